@@ -166,7 +166,6 @@ MainWindow::~MainWindow()
         bindWhenShown(QStringLiteral("Timeline"), nullptr,
             [panel = m_timelinePanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
     }
-    bindAnalyticsPanels(nullptr);
     bindMapPanels(nullptr);
     bindAiPanels(nullptr);
     bindLanguagePanels(nullptr);

@@ -117,12 +117,6 @@ class ProjectWatch;
 class RecoveryState;
 class Workspace;
 } // namespace iw::app::workspace
-namespace iw::desktop::analytics {
-class PacingPanel;
-class PointOfViewBalancePanel;
-class StatisticsPanel;
-class TensionCurvePanel;
-} // namespace iw::desktop::analytics
 namespace iw::app::style {
 struct StyleSuppressions;
 }
@@ -714,11 +708,6 @@ private:
     // otherwise; then the panel shows it.
     void changeTimelineView(
         const std::function<void(core::timeline::TimelineViewSettings &)> &change, bool clearLaneFilter);
-    // The analytics panel of that dock (mainwindow_analytics.cpp), or null
-    // for any other dock.
-    QWidget *createAnalyticsPanel(const QString &name);
-    // Points the analytics panels at the current workspace (or none).
-    void bindAnalyticsPanels(app::workspace::Workspace *workspace);
     // The "Conflicts" dock: its requests open the event and rules dialogs.
     QWidget *createConflictPanel();
     // The commands that open the timeline and project list dialogs.
@@ -891,10 +880,6 @@ private:
     codex::PinnedPanel *m_pinnedPanel = nullptr;
     codex::RelationshipGraphPanel *m_graphPanel = nullptr;
     timeline::TimelinePanel *m_timelinePanel = nullptr;
-    analytics::StatisticsPanel *m_statisticsPanel = nullptr;
-    analytics::PacingPanel *m_pacingPanel = nullptr;
-    analytics::PointOfViewBalancePanel *m_pointOfViewPanel = nullptr;
-    analytics::TensionCurvePanel *m_tensionPanel = nullptr;
     timeline::TimelineConflictPanel *m_conflictPanel = nullptr;
     // The docks by object name, and the panels that wait for their own
     // widgets (each shows an empty state and follows the workspace).

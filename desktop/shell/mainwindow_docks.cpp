@@ -374,8 +374,6 @@ void MainWindow::createDocks()
             widget = createTimelinePanel();
         } else if (name == QStringLiteral("Conflicts")) {
             widget = createConflictPanel();
-        } else if (QWidget *analyticsPanel = createAnalyticsPanel(name)) {
-            widget = analyticsPanel;
         } else if (QWidget *mapPanel = createMapPanel(name)) {
             widget = mapPanel;
         } else if (QWidget *aiPanel = createAiPanel(name)) {
@@ -434,8 +432,7 @@ void MainWindow::placeDocks()
     m_bottomArea = m_dockManager->addDockWidget(BottomDockWidgetArea, named("Outline"), m_centreArea);
     tabs(m_bottomArea,
         { "Corkboard", "Plot Threads", "Beat Sheet", "Board", "Submissions", "Agenda", "Gallery", "Media", "Sources",
-            "PDF", "Screenplay", "Script Console", "Sprint", "Statistics", "Goals", "Pacing", "POV Balance", "Tension",
-            "Style", "Languages", "Conflicts" });
+            "PDF", "Screenplay", "Script Console", "Sprint", "Goals", "Style", "Languages", "Conflicts" });
     // The modules' docks go at the end of the area of their place.
     const std::map<DockPlace, ads::CDockAreaWidget *> areas
         = { { DockPlace::leftUpper, m_leftArea }, { DockPlace::leftLower, leftLower },

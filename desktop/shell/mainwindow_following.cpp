@@ -7,10 +7,6 @@
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/project/project.h"
-#include "desktop/analytics/pacingpanel.h"
-#include "desktop/analytics/pointofviewbalancepanel.h"
-#include "desktop/analytics/statisticspanel.h"
-#include "desktop/analytics/tensioncurvepanel.h"
 #include "desktop/canvas/canvaspanel.h"
 #include "desktop/chart/chartspanel.h"
 #include "desktop/codex/codexcards.h"
@@ -125,10 +121,6 @@ void MainWindow::registerFollowingPanels()
     const std::uint32_t timelineKinds = kindBits({ K::timeline, K::timeline_event, K::entity, K::map, K::document });
     add("Timeline", timelineKinds, true, true, refreshing(m_timelinePanel));
     add("Conflicts", timelineKinds, true, true, refreshing(m_conflictPanel));
-    add("Statistics", kindBits({ K::document, K::entity }), false, true, refreshing(m_statisticsPanel));
-    add("Pacing", kindBit(K::document), false, true, refreshing(m_pacingPanel));
-    add("POV Balance", kindBits({ K::document, K::entity }), true, true, refreshing(m_pointOfViewPanel));
-    add("Tension", kindBit(K::document), false, true, refreshing(m_tensionPanel));
     add("Maps", kindBits({ K::map, K::entity, K::timeline_event, K::media }), true, true, refreshing(m_mapPanel));
     add("Languages", kindBit(K::language), false, true, refreshing(m_languagesPanel));
     const std::uint32_t taskKinds = kindBits({ K::task, K::document });

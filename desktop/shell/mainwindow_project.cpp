@@ -134,7 +134,6 @@ void MainWindow::bindWorkspace()
         bindWhenShown(QStringLiteral("Timeline"), m_workspace,
             [panel = m_timelinePanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
     }
-    bindAnalyticsPanels(m_workspace);
     bindMapPanels(m_workspace);
     bindAiPanels(m_workspace);
     bindLanguagePanels(m_workspace);

@@ -1,5 +1,6 @@
 #include "desktop/shell/windowmodules.h"
 
+#include "desktop/analytics/analyticsmodule.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/frame/windowcommands.h"
 #include "desktop/ttrpg/ttrpgmodule.h"
@@ -41,6 +42,7 @@ std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::Modu
 {
     std::vector<std::unique_ptr<frame::WindowModule>> modules;
     modules.push_back(make<ttrpg::TabletopModule>(context));
+    modules.push_back(make<analytics::AnalyticsModule>(context));
     return modules;
 }
 

@@ -1,0 +1,92 @@
+#include "desktop/analytics/analyticsmodule.h"
+
+#include "desktop/analytics/pacingpanel.h"
+#include "desktop/analytics/pointofviewbalancepanel.h"
+#include "desktop/analytics/statisticspanel.h"
+#include "desktop/analytics/tensioncurvepanel.h"
+#include "desktop/frame/navigationservice.h"
+
+#include <QtCore/QCoreApplication>
+
+namespace iw::desktop::analytics {
+
+using core::content::ObjectKind;
+using core::foundation::ContentId;
+
+namespace {
+
+const char *const kStatistics = QT_TRANSLATE_NOOP("AnalyticsModule", "Statistics");
+const char *const kPacing = QT_TRANSLATE_NOOP("AnalyticsModule", "Pacing");
+const char *const kPointOfView = QT_TRANSLATE_NOOP("AnalyticsModule", "POV Balance");
+const char *const kTension = QT_TRANSLATE_NOOP("AnalyticsModule", "Tension");
+const char *const kProgress = QT_TRANSLATE_NOOP("AnalyticsModule", "Pro&gress");
+
+QString text(const char *source)
+{
+    return QCoreApplication::translate("AnalyticsModule", source);
+}
+
+// Refreshes the panel when it is built.
+template <typename Panel> std::function<void()> refreshing(const QPointer<Panel> &panel)
+{
+    return [&panel] {
+        if (panel)
+            panel->refresh();
+    };
+}
+
+} // namespace
+
+void AnalyticsModule::contribute(frame::ModuleContributions &into)
+{
+    using frame::DockPlace;
+    // A panel is built on the workspace bound at the time; the window binds
+    // it again to each one after.
+    into.docks.push_back(
+        { kStatistics, kProgress, text(kStatistics), text(kProgress), DockPlace::bottom, true, false, false, [this] {
+             m_statistics = new StatisticsPanel;
+             m_statistics->setWorkspace(context().workspace());
+             return m_statistics.data();
+         } });
+    into.docks.push_back(
+        { kPacing, kProgress, text(kPacing), text(kProgress), DockPlace::bottom, true, false, false, [this] {
+             m_pacing = new PacingPanel;
+             QObject::connect(m_pacing, &PacingPanel::sceneActivated, m_pacing,
+                 [this](ContentId id) { context().navigation().showObject(id); });
+             m_pacing->setWorkspace(context().workspace());
+             return m_pacing.data();
+         } });
+    into.docks.push_back(
+        { kPointOfView, kProgress, text(kPointOfView), text(kProgress), DockPlace::bottom, true, false, false, [this] {
+             m_pointOfView = new PointOfViewBalancePanel;
+             m_pointOfView->setWorkspace(context().workspace());
+             return m_pointOfView.data();
+         } });
+    into.docks.push_back(
+        { kTension, kProgress, text(kTension), text(kProgress), DockPlace::bottom, true, false, false, [this] {
+             m_tension = new TensionCurvePanel;
+             QObject::connect(m_tension, &TensionCurvePanel::sceneActivated, m_tension,
+                 [this](ContentId id) { context().navigation().showObject(id); });
+             m_tension->setWorkspace(context().workspace());
+             return m_tension.data();
+         } });
+
+    using frame::kindBit;
+    using frame::kindBits;
+    into.following.push_back(
+        { kStatistics, kindBits({ ObjectKind::document, ObjectKind::entity }), false, true, refreshing(m_statistics) });
+    into.following.push_back({ kPacing, kindBit(ObjectKind::document), false, true, refreshing(m_pacing) });
+    into.following.push_back({ kPointOfView, kindBits({ ObjectKind::document, ObjectKind::entity }), true, true,
+        refreshing(m_pointOfView) });
+    into.following.push_back({ kTension, kindBit(ObjectKind::document), false, true, refreshing(m_tension) });
+}
+
+void AnalyticsModule::bindWorkspace(app::workspace::Workspace *workspace)
+{
+    frame::bindPanelWhenShown(context(), kStatistics, m_statistics, workspace);
+    frame::bindPanelWhenShown(context(), kPacing, m_pacing, workspace);
+    frame::bindPanelWhenShown(context(), kPointOfView, m_pointOfView, workspace);
+    frame::bindPanelWhenShown(context(), kTension, m_tension, workspace);
+}
+
+} // namespace iw::desktop::analytics

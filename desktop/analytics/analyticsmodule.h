@@ -1,0 +1,32 @@
+#pragma once
+
+#include "desktop/frame/windowmodule.h"
+
+#include <QtCore/QPointer>
+
+namespace iw::desktop::analytics {
+
+class PacingPanel;
+class PointOfViewBalancePanel;
+class StatisticsPanel;
+class TensionCurvePanel;
+
+// The analytics docks: statistics with the writing heatmap, pacing, the
+// point-of-view balance and the tension curve. They read the project; a
+// scene chosen in a chart is shown through the navigation service.
+class AnalyticsModule final : public frame::WindowModule
+{
+public:
+    using WindowModule::WindowModule;
+
+    void contribute(frame::ModuleContributions &into) override;
+    void bindWorkspace(app::workspace::Workspace *workspace) override;
+
+private:
+    QPointer<StatisticsPanel> m_statistics;
+    QPointer<PacingPanel> m_pacing;
+    QPointer<PointOfViewBalancePanel> m_pointOfView;
+    QPointer<TensionCurvePanel> m_tension;
+};
+
+} // namespace iw::desktop::analytics
