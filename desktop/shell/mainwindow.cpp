@@ -173,7 +173,6 @@ MainWindow::~MainWindow()
     bindResearchPanels(nullptr);
     bindMediaPanels(nullptr);
     bindModules(nullptr);
-    bindSheetPanels(nullptr);
     if (m_conflictPanel)
         bindWhenShown(QStringLiteral("Conflicts"), nullptr,
             [panel = m_conflictPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });

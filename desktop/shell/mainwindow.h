@@ -163,15 +163,6 @@ namespace iw::desktop::research {
 class CommentsPanel;
 class SourcesPanel;
 } // namespace iw::desktop::research
-namespace iw::desktop::canvas {
-class CanvasPanel;
-}
-namespace iw::desktop::chart {
-class ChartsPanel;
-}
-namespace iw::desktop::spreadsheet {
-class SpreadsheetPanel;
-}
 namespace iw::desktop::map {
 class MapPanel;
 }
@@ -1335,18 +1326,6 @@ private:
     };
     mutable std::map<QString, UnbuiltDock> m_unbuiltDocks;
 
-    // Sheet (mainwindow_sheets.cpp): spreadsheets, charts, canvas boards and the script console.
-    QWidget *createSheetPanel(const QString &name);
-    void registerSheetCommands();
-    void bindSheetPanels(app::workspace::Workspace *workspace);
-    // Shows the object in its sheet-concern panel, when it is one of theirs.
-    void selectSheetObject(core::foundation::ContentId id);
-    // Text typed into the spreadsheet's formula bar, not yet entered, to its cell.
-    void commitSheetEdits();
-    spreadsheet::SpreadsheetPanel *m_spreadsheetPanel = nullptr;
-    canvas::CanvasPanel *m_canvasPanel = nullptr;
-    chart::ChartsPanel *m_chartsPanel = nullptr;
-    QWidget *m_scriptConsole = nullptr;
 };
 
 } // namespace iw::desktop::shell

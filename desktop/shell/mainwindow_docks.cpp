@@ -386,8 +386,6 @@ void MainWindow::createDocks()
             widget = researchPanel;
         } else if (QWidget *mediaPanel = createMediaPanel(name)) {
             widget = mediaPanel;
-        } else if (QWidget *sheetPanel = createSheetPanel(name)) {
-            widget = sheetPanel;
         } else {
             auto *pending = new PendingPanel(m_workspace);
             m_pendingPanels[name] = pending;
@@ -428,11 +426,11 @@ void MainWindow::placeDocks()
     ads::CDockAreaWidget *rightLower
         = m_dockManager->addDockWidget(BottomDockWidgetArea, named("Inspector"), m_rightArea);
     tabs(rightLower, { "AI Chat" });
-    tabs(m_centreArea, { "Canvas", "Spreadsheet", "Relationships", "Timeline", "Charts", "Maps" });
+    tabs(m_centreArea, { "Relationships", "Timeline", "Maps" });
     m_bottomArea = m_dockManager->addDockWidget(BottomDockWidgetArea, named("Outline"), m_centreArea);
     tabs(m_bottomArea,
         { "Corkboard", "Plot Threads", "Beat Sheet", "Board", "Submissions", "Agenda", "Gallery", "Media", "Sources",
-            "PDF", "Screenplay", "Script Console", "Sprint", "Goals", "Style", "Languages", "Conflicts" });
+            "PDF", "Screenplay", "Sprint", "Goals", "Style", "Languages", "Conflicts" });
     // The modules' docks go at the end of the area of their place.
     const std::map<DockPlace, ads::CDockAreaWidget *> areas
         = { { DockPlace::leftUpper, m_leftArea }, { DockPlace::leftLower, leftLower },

@@ -7,8 +7,6 @@
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/project/project.h"
-#include "desktop/canvas/canvaspanel.h"
-#include "desktop/chart/chartspanel.h"
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/codex/relationshipgraphpanel.h"
@@ -29,7 +27,6 @@
 #include "desktop/planning/tasklistpanel.h"
 #include "desktop/research/commentspanel.h"
 #include "desktop/research/sourcespanel.h"
-#include "desktop/spreadsheet/spreadsheetpanel.h"
 #include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/timeline/timelinepanel.h"
 
@@ -133,9 +130,6 @@ void MainWindow::registerFollowingPanels()
     add("Comments", kindBits({ K::comment, K::document }), false, false, refreshing(m_comments));
     add("Gallery", kindBits({ K::media, K::entity }), false, false, refreshing(m_mediaGallery));
     add("Media", kindBits({ K::media, K::entity }), false, false, refreshing(m_mediaViewer));
-    add("Spreadsheet", kindBits({ K::spreadsheet, K::entity }), true, false, refreshing(m_spreadsheetPanel));
-    add("Canvas", everyKind, false, false, refreshing(m_canvasPanel));
-    add("Charts", kindBits({ K::chart, K::spreadsheet }), false, false, refreshing(m_chartsPanel));
     addModuleFollowing();
 }
 

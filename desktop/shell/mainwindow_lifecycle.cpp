@@ -355,7 +355,7 @@ void MainWindow::commitPendingEdits()
     m_inspector->commitPendingEdits();
     if (m_goals)
         m_goals->commitGoal();
-    commitSheetEdits();
+    commitModuleEdits();
     // An open line edit or cell editor in another panel finishes its edit
     // when it loses the focus, and so commits it as the one undo step it is;
     // the focus then goes back where it was, so the writer's next key lands

@@ -85,7 +85,6 @@ void MainWindow::registerWindowCommands()
     registerResearchCommands();
     registerMediaCommands();
     registerModuleCommands();
-    registerSheetCommands();
     setCommand(QStringLiteral("file.quickOpen"), [this] { showCommandPalette(); });
     setCommand(QStringLiteral("file.applyContentPack"), [this] { applyContentPack(); });
     setCommand(QStringLiteral("file.backUp"), [this] { backUpProject(false); });

@@ -48,12 +48,6 @@ QString dockOfKind(ObjectKind kind)
     switch (kind) {
     case ObjectKind::map:
         return QStringLiteral("Maps");
-    case ObjectKind::spreadsheet:
-        return QStringLiteral("Spreadsheet");
-    case ObjectKind::canvas:
-        return QStringLiteral("Canvas");
-    case ObjectKind::chart:
-        return QStringLiteral("Charts");
     case ObjectKind::task:
         return QStringLiteral("Board");
     case ObjectKind::media:
@@ -94,7 +88,6 @@ bool MainWindow::navigateToObject(ContentId id)
     if (object->kind() == ObjectKind::media && m_mediaViewer)
         m_mediaViewer->showMedia(id);
     if (const QString target = dockOfKind(object->kind()); !target.isEmpty()) {
-        selectSheetObject(id);
         raiseDock(target);
         return true;
     }

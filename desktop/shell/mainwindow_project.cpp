@@ -141,7 +141,6 @@ void MainWindow::bindWorkspace()
     bindResearchPanels(m_workspace);
     bindMediaPanels(m_workspace);
     bindModules(m_workspace);
-    bindSheetPanels(m_workspace);
     if (m_conflictPanel) {
         bindWhenShown(QStringLiteral("Conflicts"), m_workspace,
             [panel = m_conflictPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });

@@ -1,7 +1,13 @@
 #include "desktop/shell/windowmodules.h"
 
 #include "desktop/analytics/analyticsmodule.h"
+#include "desktop/canvas/canvasmodule.h"
+#include "desktop/chart/chartmodule.h"
 #include "desktop/frame/navigationservice.h"
+#include "desktop/spreadsheet/spreadsheetmodule.h"
+#ifdef IW_HAVE_SCRIPT_CONSOLE
+#include "desktop/scripting/scriptingmodule.h"
+#endif
 #include "desktop/frame/windowcommands.h"
 #include "desktop/ttrpg/ttrpgmodule.h"
 
@@ -43,6 +49,12 @@ std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::Modu
     std::vector<std::unique_ptr<frame::WindowModule>> modules;
     modules.push_back(make<ttrpg::TabletopModule>(context));
     modules.push_back(make<analytics::AnalyticsModule>(context));
+    modules.push_back(make<spreadsheet::SpreadsheetModule>(context));
+    modules.push_back(make<chart::ChartModule>(context));
+    modules.push_back(make<canvas::CanvasModule>(context));
+#ifdef IW_HAVE_SCRIPT_CONSOLE
+    modules.push_back(make<scripting::ScriptingModule>(context));
+#endif
     return modules;
 }
 
