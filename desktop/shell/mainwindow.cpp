@@ -168,7 +168,6 @@ MainWindow::~MainWindow()
     }
     bindMapPanels(nullptr);
     bindAiPanels(nullptr);
-    bindLanguagePanels(nullptr);
     bindPlanningPanels(nullptr);
     bindResearchPanels(nullptr);
     bindMediaPanels(nullptr);

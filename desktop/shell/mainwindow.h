@@ -127,9 +127,6 @@ class FindReplaceBar;
 class FootnotesPanel;
 class StylePanel;
 } // namespace iw::desktop::editor
-namespace iw::desktop::conlang {
-class LanguagesPanel;
-}
 namespace iw::desktop::codex {
 class CodexInspector;
 class PinnedPanel;
@@ -1242,13 +1239,6 @@ private:
     // registry was replaced (a reload) while it ran.
     quint64 m_mcpGeneration = 0;
 
-    // Language (mainwindow_languages.cpp): the languages panel, language editor and script editor.
-    QWidget *createLanguagePanel(const QString &name);
-    void registerLanguageCommands();
-    void bindLanguagePanels(app::workspace::Workspace *workspace);
-    bool selfTestLanguages();
-    bool selfTestScriptEditor();
-    conlang::LanguagesPanel *m_languagesPanel = nullptr;
 
     // Planning (mainwindow_planning.cpp): tasks, the task board, agenda, goals, sprints and submissions.
     QWidget *createPlanningPanel(const QString &name);

@@ -378,8 +378,6 @@ void MainWindow::createDocks()
             widget = mapPanel;
         } else if (QWidget *aiPanel = createAiPanel(name)) {
             widget = aiPanel;
-        } else if (QWidget *languagePanel = createLanguagePanel(name)) {
-            widget = languagePanel;
         } else if (QWidget *planningPanel = createPlanningPanel(name)) {
             widget = planningPanel;
         } else if (QWidget *researchPanel = createResearchPanel(name)) {
@@ -430,7 +428,7 @@ void MainWindow::placeDocks()
     m_bottomArea = m_dockManager->addDockWidget(BottomDockWidgetArea, named("Outline"), m_centreArea);
     tabs(m_bottomArea,
         { "Corkboard", "Plot Threads", "Beat Sheet", "Board", "Submissions", "Agenda", "Gallery", "Media", "Sources",
-            "PDF", "Screenplay", "Sprint", "Goals", "Style", "Languages", "Conflicts" });
+            "PDF", "Screenplay", "Sprint", "Goals", "Style", "Conflicts" });
     // The modules' docks go at the end of the area of their place.
     const std::map<DockPlace, ads::CDockAreaWidget *> areas
         = { { DockPlace::leftUpper, m_leftArea }, { DockPlace::leftLower, leftLower },

@@ -10,7 +10,6 @@
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/codex/relationshipgraphpanel.h"
-#include "desktop/conlang/languagespanel.h"
 #include "desktop/editor/documentdetails.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/footnotespanel.h"
@@ -119,7 +118,6 @@ void MainWindow::registerFollowingPanels()
     add("Timeline", timelineKinds, true, true, refreshing(m_timelinePanel));
     add("Conflicts", timelineKinds, true, true, refreshing(m_conflictPanel));
     add("Maps", kindBits({ K::map, K::entity, K::timeline_event, K::media }), true, true, refreshing(m_mapPanel));
-    add("Languages", kindBit(K::language), false, true, refreshing(m_languagesPanel));
     const std::uint32_t taskKinds = kindBits({ K::task, K::document });
     add("Tasks", taskKinds, false, true, refreshing(m_taskList));
     add("Board", taskKinds, false, true, refreshing(m_taskBoard));

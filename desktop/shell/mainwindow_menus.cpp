@@ -80,7 +80,6 @@ void MainWindow::registerWindowCommands()
     registerImportExportCommands();
     registerMapCommands();
     registerAiCommands();
-    registerLanguageCommands();
     registerPlanningCommands();
     registerResearchCommands();
     registerMediaCommands();

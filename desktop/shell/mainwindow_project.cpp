@@ -136,7 +136,6 @@ void MainWindow::bindWorkspace()
     }
     bindMapPanels(m_workspace);
     bindAiPanels(m_workspace);
-    bindLanguagePanels(m_workspace);
     bindPlanningPanels(m_workspace);
     bindResearchPanels(m_workspace);
     bindMediaPanels(m_workspace);

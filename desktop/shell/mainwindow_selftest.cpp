@@ -271,7 +271,7 @@ int MainWindow::selfTestDialogs()
     // 9. The window's own wiring, then the live checks on the open project.
     if (!selfTestWindow() || !selfTestInspectors() || !selfTestProofreading() || !selfTestExternalAdopt())
         return 0;
-    if (!selfTestModules() || !selfTestLanguages() || !selfTestEntityOwnProperty())
+    if (!selfTestModules() || !selfTestEntityOwnProperty())
         return 0;
     return dialogsBuilt;
 }

@@ -3,6 +3,7 @@
 #include "desktop/analytics/analyticsmodule.h"
 #include "desktop/canvas/canvasmodule.h"
 #include "desktop/chart/chartmodule.h"
+#include "desktop/conlang/conlangmodule.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/spreadsheet/spreadsheetmodule.h"
 #ifdef IW_HAVE_SCRIPT_CONSOLE
@@ -55,6 +56,7 @@ std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::Modu
 #ifdef IW_HAVE_SCRIPT_CONSOLE
     modules.push_back(make<scripting::ScriptingModule>(context));
 #endif
+    modules.push_back(make<conlang::ConlangModule>(context));
     return modules;
 }
 
