@@ -127,6 +127,10 @@ void keystrokeToRepaint(benchmark::State &state)
     edit->resize(900, 700);
     edit->show();
     QCoreApplication::processEvents();
+    // A long chapter is proofread in slices after it is shown: the
+    // keystrokes are measured once that is done.
+    while (editor && editor->proofreadingHighlighter()->hasDue())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     caretToMiddle(*edit);
     edit->viewport()->repaint();
     const qint64 highlightedBefore = editor

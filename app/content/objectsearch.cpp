@@ -9,10 +9,13 @@
 
 #include <QtCore/QStringList>
 #include <QtCore/QStringMatcher>
+#include <QtCore/QThread>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <numeric>
+#include <thread>
 
 namespace iw::app::content {
 
@@ -128,7 +131,70 @@ ObjectSearch::ObjectSearch(const core::project::Project *project, const library:
     : m_project(project), m_libraries(libraries)
 { }
 
+ObjectSearch::ObjectSearch(std::vector<Source> sources)
+{
+    buildFrom(std::move(sources));
+}
+
+std::vector<ObjectSearch::Source> ObjectSearch::gather(
+    const core::project::Project *project, const library::MountedLibraries *libraries)
+{
+    std::vector<Source> sources;
+    if (!project)
+        return sources;
+    const std::vector<ContentId> ids = libraries ? libraries->allObjects(*project) : project->objectIds();
+    sources.reserve(ids.size());
+    for (const ContentId &id : ids) {
+        const core::content::ContentObject *object
+            = libraries ? libraries->findObject(*project, id) : project->object(id);
+        if (!object)
+            continue;
+        Source source;
+        source.id = id;
+        source.name = displayName(object);
+        if (const auto *document = dynamic_cast<const core::document::Document *>(object)) {
+            source.text = document->body();
+            source.bodyFormat = int(document->bodyFormat());
+            source.isDocument = true;
+        } else {
+            source.text = searchableText(*object);
+            source.isEntity = dynamic_cast<const core::entity::Entity *>(object) != nullptr;
+        }
+        sources.push_back(std::move(source));
+    }
+    return sources;
+}
+
+namespace {
+
+// work(i) for every i below count on a few threads, the calling one among
+// them: the index's texts are made and folded each on its own.
+template <typename Work> void onFewThreads(std::size_t count, Work work)
+{
+    const std::size_t threads
+        = std::min<std::size_t>(std::max(1, QThread::idealThreadCount()), std::max<std::size_t>(1, count / 256));
+    std::atomic<std::size_t> next { 0 };
+    const auto run = [&] {
+        for (std::size_t i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(run);
+    run();
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
+} // namespace
+
 void ObjectSearch::buildIndex()
+{
+    m_built = true;
+    buildFrom(gather(m_project, m_libraries));
+}
+
+void ObjectSearch::buildFrom(std::vector<Source> sources)
 {
     m_index.clear();
     m_entryAt.clear();
@@ -140,45 +206,39 @@ void ObjectSearch::buildIndex()
     m_kinds.clear();
     m_headSnippets.clear();
     m_built = true;
-    if (!m_project)
-        return;
-    const std::vector<ContentId> ids = m_libraries ? m_libraries->allObjects(*m_project) : m_project->objectIds();
-    m_index.reserve(ids.size());
-    for (const ContentId &id : ids) {
-        const core::content::ContentObject *object
-            = m_libraries ? m_libraries->findObject(*m_project, id) : m_project->object(id);
-        if (!object)
-            continue;
-        Entry entry;
-        entry.id = id;
-        entry.name = displayName(object);
-        entry.text = searchableText(*object);
-        entry.isDocument = dynamic_cast<const core::document::Document *>(object) != nullptr;
-        entry.isEntity = dynamic_cast<const core::entity::Entity *>(object) != nullptr;
-        m_index.push_back(std::move(entry));
-    }
-    m_entryAt.resize(m_index.size());
+    const std::size_t count = sources.size();
+    m_index.resize(count);
+    onFewThreads(count, [&](std::size_t i) {
+        Source &source = sources[i];
+        Entry &entry = m_index[i];
+        entry.id = source.id;
+        entry.name = std::move(source.name);
+        entry.text
+            = source.isDocument ? document::bodyPlainText(source.text, source.bodyFormat) : std::move(source.text);
+        entry.isDocument = source.isDocument;
+        entry.isEntity = source.isEntity;
+    });
+    m_entryAt.resize(count);
     std::iota(m_entryAt.begin(), m_entryAt.end(), std::uint32_t(0));
     std::stable_sort(m_entryAt.begin(), m_entryAt.end(),
         [this](std::uint32_t a, std::uint32_t b) { return m_index[a].name < m_index[b].name; });
-    const std::size_t count = m_index.size();
-    m_foldedNames.reserve(count);
-    m_nameStarts.reserve(count);
-    m_foldedTexts.reserve(count);
-    m_nameUnits.reserve(count);
-    m_textUnits.reserve(count);
-    m_kinds.reserve(count);
-    m_headSnippets.reserve(count);
-    for (const std::uint32_t at : m_entryAt) {
-        const Entry &entry = m_index[at];
-        m_foldedNames.push_back(searchFold(entry.name));
-        m_foldedTexts.push_back(searchFold(entry.text));
-        m_nameStarts.push_back(m_foldedNames.back().isEmpty() ? u'\0' : m_foldedNames.back().front().unicode());
-        m_nameUnits.push_back(unitsOf(m_foldedNames.back()));
-        m_textUnits.push_back(unitsOf(m_foldedTexts.back()));
-        m_kinds.push_back(quint8((entry.isDocument ? 1 : 0) | (entry.isEntity ? 2 : 0)));
-        m_headSnippets.push_back(entry.text.isEmpty() ? QString() : simplifiedSlice(QStringView(entry.text).left(80)));
-    }
+    m_foldedNames.resize(count);
+    m_nameStarts.resize(count);
+    m_foldedTexts.resize(count);
+    m_nameUnits.resize(count);
+    m_textUnits.resize(count);
+    m_kinds.resize(count);
+    m_headSnippets.resize(count);
+    onFewThreads(count, [&](std::size_t r) {
+        const Entry &entry = m_index[m_entryAt[r]];
+        m_foldedNames[r] = searchFold(entry.name);
+        m_foldedTexts[r] = searchFold(entry.text);
+        m_nameStarts[r] = m_foldedNames[r].isEmpty() ? u'\0' : m_foldedNames[r].front().unicode();
+        m_nameUnits[r] = unitsOf(m_foldedNames[r]);
+        m_textUnits[r] = unitsOf(m_foldedTexts[r]);
+        m_kinds[r] = quint8((entry.isDocument ? 1 : 0) | (entry.isEntity ? 2 : 0));
+        m_headSnippets[r] = entry.text.isEmpty() ? QString() : simplifiedSlice(QStringView(entry.text).left(80));
+    });
     // The buffers every ranking reuses, sized and touched now for a query
     // that finds everything: the first short query would otherwise grow
     // them while the writer waits, a fresh page of memory at a time.

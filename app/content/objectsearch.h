@@ -46,7 +46,10 @@ QString searchableText(const core::content::ContentObject &object);
 // refreshed: objects created later are found by a new ObjectSearch only.
 // Holds the project and the libraries without owning them; both must live
 // until the first search, which copies every name and text it needs, so later
-// searches never touch the objects. GUI thread only.
+// searches never touch the objects. One made from gathered sources never
+// reads the project at all: gather() on the project's thread, then the index
+// is built where the search is made, on any thread, and the search handed
+// to the thread that ranks. One thread at a time.
 class ObjectSearch
 {
 public:
@@ -59,8 +62,31 @@ public:
         bool isEntity = false;
     };
 
+    // An object as gather() read it: a document's body as stored, made
+    // plain text when the index is built; any other object's searchable
+    // text as it is.
+    struct Source
+    {
+        ContentId id;
+        QString name; // the display name
+        QString text; // searchableText, or a document's stored body
+        int bodyFormat = 0; // the stored body's format, for a document
+        bool isDocument = false;
+        bool isEntity = false;
+    };
+
     // libraries may be null: then only the project is searched.
     ObjectSearch(const core::project::Project *project, const library::MountedLibraries *libraries);
+    // Builds the index from the sources now, on the calling thread (and a
+    // few helpers of its own); the project is never read.
+    explicit ObjectSearch(std::vector<Source> sources);
+
+    // Every object of the project and the libraries (null: none) as the
+    // index reads it, in the order the first search would: the names and
+    // bodies are shared, not copied, so this is quick. On the project's
+    // thread.
+    static std::vector<Source> gather(
+        const core::project::Project *project, const library::MountedLibraries *libraries);
 
     // Every entry that holds each space-separated term of the query (ignoring
     // case) in its name or text, best first: a term in the name scores 10,
@@ -85,6 +111,7 @@ public:
 
 private:
     void buildIndex();
+    void buildFrom(std::vector<Source> sources);
 
     const core::project::Project *m_project = nullptr;
     const library::MountedLibraries *m_libraries = nullptr;

@@ -39,8 +39,14 @@ template <typename Visit>
 void walkManuscript(const core::project::Project &project, ContentId rootId, const QString &audience, Visit visit)
 {
     std::vector<std::pair<ContentId, int>> stack;
+    // Every parent's children found in one pass: asking per document would
+    // pass over the whole project once per document of the manuscript.
+    const QHash<ContentId, std::vector<ContentId>> childrenOf = core::document::childDocumentsByParent(project);
     auto pushChildren = [&](ContentId parent, int level) {
-        const std::vector<ContentId> children = core::document::childDocuments(project, parent);
+        const auto found = childrenOf.constFind(parent);
+        if (found == childrenOf.cend())
+            return;
+        const std::vector<ContentId> &children = found.value();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             stack.emplace_back(*it, level);
     };

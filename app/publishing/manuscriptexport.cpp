@@ -60,14 +60,14 @@ std::vector<EpubImage> epubImages(
 }
 
 // The Markdown of the content asked for; empty when there is none.
-QString contentMarkdown(const core::project::Project &project, const ManuscriptExportRequest &request,
-    const std::vector<ManuscriptSection> &sections)
+QString contentMarkdown(const ManuscriptExportInput &input)
 {
+    const ManuscriptExportRequest &request = input.request;
     QString text;
-    if (request.content != ManuscriptExportContent::codex && !sections.empty())
-        text = renderManuscriptMarkdown(sections);
+    if (request.content != ManuscriptExportContent::codex && !input.sections.empty())
+        text = renderManuscriptMarkdown(input.sections);
     if (request.content != ManuscriptExportContent::manuscript) {
-        const QString codex = renderCodexMarkdown(collectCodexEntries(project, request.compile.audience));
+        const QString codex = renderCodexMarkdown(input.codex);
         if (!codex.isEmpty()) {
             if (!text.isEmpty())
                 text += QStringLiteral("\n# %1\n\n").arg(QCoreApplication::translate("ManuscriptExport", "Codex"));
@@ -77,22 +77,61 @@ QString contentMarkdown(const core::project::Project &project, const ManuscriptE
     return text;
 }
 
+bool writesContent(ManuscriptExportFormat format)
+{
+    return format == ManuscriptExportFormat::markdown || format == ManuscriptExportFormat::html;
+}
+
+Error nothingToExport()
+{
+    return Error(ErrorCode::refused,
+        QCoreApplication::translate("ManuscriptExport", "There is nothing to export for that selection yet."));
+}
+
 } // namespace
 
-Result<ManuscriptExport> buildManuscriptExport(
+ManuscriptExportInput collectManuscriptExport(
     const core::project::Project &project, const QString &projectFolder, const ManuscriptExportRequest &request)
 {
-    const Error nothing(ErrorCode::refused,
-        QCoreApplication::translate("ManuscriptExport", "There is nothing to export for that selection yet."));
-    const std::vector<ManuscriptSection> sections = collectManuscriptSections(project, request.compile);
+    ManuscriptExportInput input;
+    input.request = request;
+    input.projectFolder = projectFolder;
+    input.sections = collectManuscriptSections(project, request.compile);
+    if (writesContent(request.format) && request.content != ManuscriptExportContent::manuscript)
+        input.codex = collectCodexEntries(project, request.compile.audience);
+    input.request.compile.libraries = nullptr;
+    return input;
+}
+
+Result<void> checkManuscriptExport(const ManuscriptExportInput &input)
+{
+    const ManuscriptExportRequest &request = input.request;
+    if (writesContent(request.format)) {
+        // A section always makes a heading; the codex Markdown is empty
+        // exactly when it has no entry.
+        const bool manuscript = request.content != ManuscriptExportContent::codex && !input.sections.empty();
+        const bool codex = request.content != ManuscriptExportContent::manuscript && !input.codex.empty();
+        if (!manuscript && !codex)
+            return nothingToExport();
+        return {};
+    }
+    if (request.format != ManuscriptExportFormat::rtf && input.sections.empty())
+        return nothingToExport();
+    return {};
+}
+
+Result<ManuscriptExport> renderManuscriptExport(const ManuscriptExportInput &input)
+{
+    const ManuscriptExportRequest &request = input.request;
+    const std::vector<ManuscriptSection> &sections = input.sections;
     ManuscriptExport done;
     done.sections = static_cast<int>(sections.size());
     switch (request.format) {
     case ManuscriptExportFormat::markdown:
     case ManuscriptExportFormat::html: {
-        const QString text = contentMarkdown(project, request, sections);
+        const QString text = contentMarkdown(input);
         if (text.isEmpty())
-            return nothing;
+            return nothingToExport();
         done.bytes = request.format == ManuscriptExportFormat::markdown
             ? text.toUtf8()
             : wrapHtmlPage(request.title, QString(), markup::markdownToHtml(text)).toUtf8();
@@ -100,13 +139,13 @@ Result<ManuscriptExport> buildManuscriptExport(
     }
     case ManuscriptExportFormat::docx:
         if (sections.empty())
-            return nothing;
+            return nothingToExport();
         done.bytes = buildDocx(sections);
         break;
     case ManuscriptExportFormat::epub: {
         if (sections.empty())
-            return nothing;
-        const std::vector<EpubImage> images = epubImages(sections, projectFolder, done.skippedImages);
+            return nothingToExport();
+        const std::vector<EpubImage> images = epubImages(sections, input.projectFolder, done.skippedImages);
         done.bytes = buildEpub(sections, request.title, images);
         break;
     }
@@ -119,6 +158,12 @@ Result<ManuscriptExport> buildManuscriptExport(
     }
     }
     return done;
+}
+
+Result<ManuscriptExport> buildManuscriptExport(
+    const core::project::Project &project, const QString &projectFolder, const ManuscriptExportRequest &request)
+{
+    return renderManuscriptExport(collectManuscriptExport(project, projectFolder, request));
 }
 
 QString skippedImagesReport(int skipped)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/publishing/codexexport.h"
 #include "app/publishing/manuscriptcompile.h"
 #include "app/publishing/rtfwriter.h"
 #include "core/foundation/result.h"
@@ -14,7 +15,9 @@ class Project;
 // The manuscript export the desktop's File › Export Manuscript and the MCP
 // tool export_manuscript share: the compiled manuscript as the bytes of one
 // file. Reads the project (on the caller's thread; the project is not shared
-// with workers) and the image files of an EPUB; writes nothing.
+// with workers) and the image files of an EPUB; writes nothing. The reading
+// of the project and the building of the bytes are apart, so that the
+// building can run on a worker over what was read.
 namespace iw::app::publishing {
 
 enum class ManuscriptExportFormat { markdown, html, docx, epub, rtf };
@@ -46,13 +49,37 @@ struct ManuscriptExport
     int skippedImages = 0;
 };
 
+// Everything an export reads of the project, copied out of it: made on the
+// project's thread, then read on any thread while the project goes on
+// changing. The request's compile options no longer point at the libraries.
+struct ManuscriptExportInput
+{
+    ManuscriptExportRequest request;
+    QString projectFolder;
+    std::vector<ManuscriptSection> sections;
+    // The codex of the compile's audience, only when the content asks for it.
+    std::vector<CodexEntry> codex;
+};
+
 // Builds the file. An EPUB packs only image files inside the project folder
 // (projectFolder; none when it is empty, as for a project never saved).
 // Refused: nothing to export for the selection (no section for any format
 // but RTF, whose title page stands alone; for Markdown and HTML, nothing of
-// the content asked for).
+// the content asked for). The same as renderManuscriptExport over
+// collectManuscriptExport.
 core::foundation::Result<ManuscriptExport> buildManuscriptExport(
     const core::project::Project &project, const QString &projectFolder, const ManuscriptExportRequest &request);
+
+// The export's half that reads the project, on the project's thread.
+ManuscriptExportInput collectManuscriptExport(
+    const core::project::Project &project, const QString &projectFolder, const ManuscriptExportRequest &request);
+// Refused as buildManuscriptExport refuses, without building anything: for
+// checking the selection before asking where to write.
+core::foundation::Result<void> checkManuscriptExport(const ManuscriptExportInput &input);
+// The half that builds the bytes (and reads an EPUB's images from the
+// folder): on any thread, touching nothing but the input. Refused as
+// buildManuscriptExport refuses.
+core::foundation::Result<ManuscriptExport> renderManuscriptExport(const ManuscriptExportInput &input);
 
 // The report of images left out, for the writer: empty for none.
 QString skippedImagesReport(int skipped);

@@ -17,6 +17,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QSettings>
 #include <QtCore/QSignalBlocker>
+#include <QtCore/QThread>
 #include <QtGui/QPalette>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
@@ -32,6 +33,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace iw::desktop::codex {
@@ -45,6 +47,9 @@ namespace {
 // The most links a picture may have and still show their labels, and the
 // smallest zoom at which they show.
 constexpr int kMaxLabelledLinks = 45;
+// From this many boxes on, the layout runs on a worker: a force-directed
+// layout of a few thousand entities takes longer than a frame can wait.
+constexpr std::size_t kArrangeOnWorkerFrom = 400;
 
 QStringList idTexts(const auto &ids)
 {
@@ -230,6 +235,7 @@ RelationshipGraphPanel::~RelationshipGraphPanel()
     // Clearing the scene emits selectionChanged; the pane it would update goes
     // with this widget.
     disconnect(m_scene, nullptr, this, nullptr);
+    abandonArrangement();
 }
 
 void RelationshipGraphPanel::setWorkspace(app::workspace::Workspace *workspace)
@@ -384,8 +390,21 @@ void RelationshipGraphPanel::showEvent(QShowEvent *event)
         rebuild();
 }
 
+void RelationshipGraphPanel::abandonArrangement()
+{
+    QThread *const worker = std::exchange(m_arranging, nullptr);
+    if (!worker)
+        return;
+    disconnect(worker, nullptr, this, nullptr);
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    // Finished before the connection was made: nothing would delete it.
+    if (worker->isFinished())
+        worker->deleteLater();
+}
+
 void RelationshipGraphPanel::rebuild()
 {
+    abandonArrangement();
     m_rebuildPending = m_host && m_host->isVisible() && !isVisible();
     if (m_rebuildPending) {
         // Nothing of the old project may stay drawn meanwhile.
@@ -438,14 +457,41 @@ void RelationshipGraphPanel::rebuild()
             return;
         }
     }
-    app::entity::RelationshipPositions positions;
-    if (focusActive && m_layoutMode == 2) {
-        positions = app::entity::radialLayout(visible.nodes, m_focus, distances, { 600.0, 450.0, 160.0 });
-    } else if (m_layoutMode == 1) {
-        positions = app::entity::layeredLayout(visible);
-    } else {
-        positions = app::entity::forceDirectedLayout(visible, { 300, 1200.0, 900.0 });
+    const int layout = (focusActive && m_layoutMode == 2) ? 2 : m_layoutMode == 1 ? 1 : 0;
+    const auto arrange = [visible, distances, focus = m_focus, layout] {
+        if (layout == 2)
+            return app::entity::radialLayout(visible.nodes, focus, distances, { 600.0, 450.0, 160.0 });
+        if (layout == 1)
+            return app::entity::layeredLayout(visible);
+        return app::entity::forceDirectedLayout(visible, { 300, 1200.0, 900.0 });
+    };
+    const int total = static_cast<int>(whole.nodes.size());
+    if (visible.nodes.size() < kArrangeOnWorkerFrom) {
+        placeGraph(visible, total, distances, arrange(), !m_loading);
+        return;
     }
+    // The layout reads only its own copies; the boxes are made here once it
+    // is done, unless another picture was asked for meanwhile.
+    showSceneMessage(tr("Arranging %1 entities…").arg(visible.nodes.size()));
+    updateStatus(static_cast<int>(visible.nodes.size()), total, static_cast<int>(visible.edges.size()));
+    auto positions = std::make_shared<app::entity::RelationshipPositions>();
+    QThread *const worker = QThread::create([arrange, positions] { *positions = arrange(); });
+    m_arranging = worker;
+    connect(
+        worker, &QThread::finished, this, [this, worker, visible, total, distances, positions, remember = !m_loading] {
+            worker->deleteLater();
+            if (m_arranging != worker)
+                return;
+            m_arranging = nullptr;
+            clearScene();
+            placeGraph(visible, total, distances, *positions, remember);
+        });
+    worker->start(QThread::LowPriority);
+}
+
+void RelationshipGraphPanel::placeGraph(const app::entity::RelationshipGraph &visible, int total,
+    const app::entity::RelationshipHops &distances, const app::entity::RelationshipPositions &positions, bool remember)
+{
     for (const auto &edge : visible.edges)
         createEdge(edge);
     for (const auto &node : visible.nodes) {
@@ -459,9 +505,8 @@ void RelationshipGraphPanel::rebuild()
     m_labelsAllowed = static_cast<int>(visible.edges.size()) <= kMaxLabelledLinks;
     applyLabelRule(m_view->transform().m11());
     updateLegend(visible);
-    updateStatus(static_cast<int>(visible.nodes.size()), static_cast<int>(whole.nodes.size()),
-        static_cast<int>(visible.edges.size()));
-    if (!m_loading)
+    updateStatus(static_cast<int>(visible.nodes.size()), total, static_cast<int>(visible.edges.size()));
+    if (remember)
         saveSettings();
 }
 

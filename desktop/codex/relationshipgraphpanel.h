@@ -23,6 +23,7 @@ class QGraphicsScene;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+class QThread;
 class QTextBrowser;
 class QToolButton;
 class QUrl;
@@ -121,6 +122,9 @@ public:
     const std::map<core::foundation::ContentId, NodeItem *> &nodeItems() const { return m_nodeItems; }
     const std::vector<EdgeItems> &edgeItems() const { return m_edgeItems; }
     core::foundation::ContentId focus() const { return m_focus; }
+    // Whether the picture asked for last is being laid out on a worker: a
+    // large graph is, and the scene shows a note until its boxes are placed.
+    bool isArranging() const { return m_arranging != nullptr; }
     const std::vector<core::foundation::ContentId> &history() const { return m_history; }
     int layoutMode() const { return m_layoutMode; }
     bool hideUnconnected() const { return m_hideUnconnected; }
@@ -163,6 +167,14 @@ private:
     app::entity::RelationshipGraph visibleGraph(
         const app::entity::RelationshipGraph &whole, int direction, bool &focusActive) const;
     void showSceneMessage(const QString &text);
+    // Draws the visible graph's items at the positions and brings the
+    // status, legend and labels up to date; remember: store the view options.
+    void placeGraph(const app::entity::RelationshipGraph &visible, int total,
+        const std::map<core::foundation::ContentId, int> &distances,
+        const std::map<core::foundation::ContentId, QPointF> &positions, bool remember);
+    // A worker still laying out an older picture goes on alone; its
+    // positions are dropped and it deletes itself when done.
+    void abandonArrangement();
     // Deletes every item of the scene.
     void clearScene();
     // The entities of the whole graph for a list to pick from: sorted by name
@@ -237,6 +249,8 @@ private:
     // the window for nothing, so it waits until the panel is shown.
     bool m_rebuildPending = false;
     QPointer<QWidget> m_host;
+    // The worker laying out the picture asked for last, if any.
+    QThread *m_arranging = nullptr;
     core::foundation::ContentId m_focus;
     std::vector<core::foundation::ContentId> m_history;
 };

@@ -92,6 +92,22 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QTextEdit(parent)
     m_refreshTimer.setInterval(250);
     connect(&m_refreshTimer, &QTimer::timeout, this, &DocumentEditor::refreshMentions);
     connect(this, &QTextEdit::textChanged, this, [this] { m_refreshTimer.start(); });
+    m_proofreadTimer.setSingleShot(true);
+    m_proofreadTimer.setInterval(0);
+    connect(&m_proofreadTimer, &QTimer::timeout, this, [this] {
+        // A few paragraphs per turn of the event loop, so that the window
+        // keeps drawing and the writer can type meanwhile. Colouring is no
+        // edit: the project must not turn modified.
+        // Nor is it a change of the text for the links to follow.
+        const bool loading = std::exchange(m_loading, true);
+        const bool refreshDue = m_refreshTimer.isActive();
+        const bool more = m_proofreadingHighlighter->checkDue(kProofreadingSliceMs);
+        if (!refreshDue)
+            m_refreshTimer.stop();
+        m_loading = loading;
+        if (more)
+            m_proofreadTimer.start();
+    });
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
         if (m_pageView && !m_loading)
             updatePageSize();
@@ -224,6 +240,7 @@ void DocumentEditor::commit()
 void DocumentEditor::showDocument(ContentId id)
 {
     commit();
+    m_proofreadTimer.stop();
     m_loading = true;
     m_currentId = id;
     m_mentions.clear();
@@ -251,9 +268,18 @@ void DocumentEditor::showDocument(ContentId id)
     const QString folder = m_workspace->folderPath();
     document()->setBaseUrl(
         folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(QDir(QFileInfo(folder).absoluteFilePath()).path() + u'/'));
+    // A long text is shown at once and proofread afterwards in slices:
+    // checking every paragraph before the first paint kept the writer
+    // waiting for a text they could already read. The page layout set after
+    // the text has it all coloured again, so the deferring lasts until then.
+    const bool proofreadLater = shown->body().size() > kProofreadLaterFrom;
+    m_proofreadingHighlighter->setDeferring(proofreadLater);
     setBodyText(*shown);
     finishLoading(shown);
+    m_proofreadingHighlighter->setDeferring(false);
     refreshMentions();
+    if (proofreadLater)
+        m_proofreadTimer.start();
     Q_EMIT documentShown(id);
 }
 

@@ -327,6 +327,10 @@ private:
     bool m_autoCorrect = true;
     bool m_sourceMode = false;
     QTimer m_refreshTimer;
+    // Proofreads a long document after it is shown, a slice at a time.
+    QTimer m_proofreadTimer;
+    static constexpr qsizetype kProofreadLaterFrom = 100000;
+    static constexpr int kProofreadingSliceMs = 8;
     QStringListModel *m_completerModel = nullptr;
     QCompleter *m_completer = nullptr;
 };

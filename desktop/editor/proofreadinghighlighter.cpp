@@ -4,7 +4,10 @@
 #include "app/style/spellchecker.h"
 #include "app/style/suppressions.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QTextBlock>
 #include <QtGui/QTextCharFormat>
+#include <QtGui/QTextDocument>
 
 namespace iw::desktop::editor {
 
@@ -71,8 +74,37 @@ std::vector<app::style::StyleIssue> ProofreadingHighlighter::styleIssues(const Q
     return issues;
 }
 
+void ProofreadingHighlighter::setDeferring(bool on)
+{
+    m_deferring = on;
+    // Detached (source mode shows the Markdown highlighter): nothing is due.
+    if (on)
+        m_dueFrom = document() ? 0 : -1;
+}
+
+bool ProofreadingHighlighter::checkDue(int budgetMs)
+{
+    if (!document())
+        m_dueFrom = -1;
+    if (m_dueFrom < 0)
+        return false;
+    QElapsedTimer spent;
+    spent.start();
+    QTextBlock block = document()->findBlockByNumber(m_dueFrom);
+    while (block.isValid() && spent.elapsed() < budgetMs) {
+        rehighlightBlock(block);
+        block = block.next();
+        ++m_dueFrom;
+    }
+    if (!block.isValid())
+        m_dueFrom = -1;
+    return m_dueFrom >= 0;
+}
+
 void ProofreadingHighlighter::highlightBlock(const QString &text)
 {
+    if (m_deferring || text.size() > kLongestChecked)
+        return;
     ++m_highlightedBlocks;
     if (m_spellCheckEnabled)
         highlightSpelling(text);

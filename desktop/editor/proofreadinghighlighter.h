@@ -45,6 +45,20 @@ public:
     // How many blocks were highlighted since construction.
     qint64 highlightedBlocks() const { return m_highlightedBlocks; }
 
+    // While on, the blocks Qt asks to colour are left plain and counted as
+    // due: the whole text of a large document is set without checking it,
+    // and checkDue() then checks it a few blocks at a time. Blocks changed
+    // while it is off (typing) are checked at once, as always.
+    void setDeferring(bool on);
+    // Checks the due blocks, from the first on, until about budgetMs have
+    // passed; whether any are still due.
+    bool checkDue(int budgetMs);
+    bool hasDue() const { return m_dueFrom >= 0; }
+
+    // A paragraph longer than this is not checked: spelling and style rules
+    // over millions of characters would hold up every key typed into it.
+    static constexpr int kLongestChecked = 200000;
+
 protected:
     void highlightBlock(const QString &text) override;
 
@@ -57,6 +71,9 @@ private:
     bool m_spellCheckEnabled = true;
     app::style::StyleRuleSet m_rules;
     qint64 m_highlightedBlocks = 0;
+    bool m_deferring = false;
+    // The number of the first block still due; -1 when none is.
+    int m_dueFrom = -1;
 };
 
 } // namespace iw::desktop::editor

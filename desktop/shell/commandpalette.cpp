@@ -9,6 +9,7 @@
 #include "desktop/shell/quickopenlist.h"
 
 #include <QtCore/QAbstractListModel>
+#include <QtCore/QThreadPool>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
@@ -19,6 +20,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
+#include <future>
 #include <memory>
 
 namespace iw::desktop::shell {
@@ -30,15 +32,14 @@ using core::foundation::ContentId;
 class QuickOpenResults : public QAbstractListModel
 {
 public:
-    QuickOpenResults(const app::content::ObjectSearch *search, QObject *parent)
-        : QAbstractListModel(parent), m_search(search)
-    { }
+    explicit QuickOpenResults(QObject *parent) : QAbstractListModel(parent) { }
 
     // The search has just ranked count hits.
-    void setCount(std::size_t count)
+    void setCount(const app::content::ObjectSearch *search, std::size_t count)
     {
         beginResetModel();
-        m_count = count;
+        m_search = search;
+        m_count = search ? count : 0;
         endResetModel();
     }
 
@@ -57,15 +58,24 @@ public:
     }
 
 private:
-    const app::content::ObjectSearch *m_search;
+    const app::content::ObjectSearch *m_search = nullptr;
     std::size_t m_count = 0;
 };
 
 CommandPalette::CommandPalette(app::workspace::Workspace *workspace, QWidget *parent)
-    : QDialog(parent),
-      m_workspace(workspace),
-      m_search(std::make_unique<app::content::ObjectSearch>(&workspace->project(), &workspace->libraries()))
+    : QDialog(parent), m_workspace(workspace)
 {
+    // The index is built on a worker from what the project holds now, while
+    // the dialog opens and the writer starts typing; the first search takes
+    // it over, waiting only for what is left of it.
+    auto building = std::make_shared<std::promise<std::unique_ptr<app::content::ObjectSearch>>>();
+    m_building = building->get_future();
+    QThreadPool::globalInstance()->start(
+        [building,
+            sources = app::content::ObjectSearch::gather(&workspace->project(), &workspace->libraries())]() mutable {
+            building->set_value(std::make_unique<app::content::ObjectSearch>(std::move(sources)));
+        });
+
     setWindowTitle(tr("Quick Open"));
     resize(560, 420);
 
@@ -80,7 +90,7 @@ CommandPalette::CommandPalette(app::workspace::Workspace *workspace, QWidget *pa
     m_saved->setAccessibleName(tr("Saved searches"));
     m_save = new QPushButton(tr("Save"), this);
     m_results = new QuickOpenList(this);
-    m_model = new QuickOpenResults(m_search.get(), m_results);
+    m_model = new QuickOpenResults(m_results);
     m_results->setModel(m_model);
     m_results->setAccessibleName(tr("Results"));
 
@@ -121,10 +131,20 @@ const std::vector<ContentId> &CommandPalette::resultIds() const
 
 void CommandPalette::refreshResults()
 {
+    const QString query = m_field->text();
+    if (!m_search) {
+        // Nothing to look for yet: the index need not be waited for.
+        if (query.trimmed().isEmpty()) {
+            m_idsListed = false;
+            m_model->setCount(nullptr, 0);
+            return;
+        }
+        m_search = m_building.get();
+    }
     const std::size_t count
-        = m_search->rank(m_field->text(), static_cast<app::content::ObjectSearchScope>(m_scope->currentIndex()));
+        = m_search->rank(query, static_cast<app::content::ObjectSearchScope>(m_scope->currentIndex()));
     m_idsListed = false;
-    m_model->setCount(count);
+    m_model->setCount(m_search.get(), count);
     if (count > 0)
         m_results->setCurrentIndex(m_model->index(0));
 }

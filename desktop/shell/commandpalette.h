@@ -4,6 +4,7 @@
 
 #include <QtWidgets/QDialog>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -27,8 +28,8 @@ class QuickOpenResults;
 // the project and its mounted libraries that hold them all, best first
 // (app::content::ObjectSearch ranks them), and jumps to one with Enter or a
 // click. The project's saved searches are offered and added here (one undo
-// step each). Built for one use: the search index is a snapshot taken at
-// the first search. The list's rows are made from the search's ranking as
+// step each). Built for one use: the search index is a snapshot of the
+// project as the dialog opens, built on a worker meanwhile. The list's rows are made from the search's ranking as
 // the view asks, and the list places and paints only the rows on screen, so
 // a keystroke that finds thousands formats, lays out and paints a page of
 // rows. The workspace is not owned and outlives the dialog. GUI thread only.
@@ -65,7 +66,9 @@ private:
     void saveSearch();
 
     app::workspace::Workspace *m_workspace;
+    // Null until the first search takes the index over from the worker.
     std::unique_ptr<app::content::ObjectSearch> m_search;
+    std::future<std::unique_ptr<app::content::ObjectSearch>> m_building;
     QLineEdit *m_field = nullptr;
     QComboBox *m_scope = nullptr;
     QComboBox *m_saved = nullptr;

@@ -261,10 +261,12 @@ void MainWindow::exportManuscript()
     request.title = projectName;
     request.author = dialog.titlePage();
     const QString title = tr("Export Manuscript");
-    const core::foundation::Result<app::publishing::ManuscriptExport> built
-        = app::publishing::buildManuscriptExport(project, m_workspace->folderPath(), request);
-    if (!built) {
-        QMessageBox::information(this, title, built.message());
+    // The project is read here, on its own thread; the file is built and
+    // written from that copy on a worker while the window goes on drawing.
+    auto input = std::make_shared<const app::publishing::ManuscriptExportInput>(
+        app::publishing::collectManuscriptExport(project, m_workspace->folderPath(), request));
+    if (const core::foundation::Result<void> checked = app::publishing::checkManuscriptExport(*input); !checked) {
+        QMessageBox::information(this, title, checked.message());
         return;
     }
 
@@ -291,10 +293,31 @@ void MainWindow::exportManuscript()
     const QString path = QFileDialog::getSaveFileName(this, title, QString(), filter);
     if (path.isEmpty())
         return;
-    const QByteArray bytes = format == Format::Pdf
-        ? renderPdf(projectName, app::markup::markdownToHtml(QString::fromUtf8(built->bytes)), nullptr)
-        : built->bytes;
-    if (!writeExportFile(title, path, bytes))
+    const QString target = QFileInfo(path).absoluteFilePath();
+    // A PDF is laid out from the Markdown in a text document, with the
+    // fonts, here; every other format is built and written on the worker.
+    const bool pdf = format == Format::Pdf;
+    auto built = std::make_shared<app::publishing::ManuscriptExport>();
+    const std::optional<QString> error = runWithProgress(tr("Exporting %1…").arg(QFileInfo(target).fileName()),
+        [input, target, built, pdf](const std::atomic_bool &cancelled) -> QString {
+            core::foundation::Result<app::publishing::ManuscriptExport> rendered
+                = app::publishing::renderManuscriptExport(*input);
+            if (!rendered)
+                return rendered.message();
+            *built = std::move(rendered.value());
+            if (pdf)
+                return QString();
+            return saveBytes(target, built->bytes, cancelled);
+        });
+    if (!error)
+        return;
+    if (!error->isEmpty()) {
+        QMessageBox::warning(this, title, *error);
+        return;
+    }
+    if (pdf
+        && !writeExportFile(title, target,
+            renderPdf(projectName, app::markup::markdownToHtml(QString::fromUtf8(built->bytes)), nullptr)))
         return;
     statusBar()->showMessage(tr("Exported manuscript to %1").arg(path), 5000);
     // Images outside the project folder are never packed into a book: the

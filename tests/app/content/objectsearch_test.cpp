@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 using iw::app::content::ObjectSearch;
 using iw::app::content::ObjectSearchHit;
@@ -382,4 +383,51 @@ TEST(ObjectSearch, ANewSearchSeesRenamedAddedAndRemovedObjects)
     // The earlier search still answers from what it indexed.
     EXPECT_EQ(searchRanking(before.search(u"fox"_qs, ObjectSearchScope::All)),
         (QStringList { u"Red Fox:10"_qs, u"Den:1"_qs }));
+}
+
+// A search built from gathered sources (the index made on another thread, so
+// the project is never read there) ranks exactly as one that reads the
+// project at its first search: the same hits, scores, order and snippets,
+// legacy HTML bodies made plain and library objects included; and the
+// project may change after the gathering without reaching it.
+TEST(ObjectSearch, ASearchBuiltOnAWorkerFromGatheredSourcesRanksAsBefore)
+{
+    Project project;
+    searchAddMixedObjects(project);
+    searchAddDocument(project, u"Ledger"_qs, u"<p>The <b>ash grove</b> ledger &amp; quiet</p>"_qs, BodyFormat::html);
+    MountedLibraries libraries;
+    MountedLibrary library;
+    library.project = std::make_unique<Project>();
+    searchAddEntity(*library.project, u"Ash of the library"_qs, { u"Quiet one"_qs });
+    libraries.libraries().push_back(std::move(library));
+
+    std::vector<ObjectSearch::Source> sources = ObjectSearch::gather(&project, &libraries);
+    std::unique_ptr<ObjectSearch> built;
+    std::thread worker([&built, &sources] { built = std::make_unique<ObjectSearch>(std::move(sources)); });
+    worker.join();
+    ObjectSearch reading(&project, &libraries);
+    // Its index is taken now, at its first search.
+    EXPECT_TRUE(reading.search(u"zzz"_qs, ObjectSearchScope::All).empty());
+    // Made after both were taken: neither sees it.
+    searchAddEntity(project, u"Ashen latecomer"_qs);
+
+    const QStringList queries { u"a"_qs, u"ash"_qs, u"ash gr"_qs, u"quiet"_qs, u"ledger"_qs, u"æ"_qs, u"\U0001F332"_qs,
+        u"zzz"_qs, u"ashen"_qs };
+    for (const QString &query : queries) {
+        SCOPED_TRACE(query.toStdString());
+        for (const int scope : { 0, 1, 2 }) {
+            SCOPED_TRACE(scope);
+            const std::vector<ObjectSearchHit> hits = built->search(query, static_cast<ObjectSearchScope>(scope));
+            const std::vector<ObjectSearchHit> expected = reading.search(query, static_cast<ObjectSearchScope>(scope));
+            ASSERT_EQ(searchRanking(hits), searchRanking(expected));
+            for (std::size_t k = 0; k < hits.size(); ++k) {
+                EXPECT_EQ(hits[k].id, expected[k].id) << k;
+                EXPECT_EQ(hits[k].snippet, expected[k].snippet) << k;
+            }
+        }
+    }
+    EXPECT_TRUE(built->search(u"ashen"_qs, ObjectSearchScope::All).empty());
+    // The HTML body is searched as the text it shows, not its tags.
+    EXPECT_EQ(built->search(u"grove ledger"_qs, ObjectSearchScope::Documents).size(), 1u);
+    EXPECT_TRUE(built->search(u"<b>"_qs, ObjectSearchScope::Documents).empty());
 }

@@ -1,6 +1,8 @@
 #include "app/publishing/manuscriptexport.h"
 
 #include "app/persistence/zipreader.h"
+#include "core/document/document.h"
+#include "core/entity/entity.h"
 #include "core/project/project.h"
 
 #include "support/appfixture.h"
@@ -87,6 +89,77 @@ TEST(ManuscriptExport, NothingToExportIsRefusedButATitlePageStandsAlone)
         EXPECT_EQ(!built, c.refused);
         if (!built) {
             EXPECT_EQ(built.message(), u"There is nothing to export for that selection yet."_qs);
+        }
+    }
+}
+
+// The export read on the project's thread and built elsewhere: the bytes
+// built from the input equal those of the one-step export for every format
+// and content, a change to the project after the reading does not reach
+// them, and the check made before asking for a file refuses exactly what
+// the building refuses.
+TEST(ManuscriptExport, AnInputReadOnceBuildsWhatTheOneStepExportBuilds)
+{
+    using iw::app::publishing::ManuscriptExportContent;
+    struct FormatCase
+    {
+        const char *name;
+        ManuscriptExportFormat format;
+        ManuscriptExportContent content;
+    };
+    const FormatCase formats[] = {
+        { "markdown", ManuscriptExportFormat::markdown, ManuscriptExportContent::manuscript },
+        { "markdown with the codex", ManuscriptExportFormat::markdown, ManuscriptExportContent::both },
+        { "html codex only", ManuscriptExportFormat::html, ManuscriptExportContent::codex },
+        { "docx", ManuscriptExportFormat::docx, ManuscriptExportContent::manuscript },
+        { "epub", ManuscriptExportFormat::epub, ManuscriptExportContent::manuscript },
+        { "rtf", ManuscriptExportFormat::rtf, ManuscriptExportContent::manuscript },
+    };
+    for (const FormatCase &c : formats) {
+        SCOPED_TRACE(c.name);
+        Project project;
+        iw::core::document::Document *first
+            = iw::test::addDocument(project, { u"Harbour"_qs, {}, 0, u"Alpha arrives *late*."_qs });
+        iw::test::addDocument(project, { u"Storm"_qs, first->id(), 0, u"The storm breaks.[^1]\n\n[^1]: Old."_qs });
+        auto *mira
+            = static_cast<iw::core::entity::Entity *>(project.addObject(std::make_unique<iw::core::entity::Entity>(
+                iw::core::foundation::ContentId::create(), iw::core::foundation::CategoryId(), u"Mira"_qs)));
+        mira->setValue(u"role"_qs, u"pilot"_qs);
+        ManuscriptExportRequest request;
+        request.format = c.format;
+        request.content = c.content;
+        request.title = u"Saga"_qs;
+        const auto oneStep = buildManuscriptExport(project, QString(), request);
+        const iw::app::publishing::ManuscriptExportInput input
+            = iw::app::publishing::collectManuscriptExport(project, QString(), request);
+        EXPECT_EQ(input.request.compile.libraries, nullptr);
+        const bool checked = iw::app::publishing::checkManuscriptExport(input).ok();
+        // Changed after the reading: the input keeps what it read.
+        first->setBody(u"Rewritten."_qs);
+        first->setTitle(u"Elsewhere"_qs);
+        mira->setValue(u"role"_qs, u"smuggler"_qs);
+        const auto rendered = iw::app::publishing::renderManuscriptExport(input);
+        EXPECT_EQ(checked, oneStep.ok());
+        ASSERT_EQ(rendered.ok(), oneStep.ok());
+        if (oneStep) {
+            EXPECT_EQ(rendered->bytes, oneStep->bytes);
+            EXPECT_EQ(rendered->sections, oneStep->sections);
+        }
+    }
+
+    // Nothing to export: refused by the check as by the building.
+    Project empty;
+    for (const FormatCase &c : formats) {
+        SCOPED_TRACE(c.name);
+        ManuscriptExportRequest request;
+        request.format = c.format;
+        request.content = c.content;
+        const auto input = iw::app::publishing::collectManuscriptExport(empty, QString(), request);
+        const auto checked = iw::app::publishing::checkManuscriptExport(input);
+        const auto built = buildManuscriptExport(empty, QString(), request);
+        EXPECT_EQ(checked.ok(), built.ok());
+        if (!checked) {
+            EXPECT_EQ(checked.message(), built.message());
         }
     }
 }

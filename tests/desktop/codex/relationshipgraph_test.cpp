@@ -13,8 +13,10 @@
 #include "support/mcpworld.h"
 #include "support/modalanswers.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
@@ -1101,6 +1103,18 @@ TEST(RelationshipGraphPanel, LargeGraphStaysLightOnTheScene)
     RelationshipGraphPanel panel;
     panel.resize(1600, 1000);
     panel.setWorkspace(workspace.get());
+    // So many boxes are laid out on a worker: the scene holds only a note
+    // meanwhile, and the window's loop turns.
+    EXPECT_TRUE(panel.isArranging());
+    EXPECT_TRUE(panel.nodeItems().empty());
+    bool turned = false;
+    QTimer::singleShot(0, &panel, [&turned] { turned = true; });
+    QElapsedTimer waited;
+    waited.start();
+    while (panel.isArranging() && waited.elapsed() < 120000)
+        QTest::qWait(5);
+    EXPECT_TRUE(turned);
+    ASSERT_FALSE(panel.isArranging());
     EXPECT_EQ(panel.nodeItems().size(), std::size_t(kEntities));
     EXPECT_EQ(panel.edgeItems().size(), std::size_t(kEntities * kFields));
     EXPECT_EQ(panel.statusLabel()->text(), QStringLiteral("Showing 2000 of 2000 entities · 10000 links"));

@@ -8,6 +8,7 @@
 
 #include "editortestsupport.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextLayout>
@@ -259,3 +260,69 @@ INSTANTIATE_TEST_SUITE_P(Lines, MarkdownFormats,
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
+
+namespace {
+
+// Turns the event loop until the long document's proofreading is done.
+bool proofreadingSettles(DocumentEditor &editor)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (editor.proofreadingHighlighter()->hasDue() && waited.elapsed() < 60000)
+        QTest::qWait(5);
+    return !editor.proofreadingHighlighter()->hasDue();
+}
+
+} // namespace
+
+// A long document is shown at once and proofread afterwards, a slice at a
+// time: the last paragraph's misspelling is underlined only once the loop
+// has turned, the colouring is no edit of the text, and the body written
+// back is the one given.
+TEST_F(EditorTest, ALongDocumentIsShownAtOnceAndProofreadInSlices)
+{
+    QString body;
+    for (int p = 0; p < 400; ++p)
+        body += u"The harbour lay quiet under a grey sky, and the boats rocked slowly at anchor there.\n\n"_qs
+                    .repeated(4)
+                    .trimmed()
+            + u"\n\n"_qs;
+    body += u"I wrxte this."_qs;
+    ASSERT_GT(body.size(), 100000);
+    const auto id = addDocument(body);
+    editor.showDocument(id);
+    const int last = editor.document()->blockCount() - 1;
+    ASSERT_EQ(editor.document()->findBlockByNumber(last).text(), u"I wrxte this."_qs);
+    EXPECT_TRUE(editor.proofreadingHighlighter()->hasDue());
+    EXPECT_NE(formatAt(editor.document(), last, 3).underlineStyle(), QTextCharFormat::SpellCheckUnderline);
+    ASSERT_TRUE(proofreadingSettles(editor));
+    EXPECT_EQ(formatAt(editor.document(), last, 3).underlineStyle(), QTextCharFormat::SpellCheckUnderline);
+    EXPECT_FALSE(editor.hasPendingEdits());
+    EXPECT_FALSE(workspace->isModified());
+    EXPECT_EQ(editor.serializeBody(), body);
+}
+
+// A paragraph of a million characters (one line of 1 MB) opens, is not
+// proofread (each key typed into it would check it whole), takes typing, and
+// is written back byte for byte once the typing is taken back.
+TEST_F(EditorTest, AGiantLineOpensAndComesBackUnchanged)
+{
+    QString line;
+    for (int w = 0; line.size() < 1024 * 1024; ++w)
+        line += (w % 7 == 0 ? u"wrxte "_qs : u"harbour "_qs);
+    line.chop(1);
+    const auto id = addDocument(line);
+    editor.showDocument(id);
+    ASSERT_TRUE(proofreadingSettles(editor));
+    EXPECT_EQ(editor.document()->blockCount(), 1);
+    EXPECT_TRUE(editor.document()->firstBlock().layout()->formats().isEmpty());
+    EXPECT_EQ(editor.serializeBody().size(), line.size());
+    EXPECT_EQ(editor.serializeBody(), line);
+    // Typed at the end and taken out again: the commit stores the body as given.
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, u" x"_qs);
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    editor.commit();
+    EXPECT_EQ(document(id)->body().toUtf8(), line.toUtf8());
+}

@@ -143,6 +143,43 @@ TEST_F(CommandPaletteTest, AQueryFoundInThousandsListsEveryHitInTheSearchsOrder)
     EXPECT_EQ(currentRow(palette), 0);
 }
 
+// The index is built on a worker from the project as the palette opens: a
+// query typed at once, before it is done, lists what the synchronous search
+// over that project lists, in its order, and an object made after the
+// opening is not among them.
+TEST_F(CommandPaletteTest, ResultsOfTheIndexBuiltAsThePaletteOpensKeepTheSearchsOrder)
+{
+    for (int i = 0; i < 400; ++i) {
+        if (i % 2 == 0)
+            addEntity(QStringLiteral("Lantern keeper %1").arg(i));
+        else
+            addDocument(QStringLiteral("Harbour %1").arg(i), QStringLiteral("A lantern swings by tide %1.").arg(i));
+    }
+    // The order before: the search as it ran on the GUI thread, its index
+    // taken at its first search.
+    iw::app::content::ObjectSearch before(&workspace.project(), &workspace.libraries());
+    EXPECT_TRUE(before.search(QStringLiteral("zzz"), iw::app::content::ObjectSearchScope::All).empty());
+    CommandPalette palette(&workspace);
+    addEntity(QStringLiteral("Lantern latecomer"));
+    struct QueryCase
+    {
+        const char *query;
+        int scope;
+    };
+    const QueryCase cases[] = { { "lantern", 0 }, { "l", 0 }, { "harbour 1", 1 }, { "keeper 3", 2 }, { "tide", 0 },
+        { "latecomer", 0 }, { "zzz", 0 } };
+    for (const QueryCase &row : cases) {
+        SCOPED_TRACE(row.query);
+        palette.scopeBox()->setCurrentIndex(row.scope);
+        palette.searchField()->setText(QString::fromUtf8(row.query));
+        std::vector<ContentId> expected;
+        for (const iw::app::content::ObjectSearchHit &hit :
+            before.search(QString::fromUtf8(row.query), static_cast<iw::app::content::ObjectSearchScope>(row.scope)))
+            expected.push_back(hit.id);
+        EXPECT_EQ(palette.resultIds(), expected);
+    }
+}
+
 // Typed keys, deleted characters and a changed scope list, after each step,
 // what a palette opened afresh on the same field and scope lists.
 TEST_F(CommandPaletteTest, TypingAndDeletingListsWhatAFreshPaletteLists)

@@ -388,6 +388,49 @@ TEST_F(ImportExportCommandsTest, AFullDiskIsReportedAndTheEarlierFileStaysWhole)
     }
 }
 
+// A long export is built and written on a worker behind a progress dialog:
+// the window goes on running its timers, and Cancel leaves no file, neither
+// the target nor a half-written one beside it.
+TEST_F(ImportExportCommandsTest, ALongExportRunsOnAWorkerAndCancelLeavesNoFile)
+{
+    const QString path = dir.filePath(u"book.docx"_qs);
+    {
+        MainWindow window;
+        bind(window);
+        QString body;
+        for (int w = 0; w < 40000; ++w)
+            body += (w % 9 == 0 ? u"*harbour* "_qs : u"tide "_qs) + ((w + 1) % 80 == 0 ? u".\n\n"_qs : QString());
+        for (int d = 0; d < 40; ++d)
+            iw::test::addDocument(window.workspace().project(), { u"Long %1"_qs.arg(d), {}, 10 + d, body });
+        bool ticked = false;
+        bool progressShown = false;
+        iw::test::whenModalOpens<iw::desktop::project::ExportManuscriptDialog>(
+            [&](iw::desktop::project::ExportManuscriptDialog *dialog) {
+                dialog->formatBox()->setCurrentIndex(static_cast<int>(ExportFormat::Docx));
+                iw::test::chooseInFileDialog(path);
+                iw::test::whenModalOpens<QProgressDialog>(
+                    [&](QProgressDialog *progress) {
+                        progressShown = true;
+                        // Shown only once the export has run a while: the
+                        // window's timers ran meanwhile.
+                        EXPECT_TRUE(ticked);
+                        auto *cancel = progress->findChild<QPushButton *>();
+                        ASSERT_NE(cancel, nullptr);
+                        cancel->click();
+                    },
+                    120000);
+                QTimer::singleShot(150, &window, [&ticked] { ticked = true; });
+                dialog->accept();
+            });
+        ASSERT_TRUE(window.commands().run(u"export.manuscript"_qs));
+        EXPECT_TRUE(progressShown);
+        EXPECT_FALSE(window.statusBar()->currentMessage().startsWith(u"Exported"_qs));
+        // The window waits for the cancelled worker as it closes.
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
 // A folder the export cannot write into says why: the file system is
 // read-only, so even root is refused.
 TEST_F(ImportExportCommandsTest, AReadOnlyTargetFolderIsReportedWithTheReason)

@@ -1,0 +1,315 @@
+// The window's longest stalls on a large project: the generated project of
+// 5,000 documents and 15,000 entities (20,000 objects, some of them linked
+// by reference fields) opened in the real main window, shown with its
+// default docks on the offscreen platform, and on it, one after another:
+//   - a 100,000-word scene opened in the editor;
+//   - a scene of one 50 MB line opened in the editor;
+//   - a Quick Open keystroke (the first search of a freshly opened palette,
+//     then one more letter);
+//   - File › Export Manuscript until its dialog is on screen;
+//   - the whole DOCX and EPUB export, from the dialog's Export to the file
+//     on disk;
+//   - the Relationships tab brought forward until its picture is drawn.
+// For each, the longest the event loop went without turning (a 1 ms timer
+// records the gaps between its turns; goal: under 100 ms) and the time until
+// the step was done. Each step starts from a turn of the event loop, as a
+// writer's click does.
+//
+//   build/bench/bench_windowstalls [--no-giant-line]
+
+#include "app/persistence/projectfolder.h"
+#include "app/workspace/workspace.h"
+#include "bench/generatedproject.h"
+#include "core/document/document.h"
+#include "core/entity/entity.h"
+#include "core/project/project.h"
+#include "desktop/codex/relationshipgraphpanel.h"
+#include "desktop/editor/documenteditor.h"
+#include "desktop/project/exportmanuscriptdialog.h"
+#include "desktop/shell/commandpalette.h"
+#include "desktop/shell/mainwindow.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace iw;
+using core::foundation::ContentId;
+
+namespace {
+
+// The gaps between turns of the event loop, nested loops (a modal dialog's)
+// included.
+class GapMeter
+{
+public:
+    GapMeter()
+    {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_since.start();
+        m_timer.start();
+    }
+    double stop()
+    {
+        tick();
+        m_timer.stop();
+        return m_longest;
+    }
+
+private:
+    void tick()
+    {
+        m_longest = std::max(m_longest, double(m_since.nsecsElapsed()) / 1e6);
+        m_since.restart();
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    double m_longest = 0;
+};
+
+struct Figure
+{
+    double longestGap = 0;
+    double done = 0;
+};
+
+// Starts `step` from a turn of the event loop and turns it until `done`
+// holds (checked every turn), then a little longer for what the step left
+// queued.
+Figure measure(const std::function<void()> &step, const std::function<bool()> &done, int limitMs = 1800000)
+{
+    GapMeter meter;
+    QElapsedTimer clock;
+    bool started = false;
+    QTimer::singleShot(0, [&] {
+        started = true;
+        clock.start();
+        step();
+    });
+    meter.start();
+    while (!started || !done()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        if (started && clock.elapsed() > limitMs)
+            qFatal("a step did not finish within %d ms", limitMs);
+    }
+    Figure figure;
+    figure.done = double(clock.nsecsElapsed()) / 1e6;
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    figure.longestGap = meter.stop();
+    return figure;
+}
+
+void print(const char *name, const Figure &figure)
+{
+    std::printf("%-36s longest gap %8.1f ms   done in %8.1f ms\n", name, figure.longestGap, figure.done);
+    std::fflush(stdout);
+}
+
+// Answers the next modal dialog of the type, once it is on screen.
+template <typename Dialog> void whenShown(std::function<void(Dialog *)> answer)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(2);
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            answer(dialog);
+        }
+    });
+    poll->start();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold Games"));
+    QCoreApplication::setApplicationName(QStringLiteral("Inkwarden Bench"));
+    // --no-giant-line leaves the 50 MB line out (it takes minutes where
+    // its opening blocks).
+    const bool giantLine = !QCoreApplication::arguments().contains(QStringLiteral("--no-giant-line"));
+
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Large"));
+    ContentId longScene;
+    ContentId oneLine;
+    {
+        bench::GeneratedProject generated = bench::generateProject(5000, 15000, 300);
+        core::project::Project &project = *generated.project;
+        // Every tenth entity refers to another: a codex with relationships.
+        std::vector<core::entity::Entity *> entities;
+        for (const auto &[id, object] : project.objects()) {
+            if (auto *entity = dynamic_cast<core::entity::Entity *>(object.get()))
+                entities.push_back(entity);
+        }
+        for (std::size_t i = 0; i + 7 < entities.size(); i += 10)
+            entities[i]->setValue(QStringLiteral("ally"), entities[i + 7]->id().toString());
+        QString body;
+        for (int w = 0; w < 100000; ++w) {
+            body += QLatin1String(bench::kProjectWords[(w * 7) % std::size(bench::kProjectWords)]);
+            body += (w + 1) % 120 == 0 ? QStringLiteral(".\n\n") : QStringLiteral(" ");
+        }
+        auto scene = std::make_unique<core::document::Document>(
+            ContentId::create(), core::document::DocumentKind::prose, QStringLiteral("The Long Scene"));
+        scene->setBody(body);
+        longScene = scene->id();
+        project.addObject(std::move(scene));
+        QString line;
+        line.reserve(50 * 1024 * 1024);
+        for (int w = 0; line.size() < 50 * 1024 * 1024; ++w) {
+            line += QLatin1String(bench::kProjectWords[(w * 11) % std::size(bench::kProjectWords)]);
+            line += u' ';
+        }
+        auto giant = std::make_unique<core::document::Document>(
+            ContentId::create(), core::document::DocumentKind::prose, QStringLiteral("One Line"));
+        giant->setBody(line);
+        oneLine = giant->id();
+        project.addObject(std::move(giant));
+        app::persistence::SaveOptions options;
+        options.syncEachFile = false;
+        if (!app::persistence::saveProject(project, folder, options).ok())
+            qFatal("could not write the generated project");
+    }
+
+    desktop::shell::MainWindow window;
+    window.show();
+    if (!window.openProjectPath(folder).ok())
+        qFatal("the project did not open");
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    desktop::editor::DocumentEditor *editor = window.documentEditor();
+    const auto holds = [editor](qsizetype length) {
+        return [editor, length] { return editor->document()->characterCount() >= length; };
+    };
+    const qsizetype longLength
+        = window.workspace().project().objectAs<core::document::Document>(longScene)->body().size();
+    print("open a 100,000-word scene", measure([&] { window.navigateToObject(longScene); }, holds(longLength / 2)));
+    if (giantLine) {
+        print("open a scene of one 50 MB line",
+            measure([&] { window.navigateToObject(oneLine); }, holds(40 * 1024 * 1024)));
+    }
+    // Back to a small scene, so that the next steps do not measure the
+    // editor's work on the giant one.
+    for (const auto &[id, object] : window.workspace().project().objects()) {
+        if (auto *document = dynamic_cast<core::document::Document *>(object.get());
+            document && document->title() == QStringLiteral("Scene 1")) {
+            measure([&] { window.navigateToObject(id); }, [] { return true; });
+            break;
+        }
+    }
+
+    // Quick Open: the palette opens, then two letters are typed into it.
+    {
+        bool answered = false;
+        Figure first;
+        Figure second;
+        whenShown<desktop::shell::CommandPalette>([&](desktop::shell::CommandPalette *palette) {
+            QListView *list = palette->resultsList();
+            first = measure([&] { palette->searchField()->setText(QStringLiteral("s")); },
+                [list] { return list->model()->rowCount() > 0; });
+            second = measure([&] { palette->searchField()->setText(QStringLiteral("si")); },
+                [list] { return list->model()->rowCount() > 0; });
+            palette->reject();
+            answered = true;
+        });
+        window.commands().run(QStringLiteral("file.quickOpen"));
+        if (!answered)
+            qFatal("Quick Open did not open");
+        print("Quick Open, the first letter", first);
+        print("Quick Open, the next letter", second);
+    }
+
+    // The export dialog, until it is on screen.
+    {
+        bool shown = false;
+        print("Export Manuscript until shown",
+            measure(
+                [&] {
+                    whenShown<desktop::project::ExportManuscriptDialog>(
+                        [&](desktop::project::ExportManuscriptDialog *dialog) {
+                            shown = true;
+                            dialog->reject();
+                        });
+                    window.commands().run(QStringLiteral("export.manuscript"));
+                },
+                [&] { return shown; }));
+    }
+
+    // The whole export: the dialog answered at once, the file chosen, the
+    // file written.
+    for (const auto &[name, format, file] :
+        { std::tuple { "export DOCX", desktop::project::ExportManuscriptDialog::ExportFormat::Docx, "book.docx" },
+            std::tuple { "export EPUB", desktop::project::ExportManuscriptDialog::ExportFormat::Epub, "book.epub" } }) {
+        const QString path = dir.filePath(QString::fromLatin1(file));
+        bool finished = false;
+        print(name,
+            measure(
+                [&] {
+                    whenShown<desktop::project::ExportManuscriptDialog>(
+                        [&, format = format](desktop::project::ExportManuscriptDialog *dialog) {
+                            dialog->formatBox()->setCurrentIndex(int(format));
+                            whenShown<QFileDialog>([path](QFileDialog *chooser) {
+                                if (auto *edit = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                                    edit->setText(path);
+                                else
+                                    chooser->selectFile(path);
+                                static_cast<QDialog *>(chooser)->accept();
+                            });
+                            dialog->accept();
+                        });
+                    window.commands().run(QStringLiteral("export.manuscript"));
+                    finished = true;
+                },
+                [&] { return finished && QFileInfo::exists(path); }));
+    }
+
+    // The Relationships tab brought forward.
+    {
+        // The dock's own slots, by name: the docking library's headers are
+        // the shell's.
+        QObject *graph = nullptr;
+        for (QObject *named : window.findChildren<QObject *>(QStringLiteral("Relationships"))) {
+            if (named->metaObject()->indexOfMethod("toggleView(bool)") >= 0)
+                graph = named;
+        }
+        if (!graph)
+            qFatal("no Relationships dock");
+        desktop::codex::RelationshipGraphPanel *panel = window.relationshipGraphPanel();
+        print("show the Relationships tab",
+            measure(
+                [&] {
+                    QMetaObject::invokeMethod(graph, "toggleView", Q_ARG(bool, true));
+                    QMetaObject::invokeMethod(graph, "setAsCurrentTab");
+                    QMetaObject::invokeMethod(graph, "raise");
+                },
+                [&] { return !panel->nodeItems().empty(); }));
+    }
+    return 0;
+}
