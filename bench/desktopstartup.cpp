@@ -8,6 +8,15 @@
 // next to the workspace alone (goal: at most 1.3 times), each measured in a
 // process of its own. Wall time (the first paint waits on the event loop);
 // the offscreen platform, as on a build machine.
+//
+// Then the program as the writer starts it: the real inkwarden program run
+// as a child process, from its start to its window's first paint without a
+// project, next to a bare Qt main window program started the same way; and
+// from its start to its window's first paint with the 20,000-object project
+// open, next to opening that project's workspace alone (reading and parsing
+// its files on the same threads). The child notes its paints on standard
+// error (IW_LAUNCH_TIMING); each start has settings, data and sockets of its
+// own, the welcome already seen.
 
 #include "app/sample/samplefolder.h"
 #include "app/workspace/workspace.h"
@@ -15,10 +24,12 @@
 #include "desktop/shell/mainwindow.h"
 #include "desktopbench.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEvent>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtWidgets/QApplication>
@@ -222,11 +233,162 @@ void windowPeakMemory(benchmark::State &state)
     state.counters["threads"] = QThread::idealThreadCount();
 }
 
+#ifdef IW_DESKTOP_PROGRAM
+
+// Starts the program as a child process and answers the seconds from its
+// start to the line on its standard error; 0 when it never came.
+double launchUntil(const QString &program, const QStringList &arguments, const QByteArray &line)
+{
+    QTemporaryDir home;
+    const QString config = home.filePath(QStringLiteral("config"));
+    {
+        QSettings settings(config + QStringLiteral("/Brackenfold Games/Inkwarden.conf"), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("onboarding/welcomed"), true);
+        settings.sync();
+    }
+    const QString runtime = home.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("TMPDIR"), runtime);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("IW_LAUNCH_TIMING"), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.setReadChannel(QProcess::StandardError);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(program, arguments);
+    QByteArray written;
+    double seconds = 0.0;
+    while (child.waitForReadyRead(120000)) {
+        written += child.readAllStandardError();
+        if (written.contains(line)) {
+            seconds = double(clock.nsecsElapsed()) / 1e9;
+            break;
+        }
+    }
+    child.kill();
+    child.waitForFinished(30000);
+    return seconds;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// One iteration starts the desktop program without a project and the bare
+// window, the side that goes first changing from one iteration to the next;
+// the program's time is the row's time. Counters: the bare window's mean
+// (bare_ms), the program next to it (ratio, of the means) and the median of
+// the ratio within each iteration (pair_ratio).
+void launchToFirstPaint(benchmark::State &state)
+{
+    const QByteArray painted("inkwarden: window painted");
+    double programSeconds = 0.0;
+    double bareSeconds = 0.0;
+    std::vector<double> pairRatios;
+    bool programFirst = true;
+    const auto startProgram = [&] {
+        return launchUntil(QStringLiteral(IW_DESKTOP_PROGRAM), { QStringLiteral("--new-instance") }, painted);
+    };
+    const auto startBare = [&] { return launchUntil(QStringLiteral(IW_BARE_WINDOW_PROGRAM), {}, painted); };
+    for (auto _ : state) {
+        double program = 0.0;
+        double bare = 0.0;
+        if (programFirst) {
+            program = startProgram();
+            bare = startBare();
+        } else {
+            bare = startBare();
+            program = startProgram();
+        }
+        programFirst = !programFirst;
+        if (program <= 0.0 || bare <= 0.0) {
+            state.SkipWithError("a program did not paint its window");
+            return;
+        }
+        programSeconds += program;
+        bareSeconds += bare;
+        pairRatios.push_back(program / bare);
+        state.SetIterationTime(program);
+    }
+    const double iterations = double(state.iterations());
+    state.counters["bare_ms"] = iterations > 0 ? bareSeconds * 1000.0 / iterations : 0.0;
+    state.counters["ratio"] = bareSeconds > 0.0 ? programSeconds / bareSeconds : 0.0;
+    state.counters["pair_ratio"] = median(pairRatios);
+}
+
+// One iteration starts the desktop program on the 20,000-object project and,
+// next to it, opens the project's workspace alone in this process, the side
+// that goes first changing from one iteration to the next; the program's
+// time is the row's time. Counters as in startupToFirstPaint: open_ms,
+// ratio and pair_ratio.
+void launchToProjectOnScreen(benchmark::State &state)
+{
+    const QString &folder = largeFolder();
+    double programSeconds = 0.0;
+    double openSeconds = 0.0;
+    std::vector<double> pairRatios;
+    bool programFirst = true;
+    const auto startProgram = [&] {
+        return launchUntil(QStringLiteral(IW_DESKTOP_PROGRAM), { QStringLiteral("--new-instance"), folder },
+            QByteArray("inkwarden: project painted"));
+    };
+    const auto openAlone = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        auto opened = app::workspace::Workspace::open(folder);
+        return opened.ok() ? double(clock.nsecsElapsed()) / 1e9 : 0.0;
+    };
+    for (auto _ : state) {
+        double program = 0.0;
+        double open = 0.0;
+        if (programFirst) {
+            program = startProgram();
+            open = openAlone();
+        } else {
+            open = openAlone();
+            program = startProgram();
+        }
+        programFirst = !programFirst;
+        if (program <= 0.0 || open <= 0.0) {
+            state.SkipWithError("the project was not shown or did not open");
+            return;
+        }
+        programSeconds += program;
+        openSeconds += open;
+        pairRatios.push_back(program / open);
+        state.SetIterationTime(program);
+    }
+    const double iterations = double(state.iterations());
+    state.counters["open_ms"] = iterations > 0 ? openSeconds * 1000.0 / iterations : 0.0;
+    state.counters["ratio"] = openSeconds > 0.0 ? programSeconds / openSeconds : 0.0;
+    state.counters["pair_ratio"] = median(pairRatios);
+    state.counters["threads"] = QThread::idealThreadCount();
+}
+
+#endif
+
 } // namespace
 
 // 0: the sample project, 1: the 20,000-object project.
 BENCHMARK(startupToFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(windowPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+#ifdef IW_DESKTOP_PROGRAM
+BENCHMARK(launchToFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
+BENCHMARK(launchToProjectOnScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+#endif
 
 int main(int argc, char **argv)
 {

@@ -153,16 +153,37 @@ void keystrokeToRepaint(benchmark::State &state)
     }
 }
 
+// Writing the body back: each iteration types one letter at the end of the
+// text (untimed) and times the commit that takes it into the project.
+// Before that, the document is committed without an edit, which must leave
+// its stored body as it was, byte for byte, with no undo step and the
+// project unmodified (unchanged: 1 when so). only_the_edit is 1 when the
+// body written back is the stored one with the typed letters and nothing
+// else changed.
 void writeBackOnCommit(benchmark::State &state)
 {
     Fixture fixture;
     desktop::editor::DocumentEditor editor;
     editor.setWorkspace(&fixture.workspace);
     editor.showDocument(fixture.id);
-    for (auto _ : state)
-        editor.commit();
+    QCoreApplication::processEvents();
+    editor.commit();
     auto *document = fixture.workspace.project().objectAs<core::document::Document>(fixture.id);
-    state.counters["unchanged"] = document->body() == chapter() ? 1 : 0;
+    const bool unchanged
+        = document->body() == chapter() && !fixture.workspace.undoStack().canUndo() && !fixture.workspace.isModified();
+    QString typed;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTextCursor end = editor.textCursor();
+        end.movePosition(QTextCursor::End);
+        editor.setTextCursor(end);
+        editor.insertPlainText(QStringLiteral("x"));
+        typed += u'x';
+        state.ResumeTiming();
+        editor.commit();
+    }
+    state.counters["unchanged"] = unchanged ? 1 : 0;
+    state.counters["only_the_edit"] = document->body() == chapter() + typed ? 1 : 0;
     editor.setWorkspace(nullptr);
 }
 

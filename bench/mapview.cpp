@@ -16,18 +16,30 @@
 // until something they show changes; repaintAfterChange times the frames
 // that draw that layer anew (after an edit, a selection or a highlight).
 //
+// A change of one pin in the real map panel: pinMoveRepaint moves a pin
+// through the app's operation, refreshes the panel as the window does after
+// a change, and paints the frame that follows, timed from the operation to
+// the painted frame (goal: under 16 ms p50). The panel reads the image from
+// the project's folder as it does in the program.
+//
 // Hit testing: what a click asks of the view (the token, pin and region
 // under it), at seeded random positions (goal: under 1 ms a click).
 
 #include "desktop/map/mapview.h"
+#include "app/map/mapobjectoperations.h"
+#include "app/workspace/workspace.h"
 #include "core/map/map.h"
+#include "core/project/project.h"
 #include "desktop/map/mapimage.h"
+#include "desktop/map/mappanel.h"
 
 #include "desktopbench.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
@@ -111,6 +123,43 @@ Views &views()
     return *made;
 }
 
+// The large map in a project of its own, its image a file in the project's
+// folder, shown by the map panel once the image has been read.
+struct PanelWorld
+{
+    QTemporaryDir dir;
+    std::unique_ptr<app::workspace::Workspace> workspace;
+    std::unique_ptr<desktop::map::MapPanel> panel;
+    core::foundation::ContentId mapId;
+
+    PanelWorld()
+    {
+        const QString folder = dir.filePath(QStringLiteral("World"));
+        if (!QDir().mkpath(folder + QStringLiteral("/assets"))
+            || !mapImage().save(folder + QStringLiteral("/assets/world.png"), "PNG", 100))
+            qFatal("could not write the map image");
+        std::unique_ptr<core::map::Map> map = largeMap();
+        map->setImageAssetPath(QStringLiteral("assets/world.png"));
+        mapId = map->id();
+        auto project = std::make_unique<core::project::Project>();
+        project->addObject(std::move(map));
+        workspace = std::make_unique<app::workspace::Workspace>(std::move(project), folder);
+        panel = std::make_unique<desktop::map::MapPanel>();
+        panel->setWorkspace(workspace.get());
+        panel->refresh();
+        while (panel->isLoadingImage())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (panel->view()->image().isNull())
+            qFatal("the panel did not read the map image");
+    }
+};
+
+PanelWorld &panelWorld()
+{
+    static PanelWorld *made = new PanelWorld;
+    return *made;
+}
+
 void timeFrames(benchmark::State &state, desktop::map::MapView &view, const std::function<void()> &change = {})
 {
     const int side = int(state.range(0)) + 16;
@@ -149,6 +198,55 @@ void repaintAfterChange(benchmark::State &state)
     });
 }
 
+void pinMoveRepaint(benchmark::State &state)
+{
+    PanelWorld &world = panelWorld();
+    desktop::map::MapView &view = *world.panel->view();
+    // The panel's layout sizes the view once, on the first frame after the
+    // panel was built; the view then takes the row's size.
+    const int side = int(state.range(0)) + 16;
+    QImage target(side, side, QImage::Format_ARGB32_Premultiplied);
+    for (int i = 0; i < 2; ++i) {
+        view.resize(side, side);
+        view.render(&target);
+    }
+    // Each row moves other pins to other places: a pin moved where it is
+    // already would push no change.
+    std::mt19937_64 random { std::uint64_t(side) };
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    // The whole, and its parts: the operation, the panel's refresh, the frame.
+    std::vector<double> times, operation, refresh, frame;
+    for (auto _ : state) {
+        const std::size_t index = std::size_t(random() % kPins);
+        const MapPoint to { unit(random), unit(random) };
+        QElapsedTimer timer;
+        timer.start();
+        if (!app::map::moveMapPin(world.workspace->project(), world.workspace->undoStack(), world.mapId, index, to)
+                 .ok())
+            state.SkipWithError("the pin did not move");
+        const qint64 moved = timer.nsecsElapsed();
+        world.panel->refresh();
+        const qint64 refreshed = timer.nsecsElapsed();
+        view.render(&target);
+        const qint64 painted = timer.nsecsElapsed();
+        times.push_back(double(painted) / 1e6);
+        operation.push_back(double(moved) / 1e6);
+        refresh.push_back(double(refreshed - moved) / 1e6);
+        frame.push_back(double(painted - refreshed) / 1e6);
+    }
+    const auto at = [](std::vector<double> &samples, double q) {
+        std::sort(samples.begin(), samples.end());
+        return samples[std::min(samples.size() - 1, std::size_t(q * double(samples.size())))];
+    };
+    state.counters["p50_ms"] = at(times, 0.5);
+    state.counters["p99_ms"] = at(times, 0.99);
+    state.counters["operation_p50_ms"] = at(operation, 0.5);
+    state.counters["refresh_p50_ms"] = at(refresh, 0.5);
+    state.counters["frame_p50_ms"] = at(frame, 0.5);
+    if (view.width() != side)
+        state.SkipWithError("the view did not keep the row's size");
+}
+
 void imageAlone(benchmark::State &state)
 {
     timeFrames(state, views().imageView);
@@ -178,6 +276,7 @@ void clickHitTest(benchmark::State &state)
 
 BENCHMARK(fullRepaint)->Arg(800)->Arg(1400)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(repaintAfterChange)->Arg(800)->Arg(1400)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(pinMoveRepaint)->Arg(800)->Arg(1400)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(imageAlone)->Arg(800)->Arg(1400)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(clickHitTest)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 

@@ -122,7 +122,6 @@ private:
     void paintGrid(QPainter &painter, const QRect &rect) const;
     void paintRegions(QPainter &painter);
     void paintRoutes(QPainter &painter) const;
-    void paintPins(QPainter &painter);
     void paintTokens(QPainter &painter) const;
     void paintMeasurement(QPainter &painter) const;
     void paintHint(QPainter &painter, const QRect &rect, const QString &text) const;
@@ -155,17 +154,22 @@ private:
     QPixmap m_pinSprite;
     QRgb m_pinSpriteBase = 0;
     qreal m_pinSpriteRatio = 0.0;
-    // The grid, regions, routes and pins drawn once into a transparent layer
-    // and copied on every repaint while nothing they show has changed: the
-    // map's revision, the size, the selection, the highlight, the hidden
-    // layers, the player view, the palette and the font are compared.
-    struct OverlayState
+    // The frame comes from two layers kept between repaints. The base layer
+    // holds the background, the image, the grid, the regions and the routes,
+    // and is drawn anew only when something it shows changes: the size, the
+    // selection, the highlight, the hidden layers, the player view, the
+    // palette, the font, or the map's grid, regions, routes or unit, compared
+    // by value so that a change of pins or tokens leaves it as it is. The pin
+    // layer holds the pins and their labels over transparency; a change of
+    // a few pins redraws only the places those pins, and the labels that
+    // came, went or moved, cover.
+    struct BaseState
     {
         const core::map::Map *map = nullptr;
-        quint64 revision = 0;
         QRect area;
         QSize size;
         qreal ratio = 0.0;
+        qint64 image = 0;
         int selected = -1;
         QSet<int> highlighted;
         QSet<QString> hidden;
@@ -173,11 +177,49 @@ private:
         qint64 palette = 0;
         QFont font;
 
-        bool operator==(const OverlayState &) const = default;
+        bool operator==(const BaseState &) const = default;
     };
-    void paintOverlay(QPainter &painter, const QRect &area);
-    QPixmap m_overlay;
-    OverlayState m_overlayState;
+    struct PinState
+    {
+        const core::map::Map *map = nullptr;
+        QRect area;
+        QSize size;
+        qreal ratio = 0.0;
+        qint64 palette = 0;
+        QFont font;
+
+        bool operator==(const PinState &) const = default;
+    };
+    // Where each pin's sprite and label went: the sprite's top left corner
+    // per pin, the label's box per pin (empty when the label is not shown),
+    // and the shown labels in the order they are drawn.
+    struct PinPlacement
+    {
+        std::vector<QPoint> sprites;
+        std::vector<QRectF> labels;
+        std::vector<std::size_t> labelOrder;
+    };
+    void paintBaseLayer(const QRect &area, const QFont &font);
+    void paintPinLayer(const QFont &font);
+    bool baseContentsCurrent() const;
+    void ensurePinSprite();
+    PinPlacement placePins(const QFontMetrics &metrics);
+    // The pixels a shown label may cover, glyphs reaching past its box
+    // included.
+    QRect labelExtent(const QFontMetrics &metrics, const QRectF &box, const QString &text);
+    QPixmap m_baseLayer;
+    BaseState m_baseState;
+    quint64 m_baseRevision = 0;
+    std::vector<core::map::MapRegion> m_baseRegions;
+    std::vector<core::map::MapRoute> m_baseRoutes;
+    int m_baseGridKind = 0;
+    int m_baseGridColumns = 0;
+    QString m_baseUnit;
+    QPixmap m_pinLayer;
+    PinState m_pinState;
+    quint64 m_pinRevision = 0;
+    std::vector<core::map::MapPin> m_drawnPins;
+    PinPlacement m_pinPlacement;
     // Label widths for the collision test; forgotten when the font changes.
     QHash<QString, int> m_labelWidths;
     QFont m_labelFont;

@@ -2,8 +2,10 @@
 
 #include "app/map/regiongeometry.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
+#include <QtGui/QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -106,30 +108,30 @@ void MapView::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QPalette &pal = palette();
-    painter.fillRect(rect(), pal.color(QPalette::Base));
     if (painter.font() != m_labelFont) {
         m_labelFont = painter.font();
         m_labelWidths.clear();
     }
 
     const QRect area = imageRect();
-    if (!m_image.isNull()) {
-        paintImage(painter, area);
-    } else {
-        painter.setPen(solidPen(pal.color(QPalette::Mid), 1.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(area.adjusted(0, 0, -1, -1));
-    }
     if (!m_map) {
+        painter.fillRect(rect(), pal.color(QPalette::Base));
+        if (!m_image.isNull()) {
+            paintImage(painter, area);
+        } else {
+            painter.setPen(solidPen(pal.color(QPalette::Mid), 1.0));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(area.adjusted(0, 0, -1, -1));
+        }
         painter.setPen(pal.color(QPalette::PlaceholderText));
         painter.drawText(rect(), Qt::AlignCenter, tr("No map selected."));
         return;
     }
-    if (m_image.isNull()) {
-        painter.setPen(pal.color(QPalette::PlaceholderText));
-        painter.drawText(area, Qt::AlignCenter, tr("No base image.\nUse “Set Image…”."));
-    }
-    paintOverlay(painter, area);
+    paintBaseLayer(area, painter.font());
+    painter.drawPixmap(QPoint(0, 0), m_baseLayer);
+    paintPinLayer(painter.font());
+    if (!m_pinLayer.isNull())
+        painter.drawPixmap(QPoint(0, 0), m_pinLayer);
     paintTokens(painter);
     paintMeasurement(painter);
 
@@ -153,26 +155,50 @@ void MapView::paintEvent(QPaintEvent *event)
     }
 }
 
-void MapView::paintOverlay(QPainter &painter, const QRect &area)
+bool MapView::baseContentsCurrent() const
+{
+    if (m_map->revision() == m_baseRevision)
+        return true;
+    return m_map->gridKind() == m_baseGridKind && m_map->gridColumns() == m_baseGridColumns
+        && m_map->distanceUnit() == m_baseUnit && m_map->regions() == m_baseRegions && m_map->routes() == m_baseRoutes;
+}
+
+void MapView::paintBaseLayer(const QRect &area, const QFont &font)
 {
     const qreal ratio = devicePixelRatioF();
-    OverlayState state { m_map, m_map->revision(), area, size(), ratio, m_selectedRegion, m_highlightedRegions,
-        m_hiddenLayers, m_playerView, palette().cacheKey(), painter.font() };
-    if (m_overlay.isNull() || !(state == m_overlayState)) {
-        m_overlay = QPixmap((QSizeF(size()) * ratio).toSize());
-        m_overlay.setDevicePixelRatio(ratio);
-        m_overlay.fill(Qt::transparent);
-        QPainter layer(&m_overlay);
-        layer.setRenderHint(QPainter::Antialiasing, true);
-        layer.setFont(painter.font());
-        paintGrid(layer, area);
-        paintRegions(layer);
-        paintRoutes(layer);
-        paintPins(layer);
-        layer.end();
-        m_overlayState = std::move(state);
+    BaseState state { m_map, area, size(), ratio, m_image.cacheKey(), m_selectedRegion, m_highlightedRegions,
+        m_hiddenLayers, m_playerView, palette().cacheKey(), font };
+    const bool current = !m_baseLayer.isNull() && state == m_baseState && baseContentsCurrent();
+    m_baseRevision = m_map->revision();
+    if (current)
+        return;
+    const QPalette &pal = palette();
+    // Opaque, so that the frame copies it rather than blending it.
+    m_baseLayer = QPixmap((QSizeF(size()) * ratio).toSize());
+    m_baseLayer.setDevicePixelRatio(ratio);
+    m_baseLayer.fill(pal.color(QPalette::Base));
+    QPainter layer(&m_baseLayer);
+    layer.setRenderHint(QPainter::Antialiasing, true);
+    layer.setFont(font);
+    if (!m_image.isNull()) {
+        paintImage(layer, area);
+    } else {
+        layer.setPen(solidPen(pal.color(QPalette::Mid), 1.0));
+        layer.setBrush(Qt::NoBrush);
+        layer.drawRect(area.adjusted(0, 0, -1, -1));
+        layer.setPen(pal.color(QPalette::PlaceholderText));
+        layer.drawText(area, Qt::AlignCenter, tr("No base image.\nUse “Set Image…”."));
     }
-    painter.drawPixmap(QPoint(0, 0), m_overlay);
+    paintGrid(layer, area);
+    paintRegions(layer);
+    paintRoutes(layer);
+    layer.end();
+    m_baseState = std::move(state);
+    m_baseRegions = m_map->regions();
+    m_baseRoutes = m_map->routes();
+    m_baseGridKind = m_map->gridKind();
+    m_baseGridColumns = m_map->gridColumns();
+    m_baseUnit = m_map->distanceUnit();
 }
 
 void MapView::paintHint(QPainter &painter, const QRect &rect, const QString &text) const
@@ -331,54 +357,56 @@ void MapView::paintRoutes(QPainter &painter) const
     }
 }
 
-void MapView::paintPins(QPainter &painter)
+void MapView::ensurePinSprite()
 {
-    const std::vector<core::map::MapPin> &pins = m_map->pins();
-    if (pins.empty())
-        return;
-    const QPalette &pal = palette();
-    const QColor base = pal.color(QPalette::Base);
     // Thousands of pins: one antialiased circle is drawn into a sprite and
     // stamped at every pin, which looks the same and costs a copy each.
+    const QColor base = palette().color(QPalette::Base);
     const qreal ratio = devicePixelRatioF();
+    if (!m_pinSprite.isNull() && m_pinSpriteBase == base.rgba() && m_pinSpriteRatio == ratio)
+        return;
     const qreal half = kPinRadius + kPinOutline;
-    if (m_pinSprite.isNull() || m_pinSpriteBase != base.rgba() || m_pinSpriteRatio != ratio) {
-        const int side = int(std::ceil(2.0 * half * ratio)) + 2;
-        m_pinSprite = QPixmap(side, side);
-        m_pinSprite.fill(Qt::transparent);
-        QPainter sprite(&m_pinSprite);
-        sprite.setRenderHint(QPainter::Antialiasing, true);
-        sprite.scale(ratio, ratio);
-        sprite.setPen(solidPen(base, kPinOutline));
-        sprite.setBrush(kPinFill);
-        const qreal centre = qreal(side) / (2.0 * ratio);
-        sprite.drawEllipse(QPointF(centre, centre), kPinRadius, kPinRadius);
-        sprite.end();
-        m_pinSprite.setDevicePixelRatio(ratio);
-        m_pinSpriteBase = base.rgba();
-        m_pinSpriteRatio = ratio;
-    }
-    const qreal spriteHalf = qreal(m_pinSprite.width()) / (2.0 * ratio);
+    const int side = int(std::ceil(2.0 * half * ratio)) + 2;
+    m_pinSprite = QPixmap(side, side);
+    m_pinSprite.fill(Qt::transparent);
+    QPainter sprite(&m_pinSprite);
+    sprite.setRenderHint(QPainter::Antialiasing, true);
+    sprite.scale(ratio, ratio);
+    sprite.setPen(solidPen(base, kPinOutline));
+    sprite.setBrush(kPinFill);
+    const qreal centre = qreal(side) / (2.0 * ratio);
+    sprite.drawEllipse(QPointF(centre, centre), kPinRadius, kPinRadius);
+    sprite.end();
+    m_pinSprite.setDevicePixelRatio(ratio);
+    m_pinSpriteBase = base.rgba();
+    m_pinSpriteRatio = ratio;
+}
+
+MapView::PinPlacement MapView::placePins(const QFontMetrics &metrics)
+{
+    const std::vector<core::map::MapPin> &pins = m_map->pins();
+    const qreal spriteHalf = qreal(m_pinSprite.width()) / (2.0 * m_pinSpriteRatio);
     const QRect area = imageRect();
     const double left = area.left(), top = area.top(), width = area.width(), height = area.height();
+    PinPlacement placement;
+    placement.sprites.reserve(pins.size());
     // Whole pixels: a copy at a fractional position would be resampled.
     for (const core::map::MapPin &pin : pins) {
-        painter.drawPixmap(QPoint(int(std::lround(left + width * pin.x - spriteHalf)),
-                               int(std::lround(top + height * pin.y - spriteHalf))),
-            m_pinSprite);
+        placement.sprites.emplace_back(
+            int(std::lround(left + width * pin.x - spriteHalf)), int(std::lround(top + height * pin.y - spriteHalf)));
     }
+    placement.labels.assign(pins.size(), QRectF());
 
-    // Labels offered left to right; one that would collide with a label
-    // shown before is dropped, so thousands of pins stay readable.
+    // Labels offered left to right (pins at one x in their order); one that
+    // would collide with a label shown before is dropped, so thousands of
+    // pins stay readable.
     std::vector<std::pair<double, std::size_t>> labelled;
     for (std::size_t i = 0; i < pins.size(); ++i) {
         if (!pins[i].label.isEmpty())
             labelled.emplace_back(left + width * pins[i].x, i);
     }
-    std::sort(labelled.begin(), labelled.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    painter.setPen(pal.color(QPalette::Text));
+    std::sort(labelled.begin(), labelled.end());
     const QRectF visible = rect();
-    const QFontMetrics metrics = painter.fontMetrics();
     LabelSpace space(size());
     for (const auto &[x, index] : labelled) {
         const core::map::MapPin &pin = pins[index];
@@ -386,9 +414,108 @@ void MapView::paintPins(QPainter &painter)
         if (!box.intersects(visible))
             continue;
         const QRectF used(box.left(), box.top(), std::min(160, labelWidth(metrics, pin.label)), box.height());
-        if (space.claim(used))
-            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, pin.label);
+        if (space.claim(used)) {
+            placement.labels[index] = box;
+            placement.labelOrder.push_back(index);
+        }
     }
+    return placement;
+}
+
+QRect MapView::labelExtent(const QFontMetrics &metrics, const QRectF &box, const QString &text)
+{
+    // A label longer than its box runs on past it; its glyphs may reach a
+    // little beyond their advance and above or below the box.
+    const double width = std::max(box.width(), double(labelWidth(metrics, text)));
+    return QRectF(box.left() - 4.0, box.top() - 6.0, width + 8.0, box.height() + 12.0).toAlignedRect();
+}
+
+void MapView::paintPinLayer(const QFont &font)
+{
+    const std::vector<core::map::MapPin> &pins = m_map->pins();
+    const qreal ratio = devicePixelRatioF();
+    PinState state { m_map, imageRect(), size(), ratio, palette().cacheKey(), font };
+    const bool sameView = !m_pinLayer.isNull() && state == m_pinState;
+    if (sameView && (m_map->revision() == m_pinRevision || m_drawnPins == pins)) {
+        m_pinRevision = m_map->revision();
+        return;
+    }
+    m_pinRevision = m_map->revision();
+    if (pins.empty()) {
+        m_pinLayer = QPixmap();
+        m_drawnPins.clear();
+        m_pinPlacement = {};
+        return;
+    }
+    ensurePinSprite();
+    const QFontMetrics metrics(font, this);
+    PinPlacement placement = placePins(metrics);
+    const QSize spriteSize(
+        int(std::ceil(qreal(m_pinSprite.width()) / ratio)), int(std::ceil(qreal(m_pinSprite.height()) / ratio)));
+
+    // The same view with as many pins: only what changed is drawn again,
+    // the places each moved or relabelled pin, and each label that came, went
+    // or moved, left and took.
+    QRegion damage;
+    bool incremental = sameView && m_drawnPins.size() == pins.size();
+    if (incremental) {
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < pins.size() && incremental; ++i) {
+            const bool spriteMoved = placement.sprites[i] != m_pinPlacement.sprites[i];
+            const QRectF &was = m_pinPlacement.labels[i];
+            const QRectF &now = placement.labels[i];
+            const bool labelChanged = was != now || (!now.isNull() && pins[i].label != m_drawnPins[i].label);
+            if (!spriteMoved && !labelChanged)
+                continue;
+            // Beyond a few hundred changes a whole new layer is as quick.
+            if (++changed > 256) {
+                incremental = false;
+                break;
+            }
+            if (spriteMoved) {
+                damage += QRect(m_pinPlacement.sprites[i], spriteSize);
+                damage += QRect(placement.sprites[i], spriteSize);
+            }
+            if (labelChanged) {
+                if (!was.isNull())
+                    damage += labelExtent(metrics, was, m_drawnPins[i].label);
+                if (!now.isNull())
+                    damage += labelExtent(metrics, now, pins[i].label);
+            }
+        }
+    }
+    if (!incremental) {
+        m_pinLayer = QPixmap((QSizeF(size()) * ratio).toSize());
+        m_pinLayer.setDevicePixelRatio(ratio);
+        m_pinLayer.fill(Qt::transparent);
+    }
+    if (!incremental || !damage.isEmpty()) {
+        QPainter layer(&m_pinLayer);
+        layer.setRenderHint(QPainter::Antialiasing, true);
+        layer.setFont(font);
+        if (incremental) {
+            layer.setClipRegion(damage);
+            layer.setCompositionMode(QPainter::CompositionMode_Source);
+            layer.fillRect(damage.boundingRect(), Qt::transparent);
+            layer.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+        // In the order of a whole layer, so that a redrawn place looks as it
+        // would in one: every sprite by index, then the labels.
+        for (std::size_t i = 0; i < pins.size(); ++i) {
+            const QPoint &at = placement.sprites[i];
+            if (!incremental || damage.intersects(QRect(at, spriteSize)))
+                layer.drawPixmap(at, m_pinSprite);
+        }
+        layer.setPen(palette().color(QPalette::Text));
+        for (const std::size_t index : placement.labelOrder) {
+            const QRectF &box = placement.labels[index];
+            if (!incremental || damage.intersects(labelExtent(metrics, box, pins[index].label)))
+                layer.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, pins[index].label);
+        }
+    }
+    m_pinState = std::move(state);
+    m_drawnPins = pins;
+    m_pinPlacement = std::move(placement);
 }
 
 void MapView::paintTokens(QPainter &painter) const

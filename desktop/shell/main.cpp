@@ -13,6 +13,7 @@
 #include "desktop/shell/unattendedmodals.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QEvent>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLibraryInfo>
 #include <QtCore/QSettings>
@@ -37,6 +38,49 @@ const char kUsage[] = "Usage: inkwarden [project path] [options]\n"
                       "  --selftest-dialogs        open every dialog once and exit 0 when all pass\n"
                       "  --help                    print this and exit\n"
                       "  --version                 print the version and exit\n";
+
+// With IW_LAUNCH_TIMING set, notes on standard error the window's first
+// paint and its first paint with the start's project open, for the start-up
+// benchmark that runs this program and times the lines; quiet otherwise.
+class LaunchTiming : public QObject
+{
+public:
+    explicit LaunchTiming(QWidget *window) : m_window(window)
+    {
+        if (qEnvironmentVariableIsSet("IW_LAUNCH_TIMING"))
+            window->installEventFilter(this);
+    }
+
+    // The project is open: the next paint shows it.
+    void projectOpened()
+    {
+        m_projectOpen = true;
+        m_window->update();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            if (!m_painted) {
+                m_painted = true;
+                std::fputs("inkwarden: window painted\n", stderr);
+            }
+            if (m_projectOpen && !m_projectPainted) {
+                m_projectPainted = true;
+                std::fputs("inkwarden: project painted\n", stderr);
+            }
+            std::fflush(stderr);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+    bool m_painted = false;
+    bool m_projectOpen = false;
+    bool m_projectPainted = false;
+};
 
 } // namespace
 
@@ -108,6 +152,7 @@ int main(int argc, char **argv)
             QObject::connect(instanceServer.get(), &iw::desktop::shell::SingleInstanceServer::launchRequested, &window,
                 &iw::desktop::shell::MainWindow::handleLaunchRequest);
         }
+        LaunchTiming timing(&window);
         window.show();
         if (request.selfTest) {
             exitCode = window.selfTestDialogs() > 0 ? 0 : 1;
@@ -115,6 +160,8 @@ int main(int argc, char **argv)
             if (request.options.projectPath.isEmpty() || !window.openStartupProject(request.options.projectPath)) {
                 window.reopenLastProject();
                 window.showWelcomeOnFirstRun();
+            } else {
+                timing.projectOpened();
             }
             window.scheduleUpdateCheck();
             exitCode = QApplication::exec();
