@@ -23,47 +23,22 @@ using core::timeline::TimelineEvent;
 
 namespace {
 
-// One scanned event with what every check needs.
-struct ContinuityEvent
-{
-    const TimelineEvent *event = nullptr;
-    TimeSpan span;
-};
-
 using ContinuityPair = std::pair<std::size_t, std::size_t>; // positions in one participant's list
+using ContinuityLocationPair = std::pair<ContentId, ContentId>;
 
-class ContinuityScan
+QString continuityEventLabel(const ContinuityInput::Event &event)
 {
-public:
-    ContinuityScan(const core::project::Project &project, const library::MountedLibraries *libraries)
-        : m_project(project), m_libraries(libraries)
-    { }
-
-    const core::content::ContentObject *resolve(ContentId id) const
-    {
-        if (id.isNull())
-            return nullptr;
-        return m_libraries ? m_libraries->findObject(m_project, id) : m_project.object(id);
-    }
-
-    QString entityLabel(ContentId id) const
-    {
-        const auto *entity = dynamic_cast<const Entity *>(resolve(id));
-        if (entity && !entity->name().isEmpty())
-            return entity->name();
-        return QCoreApplication::translate("ContinuityChecker", "An entity");
-    }
-
-private:
-    const core::project::Project &m_project;
-    const library::MountedLibraries *m_libraries;
-};
-
-QString continuityEventLabel(const TimelineEvent &event)
-{
-    if (event.title().isEmpty())
+    if (event.title.isEmpty())
         return QCoreApplication::translate("ContinuityChecker", "Untitled event");
-    return event.title();
+    return event.title;
+}
+
+QString continuityEntityLabel(const ContinuityInput &input, ContentId id)
+{
+    const auto found = input.referents.find(id);
+    if (found != input.referents.end() && !found->second.name.isEmpty())
+        return found->second.name;
+    return QCoreApplication::translate("ContinuityChecker", "An entity");
 }
 
 QString continuityConstraintPhrase(ConstraintKind kind)
@@ -79,35 +54,9 @@ QString continuityConstraintPhrase(ConstraintKind kind)
     return {};
 }
 
-using ContinuityLocationPair = std::pair<ContentId, ContentId>;
-
 ContinuityLocationPair continuityUnordered(ContentId a, ContentId b)
 {
     return b < a ? ContinuityLocationPair { b, a } : ContinuityLocationPair { a, b };
-}
-
-// The fastest direct travel time between two locations over all maps.
-std::map<ContinuityLocationPair, double> continuityTravelTable(
-    const core::project::Project &project, const library::MountedLibraries *libraries, const ContinuityScan &scan)
-{
-    std::map<ContinuityLocationPair, double> table;
-    const std::vector<ContentId> ids = libraries ? libraries->allObjects(project) : project.objectIds();
-    for (const ContentId &id : ids) {
-        const auto *map = dynamic_cast<const core::map::Map *>(scan.resolve(id));
-        if (!map || !(map->travelSpeedPerHour() > 0))
-            continue;
-        const double speed = map->travelSpeedPerHour();
-        for (const auto &route : map->routes()) {
-            if (route.fromEntityId.isNull() || route.toEntityId.isNull() || route.fromEntityId == route.toEntityId
-                || !(route.distance >= 0))
-                continue;
-            const double minutes = route.distance / speed * 60.0;
-            auto [it, added] = table.try_emplace(continuityUnordered(route.fromEntityId, route.toEntityId), minutes);
-            if (!added && it->second > minutes)
-                it->second = minutes;
-        }
-    }
-    return table;
 }
 
 // The minutes between two instants as a double, without overflowing.
@@ -120,30 +69,30 @@ double continuityGap(qint64 later, qint64 earlier)
 // first < second) that overlap, and that lie closer than maxTravel apart
 // without overlapping. Sorting by start lets each event look only at the
 // events starting inside its own span or its travel window.
-void continuitySweep(const std::vector<ContinuityEvent> &events, const std::vector<std::size_t> &list, double maxTravel,
-    std::vector<ContinuityPair> &overlaps, std::vector<ContinuityPair> &near)
+void continuitySweep(const std::vector<ContinuityInput::Event> &events, const std::vector<std::size_t> &list,
+    double maxTravel, std::vector<ContinuityPair> &overlaps, std::vector<ContinuityPair> &near)
 {
     std::vector<std::size_t> order(list.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(),
-        [&](std::size_t a, std::size_t b) { return events[list[a]].span.start < events[list[b]].span.start; });
+        [&](std::size_t a, std::size_t b) { return events[list[a]].start < events[list[b]].start; });
     for (std::size_t k = 0; k < order.size(); ++k) {
-        const ContinuityEvent &first = events[list[order[k]]];
-        const ContentId firstLocation = first.event->locationId();
+        const ContinuityInput::Event &first = events[list[order[k]]];
+        const ContentId firstLocation = first.location;
         if (firstLocation.isNull())
             continue;
         for (std::size_t m = k + 1; m < order.size(); ++m) {
-            const ContinuityEvent &second = events[list[order[m]]];
-            const bool inSpan = second.span.start < first.span.end || second.span.start == first.span.start;
-            const bool inReach = continuityGap(second.span.start, first.span.end) < maxTravel;
+            const ContinuityInput::Event &second = events[list[order[m]]];
+            const bool inSpan = second.start < first.end || second.start == first.start;
+            const bool inReach = continuityGap(second.start, first.end) < maxTravel;
             if (!inSpan && !inReach)
                 break;
-            const ContentId secondLocation = second.event->locationId();
+            const ContentId secondLocation = second.location;
             if (secondLocation.isNull() || secondLocation == firstLocation)
                 continue;
             const ContinuityPair pair { std::min(order[k], order[m]), std::max(order[k], order[m]) };
-            if (intersectSpans(first.span, second.span))
+            if (intersectSpans({ first.start, first.end }, { second.start, second.end }))
                 overlaps.push_back(pair);
             else if (inReach)
                 near.push_back(pair);
@@ -166,41 +115,95 @@ std::vector<ContentId> uniqueParticipants(const TimelineEvent &event)
     return result;
 }
 
+ContinuityInput continuityInput(const core::project::Project &project, const library::MountedLibraries *libraries)
+{
+    const auto resolve = [&](ContentId id) -> const core::content::ContentObject * {
+        if (id.isNull())
+            return nullptr;
+        return libraries ? libraries->findObject(project, id) : project.object(id);
+    };
+    ContinuityInput input;
+    const auto refer = [&](ContentId id) {
+        if (input.referents.count(id))
+            return true;
+        const core::content::ContentObject *object = resolve(id);
+        if (!object)
+            return false;
+        ContinuityInput::Referent referent;
+        if (const auto *entity = dynamic_cast<const Entity *>(object)) {
+            referent.isEntity = true;
+            referent.name = entity->name();
+            referent.birth = entity->birthInstant();
+            referent.death = entity->deathInstant();
+        }
+        input.referents.emplace(id, std::move(referent));
+        return true;
+    };
+    for (const ContentId &id : project.objectIds()) {
+        const auto *event = project.objectAs<TimelineEvent>(id);
+        if (!event)
+            continue;
+        ContinuityInput::Event &copied = input.events.emplace_back();
+        copied.id = event->id();
+        copied.title = event->title();
+        copied.start = event->startMinute();
+        copied.end = core::calendar::checked::add(event->startMinute(), event->durationMinutes()).saturated();
+        copied.location = event->locationId();
+        copied.locationMissing = !copied.location.isNull() && !refer(copied.location);
+        for (const ContentId &participant : uniqueParticipants(*event)) {
+            if (!participant.isNull())
+                copied.participants.emplace_back(participant, refer(participant));
+        }
+        copied.constraints = event->constraints();
+    }
+    const std::vector<ContentId> ids = libraries ? libraries->allObjects(project) : project.objectIds();
+    for (const ContentId &id : ids) {
+        const auto *map = dynamic_cast<const core::map::Map *>(resolve(id));
+        if (!map || !(map->travelSpeedPerHour() > 0))
+            continue;
+        const double speed = map->travelSpeedPerHour();
+        for (const auto &route : map->routes()) {
+            if (route.fromEntityId.isNull() || route.toEntityId.isNull() || route.fromEntityId == route.toEntityId
+                || !(route.distance >= 0))
+                continue;
+            const double minutes = route.distance / speed * 60.0;
+            auto [it, added]
+                = input.travel.try_emplace(continuityUnordered(route.fromEntityId, route.toEntityId), minutes);
+            if (!added && it->second > minutes)
+                it->second = minutes;
+        }
+    }
+    return input;
+}
+
 std::vector<TimelineConflict> findTimelineConflicts(
     const core::project::Project &project, const library::MountedLibraries *libraries)
 {
-    const ContinuityScan scan(project, libraries);
+    return findTimelineConflicts(continuityInput(project, libraries));
+}
+
+std::vector<TimelineConflict> findTimelineConflicts(const ContinuityInput &input)
+{
     std::vector<TimelineConflict> conflicts;
+    const std::vector<ContinuityInput::Event> &events = input.events;
 
-    // 1. The project's own events in id order.
-    std::vector<ContinuityEvent> events;
-    for (const ContentId &id : project.objectIds()) {
-        if (const auto *event = project.objectAs<TimelineEvent>(id)) {
-            const qint64 end = core::calendar::checked::add(event->startMinute(), event->durationMinutes()).saturated();
-            events.push_back({ event, { event->startMinute(), end } });
-        }
-    }
-
-    // 2. Dangling references; the participants that resolve are indexed.
+    // Dangling references; the participants that resolve are indexed.
     std::vector<std::vector<ContentId>> participantsOf(events.size());
     std::map<ContentId, std::vector<std::size_t>> eventsOfParticipant;
     for (std::size_t e = 0; e < events.size(); ++e) {
-        const TimelineEvent &event = *events[e].event;
-        const ContentId location = event.locationId();
-        if (!location.isNull() && !scan.resolve(location)) {
+        const ContinuityInput::Event &event = events[e];
+        if (event.locationMissing) {
             conflicts.push_back({ QCoreApplication::translate(
                                       "ContinuityChecker", "\"%1\" happens at a location that no longer exists.")
                                       .arg(continuityEventLabel(event)),
-                { event.id() } });
+                { event.id } });
         }
-        for (const ContentId &participant : uniqueParticipants(event)) {
-            if (participant.isNull())
-                continue;
-            if (!scan.resolve(participant)) {
+        for (const auto &[participant, exists] : event.participants) {
+            if (!exists) {
                 conflicts.push_back({ QCoreApplication::translate(
                                           "ContinuityChecker", "\"%1\" lists a participant that no longer exists.")
                                           .arg(continuityEventLabel(event)),
-                    { event.id() } });
+                    { event.id } });
                 continue;
             }
             participantsOf[e].push_back(participant);
@@ -209,7 +212,7 @@ std::vector<TimelineConflict> findTimelineConflicts(
     }
 
     // Steps 3 and 5 share one sweep per participant.
-    const auto travel = continuityTravelTable(project, libraries, scan);
+    const auto &travel = input.travel;
     double maxTravel = 0;
     for (const auto &entry : travel)
         maxTravel = std::max(maxTravel, entry.second);
@@ -225,71 +228,71 @@ std::vector<TimelineConflict> findTimelineConflicts(
             nearByParticipant.push_back({ participant, std::move(near) });
     }
 
-    // 3. Two places at once.
+    // Two places at once.
     for (const auto &[participant, pairs] : overlapsByParticipant) {
         const std::vector<std::size_t> &list = eventsOfParticipant.at(participant);
-        const QString who = scan.entityLabel(participant);
+        const QString who = continuityEntityLabel(input, participant);
         for (const auto &[a, b] : pairs) {
-            const TimelineEvent &i = *events[list[a]].event;
-            const TimelineEvent &j = *events[list[b]].event;
+            const ContinuityInput::Event &i = events[list[a]];
+            const ContinuityInput::Event &j = events[list[b]];
             conflicts.push_back(
                 { QCoreApplication::translate("ContinuityChecker", "%1 is in two places at once: \"%2\" and \"%3\".")
                         .arg(who, continuityEventLabel(i), continuityEventLabel(j)),
-                    { i.id(), j.id() } });
+                    { i.id, j.id } });
         }
     }
 
-    // 4. Lifespans.
+    // Lifespans.
     for (std::size_t e = 0; e < events.size(); ++e) {
-        const TimelineEvent &event = *events[e].event;
+        const ContinuityInput::Event &event = events[e];
         for (const ContentId &participant : participantsOf[e]) {
-            const auto *entity = dynamic_cast<const Entity *>(scan.resolve(participant));
-            if (!entity)
+            const auto found = input.referents.find(participant);
+            if (found == input.referents.end() || !found->second.isEntity)
                 continue;
-            const QString who = scan.entityLabel(participant);
-            if (entity->birthInstant() && events[e].span.start < *entity->birthInstant()) {
+            const ContinuityInput::Referent &entity = found->second;
+            const QString who = continuityEntityLabel(input, participant);
+            if (entity.birth && event.start < *entity.birth) {
                 conflicts.push_back(
                     { QCoreApplication::translate("ContinuityChecker", "%1 takes part in \"%2\" before being born.")
                             .arg(who, continuityEventLabel(event)),
-                        { event.id() } });
+                        { event.id } });
             }
-            if (entity->deathInstant() && *entity->deathInstant() < events[e].span.end) {
+            if (entity.death && *entity.death < event.end) {
                 conflicts.push_back(
                     { QCoreApplication::translate("ContinuityChecker", "%1 takes part in \"%2\" after death.")
                             .arg(who, continuityEventLabel(event)),
-                        { event.id() } });
+                        { event.id } });
             }
         }
     }
 
-    // 5. Impossible travel.
+    // Impossible travel.
     for (const auto &[participant, pairs] : nearByParticipant) {
         const std::vector<std::size_t> &list = eventsOfParticipant.at(participant);
-        const QString who = scan.entityLabel(participant);
+        const QString who = continuityEntityLabel(input, participant);
         for (const auto &[a, b] : pairs) {
-            const ContinuityEvent *earlier = &events[list[a]];
-            const ContinuityEvent *later = &events[list[b]];
-            if (later->span.start < earlier->span.start)
+            const ContinuityInput::Event *earlier = &events[list[a]];
+            const ContinuityInput::Event *later = &events[list[b]];
+            if (later->start < earlier->start)
                 std::swap(earlier, later);
-            const auto found
-                = travel.find(continuityUnordered(earlier->event->locationId(), later->event->locationId()));
-            if (found == travel.end() || !(continuityGap(later->span.start, earlier->span.end) < found->second))
+            const auto found = travel.find(continuityUnordered(earlier->location, later->location));
+            if (found == travel.end() || !(continuityGap(later->start, earlier->end) < found->second))
                 continue;
             conflicts.push_back({ QCoreApplication::translate("ContinuityChecker",
                                       "%1 cannot travel from %2 to %3 in time between \"%4\" and \"%5\".")
-                                      .arg(who, scan.entityLabel(earlier->event->locationId()),
-                                          scan.entityLabel(later->event->locationId()),
-                                          continuityEventLabel(*earlier->event), continuityEventLabel(*later->event)),
-                { earlier->event->id(), later->event->id() } });
+                                      .arg(who, continuityEntityLabel(input, earlier->location),
+                                          continuityEntityLabel(input, later->location), continuityEventLabel(*earlier),
+                                          continuityEventLabel(*later)),
+                { earlier->id, later->id } });
         }
     }
 
-    // 6. Relative constraints.
+    // Relative constraints.
     std::vector<ConstrainedSpan> records;
-    std::map<ContentId, const TimelineEvent *> byId;
-    for (const ContinuityEvent &event : events) {
-        records.push_back({ event.event->id(), event.span.start, event.span.end, event.event->constraints(), false });
-        byId[event.event->id()] = event.event;
+    std::map<ContentId, const ContinuityInput::Event *> byId;
+    for (const ContinuityInput::Event &event : events) {
+        records.push_back({ event.id, event.start, event.end, event.constraints, false });
+        byId[event.id] = &event;
     }
     for (const BrokenConstraint &broken : findBrokenConstraints(records)) {
         conflicts.push_back(

@@ -2,9 +2,14 @@
 
 #include "core/foundation/id.h"
 
+#include "core/timeline/timelineevent.h"
+
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
 
+#include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace iw::core::project {
@@ -41,6 +46,48 @@ std::vector<ContentId> uniqueParticipants(const core::timeline::TimelineEvent &e
 // project must not change during the call.
 std::vector<TimelineConflict> findTimelineConflicts(
     const core::project::Project &project, const library::MountedLibraries *libraries);
+
+// What the checks read of a project, copied out of it: the checks can then
+// run on another thread while the project goes on changing on its own.
+struct ContinuityInput
+{
+    struct Event
+    {
+        ContentId id;
+        QString title;
+        qint64 start = 0;
+        qint64 end = 0;
+        ContentId location;
+        // The location is set and no longer exists.
+        bool locationMissing = false;
+        // The participants without repeats or null ids, in their order;
+        // false for one that no longer exists.
+        std::vector<std::pair<ContentId, bool>> participants;
+        std::vector<core::timeline::EventConstraint> constraints;
+    };
+    // A participant or a location that exists.
+    struct Referent
+    {
+        // The entity's name; empty when it has none or is no entity.
+        QString name;
+        bool isEntity = false;
+        std::optional<qint64> birth;
+        std::optional<qint64> death;
+    };
+    // The project's own events, in id order.
+    std::vector<Event> events;
+    std::map<ContentId, Referent> referents;
+    // The fastest direct travel, in minutes, between two locations (the
+    // smaller id first) over all maps.
+    std::map<std::pair<ContentId, ContentId>, double> travel;
+};
+
+// Copies what the checks read; quick next to the checks themselves. Reads
+// only, on the project's thread.
+ContinuityInput continuityInput(const core::project::Project &project, const library::MountedLibraries *libraries);
+// The same findings as findTimelineConflicts on the project the input was
+// copied from. Touches nothing else: any thread may run it.
+std::vector<TimelineConflict> findTimelineConflicts(const ContinuityInput &input);
 
 } // namespace iw::app::timeline
 

@@ -4,6 +4,7 @@
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
 #include "desktop/theme/emptystatewidget.h"
+#include "desktop/timeline/continuitycheckrun.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
@@ -26,6 +27,7 @@ TimelineConflictPanel::TimelineConflictPanel(QWidget *parent) : QWidget(parent)
     m_stack = new QStackedWidget;
     m_stack->addWidget(m_list);
     m_stack->addWidget(new theme::EmptyStateWidget(tr("No timeline conflicts — your timeline is consistent.")));
+    m_stack->addWidget(new theme::EmptyStateWidget(tr("Checking the timeline…")));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
@@ -52,15 +54,33 @@ void TimelineConflictPanel::setWorkspace(app::workspace::Workspace *workspace)
 
 void TimelineConflictPanel::refresh()
 {
-    m_list->clear();
-    m_conflicts.clear();
+    const quint64 serial = ++m_checkSerial;
     if (!m_workspace) {
-        m_stack->setCurrentIndex(1);
+        m_checking = false;
+        showConflicts({}, {});
         return;
     }
     const core::project::Project &project = m_workspace->project();
-    m_conflicts = app::timeline::findTimelineConflicts(project, &m_workspace->libraries());
+    // The rules are few and quick; the timeline checks go to a worker.
     std::vector<TimelineConflict> broken = app::timeline::checkContinuityRules(project, project.continuityRules());
+    m_checking = true;
+    m_list->clear();
+    m_conflicts.clear();
+    m_stack->setCurrentIndex(2);
+    runContinuityChecks(this, app::timeline::continuityInput(project, &m_workspace->libraries()),
+        [this, serial, broken = std::move(broken)](std::vector<TimelineConflict> found) mutable {
+            if (serial != m_checkSerial)
+                return;
+            m_checking = false;
+            showConflicts(std::move(found), std::move(broken));
+            Q_EMIT checked();
+        });
+}
+
+void TimelineConflictPanel::showConflicts(std::vector<TimelineConflict> found, std::vector<TimelineConflict> broken)
+{
+    m_list->clear();
+    m_conflicts = std::move(found);
     m_conflicts.insert(
         m_conflicts.end(), std::make_move_iterator(broken.begin()), std::make_move_iterator(broken.end()));
     for (const TimelineConflict &conflict : m_conflicts)

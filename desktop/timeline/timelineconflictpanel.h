@@ -20,8 +20,11 @@ using core::foundation::ContentId;
 
 // The "Conflicts" dock: every continuity problem of the open project, the
 // timeline checker's findings first, then the broken continuity rules. A
-// snapshot, re-read only by refresh. It changes nothing; the window answers
-// its signals. Holds the workspace without owning it. GUI thread only.
+// snapshot, re-read only by refresh: the timeline checks run on a worker on
+// a copy of what they read, and the panel shows that it is checking until
+// their result is back (a refresh meanwhile makes the result waited for
+// the newer one's). It changes nothing; the window answers its signals.
+// Holds the workspace without owning it. GUI thread only.
 class TimelineConflictPanel : public QWidget
 {
     Q_OBJECT
@@ -33,6 +36,8 @@ public:
     // Null unbinds: the panel then shows its empty page.
     void setWorkspace(app::workspace::Workspace *workspace);
     void refresh();
+    // A check started by refresh has not come back yet.
+    bool isChecking() const { return m_checking; }
 
     // The listed conflicts; row i of the list shows element i.
     const std::vector<app::timeline::TimelineConflict> &conflicts() const { return m_conflicts; }
@@ -46,13 +51,21 @@ Q_SIGNALS:
     void manageRulesRequested();
     void suggestFixRequested(const app::timeline::TimelineConflict &conflict);
 
+    // The checks' result is shown.
+    void checked();
+
 private:
     void showMenu(const QPoint &position);
+    void showConflicts(
+        std::vector<app::timeline::TimelineConflict> found, std::vector<app::timeline::TimelineConflict> broken);
 
     app::workspace::Workspace *m_workspace = nullptr;
     QListWidget *m_list = nullptr;
     QStackedWidget *m_stack = nullptr;
     std::vector<app::timeline::TimelineConflict> m_conflicts;
+    bool m_checking = false;
+    // Counts the checks started: only the latest one's result is shown.
+    quint64 m_checkSerial = 0;
 };
 
 } // namespace iw::desktop::timeline

@@ -9,6 +9,7 @@
 #include "core/timeline/timelineevent.h"
 #include "core/timeline/timelinerecords.h"
 #include "desktop/theme/emptystatewidget.h"
+#include "desktop/timeline/continuitycheckrun.h"
 #include "desktop/timeline/stemlayer.h"
 #include "desktop/timeline/timelineaccessible.h"
 
@@ -109,6 +110,10 @@ void TimelinePanel::refresh()
             buildLifespanLane();
             buildSeriesLanes();
         }
+        startConflictChecks();
+    } else {
+        m_conflicts.clear();
+        ++m_checkSerial;
     }
     rebuildBoxIndex();
     rebuildNavigationOrder();
@@ -121,6 +126,37 @@ void TimelinePanel::refresh()
     updateGeometry();
     update();
     Q_EMIT laneArrangementChanged();
+}
+
+void TimelinePanel::startConflictChecks()
+{
+    const quint64 serial = ++m_checkSerial;
+    m_checking = true;
+    runContinuityChecks(this, app::timeline::continuityInput(m_workspace->project(), &m_workspace->libraries()),
+        [this, serial](std::vector<app::timeline::TimelineConflict> found) {
+            if (serial != m_checkSerial)
+                return;
+            m_checking = false;
+            QSet<ContentId> conflicted;
+            for (const app::timeline::TimelineConflict &conflict : found) {
+                for (const ContentId &id : conflict.objectIds)
+                    conflicted.insert(id);
+            }
+            bool marksChanged = false;
+            for (Lane &lane : m_lanes) {
+                for (EventBox &box : lane.boxes) {
+                    const bool mark = conflicted.contains(box.id);
+                    marksChanged = marksChanged || mark != box.conflicted;
+                    box.conflicted = mark;
+                }
+            }
+            const bool overlapsChanged = found != m_conflicts;
+            m_conflicts = std::move(found);
+            if (marksChanged)
+                modelChanged();
+            if (marksChanged || overlapsChanged)
+                update();
+        });
 }
 
 void TimelinePanel::takeChanges(const app::events::ObjectChanges &changes)
@@ -167,10 +203,16 @@ void TimelinePanel::ensureInitialFit()
 {
     if (!m_hasContent || m_initialFitDone || width() <= kGutter + kRightMargin)
         return;
+    fitContent();
+    m_initialFitDone = true;
+}
+
+void TimelinePanel::fitContent()
+{
     m_viewport.setWidthPixels(axisWidth());
     m_viewport.fitRange(m_compression.displayFromReal(m_contentStartMinute),
         m_compression.displayFromReal(m_contentEndMinute), kFitMargin);
-    m_initialFitDone = true;
+    m_fittedViewport = m_viewport;
 }
 
 void TimelinePanel::setShowLifespans(bool show)
@@ -329,9 +371,7 @@ void TimelinePanel::zoomToFit()
 {
     if (!m_hasContent)
         return;
-    m_viewport.setWidthPixels(axisWidth());
-    m_viewport.fitRange(m_compression.displayFromReal(m_contentStartMinute),
-        m_compression.displayFromReal(m_contentEndMinute), kFitMargin);
+    fitContent();
     updateScrollBar();
     update();
 }
@@ -553,7 +593,13 @@ void TimelinePanel::updateEmptyState()
 
 void TimelinePanel::resizeEvent(QResizeEvent *event)
 {
+    // A view still as fitted keeps the story fitted to its new width: the
+    // first fit may come while the dock is still being laid out, narrow,
+    // and would leave every event squeezed into a column.
+    const bool fitted = m_initialFitDone && m_hasContent && m_fittedViewport == m_viewport;
     m_viewport.setWidthPixels(axisWidth());
+    if (fitted && width() > kGutter + kRightMargin)
+        fitContent();
     ensureInitialFit();
     const int barHeight = m_scrollBar->sizeHint().height();
     m_scrollBar->setGeometry(kGutter, height() - barHeight, axisWidth(), barHeight);

@@ -146,6 +146,9 @@ public:
     app::workspace::Workspace *workspace() const { return m_workspace; }
     // Rebuilds the whole model from the project.
     void refresh();
+    // The continuity checks behind the conflict marks run on a worker after
+    // each refresh: true until their result is back.
+    bool isCheckingConflicts() const { return m_checking; }
     // Rebuilds only when the changed objects are any the view is drawn from.
     void takeChanges(const app::events::ObjectChanges &changes);
 
@@ -233,6 +236,34 @@ public:
     int eventAreaBottom() const;
     QRect densityStripRect() const;
     // The density strip's ticks as the last paint left the events' starts:
+    // A "more" chip: how many boxes of a lane lie above or below the view.
+    // It stands in its lane's row when part of the lane shows (inLane), else
+    // at the edge of the view, naming its lane.
+    struct OverflowChip
+    {
+        int lane = 0;
+        int count = 0;
+        bool above = false;
+        bool inLane = false;
+        QRect rect;
+        QString text;
+    };
+    std::vector<OverflowChip> overflowChips() const;
+    // Where the name of the lane in that band is painted (the middle of its
+    // line), kept in the part of the band that shows; none when too little shows.
+    std::optional<int> laneNameCentre(const QRect &band, const QFontMetrics &fm) const;
+    // The plot as far as it shows: inside a scroll area, the part in view.
+    QRect shownPlotRect() const;
+    // The axis's labels as the view paints them, and the markers of the
+    // gaps on the axis; no label lies under a marker.
+    struct AxisLabel
+    {
+        QRect rect;
+        QString text;
+        bool major = false;
+    };
+    std::vector<AxisLabel> axisLabels() const;
+    std::vector<QRect> gapMarkerRects() const;
     // per run of pixel columns where events start, its first column (from
     // the strip's left) and its width.
     const std::vector<std::pair<int, int>> &densityStripTicks() const;
@@ -328,6 +359,9 @@ private:
         int labelWidth = 0;
     };
 
+    // Starts the continuity checks on a worker; their result sets the
+    // conflict marks when it is back, unless a later refresh started newer ones.
+    void startConflictChecks();
     // Builders, run by refresh in this order.
     void buildLanes();
     void buildLifespanLane();
@@ -401,6 +435,8 @@ private:
 
     // View state.
     void ensureInitialFit();
+    // Fits the whole story to the width and keeps that view as the fitted one.
+    void fitContent();
     void updateScrollBar();
     void onScrollBarMoved(int value);
     void updateEmptyState();
@@ -445,11 +481,34 @@ private:
         const app::timeline::TimelineLayoutMetrics &rows);
     void paintConflictMark(QPainter &painter, const QRect &box);
     void paintBandOverflow(QPainter &painter, const Layout &layout);
+    std::vector<OverflowChip> overflowChips(const Layout &layout, const QFontMetrics &fm) const;
     std::map<int, int> hiddenBoxCounts(const Layout &layout) const;
     void paintConflictOverlaps(QPainter &painter);
     void paintElidedGaps(QPainter &painter, int axisY);
-    void paintExpandedGap(
-        QPainter &painter, const app::timeline::CompressionSegment &segment, const QFontMetrics &fm, int axisY);
+    // A marker on the axis: the chip of an elided gap (its span from x1 to
+    // x2) or the mark where an expanded gap was.
+    struct GapMarker
+    {
+        QRect rect;
+        QString text;
+        bool expanded = false;
+        int x1 = 0;
+        int x2 = 0;
+    };
+    // The markers the axis shows, in the font of fm.
+    std::vector<GapMarker> gapMarkers(const QFontMetrics &fm, int axisY) const;
+    // A tick of the axis, with where its label goes and whether it shows.
+    struct AxisTickMark
+    {
+        int x = 0;
+        QString label;
+        bool major = false;
+        QRect labelRect;
+        bool labelShown = false;
+    };
+    // The minor ticks, then the major ones, labelled in the normal font
+    // (the major ones in its bold).
+    std::vector<AxisTickMark> axisTickMarks(const QFont &normal, int axisY) const;
     void paintMarkers(QPainter &painter);
     void paintDragTip(QPainter &painter);
     void paintDensityStrip(QPainter &painter);
@@ -477,11 +536,15 @@ private:
     bool m_ordinalMode = false;
     std::map<ContentId, int> m_sequencePositions;
     std::vector<app::timeline::TimelineConflict> m_conflicts;
+    bool m_checking = false;
+    quint64 m_checkSerial = 0;
     qint64 m_contentStartMinute = 0;
     qint64 m_contentEndMinute = 0;
     bool m_hasContent = false;
     bool m_initialFitDone = false;
     app::timeline::TimelineViewport m_viewport;
+    // The view as last fitted: while the view is still that, a resize fits anew.
+    app::timeline::TimelineViewport m_fittedViewport;
     app::timeline::TimeCompression m_compression;
     app::timeline::ColorSlots m_colorKeyIndex;
     std::vector<LegendEntry> m_legend;

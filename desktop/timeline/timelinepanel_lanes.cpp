@@ -11,6 +11,7 @@
 #include "app/timeline/lanes.h"
 #include "app/timeline/timelineedits.h"
 #include "app/workspace/workspace.h"
+#include "core/calendar/checkedmath.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
@@ -267,7 +268,8 @@ void TimelinePanel::buildLanes()
     if (m_ordinalMode)
         m_sequencePositions = app::timeline::timelineSequencePositions(project);
 
-    m_conflicts = app::timeline::findTimelineConflicts(project, &libraries);
+    // The checks run on a worker (startConflictChecks): until their result
+    // is back, the marks are the last result's.
     QSet<ContentId> conflicted;
     for (const app::timeline::TimelineConflict &conflict : m_conflicts) {
         for (const ContentId &id : conflict.objectIds)

@@ -183,9 +183,11 @@ void TimelinePanel::paintContent(QPainter &painter)
 
     painter.setPen(pal.color(QPalette::WindowText));
     for (std::size_t i = 0; i < layout.model.lanes.size(); ++i) {
-        const QRect &band = layout.model.lanes[i].rect;
+        const std::optional<int> centre = laneNameCentre(layout.model.lanes[i].rect, fm);
+        if (!centre)
+            continue;
         const int lane = layout.bandLane[i];
-        const int baseline = band.center().y() + fm.ascent() / 2;
+        const int baseline = *centre + fm.ascent() / 2;
         const auto paintName = [&](QPainter &target) {
             target.setPen(pal.color(QPalette::WindowText));
             target.drawText(4, baseline, fm.elidedText(m_lanes[std::size_t(lane)].name, Qt::ElideRight, 88));
@@ -209,7 +211,10 @@ void TimelinePanel::paintContent(QPainter &painter)
     m_eventRects.clear();
     m_toggleRects.clear();
     painter.save();
-    painter.setClipRect(plotRect(), Qt::IntersectClip);
+    // Only what shows: inside a scroll area the view may be many times taller
+    // than its part in sight, and the stems' layer composites what the clip
+    // leaves.
+    painter.setClipRect(shownPlotRect(), Qt::IntersectClip);
     paintEvents(painter, layout);
     paintConflictOverlaps(painter);
     painter.restore();
@@ -227,6 +232,90 @@ void TimelinePanel::paintContent(QPainter &painter)
     if (!m_exporting && m_hasContent && viewSettings().showDensityStrip)
         paintDensityStrip(painter);
     paintLegend(painter);
+}
+
+std::vector<TimelinePanel::AxisTickMark> TimelinePanel::axisTickMarks(const QFont &normal, int axisY) const
+{
+    QFont bold = normal;
+    bold.setWeight(QFont::Bold);
+    if (bold.pointSizeF() > 0)
+        bold.setPointSizeF(bold.pointSizeF() + 1.0);
+    const QFontMetrics fmN(normal);
+    const QFontMetrics fmB(bold);
+
+    std::vector<AxisTickMark> major;
+    std::vector<AxisTickMark> minor;
+    const qint64 viewStart = m_compression.realFromDisplay(m_viewport.startMinute());
+    const qint64 viewEnd = m_compression.realFromDisplay(m_viewport.endMinute());
+    if (m_ordinalMode) {
+        const auto [first, last]
+            = app::timeline::clampIndexRange(viewStart / 1440, viewEnd / 1440 + 1, int(m_sequencePositions.size()));
+        for (qint64 i = first; i <= last; ++i)
+            major.push_back({ xForDisplayMinute(i * 1440), QString::number(i + 1), true, QRect(), false });
+    } else {
+        const core::calendar::Reckoning reckoning = activeReckoningRecord();
+        const qint64 offset = reckoning.epochOffsetMinutes;
+        const app::timeline::AxisTicks ticks = app::timeline::computeAxisTicks(reckoning.calendar,
+            core::calendar::checked::saturatingSubtract(viewStart, offset),
+            core::calendar::checked::saturatingSubtract(viewEnd, offset), axisWidth(),
+            tickLabelWidths(fmN, reckoning.calendar));
+        for (const app::timeline::AxisTick &tick : ticks.majorTicks)
+            major.push_back({ xForInstant(core::calendar::checked::saturatingAdd(tick.minute, offset)), tick.label,
+                true, QRect(), false });
+        for (const app::timeline::AxisTick &tick : ticks.minorTicks)
+            minor.push_back({ xForInstant(core::calendar::checked::saturatingAdd(tick.minute, offset)), tick.label,
+                false, QRect(), false });
+    }
+    // A gap's marker sits on the axis over the labels on either side of
+    // it: a label it would cover is left out, and the room it leaves may go
+    // to the next label.
+    std::vector<QRect> markers;
+    for (const GapMarker &marker : gapMarkers(fmN, axisY))
+        markers.push_back(marker.rect.adjusted(-2, 0, 2, 0));
+    const auto place = [&markers](std::vector<AxisTickMark> &ticks, const QFontMetrics &fm, int baseline) {
+        std::vector<app::timeline::LabelExtent> extents;
+        std::vector<std::size_t> candidates;
+        for (std::size_t i = 0; i < ticks.size(); ++i) {
+            AxisTickMark &tick = ticks[i];
+            const int width = fm.horizontalAdvance(tick.label);
+            tick.labelRect = QRect(tick.x - width / 2, baseline - fm.ascent(), width, fm.height());
+            const bool covered = std::any_of(markers.begin(), markers.end(),
+                [&tick](const QRect &marker) { return marker.intersects(tick.labelRect); });
+            if (covered || tick.label.isEmpty())
+                continue;
+            extents.push_back({ tick.x - width / 2, width });
+            candidates.push_back(i);
+        }
+        const std::vector<bool> shown = paintVisibleMask(extents);
+        for (std::size_t k = 0; k < candidates.size(); ++k)
+            ticks[candidates[k]].labelShown = shown[k];
+    };
+    place(minor, fmN, axisY + fmN.ascent() + 5);
+    place(major, fmB, axisY - fmB.descent() - 6);
+    minor.insert(minor.end(), std::make_move_iterator(major.begin()), std::make_move_iterator(major.end()));
+    return minor;
+}
+
+std::vector<TimelinePanel::AxisLabel> TimelinePanel::axisLabels() const
+{
+    std::vector<AxisLabel> labels;
+    if (m_lanes.empty())
+        return labels;
+    for (const AxisTickMark &tick : axisTickMarks(font(), currentLayout().model.axisY)) {
+        if (tick.labelShown)
+            labels.push_back({ tick.labelRect, tick.label, tick.major });
+    }
+    return labels;
+}
+
+std::vector<QRect> TimelinePanel::gapMarkerRects() const
+{
+    std::vector<QRect> rects;
+    if (m_lanes.empty())
+        return rects;
+    for (const GapMarker &marker : gapMarkers(fontMetrics(), currentLayout().model.axisY))
+        rects.push_back(marker.rect);
+    return rects;
 }
 
 void TimelinePanel::paintAxis(QPainter &painter, int axisY)
@@ -249,66 +338,31 @@ void TimelinePanel::paintAxis(QPainter &painter, int axisY)
         bold.setPointSizeF(bold.pointSizeF() + 1.0);
     const QFontMetrics fmN(normal);
     const QFontMetrics fmB(bold);
-
-    struct Tick
-    {
-        int x;
-        QString label;
-    };
-    std::vector<Tick> major;
-    std::vector<Tick> minor;
-    const qint64 viewStart = m_compression.realFromDisplay(m_viewport.startMinute());
-    const qint64 viewEnd = m_compression.realFromDisplay(m_viewport.endMinute());
-    if (m_ordinalMode) {
-        const auto [first, last]
-            = app::timeline::clampIndexRange(viewStart / 1440, viewEnd / 1440 + 1, int(m_sequencePositions.size()));
-        for (qint64 i = first; i <= last; ++i)
-            major.push_back({ xForDisplayMinute(i * 1440), QString::number(i + 1) });
-    } else {
-        const core::calendar::Reckoning reckoning = activeReckoningRecord();
-        const qint64 offset = reckoning.epochOffsetMinutes;
-        const app::timeline::AxisTicks ticks = app::timeline::computeAxisTicks(reckoning.calendar,
-            core::calendar::checked::saturatingSubtract(viewStart, offset),
-            core::calendar::checked::saturatingSubtract(viewEnd, offset), axisWidth(),
-            tickLabelWidths(fmN, reckoning.calendar));
-        for (const app::timeline::AxisTick &tick : ticks.majorTicks)
-            major.push_back({ xForInstant(core::calendar::checked::saturatingAdd(tick.minute, offset)), tick.label });
-        for (const app::timeline::AxisTick &tick : ticks.minorTicks)
-            minor.push_back({ xForInstant(core::calendar::checked::saturatingAdd(tick.minute, offset)), tick.label });
-    }
-    const auto mask = [](const std::vector<Tick> &ticks, const QFontMetrics &fm) {
-        std::vector<app::timeline::LabelExtent> extents;
-        extents.reserve(ticks.size());
-        for (const Tick &tick : ticks) {
-            const int width = fm.horizontalAdvance(tick.label);
-            extents.push_back({ tick.x - width / 2, width });
-        }
-        return paintVisibleMask(extents);
-    };
-    const std::vector<bool> majorShown = mask(major, fmB);
-    const std::vector<bool> minorShown = mask(minor, fmN);
+    const std::vector<AxisTickMark> ticks = axisTickMarks(normal, axisY);
 
     const QPen tickPen(withAlpha(text, 150), 1.0);
     const bool grid = viewSettings().showGridlines;
-    for (std::size_t i = 0; i < minor.size(); ++i) {
+    for (const AxisTickMark &tick : ticks) {
+        if (tick.major)
+            continue;
         if (grid) {
             painter.setPen(tickPen);
-            painter.drawLine(minor[i].x, axisY, minor[i].x, axisY + 4);
+            painter.drawLine(tick.x, axisY, tick.x, axisY + 4);
         }
-        if (minorShown[i]) {
+        if (tick.labelShown) {
             painter.setPen(withAlpha(text, 160));
-            painter.drawText(
-                minor[i].x - fmN.horizontalAdvance(minor[i].label) / 2, axisY + fmN.ascent() + 5, minor[i].label);
+            painter.drawText(tick.labelRect.left(), axisY + fmN.ascent() + 5, tick.label);
         }
     }
     painter.setFont(bold);
-    for (std::size_t i = 0; i < major.size(); ++i) {
+    for (const AxisTickMark &tick : ticks) {
+        if (!tick.major)
+            continue;
         painter.setPen(tickPen);
-        painter.drawLine(major[i].x, axisY - 5, major[i].x, axisY + 5);
-        if (majorShown[i]) {
+        painter.drawLine(tick.x, axisY - 5, tick.x, axisY + 5);
+        if (tick.labelShown) {
             painter.setPen(text);
-            painter.drawText(
-                major[i].x - fmB.horizontalAdvance(major[i].label) / 2, axisY - fmB.descent() - 6, major[i].label);
+            painter.drawText(tick.labelRect.left(), axisY - fmB.descent() - 6, tick.label);
         }
     }
     painter.setFont(normal);
@@ -370,7 +424,7 @@ void TimelinePanel::paintEvents(QPainter &painter, const Layout &layout)
     // around each: in a large project most lanes lie above or below the
     // view, and a shape handed to the raster engine costs something even
     // when all of it is clipped away.
-    const QRect shown = plotRect();
+    const QRect shown = shownPlotRect();
     for (std::size_t i = 0; i < layout.model.lanes.size(); ++i) {
         if (!layout.model.lanes[i].rect.adjusted(-1, -1, 1, 1).intersects(shown))
             continue;
@@ -583,7 +637,7 @@ void TimelinePanel::addBoxCovers(const Layout &layout)
 {
     // The boxes paintEventBoxes fills opaquely hide the stems and bars
     // under them, which need not be composited.
-    forEachBoxInPlot(layout, plotRect(), [&](std::size_t i) {
+    forEachBoxInPlot(layout, shownPlotRect(), [&](std::size_t i) {
         const std::size_t laneIndex = std::size_t(layout.boxLane[i]);
         const std::size_t boxIndex = std::size_t(layout.boxIndex[i]);
         const EventBox &box = m_lanes[laneIndex].boxes[boxIndex];
@@ -638,7 +692,7 @@ void TimelinePanel::paintEventBoxes(
     QPainter &painter, const Layout &layout, int colorBy, const QFontMetrics &fm, bool selectedPass)
 {
     const app::timeline::TimelineLayoutMetrics rows = layoutParams(fm);
-    forEachBoxInPlot(layout, plotRect(), [&](std::size_t i) {
+    forEachBoxInPlot(layout, shownPlotRect(), [&](std::size_t i) {
         const app::timeline::EventBoxLayout &placed = layout.model.boxes[i];
         if (m_selectedEvents.contains(placed.id) != selectedPass)
             return;
@@ -822,46 +876,125 @@ std::map<int, int> TimelinePanel::hiddenBoxCounts(const Layout &layout) const
     return counts;
 }
 
-void TimelinePanel::paintBandOverflow(QPainter &painter, const Layout &layout)
+QRect TimelinePanel::shownPlotRect() const
 {
     const QRect plot = plotRect();
+    // Inside a scroll area only part of the view shows: the names and chips
+    // keep to that part.
+    if (m_exporting || !isVisible())
+        return plot;
+    const QRect visible = visibleRegion().boundingRect();
+    const QRect shown = plot.intersected(visible);
+    return shown.isEmpty() ? plot : shown;
+}
+
+std::optional<int> TimelinePanel::laneNameCentre(const QRect &band, const QFontMetrics &fm) const
+{
+    // The name stays in view while any of its band does: at the band's
+    // middle when that shows, else at the edge of the part that shows.
+    const QRect shown = band.intersected(shownPlotRect());
+    const int half = fm.height() / 2 + 2;
+    if (shown.height() < 2 * half)
+        return std::nullopt;
+    return std::clamp(band.center().y(), shown.top() + half, shown.bottom() - half);
+}
+
+std::vector<TimelinePanel::OverflowChip> TimelinePanel::overflowChips(
+    const Layout &layout, const QFontMetrics &fm) const
+{
+    std::vector<OverflowChip> chips;
     const std::map<int, int> cutOff = hiddenBoxCounts(layout);
     if (cutOff.empty())
-        return;
-    const QFontMetrics fm = painter.fontMetrics();
+        return chips;
+    const QRect shown = shownPlotRect();
     const int chipH = fm.height() + 4;
-    int topY = plot.top() + 4;
-    int bottomY = plot.bottom() - 4 - chipH;
-    const QPalette &pal = palette();
-    for (std::size_t i = 0; i < layout.model.lanes.size(); ++i) {
-        const auto found = cutOff.find(layout.bandLane[i]);
-        if (found == cutOff.end())
-            continue;
-        const bool above = layout.model.lanes[i].side == 0;
-        const int y = above ? topY : bottomY;
+    // A lane wholly out of sight has no row to hold its chip: those chips
+    // stand at the edge of the view, one under the other, and name their
+    // lane; the chips of lanes in sight then keep clear of them.
+    int topY = shown.top() + 4;
+    int bottomY = shown.bottom() - 4 - chipH;
+    const auto make = [&](std::size_t band, int count, bool inLane, int y) {
+        const bool above = layout.model.lanes[band].side == 0;
+        OverflowChip chip;
+        chip.lane = layout.bandLane[band];
+        chip.count = count;
+        chip.above = above;
+        chip.inLane = inLane;
+        const QString arrow(QChar(above ? 0x25B2 : 0x25BC));
+        chip.text = inLane ? QStringLiteral("%1 %2").arg(arrow, tr("%1 more").arg(count))
+                           : QStringLiteral("%1 %2").arg(arrow,
+                               tr("%1: %2 more")
+                                   .arg(fm.elidedText(m_lanes[std::size_t(chip.lane)].name, Qt::ElideRight, 120),
+                                       QString::number(count)));
+        chip.rect = QRect(kPaintGutter + 6, y, fm.horizontalAdvance(chip.text) + 12, chipH);
+        chips.push_back(std::move(chip));
+    };
+    const auto stack = [&](std::size_t band, int count) {
+        const bool above = layout.model.lanes[band].side == 0;
+        make(band, count, false, above ? topY : bottomY);
         if (above)
             topY += chipH + 4;
         else
             bottomY -= chipH + 4;
-        // A chip looks the same wherever it stands: its picture is kept by
-        // its count and side, which also give its width.
-        const SpriteKey key { kOverflowChipSprite, (quint64(found->second) << 1) | (above ? 1 : 0) };
-        if (m_useSprites && m_sprites.drawKept(painter, key, QPoint(101, y - 1)))
+    };
+    std::vector<std::pair<std::size_t, int>> inSight;
+    for (std::size_t i = 0; i < layout.model.lanes.size(); ++i) {
+        const auto found = cutOff.find(layout.bandLane[i]);
+        if (found == cutOff.end())
             continue;
-        const QString text
-            = QStringLiteral("%1 %2").arg(QString(QChar(above ? 0x25B2 : 0x25BC)), tr("%1 more").arg(found->second));
-        const QRect chip(102, y, fm.horizontalAdvance(text) + 12, chipH);
+        if (layout.model.lanes[i].rect.intersected(shown).height() >= chipH + 4)
+            inSight.emplace_back(i, found->second);
+        else
+            stack(i, found->second);
+    }
+    for (const auto &[band, count] : inSight) {
+        // In the lane's own row nearest to where its boxes are cut off.
+        const QRect inView = layout.model.lanes[band].rect.intersected(shown);
+        const bool above = layout.model.lanes[band].side == 0;
+        const int y = above ? std::max(inView.top() + 2, topY) : std::min(inView.bottom() - 2 - chipH, bottomY);
+        if (y < inView.top() || y + chipH > inView.bottom()) {
+            stack(band, count);
+            continue;
+        }
+        make(band, count, true, y);
+        // A chip stacked later keeps clear of this one.
+        if (above)
+            topY = std::max(topY, y + chipH + 4);
+        else
+            bottomY = std::min(bottomY, y - chipH - 4);
+    }
+    return chips;
+}
+
+std::vector<TimelinePanel::OverflowChip> TimelinePanel::overflowChips() const
+{
+    if (m_lanes.empty())
+        return {};
+    return overflowChips(currentLayout(), fontMetrics());
+}
+
+void TimelinePanel::paintBandOverflow(QPainter &painter, const Layout &layout)
+{
+    const QFontMetrics fm = painter.fontMetrics();
+    const QPalette &pal = palette();
+    for (const OverflowChip &chip : overflowChips(layout, fm)) {
         const auto paintChip = [&](QPainter &target) {
             target.setPen(QPen(pal.color(QPalette::Highlight), 1.0));
             target.setBrush(pal.color(QPalette::Base));
-            target.drawRoundedRect(chip, 3.0, 3.0);
+            target.drawRoundedRect(chip.rect, 3.0, 3.0);
             target.setPen(pal.color(QPalette::WindowText));
-            target.drawText(chip, Qt::AlignCenter, text);
+            target.drawText(chip.rect, Qt::AlignCenter, chip.text);
         };
-        if (m_useSprites)
-            m_sprites.draw(painter, key, chip.adjusted(-1, -1, 1, 1), paintChip);
-        else
+        // A chip in its lane's row looks the same wherever it stands: its
+        // picture is kept by its count and side, which also give its width.
+        if (!m_useSprites || !chip.inLane) {
             paintChip(painter);
+            continue;
+        }
+        const SpriteKey key { kOverflowChipSprite, (quint64(chip.count) << 1) | (chip.above ? 1 : 0) };
+        if (m_sprites.drawKept(painter, key, chip.rect.topLeft() - QPoint(1, 1)))
+            continue;
+        m_sprites.draw(painter, key, chip.rect.adjusted(-1, -1, 1, 1), paintChip);
     }
 }
 
@@ -898,69 +1031,76 @@ void TimelinePanel::paintConflictOverlaps(QPainter &painter)
     }
 }
 
-void TimelinePanel::paintElidedGaps(QPainter &painter, int axisY)
+std::vector<TimelinePanel::GapMarker> TimelinePanel::gapMarkers(const QFontMetrics &fm, int axisY) const
 {
-    const QFontMetrics fm = painter.fontMetrics();
-    const QPalette &pal = palette();
-    struct Chip
-    {
-        QString text;
-        int centre;
-        int width;
-    };
-    std::vector<Chip> chips;
+    std::vector<GapMarker> chips;
+    std::vector<GapMarker> expanded;
     const int w = effectiveWidth();
-    const int bottom = plotBottom();
     for (const app::timeline::CompressionSegment &segment : m_compression.segments()) {
         if (segment.expanded) {
-            paintExpandedGap(painter, segment, fm, axisY);
+            const int x = xForDisplayMinute(segment.displayStart);
+            if (x < kPaintGutter || x > w)
+                continue;
+            expanded.push_back({ QRect(x, axisY - (fm.height() + 2) / 2, 44, fm.height() + 2),
+                QStringLiteral("%1%2").arg(QString(QChar(0x27E9)), QString(QChar(0x27E8))), true, 0, 0 });
         } else if (segment.compressed) {
             const int x1 = xForDisplayMinute(segment.displayStart);
             const int x2 = xForDisplayMinute(segment.displayEnd);
             if (x2 < kPaintGutter || x1 > w)
                 continue;
-            painter.fillRect(QRect(x1, kPaintRuler, std::max(x2 - x1, 1), bottom - kPaintRuler),
-                withAlpha(pal.color(QPalette::WindowText), 24));
             const QString text = QStringLiteral("%1 %2 %3")
                                      .arg(QString(QChar(0x27E8)),
                                          elidedSpanText(core::calendar::checked::saturatingSubtract(
                                              segment.realEnd, segment.realStart)),
                                          QString(QChar(0x27E9)));
-            chips.push_back({ text, (x1 + x2) / 2, fm.horizontalAdvance(text) });
+            const int width = fm.horizontalAdvance(text);
+            const int centre = (x1 + x2) / 2;
+            chips.push_back({ QRect(centre - width / 2 - 4, axisY - fm.height() / 2 - 2, width + 8, fm.height() + 4),
+                text, false, x1, x2 });
         }
     }
+    // Chips that would crowd each other: the first of them is kept.
     std::vector<app::timeline::LabelExtent> extents;
-    for (const Chip &chip : chips)
-        extents.push_back({ chip.centre - chip.width / 2, chip.width });
+    for (const GapMarker &chip : chips)
+        extents.push_back({ chip.rect.left() + 4, chip.rect.width() - 8 });
     const std::vector<bool> shown = paintVisibleMask(extents);
+    std::vector<GapMarker> markers;
     for (std::size_t i = 0; i < chips.size(); ++i) {
-        if (!shown[i])
-            continue;
-        const Chip &chip = chips[i];
-        const QRect r(chip.centre - chip.width / 2 - 4, axisY - fm.height() / 2 - 2, chip.width + 8, fm.height() + 4);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(pal.color(QPalette::Base));
-        painter.drawRoundedRect(r, 3.0, 3.0);
-        painter.setPen(pal.color(QPalette::WindowText));
-        painter.drawText(r, Qt::AlignCenter, chip.text);
+        if (shown[i])
+            markers.push_back(std::move(chips[i]));
     }
+    markers.insert(markers.end(), std::make_move_iterator(expanded.begin()), std::make_move_iterator(expanded.end()));
+    return markers;
 }
 
-void TimelinePanel::paintExpandedGap(
-    QPainter &painter, const app::timeline::CompressionSegment &segment, const QFontMetrics &fm, int axisY)
+void TimelinePanel::paintElidedGaps(QPainter &painter, int axisY)
 {
-    const int x = xForDisplayMinute(segment.displayStart);
-    if (x < kPaintGutter || x > effectiveWidth())
-        return;
+    const QFontMetrics fm = painter.fontMetrics();
     const QPalette &pal = palette();
-    const QRect r(x, axisY - (fm.height() + 2) / 2, 44, fm.height() + 2);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(pal.color(QPalette::Base));
-    painter.drawRoundedRect(r, 3.0, 3.0);
-    painter.setBrush(withAlpha(pal.color(QPalette::WindowText), 30));
-    painter.drawRoundedRect(r, 3.0, 3.0);
-    painter.setPen(pal.color(QPalette::WindowText));
-    painter.drawText(r, Qt::AlignCenter, QStringLiteral("%1%2").arg(QString(QChar(0x27E9)), QString(QChar(0x27E8))));
+    const int w = effectiveWidth();
+    const int bottom = plotBottom();
+    // Every elided gap is shaded, its chip shown or not.
+    for (const app::timeline::CompressionSegment &segment : m_compression.segments()) {
+        if (segment.expanded || !segment.compressed)
+            continue;
+        const int x1 = xForDisplayMinute(segment.displayStart);
+        const int x2 = xForDisplayMinute(segment.displayEnd);
+        if (x2 < kPaintGutter || x1 > w)
+            continue;
+        painter.fillRect(QRect(x1, kPaintRuler, std::max(x2 - x1, 1), bottom - kPaintRuler),
+            withAlpha(pal.color(QPalette::WindowText), 24));
+    }
+    for (const GapMarker &marker : gapMarkers(fm, axisY)) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(pal.color(QPalette::Base));
+        painter.drawRoundedRect(marker.rect, 3.0, 3.0);
+        if (marker.expanded) {
+            painter.setBrush(withAlpha(pal.color(QPalette::WindowText), 30));
+            painter.drawRoundedRect(marker.rect, 3.0, 3.0);
+        }
+        painter.setPen(pal.color(QPalette::WindowText));
+        painter.drawText(marker.rect, Qt::AlignCenter, marker.text);
+    }
 }
 
 void TimelinePanel::paintMarkers(QPainter &painter)

@@ -96,6 +96,30 @@ TEST(TimelineContinuity, EveryCheckInOrder)
     EXPECT_TRUE(findTimelineConflicts(Project(), nullptr).empty());
 }
 
+// The checks run on a worker from a copy of what they read: the copy's
+// findings are those of the project as it was, whatever becomes of it.
+TEST(TimelineContinuity, TheCopiedInputKeepsTheFindingsOfTheProjectAsCopied)
+{
+    Project project;
+    addEntityTo(project, 1, "Ann")->setDeathInstant(205);
+    addEntityTo(project, 10, "North");
+    addEntityTo(project, 12, "East");
+    addMapTo(project, 40, 60, { { cid(12), cid(10), 10 } });
+    addEventTo(project, 21, "Feast", 10, 100, 100, { 1, 99 });
+    addEventTo(project, 23, "Ride", 12, 205, 5, { 1 });
+    addEventTo(project, 24, "Vigil", 98, 0, 10, { 1 })->setConstraints({ { cid(21), ConstraintKind::after } });
+    const std::vector<TimelineConflict> asCopied = findTimelineConflicts(project, nullptr);
+    ASSERT_EQ(asCopied.size(), 5u);
+    const ContinuityInput input = continuityInput(project, nullptr);
+
+    static_cast<Entity *>(project.object(cid(1)))->setName("Renamed");
+    project.takeObject(cid(21));
+    project.takeObject(cid(40));
+    project.takeObject(cid(10));
+    ASSERT_NE(findTimelineConflicts(project, nullptr), asCopied);
+    EXPECT_EQ(findTimelineConflicts(input), asCopied);
+}
+
 TEST(TimelineContinuity, InstantsTiesAndRoutes)
 {
     struct Case

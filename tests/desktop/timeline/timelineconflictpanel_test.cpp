@@ -7,6 +7,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QStackedWidget>
 
@@ -17,6 +18,12 @@ namespace {
 using iw::app::timeline::TimelineConflict;
 using iw::core::foundation::ContentId;
 using iw::desktop::timeline::TimelineConflictPanel;
+
+// The panel's checks run on a worker: waits for their result.
+void waitForChecks(const TimelineConflictPanel &panel)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&panel] { return !panel.isChecking(); }, 10000));
+}
 
 QStringList texts(const QList<QAction *> &actions)
 {
@@ -59,6 +66,7 @@ TEST_F(TimelineConflictPanelTest, WithoutAWorkspaceOrConflictsTheEmptyPageShows)
     auto *stack = panel.findChild<QStackedWidget *>();
     EXPECT_EQ(stack->currentIndex(), 1);
     panel.setWorkspace(workspace.get());
+    waitForChecks(panel);
     EXPECT_EQ(stack->currentIndex(), 1);
     EXPECT_EQ(panel.list()->count(), 0);
 }
@@ -68,6 +76,7 @@ TEST_F(TimelineConflictPanelTest, TimelineConflictsComeBeforeRuleViolationsAndAc
     makeConflicts();
     TimelineConflictPanel panel;
     panel.setWorkspace(workspace.get());
+    waitForChecks(panel);
     const std::vector<TimelineConflict> &conflicts = panel.conflicts();
     ASSERT_GE(conflicts.size(), 2u);
     ASSERT_EQ(panel.list()->count(), static_cast<int>(conflicts.size()));
@@ -91,6 +100,7 @@ TEST_F(TimelineConflictPanelTest, TheMenuOffersOneJumpPerIdAndTheCommonEntries)
     TimelineConflictPanel panel;
     panel.resize(400, 300);
     panel.setWorkspace(workspace.get());
+    waitForChecks(panel);
     panel.show();
     const QPoint onFirstRow = panel.list()->visualItemRect(panel.list()->item(0)).center();
     QObject owner;
@@ -116,6 +126,31 @@ TEST_F(TimelineConflictPanelTest, TheMenuOffersOneJumpPerIdAndTheCommonEntries)
     const QPoint belowTheRows(5, panel.list()->viewport()->height() - 2);
     EXPECT_EQ(texts(panel.menuActionsAt(belowTheRows, &owner)),
         QStringList({ QStringLiteral("Re-check Timeline"), QStringLiteral("Manage Continuity Rules…") }));
+}
+
+// The checks run on a worker: meanwhile the panel says it is checking and
+// lists nothing; a refresh before the result is back makes the result shown
+// the newer check's, and the rules' findings come after the checks' in both.
+TEST_F(TimelineConflictPanelTest, ThePanelShowsItIsCheckingAndThenOnlyTheLatestResult)
+{
+    TimelineConflictPanel panel;
+    auto *stack = panel.findChild<QStackedWidget *>();
+    QSignalSpy checked(&panel, &TimelineConflictPanel::checked);
+    panel.setWorkspace(workspace.get());
+    EXPECT_TRUE(panel.isChecking());
+    EXPECT_EQ(stack->currentIndex(), 2);
+    EXPECT_EQ(panel.list()->count(), 0);
+
+    makeConflicts();
+    panel.refresh();
+    waitForChecks(panel);
+    // The worker of the first check may still post its result: it is dropped.
+    QTest::qWait(50);
+    EXPECT_EQ(checked.count(), 1);
+    EXPECT_EQ(stack->currentIndex(), 0);
+    ASSERT_GE(panel.conflicts().size(), 2u);
+    EXPECT_EQ(panel.conflicts().back().objectIds, std::vector<ContentId> { aria });
+    EXPECT_EQ(panel.list()->count(), static_cast<int>(panel.conflicts().size()));
 }
 
 } // namespace

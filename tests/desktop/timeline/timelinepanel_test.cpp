@@ -23,6 +23,8 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -1177,6 +1179,173 @@ TEST_F(TimelinePanelTest, InstantsAloneKeepTheirRealSpacing)
     const int longGap = panel->xForInstant(30 * kDay) - panel->xForInstant(2 * kDay);
     ASSERT_GT(shortGap, 0);
     EXPECT_NEAR(double(longGap) / shortGap, 14.0, 0.2) << "28 days are drawn fourteen times as long as 2";
+}
+
+// A story of many lanes, each with more events than its band shows at the
+// fitted zoom, in a scroll area as the window's dock puts the view: every
+// lane that shows names itself wherever the area is scrolled to, and every
+// "more" chip stands in its own lane's row, or names its lane when the lane
+// is out of sight.
+TEST_F(TimelinePanelTest, AtTheFittedZoomOfManyLanesNamesAndChipsStayWithTheirLanes)
+{
+    for (int t = 0; t < 12; ++t) {
+        const ContentId timeline = addTimeline(QStringLiteral("Lane %1").arg(t + 1), t);
+        for (int e = 0; e < 40; ++e)
+            addEvent(timeline, QStringLiteral("Event %1.%2").arg(t).arg(e), e * kDay);
+    }
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.resize(1000, 420);
+    panel = std::make_unique<TimelinePanel>();
+    panel->setWorkspace(workspace.get());
+    area.setWidget(panel.get());
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    panel->zoomToFit();
+    ASSERT_GT(panel->height(), area.viewport()->height()) << "the view must scroll up and down";
+
+    const QFontMetrics fm = panel->fontMetrics();
+    const auto check = [&](const char *where) {
+        (void)panel->grab();
+        const TimelinePanel::Layout &layout = panel->currentLayout();
+        const QRect shown = panel->shownPlotRect();
+        int named = 0;
+        for (std::size_t band = 0; band < layout.model.lanes.size(); ++band) {
+            const QRect inView = layout.model.lanes[band].rect.intersected(shown);
+            const std::optional<int> centre = panel->laneNameCentre(layout.model.lanes[band].rect, fm);
+            if (inView.height() < fm.height() + 4) {
+                EXPECT_FALSE(centre.has_value()) << where << " band " << band;
+                continue;
+            }
+            ASSERT_TRUE(centre.has_value()) << where << " band " << band;
+            EXPECT_GE(*centre - fm.height() / 2, inView.top()) << where << " band " << band;
+            EXPECT_LE(*centre + fm.height() / 2, inView.bottom()) << where << " band " << band;
+            ++named;
+        }
+        EXPECT_GT(named, 0) << where;
+
+        const std::map<int, int> hidden = panel->hiddenBoxCounts();
+        const std::vector<TimelinePanel::OverflowChip> chips = panel->overflowChips();
+        ASSERT_EQ(chips.size(), hidden.size()) << where;
+        for (std::size_t i = 0; i < chips.size(); ++i) {
+            const TimelinePanel::OverflowChip &chip = chips[i];
+            EXPECT_EQ(hidden.at(chip.lane), chip.count) << where;
+            QRect band;
+            for (std::size_t b = 0; b < layout.model.lanes.size(); ++b) {
+                if (layout.bandLane[b] == chip.lane)
+                    band = layout.model.lanes[b].rect;
+            }
+            if (chip.inLane)
+                EXPECT_TRUE(band.intersected(shown).contains(chip.rect)) << where << " lane " << chip.lane;
+            else
+                EXPECT_TRUE(chip.text.contains(panel->lanes()[std::size_t(chip.lane)].name)) << where;
+            EXPECT_TRUE(shown.contains(chip.rect)) << where << " lane " << chip.lane;
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(chip.rect.intersects(chips[j].rect)) << where << " chips " << i << ", " << j;
+        }
+    };
+    check("at the top");
+    QScrollBar *vertical = area.verticalScrollBar();
+    vertical->setValue(vertical->maximum() / 2);
+    check("half way down");
+    vertical->setValue(vertical->maximum());
+    check("at the bottom");
+    // Sideways, the names stay in the gutter.
+    panel->zoomIn();
+    panel->centerOn(30 * kDay);
+    check("zoomed in and scrolled sideways");
+}
+
+// The fitted view spreads the story over the width, as wide as the view
+// becomes; once the writer zooms, a resize keeps the zoom.
+TEST_F(TimelinePanelTest, TheFittedViewFollowsTheWidthUntilTheWriterZooms)
+{
+    const ContentId north = addTimeline(QStringLiteral("North"));
+    addEvent(north, QStringLiteral("First"), 0, kDay);
+    for (int e = 1; e < 30; ++e)
+        addEvent(north, QStringLiteral("E%1").arg(e), e * 10 * kDay, kDay);
+    open(140, 400);
+    panel->resize(1000, 400);
+    const QRect plot = panel->plotRect();
+    EXPECT_LE(panel->xForInstant(0), plot.left() + 30);
+    EXPECT_GE(panel->xForInstant(290 * kDay + kDay), plot.right() - 30);
+
+    panel->zoomIn();
+    const double dayWidth = panel->dayWidth();
+    panel->resize(800, 400);
+    EXPECT_DOUBLE_EQ(panel->dayWidth(), dayWidth);
+}
+
+// A fitted view of a busy lane: no two boxes in sight overlap.
+TEST_F(TimelinePanelTest, NoTwoBoxesOfTheFittedViewOverlap)
+{
+    for (int t = 0; t < 3; ++t) {
+        const ContentId timeline = addTimeline(QStringLiteral("T%1").arg(t), t);
+        for (int e = 0; e < 80; ++e)
+            addEvent(timeline, QStringLiteral("Event %1").arg(e), (e * 7 + t) * 60, e % 3 == 0 ? 600 : 0);
+    }
+    open(1000, 600);
+    panel->zoomToFit();
+    const TimelinePanel::Layout &layout = panel->currentLayout();
+    std::vector<QRect> inSight;
+    for (const auto &box : layout.model.boxes) {
+        if (box.rect.intersects(panel->plotRect()))
+            inSight.push_back(box.rect);
+    }
+    ASSERT_GT(inSight.size(), 20u);
+    for (std::size_t i = 0; i < inSight.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(inSight[i].intersects(inSight[j])) << "boxes " << i << " and " << j;
+    }
+}
+
+// An axis label never lies under the marker of an elided or opened gap, at
+// any zoom.
+TEST_F(TimelinePanelTest, NoAxisLabelLiesUnderAGapMarker)
+{
+    const ContentId north = addTimeline(QStringLiteral("North"));
+    for (int cluster = 0; cluster < 6; ++cluster) {
+        const qint64 start = qint64(cluster) * 400 * kDay;
+        addEvent(north, QStringLiteral("Watch %1").arg(cluster), start, 3 * kDay);
+        addEvent(north, QStringLiteral("Dawn %1").arg(cluster), start + 3 * kDay, kDay);
+    }
+    open(1000, 520);
+    ASSERT_TRUE(panel->compression().hasCompressedGaps());
+    struct Zoom
+    {
+        const char *name;
+        std::function<void()> apply;
+    };
+    const Zoom zooms[] = {
+        { "fitted", [&] { panel->zoomToFit(); } },
+        { "zoomed in once", [&] { panel->zoomToFit(), panel->zoomIn(); } },
+        { "zoomed in thrice", [&] { panel->zoomToFit(), panel->zoomIn(), panel->zoomIn(), panel->zoomIn(); } },
+        { "zoomed out", [&] { panel->zoomToFit(), panel->zoomOut(); } },
+        { "around the first gap", [&] { panel->fitToRange(0, 420 * kDay); } },
+        { "two clusters", [&] { panel->fitToRange(390 * kDay, 810 * kDay); } },
+    };
+    for (const Zoom &zoom : zooms) {
+        zoom.apply();
+        const std::vector<QRect> markers = panel->gapMarkerRects();
+        const std::vector<TimelinePanel::AxisLabel> labels = panel->axisLabels();
+        ASSERT_FALSE(markers.empty()) << zoom.name;
+        ASSERT_FALSE(labels.empty()) << zoom.name;
+        for (const TimelinePanel::AxisLabel &label : labels) {
+            for (const QRect &marker : markers)
+                EXPECT_FALSE(label.rect.intersects(marker)) << zoom.name << ": " << label.text.toStdString();
+        }
+    }
+    // Opened, a gap keeps a marker of its own, and the labels keep clear of it.
+    const auto &segments = panel->compression().segments();
+    const auto gap = std::find_if(segments.begin(), segments.end(), [](const auto &s) { return s.compressed; });
+    ASSERT_NE(gap, segments.end());
+    panel->zoomToFit();
+    const int chipX = (panel->xForDisplayMinute(gap->displayStart) + panel->xForDisplayMinute(gap->displayEnd)) / 2;
+    QTest::mouseClick(panel.get(), Qt::LeftButton, Qt::NoModifier, QPoint(chipX, panel->currentLayout().model.axisY));
+    for (const TimelinePanel::AxisLabel &label : panel->axisLabels()) {
+        for (const QRect &marker : panel->gapMarkerRects())
+            EXPECT_FALSE(label.rect.intersects(marker)) << "opened gap: " << label.text.toStdString();
+    }
 }
 
 } // namespace
