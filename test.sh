@@ -8,6 +8,7 @@ tools/deps.sh
 # is translatable, and every source is formatted (IW_SKIP_FORMAT_CHECK=1
 # skips the latter).
 python3 tools/check_texts_test.py
+python3 tools/check_translations_test.py
 python3 tools/check_texts.py
 python3 tools/check_stringbuilder.py
 tools/check_format.sh
@@ -39,5 +40,8 @@ sample="$check_dir/data/Brackenfold Games/Inkwarden MCP/Sample Project"
 xvfb_run=(xvfb-run -a -s "-screen 0 1600x1000x24")
 "${xvfb_run[@]}" "${check_env[@]}" "$build_dir/desktop/inkwarden" --capture "$check_dir/shot.png" "$sample"
 python3 tools/check_capture.py "$check_dir/shot.png" 1280 800
+# The same in Spanish, from the catalogue built into the program.
+"${xvfb_run[@]}" "${check_env[@]}" "$build_dir/desktop/inkwarden" --lang es --capture "$check_dir/shot_es.png" "$sample"
+python3 tools/check_capture.py "$check_dir/shot_es.png" 1280 800
 "${xvfb_run[@]}" "${check_env[@]}" QT_LOGGING_RULES="inkwarden.selftest.info=false" \
   "$build_dir/desktop/inkwarden" --selftest-dialogs

@@ -14,8 +14,11 @@
 #include <vector>
 
 namespace iw::core::media {
-enum class MediaKind : int;
-}
+// int, as a scoped enum's is by default: lupdate loses its place after
+// an opaque declaration that names the type, and files that include it
+// would then get translation contexts without their namespace.
+enum class MediaKind;
+} // namespace iw::core::media
 namespace iw::core::project {
 class Project;
 }

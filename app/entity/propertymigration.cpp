@@ -129,10 +129,12 @@ QString describePropertyMigration(const PropertyMigrationPlan &plan)
     QStringList lines;
     const auto count = static_cast<int>(plan.moves.size());
     if (count > 0) {
-        lines << QCoreApplication::translate(
-            "PropertyMigration", "%1 propert%2 would move down to the one entity using %3:")
-                     .arg(QString::number(count), count == 1 ? QStringLiteral("y") : QStringLiteral("ies"),
-                         count == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+        // Whole sentences for one and for many: a translation cannot inflect
+        // English word endings passed in as arguments.
+        lines << (count == 1 ? QCoreApplication::translate(
+                      "PropertyMigration", "1 property would move down to the one entity using it:")
+                             : QCoreApplication::translate("PropertyMigration",
+                                 "%n properties would move down to the one entity using them:", nullptr, count));
         for (const auto &move : plan.moves) {
             lines << QCoreApplication::translate("PropertyMigration", "- %1 > %2  ->  %3")
                          .arg(move.categoryName, move.fieldLabel, move.entityName);
@@ -143,9 +145,9 @@ QString describePropertyMigration(const PropertyMigrationPlan &plan)
             "two or more, and both of those stay on their category.");
     }
     lines << QString();
-    lines << QCoreApplication::translate("PropertyMigration", "%1 propert%2 stay where they are.")
-                 .arg(QString::number(plan.stayCount),
-                     plan.stayCount == 1 ? QStringLiteral("y") : QStringLiteral("ies"));
+    lines << (plan.stayCount == 1 ? QCoreApplication::translate("PropertyMigration", "1 property stay where they are.")
+                                  : QCoreApplication::translate("PropertyMigration",
+                                      "%n properties stay where they are.", nullptr, plan.stayCount));
     lines << QCoreApplication::translate("PropertyMigration",
         "No value is read, written or deleted -- only definitions move, so every "
         "value still has somewhere to show.");

@@ -12,7 +12,10 @@
 
 namespace iw::core::document {
 class Document;
-enum class BodyFormat : int;
+// int, as a scoped enum's is by default: lupdate loses its place after
+// an opaque declaration that names the type, and files that include it
+// would then get translation contexts without their namespace.
+enum class BodyFormat;
 } // namespace iw::core::document
 namespace iw::core::project {
 class Project;

@@ -25,7 +25,10 @@ class Workspace;
 
 namespace iw::core::media {
 class Media;
-enum class AnnotationType : int;
+// int, as a scoped enum's is by default: lupdate loses its place after
+// an opaque declaration that names the type, and files that include it
+// would then get translation contexts without their namespace.
+enum class AnnotationType;
 } // namespace iw::core::media
 
 namespace iw::desktop::media {

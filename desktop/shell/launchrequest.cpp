@@ -2,6 +2,7 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
+#include <QtCore/QTranslator>
 
 namespace iw::desktop::shell {
 
@@ -47,6 +48,11 @@ QLocale interfaceLocale(const QStringList &arguments)
         return QLocale(*language);
     const QString stored = QSettings().value(QStringLiteral("appearance/language")).toString();
     return stored.isEmpty() ? QLocale() : QLocale(stored);
+}
+
+bool loadInterfaceCatalogue(QTranslator &translator, const QLocale &locale)
+{
+    return translator.load(locale, QStringLiteral("inkwarden"), QStringLiteral("_"), QStringLiteral(":/i18n"));
 }
 
 } // namespace iw::desktop::shell

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QTranslator;
+
 // What the desktop program's command line asks for. Options match exactly,
 // letter case included, wherever they stand:
 //   [project path]            open this project (handed to a running
@@ -44,5 +46,10 @@ std::optional<QString> captureSelectValue(const QStringList &arguments);
 // The value after --lang when there is one (not checked); otherwise the
 // stored "appearance/language", or the system's locale when that is empty.
 QLocale interfaceLocale(const QStringList &arguments);
+
+// Loads the program's own catalogue for the locale's language (built into
+// the program's resources from i18n/inkwarden_<language>.ts); false when
+// none is shipped for it, as for English, the language of the sources.
+bool loadInterfaceCatalogue(QTranslator &translator, const QLocale &locale);
 
 } // namespace iw::desktop::shell

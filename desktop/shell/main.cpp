@@ -119,7 +119,7 @@ int main(int argc, char **argv)
 
     const QLocale locale = iw::desktop::shell::interfaceLocale(arguments);
     QTranslator appTranslator;
-    if (appTranslator.load(locale, QStringLiteral("inkwarden"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+    if (iw::desktop::shell::loadInterfaceCatalogue(appTranslator, locale))
         QCoreApplication::installTranslator(&appTranslator);
     QTranslator qtTranslator;
     if (qtTranslator.load(

@@ -86,7 +86,10 @@ class ContentObject;
 }
 namespace iw::core::document {
 class Document;
-enum class DocumentKind : int;
+// int, as a scoped enum's is by default: lupdate loses its place after
+// an opaque declaration that names the type, and files that include it
+// would then get translation contexts without their namespace.
+enum class DocumentKind;
 } // namespace iw::core::document
 namespace iw::app::timeline {
 struct LaneState;

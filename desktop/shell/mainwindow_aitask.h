@@ -41,8 +41,12 @@ public:
     { }
     app::ai::AiResponse complete(const app::ai::AiRequest &request) override
     {
-        if (m_cancelled->load())
-            return app::ai::failedReply<app::ai::AiResponse>(MainWindow::tr("The request was cancelled."));
+        // A context of its own: lupdate cannot tell which class MainWindow::tr
+        // names from inside this class.
+        if (m_cancelled->load()) {
+            return app::ai::failedReply<app::ai::AiResponse>(
+                QCoreApplication::translate("CancellableProvider", "The request was cancelled."));
+        }
         return m_inner.complete(request);
     }
     bool isConfigured() const override { return m_inner.isConfigured(); }

@@ -1,7 +1,11 @@
 #include "desktop/shell/launchrequest.h"
 
+#include "app/document/documenttreemodel.h"
+#include "desktop/shell/mainwindow.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QSettings>
+#include <QtCore/QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -99,3 +103,23 @@ TEST(LaunchRequest, LangOverridesTheStoredLanguageUnlessItIsLast)
 }
 
 } // namespace
+
+// The Spanish catalogue is built into the program and found for any Spanish
+// locale; texts of the service layer and of the window come out translated.
+TEST(LaunchRequest, SpanishCatalogueIsBuiltIn)
+{
+    for (const char *name : { "es", "es_ES", "es_MX" }) {
+        SCOPED_TRACE(name);
+        QTranslator translator;
+        ASSERT_TRUE(iw::desktop::shell::loadInterfaceCatalogue(translator, QLocale(QString::fromLatin1(name))));
+        // tr() asks under the class's full name, namespace included.
+        EXPECT_EQ(translator.translate(iw::app::document::DocumentTreeModel::staticMetaObject.className(), "Title"),
+            QStringLiteral("Título"));
+        EXPECT_EQ(translator.translate(iw::desktop::shell::MainWindow::staticMetaObject.className(), "View as:"),
+            QStringLiteral("Ver como:"));
+        EXPECT_EQ(translator.translate("DocumentOperations", "Rename Document “%1”"),
+            QStringLiteral("Cambiar el nombre del documento “%1”"));
+    }
+    QTranslator english;
+    EXPECT_FALSE(iw::desktop::shell::loadInterfaceCatalogue(english, QLocale(QLocale::English)));
+}
