@@ -12,6 +12,7 @@
 #include <QtWidgets/QWidget>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -203,7 +204,9 @@ private:
     void paintPinLayer(const QFont &font);
     bool baseContentsCurrent() const;
     void ensurePinSprite();
-    PinPlacement placePins(const QFontMetrics &metrics);
+    // Fills the placement, reusing its storage: a frame after a change of a
+    // pin allocates nothing the size of the pins.
+    void placePins(const QFontMetrics &metrics, PinPlacement &placement);
     // The pixels a shown label may cover, glyphs reaching past its box
     // included.
     QRect labelExtent(const QFontMetrics &metrics, const QRectF &box, const QString &text);
@@ -220,6 +223,8 @@ private:
     quint64 m_pinRevision = 0;
     std::vector<core::map::MapPin> m_drawnPins;
     PinPlacement m_pinPlacement;
+    PinPlacement m_nextPlacement;
+    std::vector<std::pair<double, std::size_t>> m_labelled;
     // Label widths for the collision test; forgotten when the font changes.
     QHash<QString, int> m_labelWidths;
     QFont m_labelFont;

@@ -382,14 +382,14 @@ void MapView::ensurePinSprite()
     m_pinSpriteRatio = ratio;
 }
 
-MapView::PinPlacement MapView::placePins(const QFontMetrics &metrics)
+void MapView::placePins(const QFontMetrics &metrics, PinPlacement &placement)
 {
     const std::vector<core::map::MapPin> &pins = m_map->pins();
     const qreal spriteHalf = qreal(m_pinSprite.width()) / (2.0 * m_pinSpriteRatio);
     const QRect area = imageRect();
     const double left = area.left(), top = area.top(), width = area.width(), height = area.height();
-    PinPlacement placement;
-    placement.sprites.reserve(pins.size());
+    placement.sprites.clear();
+    placement.labelOrder.clear();
     // Whole pixels: a copy at a fractional position would be resampled.
     for (const core::map::MapPin &pin : pins) {
         placement.sprites.emplace_back(
@@ -400,7 +400,8 @@ MapView::PinPlacement MapView::placePins(const QFontMetrics &metrics)
     // Labels offered left to right (pins at one x in their order); one that
     // would collide with a label shown before is dropped, so thousands of
     // pins stay readable.
-    std::vector<std::pair<double, std::size_t>> labelled;
+    std::vector<std::pair<double, std::size_t>> &labelled = m_labelled;
+    labelled.clear();
     for (std::size_t i = 0; i < pins.size(); ++i) {
         if (!pins[i].label.isEmpty())
             labelled.emplace_back(left + width * pins[i].x, i);
@@ -419,7 +420,6 @@ MapView::PinPlacement MapView::placePins(const QFontMetrics &metrics)
             placement.labelOrder.push_back(index);
         }
     }
-    return placement;
 }
 
 QRect MapView::labelExtent(const QFontMetrics &metrics, const QRectF &box, const QString &text)
@@ -449,7 +449,8 @@ void MapView::paintPinLayer(const QFont &font)
     }
     ensurePinSprite();
     const QFontMetrics metrics(font, this);
-    PinPlacement placement = placePins(metrics);
+    PinPlacement &placement = m_nextPlacement;
+    placePins(metrics, placement);
     const QSize spriteSize(
         int(std::ceil(qreal(m_pinSprite.width()) / ratio)), int(std::ceil(qreal(m_pinSprite.height()) / ratio)));
 
@@ -515,7 +516,7 @@ void MapView::paintPinLayer(const QFont &font)
     }
     m_pinState = std::move(state);
     m_drawnPins = pins;
-    m_pinPlacement = std::move(placement);
+    std::swap(m_pinPlacement, m_nextPlacement);
 }
 
 void MapView::paintTokens(QPainter &painter) const
