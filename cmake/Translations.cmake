@@ -23,8 +23,9 @@ set(iw_catalogues)
 foreach(language IN LISTS IW_TRANSLATION_LANGUAGES)
   list(APPEND iw_catalogues ${CMAKE_SOURCE_DIR}/i18n/inkwarden_${language}.ts)
 endforeach()
+list(JOIN IW_TRANSLATED_FOLDERS ", " iw_folders_text)
 add_custom_target(update_translations
-  COMMAND ${CMAKE_COMMAND} -E echo "Collecting the texts of ${IW_TRANSLATED_FOLDERS} into ${iw_catalogues}"
+  COMMAND ${CMAKE_COMMAND} -E echo "Collecting the texts of ${iw_folders_text} into the catalogues of i18n/"
   VERBATIM)
 foreach(catalogue IN LISTS iw_catalogues)
   add_custom_command(TARGET update_translations POST_BUILD

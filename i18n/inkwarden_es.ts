@@ -195,11 +195,11 @@
     </message>
     <message>
         <source>The audience “%1” is listed twice.</source>
-        <translation>El público “%1” aparece dos veces.</translation>
+        <translation>El público «%1» aparece dos veces.</translation>
     </message>
     <message>
         <source>There is no audience “%1”.</source>
-        <translation>No existe el público “%1”.</translation>
+        <translation>No existe el público «%1».</translation>
     </message>
     <message>
         <source>Edit Audiences</source>
@@ -211,7 +211,7 @@
     </message>
     <message>
         <source>Show Content to “%1”</source>
-        <translation>Mostrar el contenido a “%1”</translation>
+        <translation>Mostrar el contenido a «%1»</translation>
     </message>
 </context>
 <context>
@@ -326,7 +326,7 @@
     </message>
     <message>
         <source>The reckoning “%1” needs a calendar with at least one month.</source>
-        <translation>El cómputo “%1” necesita un calendario con al menos un mes.</translation>
+        <translation>El cómputo «%1» necesita un calendario con al menos un mes.</translation>
     </message>
     <message>
         <source>Edit Reckonings</source>
@@ -387,11 +387,11 @@
     </message>
     <message>
         <source>Add Canvas “%1”</source>
-        <translation>Añadir lienzo “%1”</translation>
+        <translation>Añadir lienzo «%1»</translation>
     </message>
     <message>
         <source>Rename Canvas “%1”</source>
-        <translation>Cambiar el nombre del lienzo “%1”</translation>
+        <translation>Cambiar el nombre del lienzo «%1»</translation>
     </message>
     <message>
         <source>There is no such item in the project to pin.</source>
@@ -399,11 +399,11 @@
     </message>
     <message>
         <source>“%1” is already on the canvas.</source>
-        <translation>“%1” ya está en el lienzo.</translation>
+        <translation>«%1» ya está en el lienzo.</translation>
     </message>
     <message>
         <source>Add Card “%1” to “%2”</source>
-        <translation>Añadir la tarjeta “%1” a “%2”</translation>
+        <translation>Añadir la tarjeta «%1» a «%2»</translation>
     </message>
     <message>
         <source>A card needs a title.</source>
@@ -411,13 +411,13 @@
     </message>
     <message>
         <source>Move Card “%1” on “%2”</source>
-        <translation>Mover la tarjeta “%1” en “%2”</translation>
+        <translation>Mover la tarjeta «%1» en «%2»</translation>
     </message>
     <message numerus="yes">
         <source>Move %n Cards on “%1”</source>
         <translation>
-            <numerusform>Mover %n tarjeta en “%1”</numerusform>
-            <numerusform>Mover %n tarjetas en “%1”</numerusform>
+            <numerusform>Mover %n tarjeta en «%1»</numerusform>
+            <numerusform>Mover %n tarjetas en «%1»</numerusform>
         </translation>
     </message>
     <message>
@@ -430,7 +430,7 @@
     </message>
     <message>
         <source>Connect “%1” and “%2” on “%3”</source>
-        <translation>Conectar “%1” y “%2” en “%3”</translation>
+        <translation>Conectar «%1» y «%2» en «%3»</translation>
     </message>
     <message>
         <source>Select a card or a line to remove.</source>
@@ -443,17 +443,17 @@
     <message numerus="yes">
         <source>Remove %n Items from “%1”</source>
         <translation>
-            <numerusform>Quitar %n elemento de “%1”</numerusform>
-            <numerusform>Quitar %n elementos de “%1”</numerusform>
+            <numerusform>Quitar %n elemento de «%1»</numerusform>
+            <numerusform>Quitar %n elementos de «%1»</numerusform>
         </translation>
     </message>
     <message>
         <source>Remove Card “%1” from “%2”</source>
-        <translation>Quitar la tarjeta “%1” de “%2”</translation>
+        <translation>Quitar la tarjeta «%1» de «%2»</translation>
     </message>
     <message>
         <source>Remove Line from “%1”</source>
-        <translation>Quitar la línea de “%1”</translation>
+        <translation>Quitar la línea de «%1»</translation>
     </message>
 </context>
 <context>
@@ -498,31 +498,31 @@
     </message>
     <message>
         <source>New Category “%1”</source>
-        <translation>Nueva categoría “%1”</translation>
+        <translation>Nueva categoría «%1»</translation>
     </message>
     <message>
         <source>Another category is already called “%1”, and two categories of one name can&apos;t be told apart.</source>
-        <translation>Ya hay otra categoría llamada “%1”, y dos categorías con el mismo nombre no se pueden distinguir.</translation>
+        <translation>Ya hay otra categoría llamada «%1», y dos categorías con el mismo nombre no se pueden distinguir.</translation>
     </message>
     <message>
         <source>Rename Category “%1”</source>
-        <translation>Cambiar el nombre de la categoría “%1”</translation>
+        <translation>Cambiar el nombre de la categoría «%1»</translation>
     </message>
     <message>
         <source>Delete Category “%1”</source>
-        <translation>Eliminar la categoría “%1”</translation>
+        <translation>Eliminar la categoría «%1»</translation>
     </message>
     <message>
         <source>“%1” is already somewhere beneath “%2”, so hanging “%2” from it would make a loop.</source>
-        <translation>“%1” ya está en algún lugar por debajo de “%2”, así que colgar “%2” de ella crearía un bucle.</translation>
+        <translation>«%1» ya está en algún lugar por debajo de «%2», así que colgar «%2» de ella crearía un bucle.</translation>
     </message>
     <message>
         <source>“%1” can&apos;t go under “%2”: that would put a category inside its own subcategories.</source>
-        <translation>“%1” no puede ir bajo “%2”: eso metería una categoría dentro de sus propias subcategorías.</translation>
+        <translation>«%1» no puede ir bajo «%2»: eso metería una categoría dentro de sus propias subcategorías.</translation>
     </message>
     <message>
         <source>Move Category “%1”</source>
-        <translation>Mover la categoría “%1”</translation>
+        <translation>Mover la categoría «%1»</translation>
     </message>
     <message>
         <source>Reorder Codex</source>
@@ -530,7 +530,7 @@
     </message>
     <message>
         <source>Sort “%1” A–Z</source>
-        <translation>Ordenar “%1” de la A a la Z</translation>
+        <translation>Ordenar «%1» de la A a la Z</translation>
     </message>
     <message>
         <source>Sort Codex A–Z</source>
@@ -564,7 +564,7 @@
     </message>
     <message>
         <source>New Chart “%1”</source>
-        <translation>Nuevo gráfico “%1”</translation>
+        <translation>Nuevo gráfico «%1»</translation>
     </message>
     <message>
         <source>The chart no longer exists.</source>
@@ -572,7 +572,7 @@
     </message>
     <message>
         <source>Edit Chart “%1”</source>
-        <translation>Editar el gráfico “%1”</translation>
+        <translation>Editar el gráfico «%1»</translation>
     </message>
 </context>
 <context>
@@ -643,27 +643,27 @@
     </message>
     <message>
         <source>Add Comment on “%1”</source>
-        <translation>Añadir un comentario en “%1”</translation>
+        <translation>Añadir un comentario en «%1»</translation>
     </message>
     <message>
         <source>Reply to Comment on “%1”</source>
-        <translation>Responder al comentario en “%1”</translation>
+        <translation>Responder al comentario en «%1»</translation>
     </message>
     <message>
         <source>Edit Comment on “%1”</source>
-        <translation>Editar el comentario en “%1”</translation>
+        <translation>Editar el comentario en «%1»</translation>
     </message>
     <message>
         <source>Resolve Comment on “%1”</source>
-        <translation>Resolver el comentario en “%1”</translation>
+        <translation>Resolver el comentario en «%1»</translation>
     </message>
     <message>
         <source>Reopen Comment on “%1”</source>
-        <translation>Reabrir el comentario en “%1”</translation>
+        <translation>Reabrir el comentario en «%1»</translation>
     </message>
     <message>
         <source>Delete Comment on “%1”</source>
-        <translation>Eliminar el comentario en “%1”</translation>
+        <translation>Eliminar el comentario en «%1»</translation>
     </message>
 </context>
 <context>
@@ -748,7 +748,7 @@
     </message>
     <message>
         <source>A continuity rule named “%1” already exists.</source>
-        <translation>Ya existe una regla de continuidad llamada “%1”.</translation>
+        <translation>Ya existe una regla de continuidad llamada «%1».</translation>
     </message>
     <message>
         <source>This comparison needs a value to compare with.</source>
@@ -756,15 +756,15 @@
     </message>
     <message>
         <source>Add Continuity Rule “%1”</source>
-        <translation>Añadir la regla de continuidad “%1”</translation>
+        <translation>Añadir la regla de continuidad «%1»</translation>
     </message>
     <message>
         <source>No continuity rule is named “%1”.</source>
-        <translation>No hay ninguna regla de continuidad llamada “%1”.</translation>
+        <translation>No hay ninguna regla de continuidad llamada «%1».</translation>
     </message>
     <message>
         <source>Delete Continuity Rule “%1”</source>
-        <translation>Eliminar la regla de continuidad “%1”</translation>
+        <translation>Eliminar la regla de continuidad «%1»</translation>
     </message>
 </context>
 <context>
@@ -1302,7 +1302,7 @@
     </message>
     <message>
         <source>“%1” is locked. Unlock it first to change it.</source>
-        <translation>“%1” está bloqueado. Desbloquéalo primero para cambiarlo.</translation>
+        <translation>«%1» está bloqueado. Desbloquéalo primero para cambiarlo.</translation>
     </message>
     <message>
         <source>The parent document no longer exists.</source>
@@ -1310,39 +1310,39 @@
     </message>
     <message>
         <source>Rename Document “%1”</source>
-        <translation>Cambiar el nombre del documento “%1”</translation>
+        <translation>Cambiar el nombre del documento «%1»</translation>
     </message>
     <message>
         <source>Change Kind of Document “%1”</source>
-        <translation>Cambiar el tipo del documento “%1”</translation>
+        <translation>Cambiar el tipo del documento «%1»</translation>
     </message>
     <message>
         <source>Edit Text of Document “%1”</source>
-        <translation>Editar el texto del documento “%1”</translation>
+        <translation>Editar el texto del documento «%1»</translation>
     </message>
     <message>
         <source>Edit Synopsis of Document “%1”</source>
-        <translation>Editar la sinopsis del documento “%1”</translation>
+        <translation>Editar la sinopsis del documento «%1»</translation>
     </message>
     <message>
         <source>Edit Status of Document “%1”</source>
-        <translation>Editar el estado del documento “%1”</translation>
+        <translation>Editar el estado del documento «%1»</translation>
     </message>
     <message>
         <source>Edit Point of View of Document “%1”</source>
-        <translation>Editar el punto de vista del documento “%1”</translation>
+        <translation>Editar el punto de vista del documento «%1»</translation>
     </message>
     <message>
         <source>Edit Word Target of Document “%1”</source>
-        <translation>Editar el objetivo de palabras del documento “%1”</translation>
+        <translation>Editar el objetivo de palabras del documento «%1»</translation>
     </message>
     <message>
         <source>Edit Tension of Document “%1”</source>
-        <translation>Editar la tensión del documento “%1”</translation>
+        <translation>Editar la tensión del documento «%1»</translation>
     </message>
     <message>
         <source>Edit Scene Date of Document “%1”</source>
-        <translation>Editar la fecha de la escena del documento “%1”</translation>
+        <translation>Editar la fecha de la escena del documento «%1»</translation>
     </message>
     <message>
         <source>A document needs a title that is not blank.</source>
@@ -1358,43 +1358,43 @@
     </message>
     <message>
         <source>“%1” is already the first at its level.</source>
-        <translation>“%1” ya es el primero de su nivel.</translation>
+        <translation>«%1» ya es el primero de su nivel.</translation>
     </message>
     <message>
         <source>“%1” is already the last at its level.</source>
-        <translation>“%1” ya es el último de su nivel.</translation>
+        <translation>«%1» ya es el último de su nivel.</translation>
     </message>
     <message>
         <source>Move Document “%1”</source>
-        <translation>Mover el documento “%1”</translation>
+        <translation>Mover el documento «%1»</translation>
     </message>
     <message>
         <source>New Note “%1”</source>
-        <translation>Nueva nota “%1”</translation>
+        <translation>Nueva nota «%1»</translation>
     </message>
     <message>
         <source>New Document “%1”</source>
-        <translation>Nuevo documento “%1”</translation>
+        <translation>Nuevo documento «%1»</translation>
     </message>
     <message>
         <source>“%1” is already at the top level.</source>
-        <translation>“%1” ya está en el nivel superior.</translation>
+        <translation>«%1» ya está en el nivel superior.</translation>
     </message>
     <message>
         <source>Promote Document “%1”</source>
-        <translation>Subir de nivel el documento “%1”</translation>
+        <translation>Subir de nivel el documento «%1»</translation>
     </message>
     <message>
         <source>“%1” has no document above it to go under.</source>
-        <translation>“%1” no tiene ningún documento encima bajo el que colocarse.</translation>
+        <translation>«%1» no tiene ningún documento encima bajo el que colocarse.</translation>
     </message>
     <message>
         <source>Demote Document “%1”</source>
-        <translation>Bajar de nivel el documento “%1”</translation>
+        <translation>Bajar de nivel el documento «%1»</translation>
     </message>
     <message>
         <source>“%1” could not be copied.</source>
-        <translation>No se ha podido copiar “%1”.</translation>
+        <translation>No se ha podido copiar «%1».</translation>
     </message>
     <message>
         <source>%1 (copy)</source>
@@ -1402,7 +1402,7 @@
     </message>
     <message>
         <source>Duplicate Document “%1”</source>
-        <translation>Duplicar el documento “%1”</translation>
+        <translation>Duplicar el documento «%1»</translation>
     </message>
     <message>
         <source>There is no text to append.</source>
@@ -1410,19 +1410,19 @@
     </message>
     <message>
         <source>Append to Document “%1”</source>
-        <translation>Añadir al documento “%1”</translation>
+        <translation>Añadir al documento «%1»</translation>
     </message>
     <message>
         <source>Edit Document “%1”</source>
-        <translation>Editar el documento “%1”</translation>
+        <translation>Editar el documento «%1»</translation>
     </message>
     <message>
         <source>“%1” is not a screenplay.</source>
-        <translation>“%1” no es un guion.</translation>
+        <translation>«%1» no es un guion.</translation>
     </message>
     <message>
         <source>Mark Revision Baseline of Document “%1”</source>
-        <translation>Marcar la base de revisión del documento “%1”</translation>
+        <translation>Marcar la base de revisión del documento «%1»</translation>
     </message>
     <message>
         <source>That is not a date.</source>
@@ -1430,7 +1430,7 @@
     </message>
     <message>
         <source>New Daily Note “%1”</source>
-        <translation>Nueva nota diaria “%1”</translation>
+        <translation>Nueva nota diaria «%1»</translation>
     </message>
     <message>
         <source>There was nothing to import.</source>
@@ -1442,7 +1442,7 @@
     </message>
     <message>
         <source>Import “%1”</source>
-        <translation>Importar “%1”</translation>
+        <translation>Importar «%1»</translation>
     </message>
     <message>
         <source>That source no longer exists.</source>
@@ -1450,7 +1450,7 @@
     </message>
     <message>
         <source>Cite “%1”</source>
-        <translation>Citar “%1”</translation>
+        <translation>Citar «%1»</translation>
     </message>
     <message>
         <source>A callout needs a title that is not blank.</source>
@@ -1458,11 +1458,11 @@
     </message>
     <message>
         <source>The project defines no audience “%1”.</source>
-        <translation>El proyecto no define ningún público “%1”.</translation>
+        <translation>El proyecto no define ningún público «%1».</translation>
     </message>
     <message>
         <source>Insert GM-only Callout “%1”</source>
-        <translation>Insertar el recuadro solo para el DJ “%1”</translation>
+        <translation>Insertar el recuadro solo para el DJ «%1»</translation>
     </message>
     <message>
         <source>The image has no place in the project.</source>
@@ -1470,7 +1470,7 @@
     </message>
     <message>
         <source>Insert Image “%1”</source>
-        <translation>Insertar la imagen “%1”</translation>
+        <translation>Insertar la imagen «%1»</translation>
     </message>
     <message>
         <source>A task needs a title that is not blank.</source>
@@ -1478,7 +1478,7 @@
     </message>
     <message>
         <source>New Task “%1” for Document “%2”</source>
-        <translation>Nueva tarea “%1” para el documento “%2”</translation>
+        <translation>Nueva tarea «%1» para el documento «%2»</translation>
     </message>
 </context>
 <context>
@@ -1492,7 +1492,7 @@
     <name>DocumentTypingCommand</name>
     <message>
         <source>Typing in “%1”</source>
-        <translation>Escritura en “%1”</translation>
+        <translation>Escritura en «%1»</translation>
     </message>
 </context>
 <context>
@@ -1540,11 +1540,11 @@
     <name>Embeds</name>
     <message>
         <source>Unresolved embed: “%1”.</source>
-        <translation>Inserción sin resolver: “%1”.</translation>
+        <translation>Inserción sin resolver: «%1».</translation>
     </message>
     <message>
         <source>Section “%1” not found.</source>
-        <translation>No se ha encontrado la sección “%1”.</translation>
+        <translation>No se ha encontrado la sección «%1».</translation>
     </message>
     <message>
         <source>Showing %1×%2 of %3×%4 cells.</source>
@@ -1605,55 +1605,55 @@
     </message>
     <message>
         <source>“%1” is locked. Unlock it first to change it.</source>
-        <translation>“%1” está bloqueado. Desbloquéalo primero para cambiarlo.</translation>
+        <translation>«%1» está bloqueado. Desbloquéalo primero para cambiarlo.</translation>
     </message>
     <message>
         <source>New Entity “%1”</source>
-        <translation>Nueva entidad “%1”</translation>
+        <translation>Nueva entidad «%1»</translation>
     </message>
     <message>
         <source>The copy of “%1” needs an id of its own.</source>
-        <translation>La copia de “%1” necesita un id propio.</translation>
+        <translation>La copia de «%1» necesita un id propio.</translation>
     </message>
     <message>
         <source>Duplicate Entity “%1”</source>
-        <translation>Duplicar la entidad “%1”</translation>
+        <translation>Duplicar la entidad «%1»</translation>
     </message>
     <message>
         <source>Rename Entity “%1”</source>
-        <translation>Cambiar el nombre de la entidad “%1”</translation>
+        <translation>Cambiar el nombre de la entidad «%1»</translation>
     </message>
     <message>
         <source>Move Entity “%1”</source>
-        <translation>Mover la entidad “%1”</translation>
+        <translation>Mover la entidad «%1»</translation>
     </message>
     <message>
         <source>Edit Entity “%1”</source>
-        <translation>Editar la entidad “%1”</translation>
+        <translation>Editar la entidad «%1»</translation>
     </message>
     <message>
         <source>“%1” is fixed by the category: every entity in it shows the same value, changed on the category.</source>
-        <translation>“%1” lo fija la categoría: todas sus entidades muestran el mismo valor, que se cambia en la categoría.</translation>
+        <translation>«%1» lo fija la categoría: todas sus entidades muestran el mismo valor, que se cambia en la categoría.</translation>
     </message>
     <message>
         <source>Set “%1” of Entity “%2”</source>
-        <translation>Definir “%1” de la entidad “%2”</translation>
+        <translation>Definir «%1» de la entidad «%2»</translation>
     </message>
     <message>
         <source>Set Aliases of Entity “%1”</source>
-        <translation>Definir los alias de la entidad “%1”</translation>
+        <translation>Definir los alias de la entidad «%1»</translation>
     </message>
     <message>
         <source>Set Lifespan of Entity “%1”</source>
-        <translation>Definir la vida de la entidad “%1”</translation>
+        <translation>Definir la vida de la entidad «%1»</translation>
     </message>
     <message>
         <source>Set State Over Time of Entity “%1”</source>
-        <translation>Definir el estado en el tiempo de la entidad “%1”</translation>
+        <translation>Definir el estado en el tiempo de la entidad «%1»</translation>
     </message>
     <message>
         <source>Edit Gallery of Entity “%1”</source>
-        <translation>Editar la galería de la entidad “%1”</translation>
+        <translation>Editar la galería de la entidad «%1»</translation>
     </message>
     <message>
         <source>The image needs an id of its own in this project.</source>
@@ -1661,7 +1661,7 @@
     </message>
     <message>
         <source>Add Image to Entity “%1”</source>
-        <translation>Añadir una imagen a la entidad “%1”</translation>
+        <translation>Añadir una imagen a la entidad «%1»</translation>
     </message>
     <message>
         <source>A template needs a name that is not blank.</source>
@@ -1669,7 +1669,7 @@
     </message>
     <message>
         <source>Save Entity “%1” as Template</source>
-        <translation>Guardar la entidad “%1” como plantilla</translation>
+        <translation>Guardar la entidad «%1» como plantilla</translation>
     </message>
     <message>
         <source>An entity cannot be merged into itself.</source>
@@ -1677,23 +1677,23 @@
     </message>
     <message>
         <source>Merge Entity “%1” into “%2”</source>
-        <translation>Combinar la entidad “%1” con “%2”</translation>
+        <translation>Combinar la entidad «%1» con «%2»</translation>
     </message>
     <message>
         <source>“%1” and “%2” are visible to different audiences with none in common, so no audience could see the merged entity.</source>
-        <translation>“%1” y “%2” son visibles para públicos distintos sin ninguno en común, así que ningún público podría ver la entidad combinada.</translation>
+        <translation>«%1» y «%2» son visibles para públicos distintos sin ninguno en común, así que ningún público podría ver la entidad combinada.</translation>
     </message>
     <message>
         <source>“%1” could not be split.</source>
-        <translation>No se ha podido dividir “%1”.</translation>
+        <translation>No se ha podido dividir «%1».</translation>
     </message>
     <message>
         <source>Split Entity “%1”</source>
-        <translation>Dividir la entidad “%1”</translation>
+        <translation>Dividir la entidad «%1»</translation>
     </message>
     <message>
         <source>Draft Details for Entity “%1”</source>
-        <translation>Redactar detalles para la entidad “%1”</translation>
+        <translation>Redactar detalles para la entidad «%1»</translation>
     </message>
     <message>
         <source>There are no entities to add to the codex.</source>
@@ -1749,7 +1749,7 @@
     </message>
     <message>
         <source>Add Event “%1”</source>
-        <translation>Añadir el evento “%1”</translation>
+        <translation>Añadir el evento «%1»</translation>
     </message>
     <message>
         <source>The event is no longer in the project.</source>
@@ -1761,7 +1761,7 @@
     </message>
     <message>
         <source>Edit Event “%1”</source>
-        <translation>Editar el evento “%1”</translation>
+        <translation>Editar el evento «%1»</translation>
     </message>
 </context>
 <context>
@@ -1776,11 +1776,11 @@
     </message>
     <message>
         <source>Delete Event “%1”</source>
-        <translation>Eliminar el evento “%1”</translation>
+        <translation>Eliminar el evento «%1»</translation>
     </message>
     <message>
         <source>The event “%1” could not be copied.</source>
-        <translation>No se ha podido copiar el evento “%1”.</translation>
+        <translation>No se ha podido copiar el evento «%1».</translation>
     </message>
     <message>
         <source>%1 (copy)</source>
@@ -1788,19 +1788,19 @@
     </message>
     <message>
         <source>Duplicate Event “%1”</source>
-        <translation>Duplicar el evento “%1”</translation>
+        <translation>Duplicar el evento «%1»</translation>
     </message>
     <message>
         <source>“%1” is not a colour.</source>
-        <translation>“%1” no es un color.</translation>
+        <translation>«%1» no es un color.</translation>
     </message>
     <message>
         <source>Clear Colour of Event “%1”</source>
-        <translation>Quitar el color del evento “%1”</translation>
+        <translation>Quitar el color del evento «%1»</translation>
     </message>
     <message>
         <source>Colour Event “%1”</source>
-        <translation>Colorear el evento “%1”</translation>
+        <translation>Colorear el evento «%1»</translation>
     </message>
     <message>
         <source>The entity is no longer in the project.</source>
@@ -1816,7 +1816,7 @@
     </message>
     <message>
         <source>Record “%1” of “%2”</source>
-        <translation>Registrar “%1” de “%2”</translation>
+        <translation>Registrar «%1» de «%2»</translation>
     </message>
 </context>
 <context>
@@ -1861,15 +1861,15 @@
     </message>
     <message>
         <source>Add Footnote to Document “%1”</source>
-        <translation>Añadir una nota al pie al documento “%1”</translation>
+        <translation>Añadir una nota al pie al documento «%1»</translation>
     </message>
     <message>
         <source>Edit Footnote [^%1] of Document “%2”</source>
-        <translation>Editar la nota al pie [^%1] del documento “%2”</translation>
+        <translation>Editar la nota al pie [^%1] del documento «%2»</translation>
     </message>
     <message>
         <source>Delete Footnote [^%1] from Document “%2”</source>
-        <translation>Eliminar la nota al pie [^%1] del documento “%2”</translation>
+        <translation>Eliminar la nota al pie [^%1] del documento «%2»</translation>
     </message>
 </context>
 <context>
@@ -2042,54 +2042,54 @@
     </message>
     <message>
         <source>Add Word “%1” to “%2”</source>
-        <translation>Añadir la palabra “%1” a “%2”</translation>
+        <translation>Añadir la palabra «%1» a «%2»</translation>
     </message>
     <message numerus="yes">
         <source>Add %n Words to “%1”</source>
         <translation>
-            <numerusform>Añadir %n palabra a “%1”</numerusform>
-            <numerusform>Añadir %n palabras a “%1”</numerusform>
+            <numerusform>Añadir %n palabra a «%1»</numerusform>
+            <numerusform>Añadir %n palabras a «%1»</numerusform>
         </translation>
     </message>
     <message>
         <source>Edit Word “%1” in “%2”</source>
-        <translation>Editar la palabra “%1” en “%2”</translation>
+        <translation>Editar la palabra «%1» en «%2»</translation>
     </message>
     <message>
         <source>Remove Word “%1” from “%2”</source>
-        <translation>Quitar la palabra “%1” de “%2”</translation>
+        <translation>Quitar la palabra «%1» de «%2»</translation>
     </message>
     <message>
         <source>Rename Language “%1” to “%2”</source>
-        <translation>Cambiar el nombre de la lengua “%1” a “%2”</translation>
+        <translation>Cambiar el nombre de la lengua «%1» a «%2»</translation>
     </message>
     <message>
         <source>Edit Language “%1”</source>
-        <translation>Editar la lengua “%1”</translation>
+        <translation>Editar la lengua «%1»</translation>
     </message>
     <message>
         <source>Add Glyph “%1” to “%2”</source>
-        <translation>Añadir el glifo “%1” a “%2”</translation>
+        <translation>Añadir el glifo «%1» a «%2»</translation>
     </message>
     <message>
         <source>Remove Glyph “%1” from “%2”</source>
-        <translation>Quitar el glifo “%1” de “%2”</translation>
+        <translation>Quitar el glifo «%1» de «%2»</translation>
     </message>
     <message>
         <source>Edit Glyph “%1” in “%2”</source>
-        <translation>Editar el glifo “%1” en “%2”</translation>
+        <translation>Editar el glifo «%1» en «%2»</translation>
     </message>
     <message>
         <source>Edit Part “%1” in “%2”</source>
-        <translation>Editar la parte “%1” en “%2”</translation>
+        <translation>Editar la parte «%1» en «%2»</translation>
     </message>
     <message>
         <source>Edit Script of “%1”</source>
-        <translation>Editar la escritura de “%1”</translation>
+        <translation>Editar la escritura de «%1»</translation>
     </message>
     <message>
         <source>Add Language “%1”</source>
-        <translation>Añadir la lengua “%1”</translation>
+        <translation>Añadir la lengua «%1»</translation>
     </message>
     <message>
         <source>A daughter language needs at least one sound change.</source>
@@ -2097,7 +2097,7 @@
     </message>
     <message>
         <source>Derive Language “%1” from “%2”</source>
-        <translation>Derivar la lengua “%1” de “%2”</translation>
+        <translation>Derivar la lengua «%1» de «%2»</translation>
     </message>
     <message>
         <source>There are no words to add.</source>
@@ -2109,23 +2109,23 @@
     </message>
     <message>
         <source>“%1” already has a word “%2”.</source>
-        <translation>“%1” ya tiene una palabra “%2”.</translation>
+        <translation>«%1» ya tiene una palabra «%2».</translation>
     </message>
     <message>
         <source>Set Phonotactics of “%1”</source>
-        <translation>Definir la fonotáctica de “%1”</translation>
+        <translation>Definir la fonotáctica de «%1»</translation>
     </message>
     <message>
         <source>Set Sound Changes of “%1”</source>
-        <translation>Definir los cambios fonéticos de “%1”</translation>
+        <translation>Definir los cambios fonéticos de «%1»</translation>
     </message>
     <message>
         <source>Set Grammar of “%1”</source>
-        <translation>Definir la gramática de “%1”</translation>
+        <translation>Definir la gramática de «%1»</translation>
     </message>
     <message>
         <source>Set Orthography of “%1”</source>
-        <translation>Definir la ortografía de “%1”</translation>
+        <translation>Definir la ortografía de «%1»</translation>
     </message>
     <message>
         <source>An articulation belongs to a named glyph.</source>
@@ -2133,11 +2133,11 @@
     </message>
     <message>
         <source>Edit Articulation of “%1” in “%2”</source>
-        <translation>Editar la articulación de “%1” en “%2”</translation>
+        <translation>Editar la articulación de «%1» en «%2»</translation>
     </message>
     <message>
         <source>Import Script into “%1”</source>
-        <translation>Importar la escritura en “%1”</translation>
+        <translation>Importar la escritura en «%1»</translation>
     </message>
 </context>
 <context>
@@ -2547,7 +2547,7 @@
     </message>
     <message>
         <source>“%1” is not a colour.</source>
-        <translation>“%1” no es un color.</translation>
+        <translation>«%1» no es un color.</translation>
     </message>
     <message>
         <source>A region cannot open the map it lies on.</source>
@@ -2563,19 +2563,19 @@
     </message>
     <message>
         <source>Add Pin “%1”</source>
-        <translation>Añadir la chincheta “%1”</translation>
+        <translation>Añadir la chincheta «%1»</translation>
     </message>
     <message>
         <source>Edit Pin “%1”</source>
-        <translation>Editar la chincheta “%1”</translation>
+        <translation>Editar la chincheta «%1»</translation>
     </message>
     <message>
         <source>Move Pin “%1”</source>
-        <translation>Mover la chincheta “%1”</translation>
+        <translation>Mover la chincheta «%1»</translation>
     </message>
     <message>
         <source>Delete Pin “%1”</source>
-        <translation>Eliminar la chincheta “%1”</translation>
+        <translation>Eliminar la chincheta «%1»</translation>
     </message>
     <message>
         <source>A region needs an outline of at least three corners.</source>
@@ -2583,39 +2583,39 @@
     </message>
     <message>
         <source>Add Region “%1”</source>
-        <translation>Añadir la región “%1”</translation>
+        <translation>Añadir la región «%1»</translation>
     </message>
     <message>
         <source>Edit Region “%1”</source>
-        <translation>Editar la región “%1”</translation>
+        <translation>Editar la región «%1»</translation>
     </message>
     <message>
         <source>Delete Region “%1”</source>
-        <translation>Eliminar la región “%1”</translation>
+        <translation>Eliminar la región «%1»</translation>
     </message>
     <message>
         <source>Reveal Region “%1”</source>
-        <translation>Revelar la región “%1”</translation>
+        <translation>Revelar la región «%1»</translation>
     </message>
     <message>
         <source>Hide Region “%1”</source>
-        <translation>Ocultar la región “%1”</translation>
+        <translation>Ocultar la región «%1»</translation>
     </message>
     <message>
         <source>Add Token “%1”</source>
-        <translation>Añadir la ficha “%1”</translation>
+        <translation>Añadir la ficha «%1»</translation>
     </message>
     <message>
         <source>Edit Token “%1”</source>
-        <translation>Editar la ficha “%1”</translation>
+        <translation>Editar la ficha «%1»</translation>
     </message>
     <message>
         <source>Move Token “%1”</source>
-        <translation>Mover la ficha “%1”</translation>
+        <translation>Mover la ficha «%1»</translation>
     </message>
     <message>
         <source>Delete Token “%1”</source>
-        <translation>Eliminar la ficha “%1”</translation>
+        <translation>Eliminar la ficha «%1»</translation>
     </message>
 </context>
 <context>
@@ -2650,23 +2650,23 @@
     </message>
     <message>
         <source>Add Map “%1”</source>
-        <translation>Añadir el mapa “%1”</translation>
+        <translation>Añadir el mapa «%1»</translation>
     </message>
     <message>
         <source>Rename Map “%1”</source>
-        <translation>Cambiar el nombre del mapa “%1”</translation>
+        <translation>Cambiar el nombre del mapa «%1»</translation>
     </message>
     <message>
         <source>Delete Map “%1”</source>
-        <translation>Eliminar el mapa “%1”</translation>
+        <translation>Eliminar el mapa «%1»</translation>
     </message>
     <message>
         <source>Set Image of Map “%1”</source>
-        <translation>Definir la imagen del mapa “%1”</translation>
+        <translation>Definir la imagen del mapa «%1»</translation>
     </message>
     <message>
         <source>Change Grid of Map “%1”</source>
-        <translation>Cambiar la cuadrícula del mapa “%1”</translation>
+        <translation>Cambiar la cuadrícula del mapa «%1»</translation>
     </message>
     <message>
         <source>A route leads from one place to another place.</source>
@@ -2678,7 +2678,7 @@
     </message>
     <message>
         <source>Edit Travel on Map “%1”</source>
-        <translation>Editar los viajes del mapa “%1”</translation>
+        <translation>Editar los viajes del mapa «%1»</translation>
     </message>
 </context>
 <context>
@@ -2771,19 +2771,19 @@
     </message>
     <message>
         <source>Import Media “%1”</source>
-        <translation>Importar el elemento multimedia “%1”</translation>
+        <translation>Importar el elemento multimedia «%1»</translation>
     </message>
     <message>
         <source>Change Caption of “%1”</source>
-        <translation>Cambiar el pie de foto de “%1”</translation>
+        <translation>Cambiar el pie de foto de «%1»</translation>
     </message>
     <message>
         <source>Delete Media “%1”</source>
-        <translation>Eliminar el elemento multimedia “%1”</translation>
+        <translation>Eliminar el elemento multimedia «%1»</translation>
     </message>
     <message>
         <source>Annotate “%1”</source>
-        <translation>Anotar “%1”</translation>
+        <translation>Anotar «%1»</translation>
     </message>
     <message>
         <source>No annotation was chosen to remove.</source>
@@ -2795,7 +2795,7 @@
     </message>
     <message>
         <source>Remove Annotations from “%1”</source>
-        <translation>Quitar anotaciones de “%1”</translation>
+        <translation>Quitar anotaciones de «%1»</translation>
     </message>
     <message>
         <source>A crop needs an area of the picture to show.</source>
@@ -2803,11 +2803,11 @@
     </message>
     <message>
         <source>Crop “%1”</source>
-        <translation>Recortar “%1”</translation>
+        <translation>Recortar «%1»</translation>
     </message>
     <message>
         <source>Reset Crop of “%1”</source>
-        <translation>Restablecer el recorte de “%1”</translation>
+        <translation>Restablecer el recorte de «%1»</translation>
     </message>
 </context>
 <context>
@@ -3500,67 +3500,67 @@
     <name>ObjectDeletion</name>
     <message>
         <source>Delete Document “%1”</source>
-        <translation>Eliminar el documento “%1”</translation>
+        <translation>Eliminar el documento «%1»</translation>
     </message>
     <message>
         <source>Delete Entity “%1”</source>
-        <translation>Eliminar la entidad “%1”</translation>
+        <translation>Eliminar la entidad «%1»</translation>
     </message>
     <message>
         <source>Delete Spreadsheet “%1”</source>
-        <translation>Eliminar la hoja de cálculo “%1”</translation>
+        <translation>Eliminar la hoja de cálculo «%1»</translation>
     </message>
     <message>
         <source>Delete Chart “%1”</source>
-        <translation>Eliminar el gráfico “%1”</translation>
+        <translation>Eliminar el gráfico «%1»</translation>
     </message>
     <message>
         <source>Delete Map “%1”</source>
-        <translation>Eliminar el mapa “%1”</translation>
+        <translation>Eliminar el mapa «%1»</translation>
     </message>
     <message>
         <source>Delete Timeline “%1”</source>
-        <translation>Eliminar la línea temporal “%1”</translation>
+        <translation>Eliminar la línea temporal «%1»</translation>
     </message>
     <message>
         <source>Delete Event “%1”</source>
-        <translation>Eliminar el evento “%1”</translation>
+        <translation>Eliminar el evento «%1»</translation>
     </message>
     <message>
         <source>Delete Media “%1”</source>
-        <translation>Eliminar el elemento multimedia “%1”</translation>
+        <translation>Eliminar el elemento multimedia «%1»</translation>
     </message>
     <message>
         <source>Delete Source “%1”</source>
-        <translation>Eliminar la fuente “%1”</translation>
+        <translation>Eliminar la fuente «%1»</translation>
     </message>
     <message>
         <source>Delete Task “%1”</source>
-        <translation>Eliminar la tarea “%1”</translation>
+        <translation>Eliminar la tarea «%1»</translation>
     </message>
     <message>
         <source>Delete Canvas “%1”</source>
-        <translation>Eliminar el lienzo “%1”</translation>
+        <translation>Eliminar el lienzo «%1»</translation>
     </message>
     <message>
         <source>Delete Comment “%1”</source>
-        <translation>Eliminar el comentario “%1”</translation>
+        <translation>Eliminar el comentario «%1»</translation>
     </message>
     <message>
         <source>Delete Language “%1”</source>
-        <translation>Eliminar la lengua “%1”</translation>
+        <translation>Eliminar la lengua «%1»</translation>
     </message>
     <message>
         <source>Delete Random Table “%1”</source>
-        <translation>Eliminar la tabla aleatoria “%1”</translation>
+        <translation>Eliminar la tabla aleatoria «%1»</translation>
     </message>
     <message>
         <source>Delete Stat Block “%1”</source>
-        <translation>Eliminar el ficha de estadísticas “%1”</translation>
+        <translation>Eliminar el ficha de estadísticas «%1»</translation>
     </message>
     <message>
         <source>Delete “%1”</source>
-        <translation>Eliminar “%1”</translation>
+        <translation>Eliminar «%1»</translation>
     </message>
     <message>
         <source>There is nothing with that id in this project to delete.</source>
@@ -3568,7 +3568,7 @@
     </message>
     <message>
         <source>“%1” is locked. Unlock it first to delete it.</source>
-        <translation>“%1” está bloqueado. Desbloquéalo primero para eliminarlo.</translation>
+        <translation>«%1» está bloqueado. Desbloquéalo primero para eliminarlo.</translation>
     </message>
 </context>
 <context>
@@ -3579,39 +3579,39 @@
     </message>
     <message>
         <source>“%1” is locked. Unlock it first to change it.</source>
-        <translation>“%1” está bloqueado. Desbloquéalo primero para cambiarlo.</translation>
+        <translation>«%1» está bloqueado. Desbloquéalo primero para cambiarlo.</translation>
     </message>
     <message>
         <source>Set Tags of “%1”</source>
-        <translation>Definir las etiquetas de “%1”</translation>
+        <translation>Definir las etiquetas de «%1»</translation>
     </message>
     <message>
         <source>Set Visibility of “%1”</source>
-        <translation>Definir la visibilidad de “%1”</translation>
+        <translation>Definir la visibilidad de «%1»</translation>
     </message>
     <message>
         <source>Exclude “%1” from AI</source>
-        <translation>Excluir “%1” de la IA</translation>
+        <translation>Excluir «%1» de la IA</translation>
     </message>
     <message>
         <source>Include “%1” in AI</source>
-        <translation>Incluir “%1” en la IA</translation>
+        <translation>Incluir «%1» en la IA</translation>
     </message>
     <message>
         <source>Pin “%1”</source>
-        <translation>Fijar “%1”</translation>
+        <translation>Fijar «%1»</translation>
     </message>
     <message>
         <source>Unpin “%1”</source>
-        <translation>Dejar de fijar “%1”</translation>
+        <translation>Dejar de fijar «%1»</translation>
     </message>
     <message>
         <source>Lock “%1”</source>
-        <translation>Bloquear “%1”</translation>
+        <translation>Bloquear «%1»</translation>
     </message>
     <message>
         <source>Unlock “%1”</source>
-        <translation>Desbloquear “%1”</translation>
+        <translation>Desbloquear «%1»</translation>
     </message>
 </context>
 <context>
@@ -3905,23 +3905,23 @@
     </message>
     <message>
         <source>Edit Plot Thread “%1”</source>
-        <translation>Editar la trama “%1”</translation>
+        <translation>Editar la trama «%1»</translation>
     </message>
     <message>
         <source>Rename Plot Thread “%1”</source>
-        <translation>Cambiar el nombre de la trama “%1”</translation>
+        <translation>Cambiar el nombre de la trama «%1»</translation>
     </message>
     <message>
         <source>Set Colour of Plot Thread “%1”</source>
-        <translation>Definir el color de la trama “%1”</translation>
+        <translation>Definir el color de la trama «%1»</translation>
     </message>
     <message>
         <source>Edit Description of Plot Thread “%1”</source>
-        <translation>Editar la descripción de la trama “%1”</translation>
+        <translation>Editar la descripción de la trama «%1»</translation>
     </message>
     <message>
         <source>Set Character of Plot Thread “%1”</source>
-        <translation>Definir el personaje de la trama “%1”</translation>
+        <translation>Definir el personaje de la trama «%1»</translation>
     </message>
     <message>
         <source>That object no longer exists.</source>
@@ -3929,7 +3929,7 @@
     </message>
     <message>
         <source>“%1” is locked. Unlock it first to change it.</source>
-        <translation>“%1” está bloqueado. Desbloquéalo primero para cambiarlo.</translation>
+        <translation>«%1» está bloqueado. Desbloquéalo primero para cambiarlo.</translation>
     </message>
     <message>
         <source>No beat sheet is applied to the project.</source>
@@ -3945,11 +3945,11 @@
     </message>
     <message>
         <source>New Plot Thread “%1”</source>
-        <translation>Nueva trama “%1”</translation>
+        <translation>Nueva trama «%1»</translation>
     </message>
     <message>
         <source>New Character Arc “%1”</source>
-        <translation>Nuevo arco de personaje “%1”</translation>
+        <translation>Nuevo arco de personaje «%1»</translation>
     </message>
     <message>
         <source>A plot thread named &apos;%1&apos; already exists; renaming onto it would leave both unreachable by name.</source>
@@ -3957,19 +3957,19 @@
     </message>
     <message>
         <source>Delete Plot Thread “%1”</source>
-        <translation>Eliminar la trama “%1”</translation>
+        <translation>Eliminar la trama «%1»</translation>
     </message>
     <message>
         <source>Set Plot Threads of “%1”</source>
-        <translation>Definir las tramas de “%1”</translation>
+        <translation>Definir las tramas de «%1»</translation>
     </message>
     <message>
         <source>Add “%1” to Plot Thread “%2”</source>
-        <translation>Añadir “%1” a la trama “%2”</translation>
+        <translation>Añadir «%1» a la trama «%2»</translation>
     </message>
     <message>
         <source>Remove “%1” from Plot Thread “%2”</source>
-        <translation>Quitar “%1” de la trama “%2”</translation>
+        <translation>Quitar «%1» de la trama «%2»</translation>
     </message>
     <message>
         <source>Remove Beat Sheet</source>
@@ -3981,7 +3981,7 @@
     </message>
     <message>
         <source>Apply Beat Sheet “%1”</source>
-        <translation>Aplicar la hoja de momentos “%1”</translation>
+        <translation>Aplicar la hoja de momentos «%1»</translation>
     </message>
     <message>
         <source>That document no longer exists.</source>
@@ -3989,11 +3989,11 @@
     </message>
     <message>
         <source>Assign “%1” to Beat “%2”</source>
-        <translation>Asignar “%1” al momento “%2”</translation>
+        <translation>Asignar «%1» al momento «%2»</translation>
     </message>
     <message>
         <source>Clear Beat “%1”</source>
-        <translation>Vaciar el momento “%1”</translation>
+        <translation>Vaciar el momento «%1»</translation>
     </message>
 </context>
 <context>
@@ -4091,7 +4091,7 @@
     </message>
     <message>
         <source>Left out the object file %1 (“%2”): %3 The file is kept as it is.</source>
-        <translation>Se ha omitido el archivo de objeto %1 (“%2”): %3 El archivo se conserva tal cual.</translation>
+        <translation>Se ha omitido el archivo de objeto %1 («%2»): %3 El archivo se conserva tal cual.</translation>
     </message>
     <message>
         <source>Refused %1: it is a symbolic link to %2, outside the project.</source>
@@ -4127,7 +4127,7 @@
     </message>
     <message>
         <source>In project.json, “%1” held a value of the wrong type; it was read as empty, and the next save writes it in its proper form.</source>
-        <translation>En project.json, “%1” tenía un valor de tipo incorrecto; se ha leído como vacío y el próximo guardado lo escribirá en su forma correcta.</translation>
+        <translation>En project.json, «%1» tenía un valor de tipo incorrecto; se ha leído como vacío y el próximo guardado lo escribirá en su forma correcta.</translation>
     </message>
     <message>
         <source>Project folder not found: %1</source>
@@ -4248,11 +4248,11 @@
     </message>
     <message>
         <source>“%1” is locked. Unlock it first to change it.</source>
-        <translation>“%1” está bloqueado. Desbloquéalo primero para cambiarlo.</translation>
+        <translation>«%1» está bloqueado. Desbloquéalo primero para cambiarlo.</translation>
     </message>
     <message>
         <source>“%1” has no property “%2” of its own.</source>
-        <translation>“%1” no tiene ninguna propiedad “%2” propia.</translation>
+        <translation>«%1» no tiene ninguna propiedad «%2» propia.</translation>
     </message>
     <message>
         <source>A property needs a name that is not blank.</source>
@@ -4260,75 +4260,75 @@
     </message>
     <message>
         <source>Set Inherited Properties of Category “%1”</source>
-        <translation>Definir las propiedades heredadas de la categoría “%1”</translation>
+        <translation>Definir las propiedades heredadas de la categoría «%1»</translation>
     </message>
     <message>
         <source>Set Dropped Properties of Category “%1”</source>
-        <translation>Definir las propiedades descartadas de la categoría “%1”</translation>
+        <translation>Definir las propiedades descartadas de la categoría «%1»</translation>
     </message>
     <message>
         <source>Edit Property “%1” of Category “%2”</source>
-        <translation>Editar la propiedad “%1” de la categoría “%2”</translation>
+        <translation>Editar la propiedad «%1» de la categoría «%2»</translation>
     </message>
     <message>
         <source>Add Property “%1” to Category “%2”</source>
-        <translation>Añadir la propiedad “%1” a la categoría “%2”</translation>
+        <translation>Añadir la propiedad «%1» a la categoría «%2»</translation>
     </message>
     <message>
         <source>Convert Property “%1” of Category “%2”</source>
-        <translation>Convertir la propiedad “%1” de la categoría “%2”</translation>
+        <translation>Convertir la propiedad «%1» de la categoría «%2»</translation>
     </message>
     <message>
         <source>Remove Property “%1” from Category “%2”</source>
-        <translation>Quitar la propiedad “%1” de la categoría “%2”</translation>
+        <translation>Quitar la propiedad «%1» de la categoría «%2»</translation>
     </message>
     <message>
         <source>Move Property “%1” of Category “%2”</source>
-        <translation>Mover la propiedad “%1” de la categoría “%2”</translation>
+        <translation>Mover la propiedad «%1» de la categoría «%2»</translation>
     </message>
     <message>
         <source>“%1” is locked, and giving it “%2” would change it. Unlock it first.</source>
-        <translation>“%1” está bloqueado, y darle “%2” lo cambiaría. Desbloquéalo primero.</translation>
+        <translation>«%1» está bloqueado, y darle «%2» lo cambiaría. Desbloquéalo primero.</translation>
     </message>
     <message>
         <source>Give Property “%1” to the Entities Using It</source>
-        <translation>Dar la propiedad “%1” a las entidades que la usan</translation>
+        <translation>Dar la propiedad «%1» a las entidades que la usan</translation>
     </message>
     <message>
         <source>“%1” is a fixed property of the category “%2”, which supplies its value for everything beneath it; an entity cannot hold its own.</source>
-        <translation>“%1” es una propiedad fija de la categoría “%2”, que aporta su valor a todo lo que está por debajo; una entidad no puede tener uno propio.</translation>
+        <translation>«%1» es una propiedad fija de la categoría «%2», que aporta su valor a todo lo que está por debajo; una entidad no puede tener uno propio.</translation>
     </message>
     <message>
         <source>Edit Property “%1” of Entity “%2”</source>
-        <translation>Editar la propiedad “%1” de la entidad “%2”</translation>
+        <translation>Editar la propiedad «%1» de la entidad «%2»</translation>
     </message>
     <message>
         <source>Add Property “%1” to Entity “%2”</source>
-        <translation>Añadir la propiedad “%1” a la entidad “%2”</translation>
+        <translation>Añadir la propiedad «%1» a la entidad «%2»</translation>
     </message>
     <message>
         <source>Remove Property “%1” from Entity “%2”</source>
-        <translation>Quitar la propiedad “%1” de la entidad “%2”</translation>
+        <translation>Quitar la propiedad «%1» de la entidad «%2»</translation>
     </message>
     <message>
         <source>“%1” has no property “%2”.</source>
-        <translation>“%1” no tiene ninguna propiedad “%2”.</translation>
+        <translation>«%1» no tiene ninguna propiedad «%2».</translation>
     </message>
     <message>
         <source>Move Property “%1”</source>
-        <translation>Mover la propiedad “%1”</translation>
+        <translation>Mover la propiedad «%1»</translation>
     </message>
     <message>
         <source>Move Property “%1” of Entity “%2”</source>
-        <translation>Mover la propiedad “%1” de la entidad “%2”</translation>
+        <translation>Mover la propiedad «%1» de la entidad «%2»</translation>
     </message>
     <message>
         <source>“%1” is in no category to give the property to.</source>
-        <translation>“%1” no está en ninguna categoría a la que dar la propiedad.</translation>
+        <translation>«%1» no está en ninguna categoría a la que dar la propiedad.</translation>
     </message>
     <message>
         <source>Give Property “%1” to Category “%2”</source>
-        <translation>Dar la propiedad “%1” a la categoría “%2”</translation>
+        <translation>Dar la propiedad «%1» a la categoría «%2»</translation>
     </message>
     <message>
         <source>Tidy Up Properties</source>
@@ -4355,27 +4355,27 @@
     </message>
     <message>
         <source>New Random Table “%1”</source>
-        <translation>Nueva tabla aleatoria “%1”</translation>
+        <translation>Nueva tabla aleatoria «%1»</translation>
     </message>
     <message>
         <source>Duplicate Random Table “%1”</source>
-        <translation>Duplicar la tabla aleatoria “%1”</translation>
+        <translation>Duplicar la tabla aleatoria «%1»</translation>
     </message>
     <message>
         <source>Rename Random Table “%1”</source>
-        <translation>Cambiar el nombre de la tabla aleatoria “%1”</translation>
+        <translation>Cambiar el nombre de la tabla aleatoria «%1»</translation>
     </message>
     <message>
         <source>Edit Outcomes of “%1”</source>
-        <translation>Editar los resultados de “%1”</translation>
+        <translation>Editar los resultados de «%1»</translation>
     </message>
     <message>
         <source>Edit Random Table “%1”</source>
-        <translation>Editar la tabla aleatoria “%1”</translation>
+        <translation>Editar la tabla aleatoria «%1»</translation>
     </message>
     <message>
         <source>Add Outcome to “%1”</source>
-        <translation>Añadir un resultado a “%1”</translation>
+        <translation>Añadir un resultado a «%1»</translation>
     </message>
     <message>
         <source>The table has no such outcome.</source>
@@ -4383,7 +4383,7 @@
     </message>
     <message>
         <source>Remove Outcome from “%1”</source>
-        <translation>Quitar un resultado de “%1”</translation>
+        <translation>Quitar un resultado de «%1»</translation>
     </message>
 </context>
 <context>
@@ -4786,7 +4786,7 @@
     </message>
     <message>
         <source>Save Search “%1”</source>
-        <translation>Guardar la búsqueda “%1”</translation>
+        <translation>Guardar la búsqueda «%1»</translation>
     </message>
 </context>
 <context>
@@ -5484,7 +5484,7 @@
     </message>
     <message>
         <source>Add Source “%1”</source>
-        <translation>Añadir la fuente “%1”</translation>
+        <translation>Añadir la fuente «%1»</translation>
     </message>
     <message>
         <source>No BibTeX entries could be parsed from the given text.</source>
@@ -5496,7 +5496,7 @@
     </message>
     <message>
         <source>Edit Source “%1”</source>
-        <translation>Editar la fuente “%1”</translation>
+        <translation>Editar la fuente «%1»</translation>
     </message>
     <message>
         <source>The source could not be copied.</source>
@@ -5508,11 +5508,11 @@
     </message>
     <message>
         <source>Duplicate Source “%1”</source>
-        <translation>Duplicar la fuente “%1”</translation>
+        <translation>Duplicar la fuente «%1»</translation>
     </message>
     <message>
         <source>Delete Source “%1”</source>
-        <translation>Eliminar la fuente “%1”</translation>
+        <translation>Eliminar la fuente «%1»</translation>
     </message>
     <message>
         <source>Save the project before attaching a PDF.</source>
@@ -5520,7 +5520,7 @@
     </message>
     <message>
         <source>Attach File to “%1”</source>
-        <translation>Adjuntar un archivo a “%1”</translation>
+        <translation>Adjuntar un archivo a «%1»</translation>
     </message>
     <message>
         <source>The quote is empty.</source>
@@ -5540,7 +5540,7 @@
     </message>
     <message>
         <source>Capture Quote from “%1”</source>
-        <translation>Capturar una cita de “%1”</translation>
+        <translation>Capturar una cita de «%1»</translation>
     </message>
 </context>
 <context>
@@ -5620,63 +5620,63 @@
     </message>
     <message>
         <source>New Spreadsheet “%1”</source>
-        <translation>Nueva hoja de cálculo “%1”</translation>
+        <translation>Nueva hoja de cálculo «%1»</translation>
     </message>
     <message>
         <source>Edit Spreadsheet “%1”</source>
-        <translation>Editar la hoja de cálculo “%1”</translation>
+        <translation>Editar la hoja de cálculo «%1»</translation>
     </message>
     <message>
         <source>Rename Spreadsheet “%1”</source>
-        <translation>Cambiar el nombre de la hoja de cálculo “%1”</translation>
+        <translation>Cambiar el nombre de la hoja de cálculo «%1»</translation>
     </message>
     <message>
         <source>Edit Cell %1 in “%2”</source>
-        <translation>Editar la celda %1 en “%2”</translation>
+        <translation>Editar la celda %1 en «%2»</translation>
     </message>
     <message>
         <source>Edit Cells in “%1”</source>
-        <translation>Editar celdas en “%1”</translation>
+        <translation>Editar celdas en «%1»</translation>
     </message>
     <message>
         <source>Clear Cells in “%1”</source>
-        <translation>Borrar celdas en “%1”</translation>
+        <translation>Borrar celdas en «%1»</translation>
     </message>
     <message>
         <source>Cut Cells in “%1”</source>
-        <translation>Cortar celdas en “%1”</translation>
+        <translation>Cortar celdas en «%1»</translation>
     </message>
     <message>
         <source>Paste into “%1”</source>
-        <translation>Pegar en “%1”</translation>
+        <translation>Pegar en «%1»</translation>
     </message>
     <message>
         <source>Insert Row in “%1”</source>
-        <translation>Insertar una fila en “%1”</translation>
+        <translation>Insertar una fila en «%1»</translation>
     </message>
     <message>
         <source>Insert Column in “%1”</source>
-        <translation>Insertar una columna en “%1”</translation>
+        <translation>Insertar una columna en «%1»</translation>
     </message>
     <message>
         <source>Delete Rows in “%1”</source>
-        <translation>Eliminar filas en “%1”</translation>
+        <translation>Eliminar filas en «%1»</translation>
     </message>
     <message>
         <source>Delete Columns in “%1”</source>
-        <translation>Eliminar columnas en “%1”</translation>
+        <translation>Eliminar columnas en «%1»</translation>
     </message>
     <message>
         <source>Sort Rows in “%1”</source>
-        <translation>Ordenar filas en “%1”</translation>
+        <translation>Ordenar filas en «%1»</translation>
     </message>
     <message>
         <source>Format Cells in “%1”</source>
-        <translation>Dar formato a celdas en “%1”</translation>
+        <translation>Dar formato a celdas en «%1»</translation>
     </message>
     <message>
         <source>Clear Formatting in “%1”</source>
-        <translation>Borrar el formato en “%1”</translation>
+        <translation>Borrar el formato en «%1»</translation>
     </message>
     <message>
         <source>A column or row needs a size of at least one pixel.</source>
@@ -5684,7 +5684,7 @@
     </message>
     <message>
         <source>Resize Columns and Rows in “%1”</source>
-        <translation>Cambiar el tamaño de columnas y filas en “%1”</translation>
+        <translation>Cambiar el tamaño de columnas y filas en «%1»</translation>
     </message>
     <message>
         <source>The category no longer exists.</source>
@@ -5692,7 +5692,7 @@
     </message>
     <message>
         <source>Bind “%1” to “%2”</source>
-        <translation>Enlazar “%1” con “%2”</translation>
+        <translation>Enlazar «%1» con «%2»</translation>
     </message>
     <message>
         <source>This sheet isn&apos;t linked to a category.</source>
@@ -5700,7 +5700,7 @@
     </message>
     <message>
         <source>Refresh “%1” from the Codex</source>
-        <translation>Actualizar “%1” desde el códice</translation>
+        <translation>Actualizar «%1» desde el códice</translation>
     </message>
     <message>
         <source>No rows with a name to save.</source>
@@ -5708,7 +5708,7 @@
     </message>
     <message>
         <source>Save Rows of “%1” to the Codex</source>
-        <translation>Guardar las filas de “%1” en el códice</translation>
+        <translation>Guardar las filas de «%1» en el códice</translation>
     </message>
 </context>
 <context>
@@ -5773,35 +5773,35 @@
     </message>
     <message>
         <source>New Stat Block “%1”</source>
-        <translation>Nuevo ficha de estadísticas “%1”</translation>
+        <translation>Nuevo ficha de estadísticas «%1»</translation>
     </message>
     <message>
         <source>Duplicate Stat Block “%1”</source>
-        <translation>Duplicar el ficha de estadísticas “%1”</translation>
+        <translation>Duplicar el ficha de estadísticas «%1»</translation>
     </message>
     <message>
         <source>Edit Stat Block “%1”</source>
-        <translation>Editar el ficha de estadísticas “%1”</translation>
+        <translation>Editar el ficha de estadísticas «%1»</translation>
     </message>
     <message>
         <source>Rename Stat Block “%1”</source>
-        <translation>Cambiar el nombre del ficha de estadísticas “%1”</translation>
+        <translation>Cambiar el nombre del ficha de estadísticas «%1»</translation>
     </message>
     <message>
         <source>Add Stat to “%1”</source>
-        <translation>Añadir una estadística a “%1”</translation>
+        <translation>Añadir una estadística a «%1»</translation>
     </message>
     <message>
         <source>Add Action to “%1”</source>
-        <translation>Añadir una acción a “%1”</translation>
+        <translation>Añadir una acción a «%1»</translation>
     </message>
     <message>
         <source>Remove Stat from “%1”</source>
-        <translation>Quitar una estadística de “%1”</translation>
+        <translation>Quitar una estadística de «%1»</translation>
     </message>
     <message>
         <source>Remove Action from “%1”</source>
-        <translation>Quitar una acción de “%1”</translation>
+        <translation>Quitar una acción de «%1»</translation>
     </message>
 </context>
 <context>
@@ -5957,7 +5957,7 @@
     </message>
     <message>
         <source>Add Task “%1”</source>
-        <translation>Añadir la tarea “%1”</translation>
+        <translation>Añadir la tarea «%1»</translation>
     </message>
     <message>
         <source>A submission needs the name of who it went to.</source>
@@ -5965,27 +5965,27 @@
     </message>
     <message>
         <source>Add Submission “%1”</source>
-        <translation>Añadir el envío “%1”</translation>
+        <translation>Añadir el envío «%1»</translation>
     </message>
     <message>
         <source>Edit Task “%1”</source>
-        <translation>Editar la tarea “%1”</translation>
+        <translation>Editar la tarea «%1»</translation>
     </message>
     <message>
         <source>Complete Task “%1”</source>
-        <translation>Completar la tarea “%1”</translation>
+        <translation>Completar la tarea «%1»</translation>
     </message>
     <message>
         <source>Reopen Task “%1”</source>
-        <translation>Reabrir la tarea “%1”</translation>
+        <translation>Reabrir la tarea «%1»</translation>
     </message>
     <message>
         <source>Move Task “%1”</source>
-        <translation>Mover la tarea “%1”</translation>
+        <translation>Mover la tarea «%1»</translation>
     </message>
     <message>
         <source>Delete Task “%1”</source>
-        <translation>Eliminar la tarea “%1”</translation>
+        <translation>Eliminar la tarea «%1»</translation>
     </message>
 </context>
 <context>
@@ -6064,7 +6064,7 @@
     </message>
     <message>
         <source>Move Event “%1”</source>
-        <translation>Mover el evento “%1”</translation>
+        <translation>Mover el evento «%1»</translation>
     </message>
     <message numerus="yes">
         <source>Move %n Events</source>
@@ -6075,19 +6075,19 @@
     </message>
     <message>
         <source>Resize Event “%1”</source>
-        <translation>Cambiar la duración del evento “%1”</translation>
+        <translation>Cambiar la duración del evento «%1»</translation>
     </message>
     <message>
         <source>Reorder Event “%1”</source>
-        <translation>Reordenar el evento “%1”</translation>
+        <translation>Reordenar el evento «%1»</translation>
     </message>
     <message>
         <source>Collapse Event “%1”</source>
-        <translation>Contraer el evento “%1”</translation>
+        <translation>Contraer el evento «%1»</translation>
     </message>
     <message>
         <source>Expand Event “%1”</source>
-        <translation>Expandir el evento “%1”</translation>
+        <translation>Expandir el evento «%1»</translation>
     </message>
     <message>
         <source>The project has no timeline to add the event to.</source>
@@ -6095,7 +6095,7 @@
     </message>
     <message>
         <source>Add Event “%1”</source>
-        <translation>Añadir el evento “%1”</translation>
+        <translation>Añadir el evento «%1»</translation>
     </message>
 </context>
 <context>
@@ -6141,15 +6141,15 @@
     </message>
     <message>
         <source>Add Timeline “%1”</source>
-        <translation>Añadir la línea temporal “%1”</translation>
+        <translation>Añadir la línea temporal «%1»</translation>
     </message>
     <message>
         <source>Rename Timeline “%1”</source>
-        <translation>Cambiar el nombre de la línea temporal “%1”</translation>
+        <translation>Cambiar el nombre de la línea temporal «%1»</translation>
     </message>
     <message>
         <source>Delete Timeline “%1”</source>
-        <translation>Eliminar la línea temporal “%1”</translation>
+        <translation>Eliminar la línea temporal «%1»</translation>
     </message>
     <message>
         <source>No scenes have a date yet. Set a scene date in Document Info.</source>
@@ -6202,11 +6202,11 @@
     </message>
     <message>
         <source>Two eras are named “%1”; give each era a name of its own.</source>
-        <translation>Hay dos eras llamadas “%1”; da a cada era un nombre propio.</translation>
+        <translation>Hay dos eras llamadas «%1»; da a cada era un nombre propio.</translation>
     </message>
     <message>
         <source>The era “%1” ends before it begins.</source>
-        <translation>La era “%1” termina antes de empezar.</translation>
+        <translation>La era «%1» termina antes de empezar.</translation>
     </message>
     <message>
         <source>Edit Eras</source>
@@ -6214,19 +6214,19 @@
     </message>
     <message>
         <source>An era named “%1” already exists.</source>
-        <translation>Ya existe una era llamada “%1”.</translation>
+        <translation>Ya existe una era llamada «%1».</translation>
     </message>
     <message>
         <source>Add Era “%1”</source>
-        <translation>Añadir la era “%1”</translation>
+        <translation>Añadir la era «%1»</translation>
     </message>
     <message>
         <source>Remove Era “%1”</source>
-        <translation>Quitar la era “%1”</translation>
+        <translation>Quitar la era «%1»</translation>
     </message>
     <message>
         <source>Rename Era “%1”</source>
-        <translation>Cambiar el nombre de la era “%1”</translation>
+        <translation>Cambiar el nombre de la era «%1»</translation>
     </message>
     <message>
         <source>Every marker needs a name.</source>
@@ -6280,15 +6280,15 @@
     </message>
     <message>
         <source>No timeline preset is named “%1”.</source>
-        <translation>No hay ningún ajuste predefinido de la línea temporal llamado “%1”.</translation>
+        <translation>No hay ningún ajuste predefinido de la línea temporal llamado «%1».</translation>
     </message>
     <message>
         <source>Apply Timeline Preset “%1”</source>
-        <translation>Aplicar el ajuste predefinido de la línea temporal “%1”</translation>
+        <translation>Aplicar el ajuste predefinido de la línea temporal «%1»</translation>
     </message>
     <message>
         <source>Save Timeline Preset “%1”</source>
-        <translation>Guardar el ajuste predefinido de la línea temporal “%1”</translation>
+        <translation>Guardar el ajuste predefinido de la línea temporal «%1»</translation>
     </message>
     <message>
         <source>Edit Timeline Presets</source>
@@ -6304,7 +6304,7 @@
     </message>
     <message>
         <source>Add Bookmark “%1”</source>
-        <translation>Añadir el marcador “%1”</translation>
+        <translation>Añadir el marcador «%1»</translation>
     </message>
     <message>
         <source>Edit Bookmarks</source>
@@ -6381,7 +6381,7 @@
     <name>UserDictionary</name>
     <message>
         <source>“%1” cannot be added to the dictionary.</source>
-        <translation>No se puede añadir “%1” al diccionario.</translation>
+        <translation>No se puede añadir «%1» al diccionario.</translation>
     </message>
     <message>
         <source>Could not create the folder &apos;%1&apos;.</source>
@@ -6404,7 +6404,7 @@
     </message>
     <message>
         <source>Snapshot Document “%1”</source>
-        <translation>Tomar una instantánea del documento “%1”</translation>
+        <translation>Tomar una instantánea del documento «%1»</translation>
     </message>
     <message>
         <source>Before restoring &quot;%1&quot;</source>
@@ -6412,11 +6412,11 @@
     </message>
     <message>
         <source>Restore Version “%1” of Document “%2”</source>
-        <translation>Restaurar la versión “%1” del documento “%2”</translation>
+        <translation>Restaurar la versión «%1» del documento «%2»</translation>
     </message>
     <message>
         <source>Delete Version “%1” of Document “%2”</source>
-        <translation>Eliminar la versión “%1” del documento “%2”</translation>
+        <translation>Eliminar la versión «%1» del documento «%2»</translation>
     </message>
     <message>
         <source>More than one alternate draft is named &apos;%1&apos;.</source>
@@ -6432,19 +6432,19 @@
     </message>
     <message>
         <source>New Variant “%1” of Document “%2”</source>
-        <translation>Nueva variante “%1” del documento “%2”</translation>
+        <translation>Nueva variante «%1» del documento «%2»</translation>
     </message>
     <message>
         <source>Switch Document “%1” to Variant “%2”</source>
-        <translation>Cambiar el documento “%1” a la variante “%2”</translation>
+        <translation>Cambiar el documento «%1» a la variante «%2»</translation>
     </message>
     <message>
         <source>Rename Variant of Document “%1” to “%2”</source>
-        <translation>Cambiar el nombre de la variante del documento “%1” a “%2”</translation>
+        <translation>Cambiar el nombre de la variante del documento «%1» a «%2»</translation>
     </message>
     <message>
         <source>Delete Variant “%1” of Document “%2”</source>
-        <translation>Eliminar la variante “%1” del documento “%2”</translation>
+        <translation>Eliminar la variante «%1» del documento «%2»</translation>
     </message>
 </context>
 <context>

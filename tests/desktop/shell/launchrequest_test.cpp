@@ -118,7 +118,7 @@ TEST(LaunchRequest, SpanishCatalogueIsBuiltIn)
         EXPECT_EQ(translator.translate(iw::desktop::shell::MainWindow::staticMetaObject.className(), "View as:"),
             QStringLiteral("Ver como:"));
         EXPECT_EQ(translator.translate("DocumentOperations", "Rename Document “%1”"),
-            QStringLiteral("Cambiar el nombre del documento “%1”"));
+            QStringLiteral("Cambiar el nombre del documento «%1»"));
     }
     QTranslator english;
     EXPECT_FALSE(iw::desktop::shell::loadInterfaceCatalogue(english, QLocale(QLocale::English)));
