@@ -29,6 +29,8 @@
 #include "desktop/shell/commandpalette.h"
 #include "desktop/shell/mainwindow.h"
 
+#include <DockWidget.h>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -292,22 +294,16 @@ int main(int argc, char **argv)
 
     // The Relationships tab brought forward.
     {
-        // The dock's own slots, by name: the docking library's headers are
-        // the shell's.
-        QObject *graph = nullptr;
-        for (QObject *named : window.findChildren<QObject *>(QStringLiteral("Relationships"))) {
-            if (named->metaObject()->indexOfMethod("toggleView(bool)") >= 0)
-                graph = named;
-        }
+        ads::CDockWidget *graph = window.dock(QStringLiteral("Relationships"));
         if (!graph)
             qFatal("no Relationships dock");
         desktop::codex::RelationshipGraphPanel *panel = window.relationshipGraphPanel();
         print("show the Relationships tab",
             measure(
                 [&] {
-                    QMetaObject::invokeMethod(graph, "toggleView", Q_ARG(bool, true));
-                    QMetaObject::invokeMethod(graph, "setAsCurrentTab");
-                    QMetaObject::invokeMethod(graph, "raise");
+                    graph->toggleView(true);
+                    graph->setAsCurrentTab();
+                    graph->raise();
                 },
                 [&] { return !panel->nodeItems().empty(); }));
     }
