@@ -707,8 +707,6 @@ private:
     QWidget *createConflictPanel();
     // The commands that open the timeline and project list dialogs.
     void registerTimelineDialogCommands();
-    // After a dialog changed timeline data: the timeline views read it again.
-    void refreshTimelineViews();
     void placeDocks();
     // Docks that a restored layout left without a place (a layout saved
     // before they existed) go back, closed, beside the docks of their
