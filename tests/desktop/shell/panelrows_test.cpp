@@ -166,9 +166,12 @@ TEST_F(PanelRowsTest, ARowChangedUndoneAndChangedOutsideKeepsTheSelectionAndScro
         const ContentId chosen = ids[40];
         const ContentId other = ids[5];
         view->setCurrentIndex(rowOf(view, row, chosen));
-        view->scrollTo(rowOf(view, row, chosen), QAbstractItemView::PositionAtCenter);
         QScrollBar *scroll = view->verticalScrollBar();
-        ASSERT_GT(scroll->value(), 0) << "the list scrolls";
+        // A grid of icons lays its items out on a later turn of the loop.
+        ASSERT_TRUE(settleRowsUntil([&] {
+            view->scrollTo(rowOf(view, row, chosen), QAbstractItemView::PositionAtCenter);
+            return scroll->value() > 0;
+        })) << "the list scrolls";
         const int offset = scroll->value();
         const int rowCount = view->model()->rowCount();
         QSignalSpy resets(view->model(), &QAbstractItemModel::modelAboutToBeReset);
