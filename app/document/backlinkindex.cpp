@@ -1,6 +1,7 @@
 #include "app/document/backlinkindex.h"
 
 #include "app/library/mountedlibraries.h"
+#include "app/persistence/parallelfor.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
@@ -86,15 +87,30 @@ void BacklinkIndex::rebuildBacklinks()
     m_backlinks.clear();
     m_targets.clear();
     m_entityKeys.clear();
+    const std::vector<ContentId> ids = mentionCandidateIds(*m_project, m_libraries);
+    std::vector<const core::content::ContentObject *> objects;
+    objects.reserve(ids.size());
+    for (const ContentId &id : ids)
+        objects.push_back(mentionCandidateObject(*m_project, m_libraries, id));
+    // Finding the names in every text is nearly all of a rebuild (an entity
+    // renamed asks for one): the texts are scanned on several threads, which
+    // only read the objects and the mention index meanwhile, and what they
+    // found is filed here in id order.
+    std::vector<std::vector<Mention>> mentions(ids.size());
+    persistence::parallelFor(ids.size(), [&](std::size_t i) {
+        if (objects[i])
+            mentions[i] = m_mentions.findMentions(mentionSourceText(objects[i]));
+    });
     std::vector<ContentId> targets;
-    for (const ContentId &id : mentionCandidateIds(*m_project, m_libraries)) {
-        const core::content::ContentObject *object = mentionCandidateObject(*m_project, m_libraries, id);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const ContentId &id = ids[i];
+        const core::content::ContentObject *object = objects[i];
         if (!object)
             continue;
         if (const auto *entity = dynamic_cast<const core::entity::Entity *>(object))
             m_entityKeys.insert(id, { entity->name(), entity->aliases(), entity->categoryId(), entity->ownFields() });
         m_scratch.clear();
-        scanSource(id, object, m_scratch);
+        fileSource(id, object, mentions[i], m_scratch);
         if (m_scratch.empty())
             continue;
         // Sources come in ascending id order, so appending keeps each
@@ -117,7 +133,13 @@ void BacklinkIndex::scanSource(
 {
     if (!object)
         return;
-    for (const Mention &mention : m_mentions.findMentions(mentionSourceText(object))) {
+    fileSource(id, object, m_mentions.findMentions(mentionSourceText(object)), out);
+}
+
+void BacklinkIndex::fileSource(ContentId id, const core::content::ContentObject *object,
+    const std::vector<Mention> &mentions, std::vector<TargetedBacklink> &out) const
+{
+    for (const Mention &mention : mentions) {
         if (mention.entityId != id)
             out.emplace_back(mention.entityId, Backlink { id, mention.start, mention.length });
     }

@@ -120,6 +120,9 @@ private:
     // the index's order within one source.
     void scanSource(core::foundation::ContentId id, const core::content::ContentObject *object,
         std::vector<TargetedBacklink> &out) const;
+    // The same with the mentions of the object's text found already.
+    void fileSource(core::foundation::ContentId id, const core::content::ContentObject *object,
+        const std::vector<Mention> &mentions, std::vector<TargetedBacklink> &out) const;
     void dropSource(core::foundation::ContentId id);
     void addSource(core::foundation::ContentId id, const core::content::ContentObject *object);
     // Whether the object now stored under id leaves the names and every

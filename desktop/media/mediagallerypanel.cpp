@@ -6,6 +6,7 @@
 #include "core/project/project.h"
 #include "desktop/media/thumbnailloader.h"
 #include "desktop/theme/emptystatewidget.h"
+#include "desktop/theme/listitemsync.h"
 #include "desktop/theme/themedicons.h"
 
 #include <QtCore/QDir>
@@ -29,6 +30,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <memory>
+#include <vector>
 
 namespace iw::desktop::media {
 
@@ -137,14 +139,12 @@ void MediaGalleryPanel::setWorkspace(app::workspace::Workspace *workspace)
 void MediaGalleryPanel::refresh()
 {
     ensureBuilt();
-    m_mediaList->setUpdatesEnabled(false);
-    m_mediaList->clear();
     m_itemsByPath.clear();
-    m_arrived.clear();
-    m_applyTimer->stop();
     if (!m_workspace) {
+        m_mediaList->clear();
+        m_arrived.clear();
+        m_applyTimer->stop();
         m_thumbnails->cancel();
-        m_mediaList->setUpdatesEnabled(true);
         m_stack->setCurrentIndex(1);
         return;
     }
@@ -155,6 +155,8 @@ void MediaGalleryPanel::refresh()
     const core::project::Project &project = m_workspace->project();
     bool anyMedia = false;
     QStringList pictures;
+    std::vector<const Media *> shown;
+    QStringList keys;
     for (const ContentId id : project.objectIds()) {
         const auto *media = dynamic_cast<const Media *>(project.object(id));
         if (!media)
@@ -164,22 +166,30 @@ void MediaGalleryPanel::refresh()
             continue;
         if (!search.isEmpty() && !media->caption().contains(search, Qt::CaseInsensitive))
             continue;
-        auto *item = new QListWidgetItem(media->caption());
+        shown.push_back(media);
+        keys.append(id.uuid().toString(QUuid::WithoutBraces));
+    }
+    // Item by item: the current item, the selection and the scroll position
+    // stay across an undo or another program's change, and a kept item keeps
+    // the thumbnail it shows.
+    theme::syncListItems(m_mediaList, keys, [&](QListWidgetItem *item, int index) {
+        const Media *media = shown[std::size_t(index)];
+        item->setText(media->caption());
         item->setToolTip(media->assetPath());
-        item->setData(Qt::UserRole, id.uuid().toString(QUuid::WithoutBraces));
-        item->setIcon(fileIcon);
+        QIcon icon = fileIcon;
         if (media->kind() == MediaKind::image && !folder.isEmpty() && !media->assetPath().isEmpty()) {
             const QString path = QDir::cleanPath(QDir(folder).filePath(media->assetPath()));
             const auto known = m_icons.constFind(path);
             if (known != m_icons.constEnd())
-                item->setIcon(*known);
+                icon = *known;
             m_itemsByPath.insert(path, item);
             if (!pictures.contains(path))
                 pictures.append(path);
         }
-        m_mediaList->addItem(item);
-    }
-    m_mediaList->setUpdatesEnabled(true);
+        // A thumbnail that arrived for the item meanwhile is already known.
+        if (icon.cacheKey() != item->icon().cacheKey())
+            item->setIcon(icon);
+    });
     m_stack->setCurrentIndex(anyMedia ? 0 : 1);
     // Every refresh looks at the files again: a picture changed on disk
     // gets its new thumbnail, an unchanged one costs a stat on a worker.

@@ -43,7 +43,8 @@ public:
     ~MediaGalleryPanel() override;
 
     void setWorkspace(app::workspace::Workspace *workspace);
-    // Rebuilds the grid from the project.
+    // Brings the grid in line with the project item by item (inserts,
+    // changes and removes), keeping the current item and the scroll.
     void refresh();
 
     void importMedia();
@@ -103,7 +104,7 @@ private:
     QComboBox *m_kindFilter = nullptr;
     ThumbnailLoader *m_thumbnails = nullptr;
     // The grid's items by the absolute path of their picture, for the
-    // thumbnails that arrive after the rebuild.
+    // thumbnails that arrive after the refresh.
     QMultiHash<QString, QListWidgetItem *> m_itemsByPath;
     // Icons made from the kept thumbnails, so a rebuild converts no picture.
     QHash<QString, QIcon> m_icons;

@@ -1,5 +1,6 @@
 #include "desktop/planning/kanbanboard.h"
 
+#include "app/events/projectevents.h"
 #include "app/planning/taskcolumnmodel.h"
 #include "app/planning/taskoperations.h"
 #include "app/workspace/workspace.h"
@@ -25,6 +26,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStyledItemDelegate>
+
+#include <utility>
 
 namespace iw::desktop::planning {
 
@@ -94,8 +97,10 @@ QString KanbanBoard::dueText(const QDate &due)
 void KanbanBoard::setWorkspace(app::workspace::Workspace *workspace)
 {
     // Another project opens on its own first board with tasks.
-    if (workspace != m_workspace)
+    if (workspace != m_workspace) {
         m_chosenBoard.clear();
+        m_columnsBound = false;
+    }
     m_workspace = workspace;
     if (isBuilt())
         refresh();
@@ -104,8 +109,21 @@ void KanbanBoard::setWorkspace(app::workspace::Workspace *workspace)
 void KanbanBoard::refresh()
 {
     ensureBuilt();
+    // Changes made behind the stack's back reach the column models first.
+    if (m_workspace)
+        m_workspace->events().catchUp();
+    const QString shownBoard = m_boardName;
     reloadBoards();
-    reloadColumns();
+    // The column models follow the tasks row by row; the columns are built
+    // again only when the board or its statuses change, so a card's
+    // selection and a column's scroll survive an undo or an outside change.
+    const std::vector<QString> statuses
+        = m_workspace ? core::task::boardColumns(m_workspace->project(), m_boardName) : std::vector<QString>();
+    if (!std::exchange(m_columnsBound, true) || m_boardName != shownBoard || statuses != m_shownStatuses
+        || !m_workspace)
+        reloadColumns();
+    else
+        deleteRetiredColumns();
 }
 
 QList<QListView *> KanbanBoard::columnViews() const
@@ -123,11 +141,18 @@ QList<QListView *> KanbanBoard::columnViews() const
 void KanbanBoard::reloadBoards()
 {
     const QSignalBlocker blocker(m_boardCombo);
-    m_boardCombo->clear();
+    const std::vector<QString> boards
+        = m_workspace ? core::task::boardNames(m_workspace->project()) : std::vector<QString>();
+    std::vector<QString> shown;
+    for (int index = 0; index < m_boardCombo->count(); ++index)
+        shown.push_back(m_boardCombo->itemText(index));
+    if (shown != boards) {
+        m_boardCombo->clear();
+        for (const QString &board : boards)
+            m_boardCombo->addItem(board);
+    }
     if (!m_workspace)
         return;
-    for (const QString &board : core::task::boardNames(m_workspace->project()))
-        m_boardCombo->addItem(board);
     // The board the writer last chose while it is still there; else the
     // first with tasks on it, rather than an empty one.
     const int index = m_chosenBoard.isEmpty()
@@ -139,6 +164,7 @@ void KanbanBoard::reloadBoards()
 
 void KanbanBoard::reloadColumns()
 {
+    m_shownStatuses.clear();
     while (QLayoutItem *item = m_columnsLayout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
             widget->hide();
@@ -146,6 +172,17 @@ void KanbanBoard::reloadColumns()
         }
         delete item;
     }
+    deleteRetiredColumns();
+    if (!m_workspace)
+        return;
+    m_shownStatuses = core::task::boardColumns(m_workspace->project(), m_boardName);
+    for (const QString &status : m_shownStatuses)
+        buildColumn(status);
+    m_columnsLayout->addStretch();
+}
+
+void KanbanBoard::deleteRetiredColumns()
+{
     // The column that started the action may still be on the stack, so
     // columns go by deferred deletion. A column a card is being dragged from
     // waits longer: the view goes on using itself after the drop that
@@ -159,11 +196,6 @@ void KanbanBoard::reloadColumns()
             column->deleteLater();
         m_retiredColumns.removeAt(index);
     }
-    if (!m_workspace)
-        return;
-    for (const QString &status : core::task::boardColumns(m_workspace->project(), m_boardName))
-        buildColumn(status);
-    m_columnsLayout->addStretch();
 }
 
 void KanbanBoard::buildColumn(const QString &status)
@@ -174,10 +206,17 @@ void KanbanBoard::buildColumn(const QString &status)
     auto *model = new TaskColumnModel(frame);
     model->setColumn(m_workspace, m_boardName, status);
 
-    auto *header = new QLabel(tr("%1  (%2)").arg(status, QString::number(model->rowCount())));
+    auto *header = new QLabel;
     QFont bold = header->font();
     bold.setWeight(QFont::Bold);
     header->setFont(bold);
+    // The count follows the rows the model gains and loses.
+    const auto count
+        = [header, model, status] { header->setText(tr("%1  (%2)").arg(status, QString::number(model->rowCount()))); };
+    count();
+    connect(model, &QAbstractItemModel::rowsInserted, header, count);
+    connect(model, &QAbstractItemModel::rowsRemoved, header, count);
+    connect(model, &QAbstractItemModel::modelReset, header, count);
 
     auto *view = new QListView;
     view->setModel(model);
@@ -226,8 +265,7 @@ void KanbanBoard::buildColumn(const QString &status)
 
 void KanbanBoard::changed()
 {
-    reloadBoards();
-    reloadColumns();
+    refresh();
     Q_EMIT tasksChanged();
 }
 

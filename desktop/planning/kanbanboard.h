@@ -8,6 +8,8 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <vector>
+
 class QComboBox;
 class QDate;
 class QHBoxLayout;
@@ -26,7 +28,9 @@ namespace iw::desktop::planning {
 // status. Cards are dragged within and across columns (one "Move Task" step
 // per drop), added, edited, moved by menu and deleted. Every change is one
 // step on the workspace's undo stack made by an app::planning operation,
-// followed by a rebuild of the columns and tasksChanged. The folded state of the cards lives here and
+// followed by tasksChanged. Each column's model follows the project's change
+// events row by row; the columns are built again only when the board shown
+// or its statuses change. The folded state of the cards lives here and
 // survives rebuilds. The workspace is not owned; null shows no columns. GUI
 // thread only.
 class KanbanBoard : public theme::LazyPanel
@@ -70,6 +74,8 @@ private:
     void reloadBoards();
     void reloadColumns();
     void buildColumn(const QString &status);
+    // Deletes the columns taken off the board that no drag runs from now.
+    void deleteRetiredColumns();
     void changed();
     // Moves the task into the column at the position (negative: the end).
     void moveTo(core::foundation::ContentId taskId, const QString &status, int position);
@@ -84,6 +90,10 @@ private:
     QWidget *m_columnsHost = nullptr;
     QHBoxLayout *m_columnsLayout = nullptr;
     QSet<QString> m_collapsedCards;
+    // The statuses of the columns shown, left to right.
+    std::vector<QString> m_shownStatuses;
+    // False until the columns are built for the workspace given.
+    bool m_columnsBound = false;
     // Columns taken off the board that a drag still runs from.
     QList<QPointer<QWidget>> m_retiredColumns;
 };

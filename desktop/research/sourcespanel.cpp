@@ -9,6 +9,7 @@
 #include "core/undo/undostack.h"
 #include "desktop/research/sourcedialog.h"
 #include "desktop/theme/emptystatewidget.h"
+#include "desktop/theme/listitemsync.h"
 #include "desktop/theme/themedicons.h"
 
 #include <QtCore/QFile>
@@ -139,21 +140,22 @@ Source *SourcesPanel::projectSource(ContentId id) const
 void SourcesPanel::refresh()
 {
     ensureBuilt();
-    m_list->clear();
-    if (!m_workspace) {
-        m_stack->setCurrentIndex(1);
-        return;
-    }
     const auto style = static_cast<CitationStyle>(m_styleCombo->currentData().toInt());
     std::vector<const Source *> sources = collectSources();
     std::sort(sources.begin(), sources.end(),
         [](const Source *a, const Source *b) { return QString::localeAwareCompare(a->title(), b->title()) < 0; });
-    for (const Source *source : sources) {
+    QStringList keys;
+    keys.reserve(qsizetype(sources.size()));
+    for (const Source *source : sources)
+        keys.append(source->id().toString());
+    // Row by row: the source the writer is on, and the place the list is
+    // scrolled to, stay across an undo or another program's change.
+    theme::syncListItems(m_list, keys, [&](QListWidgetItem *item, int index) {
+        const Source *source = sources[std::size_t(index)];
         const QString label = source->title().isEmpty() ? tr("(untitled)") : source->title();
-        auto *item = new QListWidgetItem(
-            label + QStringLiteral("  —  ") + app::publishing::formatInTextCitation(*source, style, QString()), m_list);
-        item->setData(Qt::UserRole, source->id().toString());
-    }
+        item->setText(
+            label + QStringLiteral("  —  ") + app::publishing::formatInTextCitation(*source, style, QString()));
+    });
     m_stack->setCurrentIndex(m_list->count() > 0 ? 0 : 1);
 }
 

@@ -20,8 +20,9 @@ namespace iw::desktop::research {
 
 // The "Sources" dock: the project's bibliographic sources, each with a
 // preview of its in-text citation in the chosen style. Each action is one
-// command on the workspace's undo stack followed by sourcesChanged; the
-// panel rebuilds when the shell refreshes it. The workspace is not owned;
+// command on the workspace's undo stack followed by sourcesChanged; when
+// the shell refreshes the panel its rows are inserted, changed and removed
+// one by one, keeping the current row. The workspace is not owned;
 // null shows the empty state. GUI thread only.
 class SourcesPanel : public theme::LazyPanel
 {

@@ -2,11 +2,11 @@
 
 #include "app/ai/agent/commandrunners.h"
 #include "app/conversion/conversionrun.h"
+#include "desktop/shell/poolrun.h"
 #include "desktop/shell/workercallbacks.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QString>
-#include <QtCore/QThreadPool>
 
 #include <atomic>
 #include <cstddef>
@@ -61,13 +61,13 @@ private:
 std::optional<QString> runWithProgress(QWidget *parent, const QString &label,
     std::function<QString(const std::atomic_bool &cancelled)> work, CancelledWorkers &joiner);
 
-// Runs `work` on the global thread pool and hands its result to `done` on
-// the receiver's thread.
+// Runs `work` on the global thread pool (startOnPool) and hands its result
+// to `done` on the receiver's thread; the run's handle.
 template <typename Result>
-void runOnPool(QObject *receiver, std::function<Result()> work, std::function<void(Result)> done)
+PoolRun runOnPool(QObject *receiver, std::function<Result()> work, std::function<void(Result)> done)
 {
     std::function<void(Result)> deliver = postedTo<Result>(receiver, std::move(done));
-    QThreadPool::globalInstance()->start([work = std::move(work), deliver = std::move(deliver)] { deliver(work()); });
+    return startOnPool([work = std::move(work), deliver = std::move(deliver)] { deliver(work()); });
 }
 
 // The callbacks of a folder conversion that `view` shows (the conversion

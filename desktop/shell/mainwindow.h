@@ -13,6 +13,7 @@
 #include "desktop/plugin/windowcontributionregistry.h"
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/panecommands.h"
+#include "desktop/shell/poolrun.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
@@ -340,10 +341,10 @@ public:
     // The same quiet backup on a worker thread (after every load), so that
     // opening a large project does not wait for it.
     void startBackgroundBackup();
-    bool isBackingUp() const { return m_backupThread != nullptr; }
+    bool isBackingUp() const { return m_backupRun.running(); }
     // The quiet backup, or the destruction of the workspace a switch
-    // replaced, still running on its thread.
-    bool hasBackgroundWork() const { return m_backupThread != nullptr || m_retiring != nullptr; }
+    // replaced, still running on the pool.
+    bool hasBackgroundWork() const { return m_backupRun.running() || m_retiring.running(); }
     void updateWindowTitle();
 
     // Recent projects: absolute paths, newest first, at most 8, in
@@ -491,6 +492,8 @@ public:
     // (app::workspace::reconcileExternalChanges); what cannot be taken in
     // silently shows the review button and, the first time, asks.
     void onExternalChangeTimer();
+    // An external-change pass started on the pool and not taken in yet.
+    bool isPassingExternalChanges() const { return m_externalPass != nullptr; }
     // The manual review (File menu, the review button).
     void checkExternalChanges();
     // Asks, backs up, writes the merge of the disk's changes with the unsaved
@@ -703,8 +706,6 @@ private:
     QWidget *createConflictPanel();
     // The commands that open the timeline and project list dialogs.
     void registerTimelineDialogCommands();
-    // After a dialog changed timeline data: the timeline views read it again.
-    void refreshTimelineViews();
     void placeDocks();
     // Docks that a restored layout left without a place (a layout saved
     // before they existed) go back, closed, beside the docks of their
@@ -794,7 +795,9 @@ private:
     // open; true when it may go on.
     bool settleUnsavedChanges(const QString &busyText, const QString &question);
     struct PendingLoad;
-    // Waits for the open and the backup still running on their threads.
+    // Joins every run the window started on the pool (the open, the backup,
+    // the external-change pass, the end of a replaced project, the
+    // cancelled runs): none outlives the window.
     void joinWorkers();
     bool startLoad(const QString &path, bool showFailure);
     void finishLoad(const std::shared_ptr<PendingLoad> &load);
@@ -810,7 +813,7 @@ private:
     // (mainwindow_project.cpp). One at a time.
     void retireWorkspace(std::unique_ptr<app::workspace::Workspace> old);
     void joinRetiring();
-    QThread *m_retiring = nullptr;
+    PoolRun m_retiring;
     void reportSaveFailure(const core::foundation::Error &error);
     // Points the views at what a save took in of another program's save
     // (Workspace::saveMerging): the objects it changed, or the project
@@ -901,7 +904,7 @@ private:
     std::shared_ptr<PendingLoad> m_pendingLoad;
     std::shared_ptr<ExternalPass> m_externalPass;
     bool m_lastLoadOk = true;
-    QThread *m_backupThread = nullptr;
+    PoolRun m_backupRun;
     // Set by the assistant while it applies changes.
     bool m_assistantBusy = false;
     QAction *m_distractionFreeAction = nullptr;

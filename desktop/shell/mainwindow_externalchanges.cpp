@@ -22,13 +22,13 @@
 #include "core/undo/command.h"
 #include "core/undo/undostack.h"
 #include "desktop/project/externalchangesdialog.h"
+#include "desktop/shell/poolrun.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QStandardPaths>
-#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
@@ -111,7 +111,7 @@ struct MainWindow::ExternalPass
 {
     std::shared_ptr<const app::workspace::Workspace::ReloadBase> base;
     ContentId document;
-    QThread *thread = nullptr;
+    PoolRun run;
     std::unique_ptr<app::workspace::Workspace::DiskReload> reload;
     QStringList watch;
 };
@@ -187,26 +187,27 @@ bool MainWindow::startExternalPass()
     pass->document = m_currentDocument;
     // The worker reads only the disk and what the base holds; the window
     // goes on meanwhile, and what it changes makes the result stale.
-    pass->thread = QThread::create([pass] {
-        pass->reload = app::workspace::Workspace::readReload(*pass->base);
-        pass->watch = app::filestore::watchPaths(pass->base->folder);
-    });
-    connect(pass->thread, &QThread::finished, this, [this, pass] { finishExternalPass(pass); });
     m_externalPass = pass;
-    pass->thread->start();
+    pass->run = startOnPool(
+        [pass] {
+            pass->reload = app::workspace::Workspace::readReload(*pass->base);
+            pass->watch = app::filestore::watchPaths(pass->base->folder);
+        },
+        this, [this, pass] { finishExternalPass(pass); });
     return true;
 }
 
 void MainWindow::joinExternalPass()
 {
+    // Its result is of no use once the window goes: a pass not started yet
+    // never reads the disk.
     if (m_externalPass)
-        m_externalPass->thread->wait();
+        m_externalPass->run.dropOrJoin();
 }
 
 void MainWindow::finishExternalPass(const std::shared_ptr<ExternalPass> &pass)
 {
-    pass->thread->wait();
-    pass->thread->deleteLater();
+    pass->run.join();
     if (m_externalPass == pass)
         m_externalPass.reset();
     using app::workspace::Workspace;

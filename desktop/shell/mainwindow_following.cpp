@@ -239,10 +239,11 @@ void MainWindow::catchUpPanels()
         m_inspectorStale = false;
         // A change the inspector made itself, with the focus in one of its
         // fields, is shown there already; a rebuild would take the field away
-        // from the writer.
+        // from the writer. Out of sight it waits until shown, like the panels:
+        // its backlinks may ask for a scan of every text.
         const QWidget *focus = QApplication::focusWidget();
         if (!focus || !m_inspector->isAncestorOf(focus))
-            m_inspector->rebuild();
+            refreshWhenShown(QStringLiteral("Inspector"), [this] { m_inspector->rebuild(); });
     }
     if (m_codexNamesStale) {
         m_codexNamesStale = false;

@@ -23,7 +23,6 @@
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
-#include <QtCore/QThread>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
@@ -75,13 +74,14 @@ struct MainWindow::PendingLoad
     QString path;
     bool showFailure = true;
     bool dropped = false;
-    QThread *thread = nullptr;
+    PoolRun run;
     QProgressDialog *progress = nullptr;
     std::optional<Result<std::unique_ptr<app::workspace::Workspace>>> result;
     // What the file watch takes on for a folder project, listed on a
-    // thread of its own while the GUI thread binds what the read made: the
+    // run of its own while the GUI thread binds what the read made: the
     // read keeps every processor busy, the binding only one.
-    QThread *lister = nullptr;
+    bool listsWatch = false;
+    PoolRun listing;
     QStringList watch;
 };
 
@@ -140,15 +140,7 @@ bool MainWindow::startLoad(const QString &path, bool showFailure)
     QThread *gui = thread();
     // The worker only reads the disk and builds the workspace; its event
     // object is handed to the GUI thread before the worker lets go of it.
-    load->thread = QThread::create([load, gui] {
-        auto opened = app::workspace::Workspace::open(load->path);
-        if (opened.ok())
-            opened.value()->events().moveToThread(gui);
-        load->result.emplace(std::move(opened));
-    });
-    connect(load->thread, &QThread::finished, this, [this, load] { finishLoad(load); });
-    if (!app::persistence::isBundlePath(load->path))
-        load->lister = QThread::create([load] { load->watch = app::filestore::watchPaths(load->path); });
+    load->listsWatch = !app::persistence::isBundlePath(load->path);
 
     load->progress
         = new QProgressDialog(tr("Opening %1…").arg(QDir::toNativeSeparators(load->path)), tr("Cancel"), 0, 0, this);
@@ -161,14 +153,20 @@ bool MainWindow::startLoad(const QString &path, bool showFailure)
     connect(load->progress, &QProgressDialog::canceled, this, [load] { load->dropped = true; });
 
     m_pendingLoad = load;
-    load->thread->start();
+    load->run = startOnPool(
+        [load, gui] {
+            auto opened = app::workspace::Workspace::open(load->path);
+            if (opened.ok())
+                opened.value()->events().moveToThread(gui);
+            load->result.emplace(std::move(opened));
+        },
+        this, [this, load] { finishLoad(load); });
     return true;
 }
 
 void MainWindow::finishLoad(const std::shared_ptr<PendingLoad> &load)
 {
-    load->thread->wait();
-    load->thread->deleteLater();
+    load->run.join();
     // Gone before any message box: hidden, its pending show (the minimum
     // duration's timer) would still draw it over the box and its buttons.
     delete load->progress;
@@ -185,12 +183,12 @@ void MainWindow::finishLoad(const std::shared_ptr<PendingLoad> &load)
             QMessageBox::warning(this, tr("Open Failed"), message);
     } else {
         app::workspace::Workspace &opened = *load->result->value();
-        if (load->lister && !opened.isBundled()
+        if (load->listsWatch && !opened.isBundled()
             && QFileInfo(opened.folderPath()).absoluteFilePath() == QFileInfo(load->path).absoluteFilePath()) {
-            load->lister->start();
+            load->listing = startOnPool([load] { load->watch = app::filestore::watchPaths(load->path); });
             m_preparedWatchFolder = opened.folderPath();
             m_preparedWatch = [load] {
-                load->lister->wait();
+                load->listing.join();
                 return std::exchange(load->watch, {});
             };
         }
@@ -199,11 +197,7 @@ void MainWindow::finishLoad(const std::shared_ptr<PendingLoad> &load)
         m_preparedWatch = {};
         ok = true;
     }
-    if (load->lister) {
-        load->lister->wait();
-        delete load->lister;
-        load->lister = nullptr;
-    }
+    load->listing.join();
     // A dropped or failed workspace goes here, on the GUI thread.
     load->result.reset();
     m_lastLoadOk = ok;
@@ -212,14 +206,14 @@ void MainWindow::finishLoad(const std::shared_ptr<PendingLoad> &load)
 
 void MainWindow::joinWorkers()
 {
+    // A load not started yet is of no use to a window that goes; a backup
+    // the writer was promised is made.
     if (m_pendingLoad) {
-        m_pendingLoad->thread->wait();
-        if (m_pendingLoad->lister)
-            m_pendingLoad->lister->wait();
+        m_pendingLoad->run.dropOrJoin();
+        m_pendingLoad->listing.join();
         m_pendingLoad->result.reset();
     }
-    if (m_backupThread)
-        m_backupThread->wait();
+    m_backupRun.join();
     joinExternalPass();
     joinRetiring();
     m_cancelledRuns->joinAll();
@@ -529,8 +523,7 @@ bool MainWindow::backUpProject(bool quiet)
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
     // A backup still running from the load is finished first, so the two
     // never read the folder at once.
-    if (m_backupThread)
-        m_backupThread->wait();
+    m_backupRun.join();
     const app::persistence::BackupResult backup
         = app::persistence::writeBackup(QFileInfo(m_workspace->folderPath()).absoluteFilePath(),
             backupsFolder(projectBaseName(*m_workspace)), projectBaseName(*m_workspace), stamp, kBackupsKept);
@@ -547,19 +540,14 @@ void MainWindow::startBackgroundBackup()
 {
     // One at a time; the one running already covers a project opened a
     // moment ago.
-    if (!m_workspace->hasSaveLocation() || m_backupThread)
+    if (!m_workspace->hasSaveLocation() || m_backupRun.running())
         return;
     const QString folder = QFileInfo(m_workspace->folderPath()).absoluteFilePath();
     const QString base = projectBaseName(*m_workspace);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
-    m_backupThread = QThread::create([folder, base, stamp] {
+    m_backupRun = startOnPool([folder, base, stamp] {
         app::persistence::writeBackup(folder, backupsFolder(base), base, stamp, kBackupsKept);
     });
-    connect(m_backupThread, &QThread::finished, this, [this] {
-        m_backupThread->deleteLater();
-        m_backupThread = nullptr;
-    });
-    m_backupThread->start();
 }
 
 void MainWindow::updateWindowTitle()

@@ -20,7 +20,6 @@
 #include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/timeline/timelinepanel.h"
 
-#include <QtCore/QThread>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTreeView>
@@ -80,23 +79,15 @@ void MainWindow::retireWorkspace(std::unique_ptr<app::workspace::Workspace> old)
     // atomically.
     old->events().disconnect();
     old->events().moveToThread(nullptr);
-    m_retiring = QThread::create(
-        [old = std::shared_ptr<app::workspace::Workspace>(std::move(old))]() mutable { old.reset(); });
-    m_retiring->setParent(this);
-    connect(m_retiring, &QThread::finished, this, [this, thread = m_retiring] {
-        if (m_retiring == thread)
-            joinRetiring();
-    });
-    m_retiring->start();
+    m_retiring
+        = startOnPool([old = std::shared_ptr<app::workspace::Workspace>(std::move(old))]() mutable { old.reset(); });
 }
 
 void MainWindow::joinRetiring()
 {
-    if (!m_retiring)
-        return;
-    m_retiring->wait();
-    m_retiring->deleteLater();
-    m_retiring = nullptr;
+    // Its end releases the project's lock and waits for its own writes:
+    // it always runs.
+    m_retiring.join();
 }
 
 void MainWindow::rebuildMcpServer()

@@ -60,8 +60,8 @@ QWidget *MainWindow::createTimelinePanel()
     // lane and instant rather than adding an untitled event at once.
     disconnect(m_timelinePanel, &TimelinePanel::createEventRequested, this, nullptr);
     connect(m_timelinePanel, &TimelinePanel::createEventRequested, this, [this](qint64 instant, ContentId lane) {
-        if (m_workspace && timeline::runNewEventDialogAt(*m_workspace, this, lane, instant))
-            refreshTimelineViews();
+        if (m_workspace)
+            timeline::runNewEventDialogAt(*m_workspace, this, lane, instant);
     });
     connect(m_timelinePanel, &TimelinePanel::eventActivated, this, &MainWindow::editEvent);
     connect(m_timelinePanel, &TimelinePanel::contextMenuRequested, this, &MainWindow::showTimelineContextMenu);
@@ -93,10 +93,7 @@ void MainWindow::showTimelineContextMenu(ContentId eventId, const QPoint &global
 
 void MainWindow::fillTimelineContextMenu(QMenu &menu, ContentId eventId)
 {
-    connect(menu.addAction(tr("New Event…")), &QAction::triggered, this, [this] {
-        if (runNewEventNearView())
-            refreshTimelineViews();
-    });
+    connect(menu.addAction(tr("New Event…")), &QAction::triggered, this, [this] { runNewEventNearView(); });
     if (eventId.isNull())
         return;
     menu.addSeparator();

@@ -1,7 +1,7 @@
 // The timeline and project list dialogs as window commands, and the
 // "Conflicts" dock whose rows lead into them. Each dialog turns its result
 // into undo steps itself (see desktop/timeline/timelinedialogcommands.h);
-// the window only refreshes the views that show what may have changed.
+// the timeline views learn what changed from the project's change events.
 
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
@@ -29,26 +29,14 @@ QWidget *MainWindow::createConflictPanel()
     m_conflictPanel = new TimelineConflictPanel;
     m_conflictPanel->setWorkspace(m_workspace);
     connect(m_conflictPanel, &TimelineConflictPanel::fixRequested, this, [this](ContentId id) {
-        if (m_workspace->project().objectAs<core::timeline::TimelineEvent>(id)) {
-            if (timeline::runEditEventDialog(*m_workspace, this, id))
-                refreshTimelineViews();
-        } else {
+        if (m_workspace->project().objectAs<core::timeline::TimelineEvent>(id))
+            timeline::runEditEventDialog(*m_workspace, this, id);
+        else
             navigateToObject(id);
-        }
     });
-    connect(m_conflictPanel, &TimelineConflictPanel::manageRulesRequested, this, [this] {
-        if (timeline::runContinuityRulesDialog(*m_workspace, this))
-            refreshTimelineViews();
-    });
+    connect(m_conflictPanel, &TimelineConflictPanel::manageRulesRequested, this,
+        [this] { timeline::runContinuityRulesDialog(*m_workspace, this); });
     return m_conflictPanel;
-}
-
-void MainWindow::refreshTimelineViews()
-{
-    if (m_timelinePanel)
-        m_timelinePanel->refresh();
-    if (m_conflictPanel)
-        refreshWhenShown(QStringLiteral("Conflicts"), [panel = m_conflictPanel] { panel->refresh(); });
 }
 
 bool MainWindow::runNewEventNearView()
@@ -72,7 +60,8 @@ bool MainWindow::runNewEventNearView()
 
 void MainWindow::registerTimelineDialogCommands()
 {
-    // Dialogs whose accepted result changes what the timeline shows.
+    // Dialogs whose accepted result changes what the timeline shows: each
+    // pushes its undo step, whose change events the timeline views follow.
     const std::pair<const char *, bool (*)(app::workspace::Workspace &, QWidget *)> timelineDialogs[] = {
         { "timeline.bookmarks", timeline::runBookmarksDialog },
         { "timeline.calendar", timeline::runCalendarDialog },
@@ -85,15 +74,9 @@ void MainWindow::registerTimelineDialogCommands()
         { "timeline.viewSettings", timeline::runViewSettingsDialog },
     };
     for (const auto &[id, run] : timelineDialogs) {
-        setCommand(QString::fromLatin1(id), [this, run = run] {
-            if (run(*m_workspace, this))
-                refreshTimelineViews();
-        });
+        setCommand(QString::fromLatin1(id), [this, run = run] { run(*m_workspace, this); });
     }
-    setCommand(QStringLiteral("timeline.newEvent"), [this] {
-        if (runNewEventNearView())
-            refreshTimelineViews();
-    });
+    setCommand(QStringLiteral("timeline.newEvent"), [this] { runNewEventNearView(); });
     // Templates feed the codex as well as the timeline.
     setCommand(
         QStringLiteral("timeline.entityTemplates"), [this] { timeline::runEntityTemplatesDialog(*m_workspace, this); });

@@ -195,7 +195,9 @@ TEST_F(Board, TheColumnADragRunsFromOutlivesTheRebuildOfItsDrop)
     QPointer<QWidget> frame = source->parentWidget();
     // The view's drag is running: its QDrag is the view's child until it ends.
     QPointer<QDrag> drag = new QDrag(source);
-    board.handleMoveRequested(task->id(), QStringLiteral("Done"), -1);
+    // A move into a status of its own adds a column: the columns are built
+    // again (a move between the columns shown only moves rows).
+    board.handleMoveRequested(task->id(), QStringLiteral("Blocked"), -1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(frame.isNull());
     EXPECT_TRUE(frame->isHidden());
@@ -206,7 +208,40 @@ TEST_F(Board, TheColumnADragRunsFromOutlivesTheRebuildOfItsDrop)
     board.refresh();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame.isNull());
-    EXPECT_EQ(task->status(), QStringLiteral("Done"));
+    EXPECT_EQ(task->status(), QStringLiteral("Blocked"));
+}
+
+TEST_F(Board, AMoveBetweenShownColumnsMovesRowsKeepsTheColumnsAndTheirCountsFollow)
+{
+    Task *first = planning.addTask(QStringLiteral("First"), QStringLiteral("To Do"), QStringLiteral("Tasks"), 0);
+    Task *second = planning.addTask(QStringLiteral("Second"), QStringLiteral("To Do"), QStringLiteral("Tasks"), 1);
+    board.refresh();
+    showBoard();
+    QPointer<QListView> toDo = column(QStringLiteral("To Do"));
+    QPointer<QListView> doing = column(QStringLiteral("Doing"));
+    ASSERT_TRUE(toDo && doing);
+    auto *toDoModel = static_cast<app::planning::TaskColumnModel *>(toDo->model());
+    toDo->setCurrentIndex(toDo->model()->index(1, 0));
+    ASSERT_EQ(toDoModel->taskId(toDo->currentIndex()), second->id());
+    QSignalSpy resets(toDo->model(), &QAbstractItemModel::modelAboutToBeReset);
+    const auto header = [](QListView *view) { return view->parentWidget()->findChild<QLabel *>()->text(); };
+
+    board.handleMoveRequested(first->id(), QStringLiteral("Doing"), -1);
+    ASSERT_EQ(first->status(), QStringLiteral("Doing"));
+    EXPECT_EQ(column(QStringLiteral("To Do")), toDo.data()) << "the columns stay";
+    EXPECT_EQ(toDo->model()->rowCount(), 1);
+    EXPECT_EQ(doing->model()->rowCount(), 1);
+    EXPECT_EQ(toDoModel->taskId(toDo->currentIndex()), second->id());
+    EXPECT_EQ(header(toDo), QStringLiteral("To Do  (1)"));
+    EXPECT_EQ(header(doing), QStringLiteral("Doing  (1)"));
+
+    planning.stack().undo();
+    board.refresh();
+    EXPECT_EQ(column(QStringLiteral("To Do")), toDo.data());
+    EXPECT_EQ(toDo->model()->rowCount(), 2);
+    EXPECT_EQ(toDoModel->taskId(toDo->currentIndex()), second->id());
+    EXPECT_EQ(header(toDo), QStringLiteral("To Do  (2)"));
+    EXPECT_EQ(resets.count(), 0);
 }
 
 TEST_F(Board, ACardDroppedOnItsOwnPlacePushesNothingAndOneLowerIsOneStep)

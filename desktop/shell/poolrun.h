@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class QObject;
+
+// Work the window runs on the global thread pool, with a handle its starter
+// joins: nothing a window started is left running once the window, or the
+// project the work belongs to, goes.
+namespace iw::desktop::shell {
+
+class PoolRun;
+
+// Starts `work` on the global thread pool and returns its handle. Once the
+// work has ended (on the pool or in a join), `done`, when given, is posted
+// to the receiver's thread and called there unless the receiver is gone by
+// then. The work reads only what it holds; it drops what it holds as it
+// ends, so it may hold the object that holds the handle.
+PoolRun startOnPool(std::function<void()> work, QObject *receiver = nullptr, std::function<void()> done = {});
+
+// The handle of one run (copies share it; an empty handle stands for no
+// run). Join from the thread that started the run (the GUI thread).
+class PoolRun
+{
+public:
+    PoolRun() = default;
+
+    // Whether the run has not ended yet (queued or working).
+    bool running() const;
+    // Returns once the work has ended. Work the pool has not started yet
+    // (every pool thread busy) runs here, on the caller's thread, so a join
+    // never waits on the pool's other work.
+    void join();
+    // Like join, except that work the pool has not started yet never runs;
+    // its `done` is not called either. For a run whose result is of no use
+    // any more (the window is closing).
+    void dropOrJoin();
+
+private:
+    struct State;
+    explicit PoolRun(std::shared_ptr<State> state);
+    friend PoolRun startOnPool(std::function<void()> work, QObject *receiver, std::function<void()> done);
+
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace iw::desktop::shell
