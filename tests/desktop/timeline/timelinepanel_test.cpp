@@ -1318,9 +1318,22 @@ TEST_F(TimelinePanelTest, NoAxisLabelLiesUnderAGapMarker)
     };
     const Zoom zooms[] = {
         { "fitted", [&] { panel->zoomToFit(); } },
-        { "zoomed in once", [&] { panel->zoomToFit(), panel->zoomIn(); } },
-        { "zoomed in thrice", [&] { panel->zoomToFit(), panel->zoomIn(), panel->zoomIn(), panel->zoomIn(); } },
-        { "zoomed out", [&] { panel->zoomToFit(), panel->zoomOut(); } },
+        { "zoomed in once",
+            [&] {
+                panel->zoomToFit();
+                panel->zoomIn();
+            } },
+        { "zoomed in thrice",
+            [&] {
+                panel->zoomToFit();
+                for (int i = 0; i < 3; ++i)
+                    panel->zoomIn();
+            } },
+        { "zoomed out",
+            [&] {
+                panel->zoomToFit();
+                panel->zoomOut();
+            } },
         { "around the first gap", [&] { panel->fitToRange(0, 420 * kDay); } },
         { "two clusters", [&] { panel->fitToRange(390 * kDay, 810 * kDay); } },
     };
