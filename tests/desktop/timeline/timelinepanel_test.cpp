@@ -1196,23 +1196,24 @@ TEST_F(TimelinePanelTest, AtTheFittedZoomOfManyLanesNamesAndChipsStayWithTheirLa
     QScrollArea area;
     area.setWidgetResizable(true);
     area.resize(1000, 420);
-    panel = std::make_unique<TimelinePanel>();
-    panel->setWorkspace(workspace.get());
-    area.setWidget(panel.get());
+    // The area owns the view.
+    auto *view = new TimelinePanel;
+    view->setWorkspace(workspace.get());
+    area.setWidget(view);
     area.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
-    panel->zoomToFit();
-    ASSERT_GT(panel->height(), area.viewport()->height()) << "the view must scroll up and down";
+    view->zoomToFit();
+    ASSERT_GT(view->height(), area.viewport()->height()) << "the view must scroll up and down";
 
-    const QFontMetrics fm = panel->fontMetrics();
+    const QFontMetrics fm = view->fontMetrics();
     const auto check = [&](const char *where) {
-        (void)panel->grab();
-        const TimelinePanel::Layout &layout = panel->currentLayout();
-        const QRect shown = panel->shownPlotRect();
+        (void)view->grab();
+        const TimelinePanel::Layout &layout = view->currentLayout();
+        const QRect shown = view->shownPlotRect();
         int named = 0;
         for (std::size_t band = 0; band < layout.model.lanes.size(); ++band) {
             const QRect inView = layout.model.lanes[band].rect.intersected(shown);
-            const std::optional<int> centre = panel->laneNameCentre(layout.model.lanes[band].rect, fm);
+            const std::optional<int> centre = view->laneNameCentre(layout.model.lanes[band].rect, fm);
             if (inView.height() < fm.height() + 4) {
                 EXPECT_FALSE(centre.has_value()) << where << " band " << band;
                 continue;
@@ -1224,8 +1225,8 @@ TEST_F(TimelinePanelTest, AtTheFittedZoomOfManyLanesNamesAndChipsStayWithTheirLa
         }
         EXPECT_GT(named, 0) << where;
 
-        const std::map<int, int> hidden = panel->hiddenBoxCounts();
-        const std::vector<TimelinePanel::OverflowChip> chips = panel->overflowChips();
+        const std::map<int, int> hidden = view->hiddenBoxCounts();
+        const std::vector<TimelinePanel::OverflowChip> chips = view->overflowChips();
         ASSERT_EQ(chips.size(), hidden.size()) << where;
         for (std::size_t i = 0; i < chips.size(); ++i) {
             const TimelinePanel::OverflowChip &chip = chips[i];
@@ -1238,7 +1239,7 @@ TEST_F(TimelinePanelTest, AtTheFittedZoomOfManyLanesNamesAndChipsStayWithTheirLa
             if (chip.inLane)
                 EXPECT_TRUE(band.intersected(shown).contains(chip.rect)) << where << " lane " << chip.lane;
             else
-                EXPECT_TRUE(chip.text.contains(panel->lanes()[std::size_t(chip.lane)].name)) << where;
+                EXPECT_TRUE(chip.text.contains(view->lanes()[std::size_t(chip.lane)].name)) << where;
             EXPECT_TRUE(shown.contains(chip.rect)) << where << " lane " << chip.lane;
             for (std::size_t j = 0; j < i; ++j)
                 EXPECT_FALSE(chip.rect.intersects(chips[j].rect)) << where << " chips " << i << ", " << j;
@@ -1251,8 +1252,8 @@ TEST_F(TimelinePanelTest, AtTheFittedZoomOfManyLanesNamesAndChipsStayWithTheirLa
     vertical->setValue(vertical->maximum());
     check("at the bottom");
     // Sideways, the names stay in the gutter.
-    panel->zoomIn();
-    panel->centerOn(30 * kDay);
+    view->zoomIn();
+    view->centerOn(30 * kDay);
     check("zoomed in and scrolled sideways");
 }
 
@@ -1318,9 +1319,22 @@ TEST_F(TimelinePanelTest, NoAxisLabelLiesUnderAGapMarker)
     };
     const Zoom zooms[] = {
         { "fitted", [&] { panel->zoomToFit(); } },
-        { "zoomed in once", [&] { panel->zoomToFit(), panel->zoomIn(); } },
-        { "zoomed in thrice", [&] { panel->zoomToFit(), panel->zoomIn(), panel->zoomIn(), panel->zoomIn(); } },
-        { "zoomed out", [&] { panel->zoomToFit(), panel->zoomOut(); } },
+        { "zoomed in once",
+            [&] {
+                panel->zoomToFit();
+                panel->zoomIn();
+            } },
+        { "zoomed in thrice",
+            [&] {
+                panel->zoomToFit();
+                for (int i = 0; i < 3; ++i)
+                    panel->zoomIn();
+            } },
+        { "zoomed out",
+            [&] {
+                panel->zoomToFit();
+                panel->zoomOut();
+            } },
         { "around the first gap", [&] { panel->fitToRange(0, 420 * kDay); } },
         { "two clusters", [&] { panel->fitToRange(390 * kDay, 810 * kDay); } },
     };
