@@ -6,7 +6,9 @@
 // starts it: shown, then the project opened in it, then painted with the
 // project bound. Then the memory of the running window on the large project
 // next to the workspace alone (goal: at most 1.3 times), each measured in a
-// process of its own. Wall time (the first paint waits on the event loop);
+// process of its own, and the window's peak above an empty window's next to
+// the project's JSON, as a folder and as a single file (goal: at most 3
+// times in both). Wall time (the first paint waits on the event loop);
 // the offscreen platform, as on a build machine.
 //
 // Then the program as the writer starts it: the real inkwarden program run
@@ -25,6 +27,7 @@
 #include "desktopbench.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEvent>
 #include <QtCore/QFile>
@@ -116,6 +119,15 @@ int measurePeakMemory(const QString &way, const QString &folder)
         auto opened = app::workspace::Workspace::open(folder);
         if (!opened.ok())
             return 1;
+    } else if (way == QStringLiteral("empty")) {
+        desktop::shell::MainWindow window;
+        window.show();
+        PaintWatch watch;
+        window.installEventFilter(&watch);
+        window.update();
+        while (!watch.painted)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        window.removeEventFilter(&watch);
     } else {
         desktop::shell::MainWindow window;
         if (!showOpenAndPaint(window, folder))
@@ -380,6 +392,54 @@ void launchToProjectOnScreen(benchmark::State &state)
 
 #endif
 
+// The 20,000-object project as a single file, saved once from the folder.
+const QString &largeSingleFile()
+{
+    static QTemporaryDir dir;
+    static const QString file = [] {
+        const QString path = dir.filePath(QStringLiteral("Writer.inkwarden"));
+        auto source = app::workspace::Workspace::open(largeFolder());
+        if (!source.ok() || !source.value()->saveAs(path).ok())
+            qFatal("could not save the large project as a single file");
+        return path;
+    }();
+    return file;
+}
+
+// The peak memory of a process that opens the 20,000-object project in a
+// shown window, less that of a shown window without a project, next to the
+// bytes of the project's JSON: as a folder (0) and as a single file opened
+// for the first time (1: no working copy yet, each process in a data folder
+// of its own). The goal: at most 3 times the JSON in both forms.
+void windowPeakOverJson(benchmark::State &state)
+{
+    const bool singleFile = state.range(0) == 1;
+    const QString &path = singleFile ? largeSingleFile() : largeFolder();
+    qint64 jsonBytes = 0;
+    QDirIterator files(largeFolder(), { QStringLiteral("*.json") }, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        jsonBytes += files.fileInfo().size();
+    }
+    double empty = 0.0;
+    double opened = 0.0;
+    for (auto _ : state) {
+        QTemporaryDir data;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        empty = peakMegabytesOf(QStringLiteral("empty"), QString());
+        opened = peakMegabytesOf(QStringLiteral("window"), path);
+        qunsetenv("XDG_DATA_HOME");
+        if (empty <= 0.0 || opened <= 0.0)
+            state.SkipWithError("a measuring process failed");
+    }
+    const double json = double(jsonBytes) / (1024.0 * 1024.0);
+    state.counters["empty_MB"] = empty;
+    state.counters["window_MB"] = opened;
+    state.counters["json_MB"] = json;
+    state.counters["ratio"] = json > 0.0 ? (opened - empty) / json : 0.0;
+    state.counters["threads"] = QThread::idealThreadCount();
+}
+
 } // namespace
 
 // 0: the sample project, 1: the 20,000-object project.
@@ -389,6 +449,8 @@ BENCHMARK(windowPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(launchToFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 BENCHMARK(launchToProjectOnScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 #endif
+// 0: the folder, 1: the single file.
+BENCHMARK(windowPeakOverJson)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

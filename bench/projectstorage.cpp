@@ -29,7 +29,9 @@
 //
 //   build/bench/bench_projectstorage [--sizes=20000,100000]
 //   build/bench/bench_projectstorage --make-fixture=<folder> [--sizes=N]
-//                                    (writes the generated folder and stops)
+//                                    (writes the generated folder and stops;
+//                                    a path ending in .inkwarden gets the
+//                                    project as a single file)
 
 #include "app/persistence/parallelfor.h"
 #include "app/persistence/projectfolder.h"
@@ -489,6 +491,8 @@ void measure(int size, const QString &dataHome)
     const Timing laterTime = later.value();
     std::printf("  single file  first open %9.0f ms | unzip + floor %9.0f ms | %5.2fx\n", firstTime.wall, peerTime.wall,
         firstTime.wall / peerTime.wall);
+    std::printf("  single file  first open %9.0f ms | open of the folder %9.0f ms | %5.2fx\n", firstTime.wall,
+        openTime.wall, firstTime.wall / openTime.wall);
     std::printf("  single file  later open %9.0f ms | unzip + floor %9.0f ms | %5.2fx\n", laterTime.wall, peerTime.wall,
         laterTime.wall / peerTime.wall);
     {
@@ -541,6 +545,14 @@ int main(int argc, char **argv)
         } else if (argument.startsWith(QStringLiteral("--make-fixture="))) {
             fixture = argument.mid(15);
         }
+    }
+    if (!fixture.isEmpty() && fixture.endsWith(QStringLiteral(".inkwarden"))) {
+        bench::StorageProject f(sizes.front());
+        auto source = openOrDie(f.folder);
+        if (const auto saved = source->saveAs(QFileInfo(fixture).absoluteFilePath()); !saved.ok())
+            qFatal("could not save %s: %s", qPrintable(fixture), qPrintable(saved.message()));
+        std::printf("%d objects, %.1f MB of JSON in %s\n", f.objects, double(f.jsonBytes) / 1e6, qPrintable(fixture));
+        return 0;
     }
     if (!fixture.isEmpty()) {
         bench::StorageProject f(sizes.front());
