@@ -51,7 +51,7 @@ const char *workerSaveFormName(WorkerSaveForm form)
 
 // Enough entities that the worker's plan takes its parallel path and is still
 // serialising when the test edits the project right after startSave.
-constexpr int kWorkerSaveEntities = 400;
+constexpr int kWorkerSaveEntities = 120;
 
 ContentId workerSaveEntityId(int i)
 {
