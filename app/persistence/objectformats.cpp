@@ -15,8 +15,14 @@
 #include "app/persistence/ttrpgformat.h"
 #include "core/canvas/canvas.h"
 #include "core/chart/chart.h"
+#include "core/conlang/language.h"
+#include "core/document/document.h"
+#include "core/entity/entity.h"
 #include "core/map/map.h"
 #include "core/media/media.h"
+#include "core/research/comment.h"
+#include "core/research/source.h"
+#include "core/spreadsheet/spreadsheet.h"
 #include "core/task/task.h"
 #include "core/timeline/timeline.h"
 #include "core/timeline/timelineevent.h"
@@ -50,6 +56,24 @@ void applySharedKeys(ContentObject &object, const QJsonObject &json)
     object.setPlotThreadIds(json::nonEmptyTextList(json.value(kPlotThreadIdsKey)));
 }
 
+// The copy of an object that is no more than a ContentObject, whatever kind
+// it carries: only its shared keys are written.
+class PlainCopy final : public ContentObject
+{
+public:
+    explicit PlainCopy(const ContentObject &object) : ContentObject(object) { }
+};
+
+// A kind's snapshot: its own copy, values and all (Qt's containers and texts
+// are shared, not copied). As for the writers, the dynamic type decides: a
+// plain ContentObject may carry any kind.
+template <typename Kind> std::unique_ptr<const ContentObject> copyAs(const ContentObject &object)
+{
+    if (const auto *typed = dynamic_cast<const Kind *>(&object))
+        return std::make_unique<const Kind>(*typed);
+    return std::make_unique<const PlainCopy>(object);
+}
+
 } // namespace
 
 const std::vector<ObjectFormat> &objectFormats()
@@ -60,26 +84,32 @@ const std::vector<ObjectFormat> &objectFormats()
     using json::writeAs;
     using namespace core;
     static const std::vector<ObjectFormat> formats {
-        { ObjectKind::document, &readDocumentObject, &writeDocumentObject },
-        { ObjectKind::entity, &readAs<entity::Entity, &readEntity>, &writeAs<entity::Entity, &writeEntity> },
-        { ObjectKind::spreadsheet, &readSpreadsheetFile, &writeSpreadsheetFile },
-        { ObjectKind::chart, &readAs<chart::Chart, &readChartObject>, &writeAs<chart::Chart, &writeChartObject> },
-        { ObjectKind::map, &readAs<map::Map, &readMapObject>, &writeAs<map::Map, &writeMapObject> },
+        { ObjectKind::document, &readDocumentObject, &writeDocumentObject, &copyAs<document::Document> },
+        { ObjectKind::entity, &readAs<entity::Entity, &readEntity>, &writeAs<entity::Entity, &writeEntity>,
+            &copyAs<entity::Entity> },
+        { ObjectKind::spreadsheet, &readSpreadsheetFile, &writeSpreadsheetFile, &copyAs<spreadsheet::Spreadsheet> },
+        { ObjectKind::chart, &readAs<chart::Chart, &readChartObject>, &writeAs<chart::Chart, &writeChartObject>,
+            &copyAs<chart::Chart> },
+        { ObjectKind::map, &readAs<map::Map, &readMapObject>, &writeAs<map::Map, &writeMapObject>, &copyAs<map::Map> },
         { ObjectKind::timeline, &readAs<timeline::Timeline, &readTimeline>,
-            &writeAs<timeline::Timeline, &timelineToJson> },
+            &writeAs<timeline::Timeline, &timelineToJson>, &copyAs<timeline::Timeline> },
         { ObjectKind::timeline_event, &readAs<timeline::TimelineEvent, &readTimelineEvent>,
-            &writeAs<timeline::TimelineEvent, &timelineEventToJson> },
-        { ObjectKind::media, &readAs<media::Media, &readMediaObject>, &writeAs<media::Media, &writeMediaObject> },
-        { ObjectKind::source, &readAs<research::Source, &readSource>, &writeAs<research::Source, &writeSource> },
-        { ObjectKind::task, &readAs<task::Task, &readTaskObject>, &writeAs<task::Task, &writeTaskObject> },
-        { ObjectKind::canvas, &readAs<canvas::Canvas, &readCanvasObject>,
-            &writeAs<canvas::Canvas, &writeCanvasObject> },
-        { ObjectKind::comment, &readAs<research::Comment, &readComment>, &writeAs<research::Comment, &writeComment> },
-        { ObjectKind::language, &languageFromJson, &languageToJson },
+            &writeAs<timeline::TimelineEvent, &timelineEventToJson>, &copyAs<timeline::TimelineEvent> },
+        { ObjectKind::media, &readAs<media::Media, &readMediaObject>, &writeAs<media::Media, &writeMediaObject>,
+            &copyAs<media::Media> },
+        { ObjectKind::source, &readAs<research::Source, &readSource>, &writeAs<research::Source, &writeSource>,
+            &copyAs<research::Source> },
+        { ObjectKind::task, &readAs<task::Task, &readTaskObject>, &writeAs<task::Task, &writeTaskObject>,
+            &copyAs<task::Task> },
+        { ObjectKind::canvas, &readAs<canvas::Canvas, &readCanvasObject>, &writeAs<canvas::Canvas, &writeCanvasObject>,
+            &copyAs<canvas::Canvas> },
+        { ObjectKind::comment, &readAs<research::Comment, &readComment>, &writeAs<research::Comment, &writeComment>,
+            &copyAs<research::Comment> },
+        { ObjectKind::language, &languageFromJson, &languageToJson, &copyAs<conlang::Language> },
         { ObjectKind::random_table, &readAs<ttrpg::RandomTable, &readRandomTableObject>,
-            &writeAs<ttrpg::RandomTable, &writeRandomTableObject> },
+            &writeAs<ttrpg::RandomTable, &writeRandomTableObject>, &copyAs<ttrpg::RandomTable> },
         { ObjectKind::stat_block, &readAs<ttrpg::StatBlock, &readStatBlockObject>,
-            &writeAs<ttrpg::StatBlock, &writeStatBlockObject> },
+            &writeAs<ttrpg::StatBlock, &writeStatBlockObject>, &copyAs<ttrpg::StatBlock> },
     };
     return formats;
 }
@@ -113,6 +143,13 @@ QJsonObject objectToJson(const ContentObject &object)
         format->write(object, json);
     }
     return json;
+}
+
+std::unique_ptr<const ContentObject> snapshotObject(const ContentObject &object)
+{
+    if (const ObjectFormat *format = findObjectFormat(object.kind()); format && format->copy)
+        return format->copy(object);
+    return std::make_unique<const PlainCopy>(object);
 }
 
 std::unique_ptr<ContentObject> createObject(ContentId id, ObjectKind kind, const QJsonObject &json)

@@ -19,12 +19,15 @@ using ObjectReader
 // Adds the kind's own keys to an object that already holds the envelope and
 // the shared keys.
 using ObjectWriter = void (*)(const core::content::ContentObject &, QJsonObject &);
+// Copies an object of the kind for snapshotObject.
+using ObjectCopier = std::unique_ptr<const core::content::ContentObject> (*)(const core::content::ContentObject &);
 
 struct ObjectFormat
 {
     core::content::ObjectKind kind;
     ObjectReader read;
     ObjectWriter write;
+    ObjectCopier copy;
 };
 
 // One row per kind, every kind included: an object of a kind without a row
@@ -37,6 +40,12 @@ const ObjectFormat *findObjectFormat(core::content::ObjectKind kind);
 // The JSON object of an object file: "id", "type", the shared keys and the
 // kind's own keys.
 QJsonObject objectToJson(const core::content::ContentObject &object);
+
+// A copy of the object that another thread may serialise while the project
+// goes on changing: the same id, revision and values, in no project. Cheap
+// next to serialising (texts and Qt containers are shared). objectToJson
+// gives the same for the copy as for the object.
+std::unique_ptr<const core::content::ContentObject> snapshotObject(const core::content::ContentObject &object);
 
 // Builds an object from an object file's JSON object under the given id and
 // kind (the "id" and "type" inside the JSON are not looked at) and applies the

@@ -829,27 +829,94 @@ SavedRecords currentRecords(const Project &project)
         project.pinnedObjectIds() };
 }
 
-SavePlan planSave(const Project &project, const KnownFolder &known, const SavedObjects &saved, const LoadReport *report,
-    const std::set<ContentId> *unsaved, const SavedRecords *records)
+namespace {
+
+// snapshotSave; copyObjects false for a plan made at once on this thread:
+// the snapshot then points into the project instead of holding copies.
+SaveSnapshot takeSaveSnapshot(const Project &project, const KnownFolder &known, const SavedObjects &saved,
+    const LoadReport *report, const std::set<ContentId> *unsaved, const SavedRecords *records, bool copyObjects)
+{
+    SaveSnapshot snapshot;
+    if (!saved.complete) {
+        snapshot.needsFullSave = true;
+        return snapshot;
+    }
+    // Taken before anything is serialised: a change after this moves them.
+    snapshot.records = currentRecords(project);
+    snapshot.recordsAsSaved = records && records->project != 0 && *records == snapshot.records;
+    // Only objects whose revision moved since their file was written are
+    // serialised.
+    std::vector<const core::content::ContentObject *> changed;
+    if (unsaved) {
+        for (const ContentId &id : *unsaved)
+            classifyObject(project, saved, id, changed, snapshot.gone);
+    } else {
+        walkUnsavedObjects(project, saved, changed, snapshot.gone);
+    }
+    snapshot.changed.resize(changed.size());
+    if (copyObjects) {
+        // Copies share their texts and Qt containers: a few allocations each.
+        for (size_t i = 0; i < changed.size(); ++i)
+            snapshot.changed[i] = snapshotObject(*changed[i]);
+    } else {
+        for (size_t i = 0; i < changed.size(); ++i)
+            snapshot.changed[i] = std::shared_ptr<const core::content::ContentObject>(
+                std::shared_ptr<const core::content::ContentObject>(), changed[i]);
+    }
+
+    // Where each category goes; its file is made only when the categories
+    // may have changed since their files were last known to match.
+    std::set<QString> categoryPaths;
+    const core::taxonomy::Taxonomy &taxonomy = project.taxonomy();
+    for (const core::foundation::CategoryId &id : taxonomy.categoryIds()) {
+        QString path = kTaxonomyFolder + u'/' + id.toString() + QStringLiteral(".json");
+        if (report && report->skipped.count(path) > 0) {
+            // As in saveProject: back to the file it was read from; without
+            // one, only a full save can say why it cannot be saved.
+            const auto source = report->categorySources.find(id);
+            if (source == report->categorySources.end()) {
+                SaveSnapshot full;
+                full.needsFullSave = true;
+                return full;
+            }
+            path = source->second;
+        }
+        categoryPaths.insert(path);
+        snapshot.categories.emplace_back(
+            path, snapshot.recordsAsSaved ? QJsonObject() : writeCategory(*taxonomy.category(id)));
+    }
+    const QString taxonomyPrefix = kTaxonomyFolder + u'/';
+    for (auto it = known.texts.lowerBound(taxonomyPrefix);
+         it != known.texts.cend() && it.key().startsWith(taxonomyPrefix); ++it) {
+        const QString &path = it.key();
+        if (path.endsWith(QStringLiteral(".json")) && !path.mid(taxonomyPrefix.size()).contains(u'/')
+            && categoryPaths.count(path) == 0 && !(report && report->skipped.count(path) > 0))
+            snapshot.staleCategories.push_back(path);
+    }
+    if (!snapshot.recordsAsSaved)
+        snapshot.projectFile = projectFileToJson(project);
+    return snapshot;
+}
+
+} // namespace
+
+SaveSnapshot snapshotSave(const Project &project, const KnownFolder &known, const SavedObjects &saved,
+    const LoadReport *report, const std::set<ContentId> *unsaved, const SavedRecords *records)
+{
+    return takeSaveSnapshot(project, known, saved, report, unsaved, records, true);
+}
+
+SavePlan planSnapshot(const SaveSnapshot &snapshot, const KnownFolder &known)
 {
     SavePlan plan;
-    if (!saved.complete) {
+    if (snapshot.needsFullSave) {
         plan.needsFullSave = true;
         return plan;
     }
-    // Taken before anything is serialised: a change after this moves them.
-    plan.records = currentRecords(project);
-    const bool recordsAsSaved = records && records->project != 0 && *records == plan.records;
-    // Only objects whose revision moved since their file was written are
-    // serialised; when many moved, on several threads as in saveProject.
-    std::vector<const core::content::ContentObject *> changed;
-    std::vector<ContentId> gone;
-    if (unsaved) {
-        for (const ContentId &id : *unsaved)
-            classifyObject(project, saved, id, changed, gone);
-    } else {
-        walkUnsavedObjects(project, saved, changed, gone);
-    }
+    plan.records = snapshot.records;
+    // When many objects changed, they are serialised on several threads as
+    // in saveProject.
+    const auto &changed = snapshot.changed;
     std::vector<QByteArray> bytes(changed.size());
     const auto serialise
         = [&](size_t i) { bytes[i] = QJsonDocument(objectToJson(*changed[i])).toJson(QJsonDocument::Indented); };
@@ -865,7 +932,7 @@ SavePlan planSave(const Project &project, const KnownFolder &known, const SavedO
         else
             plan.steps.push_back({ path, std::move(bytes[i]), false, changed[i]->id(), changed[i]->revision() });
     }
-    for (const ContentId &id : gone)
+    for (const ContentId &id : snapshot.gone)
         plan.steps.push_back({ objectFilePath(id), QByteArray(), true, id, 0 });
     // Removals in path order, as a listing of the folder would give them.
     const auto firstRemoval
@@ -873,37 +940,21 @@ SavePlan planSave(const Project &project, const KnownFolder &known, const SavedO
     std::sort(firstRemoval, plan.steps.end(),
         [](const SaveStep &a, const SaveStep &b) { return a.relativePath < b.relativePath; });
 
-    // Where each category goes; its file is made only when the categories
-    // may have changed since their files were last known to match.
-    std::set<QString> categoryPaths;
-    const core::taxonomy::Taxonomy &taxonomy = project.taxonomy();
-    for (const core::foundation::CategoryId &id : taxonomy.categoryIds()) {
-        QString path = kTaxonomyFolder + u'/' + id.toString() + QStringLiteral(".json");
-        if (report && report->skipped.count(path) > 0) {
-            // As in saveProject: back to the file it was read from; without
-            // one, only a full save can say why it cannot be saved.
-            const auto source = report->categorySources.find(id);
-            if (source == report->categorySources.end()) {
-                plan.needsFullSave = true;
-                return plan;
-            }
-            path = source->second;
-        }
-        categoryPaths.insert(path);
-        if (!recordsAsSaved)
-            planDataFile(plan, known, path, writeCategory(*taxonomy.category(id)));
+    if (!snapshot.recordsAsSaved) {
+        for (const auto &[path, json] : snapshot.categories)
+            planDataFile(plan, known, path, json);
     }
-    const QString taxonomyPrefix = kTaxonomyFolder + u'/';
-    for (auto it = known.texts.lowerBound(taxonomyPrefix);
-         it != known.texts.cend() && it.key().startsWith(taxonomyPrefix); ++it) {
-        const QString &path = it.key();
-        if (path.endsWith(QStringLiteral(".json")) && !path.mid(taxonomyPrefix.size()).contains(u'/')
-            && categoryPaths.count(path) == 0 && !(report && report->skipped.count(path) > 0))
-            plan.steps.push_back({ path, QByteArray(), true, ContentId(), 0 });
-    }
-    if (!recordsAsSaved)
-        planDataFile(plan, known, kProjectFile, projectFileToJson(project));
+    for (const QString &path : snapshot.staleCategories)
+        plan.steps.push_back({ path, QByteArray(), true, ContentId(), 0 });
+    if (!snapshot.recordsAsSaved)
+        planDataFile(plan, known, kProjectFile, snapshot.projectFile);
     return plan;
+}
+
+SavePlan planSave(const Project &project, const KnownFolder &known, const SavedObjects &saved, const LoadReport *report,
+    const std::set<ContentId> *unsaved, const SavedRecords *records)
+{
+    return planSnapshot(takeSaveSnapshot(project, known, saved, report, unsaved, records, false), known);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
+#include <QtCore/QJsonObject>
 #include <QtCore/QMap>
 #include <QtCore/QMutex>
 #include <QtCore/QString>
@@ -17,6 +18,9 @@
 #include <set>
 #include <vector>
 
+namespace iw::core::content {
+class ContentObject;
+}
 namespace iw::core::project {
 class Project;
 }
@@ -262,6 +266,40 @@ struct KnownFolder
 SavePlan planSave(const core::project::Project &project, const KnownFolder &known, const SavedObjects &saved,
     const LoadReport *report, const std::set<core::foundation::ContentId> *unsaved = nullptr,
     const SavedRecords *records = nullptr);
+// What planSave reads of the project, taken on the thread that owns it so
+// that the plan can be made on another: the objects to serialise as copies
+// (snapshotObject), the records' counts, and the category files and
+// project.json as JSON objects when they are to be made at all. Once taken it
+// refers to nothing of the project, which may change or go meanwhile.
+struct SaveSnapshot
+{
+    SavedRecords records;
+    bool recordsAsSaved = false;
+    // The plan cannot be made from the record (see SavePlan::needsFullSave);
+    // nothing else is taken then.
+    bool needsFullSave = false;
+    // The objects whose files the record does not vouch for, in the order
+    // they are planned, and the recorded objects now gone.
+    std::vector<std::shared_ptr<const core::content::ContentObject>> changed;
+    std::vector<core::foundation::ContentId> gone;
+    // Each category's file path, with its JSON unless recordsAsSaved, in
+    // category order; the category files the folder holds that no category
+    // goes to any more.
+    std::vector<std::pair<QString, QJsonObject>> categories;
+    std::vector<QString> staleCategories;
+    // project.json's JSON unless recordsAsSaved.
+    QJsonObject projectFile;
+};
+// Takes what planSave(project, known, saved, report, unsaved, records) reads,
+// on the thread that owns the project; cheap next to the plan itself (no
+// object is serialised).
+SaveSnapshot snapshotSave(const core::project::Project &project, const KnownFolder &known, const SavedObjects &saved,
+    const LoadReport *report, const std::set<core::foundation::ContentId> *unsaved = nullptr,
+    const SavedRecords *records = nullptr);
+// The plan planSave would have made when the snapshot was taken, on any
+// thread: known must be what the folder was known to hold then (the caller's
+// own copy of it).
+SavePlan planSnapshot(const SaveSnapshot &snapshot, const KnownFolder &known);
 // The ids of the objects whose files the record does not vouch for: present
 // objects not recorded at their revision, and recorded objects now gone.
 std::set<core::foundation::ContentId> unsavedObjects(const core::project::Project &project, const SavedObjects &saved);

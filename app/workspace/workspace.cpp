@@ -524,6 +524,9 @@ struct Workspace::BundleTarget
 
 struct Workspace::PendingSave
 {
+    // What the worker makes the plan from, when it was not made before the
+    // worker started.
+    std::optional<persistence::SaveSnapshot> snapshot;
     persistence::SavePlan plan;
     PlanWrite write;
     Result<void> result = Result<void>::success();
@@ -827,39 +830,70 @@ std::optional<Result<void>> Workspace::startSave(std::function<void()> finished)
 {
     settleSave();
     m_settledSave.reset();
-    std::optional<persistence::SavePlan> plan;
-    if (hasSaveLocation())
-        plan = planChanges();
-    if (!plan)
+    if (!hasSaveLocation())
         return save();
-    if (plan->writesNothing() && m_pendingBundlePaths.empty())
-        return takeInCommit(*plan, {}, Result<void>::success(), false);
+    // Only what the plan reads is taken here, the changed objects as copies;
+    // serialising them, which takes long for many, is the worker's. The
+    // project may then change at once: the worker never reads it.
+    m_unsavedIds.merge(m_project->takeChangedObjectIds());
+    persistence::SaveSnapshot snapshot = persistence::snapshotSave(
+        *m_project, { m_textSnapshot, m_textStamps }, m_savedObjects, &m_loadReport, &m_unsavedIds, &m_savedRecords);
+    if (snapshot.needsFullSave)
+        return save();
+    // With no object to serialise the plan is made here, and a save that
+    // writes nothing ends here.
+    std::optional<persistence::SavePlan> plan;
+    if (snapshot.changed.empty()) {
+        plan = persistence::planSnapshot(snapshot, { m_textSnapshot, m_textStamps });
+        if (plan->writesNothing() && m_pendingBundlePaths.empty())
+            return takeInCommit(*plan, {}, Result<void>::success(), false);
+    }
     // A caller that holds the lock already saves here: a worker's own lock
     // would wait for this thread's.
     if (m_lockDepth > 0)
         return save();
     auto pending = std::make_unique<PendingSave>();
-    pending->plan = std::move(*plan);
+    if (plan)
+        pending->plan = std::move(*plan);
+    else
+        pending->snapshot = std::move(snapshot);
     PendingSave *job = pending.get();
     // The worker gets its own copies of what it reads (shared, not copied):
     // this thread may read its own while the worker runs, and changes
-    // neither before settleSave has joined the worker. It takes the lock
-    // itself; every other operation of this workspace first waits for it.
+    // neither before settleSave has joined the worker. The worker makes the
+    // plan first when it was not made here; a plan that then writes nothing
+    // (objects changed and changed back) is taken in by settleSave as one
+    // that was written. It takes the lock itself; every other operation of
+    // this workspace first waits for it.
     const QString lockPath
         = filestore::ProjectLock::lockPathFor(isBundled() ? m_bundleFilePath : m_folderPath, isBundled());
+    const bool packsPending = !m_pendingBundlePaths.empty();
+    const auto makePlan = [job](const filestore::TextSnapshot &texts, const filestore::StampSnapshot &stamps) {
+        if (job->snapshot) {
+            job->plan = persistence::planSnapshot(*job->snapshot, { texts, stamps });
+            job->snapshot.reset();
+        }
+    };
     if (isBundled()) {
-        job->worker = std::thread(
-            [job, target = bundleTarget(), lockPath, patience = m_lockPatience, finished = std::move(finished)] {
-                Result<filestore::ProjectLock> lock = filestore::ProjectLock::acquire(lockPath, patience);
-                job->result = lock.ok() ? writeBundlePlan(target, job->plan, job->write) : lock.error();
-                if (finished)
-                    finished();
-            });
+        job->worker
+            = std::thread([job, makePlan, target = bundleTarget(), texts = m_textSnapshot, stamps = m_textStamps,
+                              packsPending, lockPath, patience = m_lockPatience, finished = std::move(finished)] {
+                  makePlan(texts, stamps);
+                  if (!job->plan.writesNothing() || packsPending) {
+                      Result<filestore::ProjectLock> lock = filestore::ProjectLock::acquire(lockPath, patience);
+                      job->result = lock.ok() ? writeBundlePlan(target, job->plan, job->write) : lock.error();
+                  }
+                  if (finished)
+                      finished();
+              });
     } else {
-        job->worker = std::thread([job, folder = m_folderPath, texts = m_textSnapshot, stamps = m_textStamps, lockPath,
-                                      patience = m_lockPatience, finished = std::move(finished)] {
-            Result<filestore::ProjectLock> lock = filestore::ProjectLock::acquire(lockPath, patience);
-            job->result = lock.ok() ? writePlan(folder, job->plan, texts, stamps, job->write) : lock.error();
+        job->worker = std::thread([job, makePlan, folder = m_folderPath, texts = m_textSnapshot, stamps = m_textStamps,
+                                      lockPath, patience = m_lockPatience, finished = std::move(finished)] {
+            makePlan(texts, stamps);
+            if (!job->plan.writesNothing()) {
+                Result<filestore::ProjectLock> lock = filestore::ProjectLock::acquire(lockPath, patience);
+                job->result = lock.ok() ? writePlan(folder, job->plan, texts, stamps, job->write) : lock.error();
+            }
             if (finished)
                 finished();
         });

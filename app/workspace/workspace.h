@@ -186,13 +186,16 @@ public:
     // folder project's save is made whole or not at all (see the folder's
     // journal, persistence::SaveJournal).
     core::foundation::Result<void> save();
-    // The same save with its disk work (the look for other programs' changes
-    // and the writes, for a single-file project the archive and its working
-    // folder) on a worker thread, for autosave: only the changed objects are
-    // serialised here. Returns the result when the save ended here (nothing
-    // to write, or a save that runs whole on this thread: one whose files are
-    // not all known, one under a lock this thread holds); nullopt when the
-    // worker runs, which calls finished() on its own thread when it is done.
+    // The same save with its plan (serialising the changed objects) and its
+    // disk work (the look for other programs' changes and the writes, for a
+    // single-file project the archive and its working folder) on a worker
+    // thread, for autosave: only copies of the changed objects are taken
+    // here, so the project may change as soon as this returns; what is
+    // written, and recorded once taken in, is the project as it was here.
+    // Returns the result when the save ended here (nothing to write, or a
+    // save that runs whole on this thread: one whose files are not all
+    // known, one under a lock this thread holds); nullopt when the worker
+    // runs, which calls finished() on its own thread when it is done.
     // Every other operation of the workspace first waits for the worker and
     // takes in what it wrote.
     std::optional<core::foundation::Result<void>> startSave(std::function<void()> finished);

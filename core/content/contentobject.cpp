@@ -6,6 +6,17 @@ namespace iw::core::content {
 
 ContentObject::~ContentObject() = default;
 
+ContentObject::ContentObject(const ContentObject &other)
+    : m_id(other.m_id),
+      m_kind(other.m_kind),
+      m_visibleTo(other.m_visibleTo),
+      m_tags(other.m_tags),
+      m_aiExcluded(other.m_aiExcluded),
+      m_locked(other.m_locked),
+      m_plotThreadIds(other.m_plotThreadIds),
+      m_revision(other.m_revision)
+{ }
+
 namespace {
 
 std::atomic<quint64> lastRevision { 0 };

@@ -18,17 +18,16 @@ namespace iw::core::content {
 
 using foundation::ContentId;
 
-// The base of every kind of content. Owned by the Project; not copyable (a
-// duplicate is made through the stored form). The setters replace a value and
-// move the revision, and do nothing else: user-visible changes go through undo
-// commands.
+// The base of every kind of content. Owned by the Project; not copyable by
+// its users (a duplicate is made through the stored form). The setters replace
+// a value and move the revision, and do nothing else: user-visible changes go
+// through undo commands.
 class ContentObject
 {
 public:
     ContentObject(ContentId id, ObjectKind kind) : m_id(id), m_kind(kind), m_revision(nextRevision()) { }
     virtual ~ContentObject();
 
-    ContentObject(const ContentObject &) = delete;
     ContentObject &operator=(const ContentObject &) = delete;
 
     ContentId id() const { return m_id; }
@@ -71,6 +70,12 @@ public:
     static void advanceRevision();
 
 protected:
+    // A kind's copy: the same id, revision and values, in no project (its
+    // changes are logged nowhere). Only for a read-only snapshot that another
+    // thread reads while the project goes on changing (a save planned on a
+    // worker); never added to a project, where its id is taken.
+    ContentObject(const ContentObject &other);
+
     void touch()
     {
         m_revision = nextRevision();

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <typeinfo>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -424,21 +425,46 @@ TEST(ProjectFolder, DuplicateObjectCarriesEveryStoredValue)
     EXPECT_EQ(objectToJson(*copy), expected);
 }
 
-// Every kind has its reader and writer: an object file of a kind without one
-// could not be opened.
+// Every kind has its reader, writer and snapshot copy: an object file of a
+// kind without one could not be opened, and an object without a copy could
+// not be saved on a worker. A copy is written exactly as its object.
 TEST(ProjectFolder, EveryKindHasAFormat)
 {
     for (quint32 value = 0; value <= quint32(ObjectKind::stat_block); ++value) {
         const auto kind = static_cast<ObjectKind>(value);
         const ObjectFormat *format = findObjectFormat(kind);
         ASSERT_NE(format, nullptr) << objectKindName(kind).toStdString();
-        EXPECT_TRUE(format->read && format->write) << objectKindName(kind).toStdString();
+        EXPECT_TRUE(format->read && format->write && format->copy) << objectKindName(kind).toStdString();
         const ContentId id = ContentId::create();
         const auto object = createObject(id, kind, QJsonObject());
         ASSERT_NE(object, nullptr) << objectKindName(kind).toStdString();
         EXPECT_EQ(object->kind(), kind);
         EXPECT_EQ(objectToJson(*object).value(QStringLiteral("type")).toString(), objectKindName(kind));
+        const auto copy = snapshotObject(*object);
+        ASSERT_NE(copy, nullptr) << objectKindName(kind).toStdString();
+        EXPECT_EQ(typeid(*copy), typeid(*object)) << objectKindName(kind).toStdString();
+        EXPECT_EQ(copy->revision(), object->revision());
+        EXPECT_EQ(objectToJson(*copy), objectToJson(*object)) << objectKindName(kind).toStdString();
     }
+}
+
+// A snapshot holds the values of the moment it was taken, whatever happens to
+// its object after; a plain object carrying a kind is copied as what it is.
+TEST(ProjectFolder, SnapshotObjectsKeepTheirMoment)
+{
+    const auto document = documentWithSharedKeys(ContentId::create());
+    const QJsonObject before = objectToJson(*document);
+    const auto copy = snapshotObject(*document);
+    document->setTags({ QStringLiteral("later") });
+    document->setAiExcluded(false);
+    EXPECT_EQ(objectToJson(*copy), before);
+    EXPECT_NE(objectToJson(*document), before);
+
+    ContentObject plain(ContentId::create(), ObjectKind::entity);
+    plain.setTags({ QStringLiteral("plain") });
+    const auto plainCopy = snapshotObject(plain);
+    EXPECT_EQ(plainCopy->kind(), ObjectKind::entity);
+    EXPECT_EQ(objectToJson(*plainCopy), objectToJson(plain));
 }
 
 TEST(ProjectFolder, SharedKeysReadAndWrite)
