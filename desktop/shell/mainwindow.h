@@ -1239,7 +1239,6 @@ private:
     // registry was replaced (a reload) while it ran.
     quint64 m_mcpGeneration = 0;
 
-
     // Planning (mainwindow_planning.cpp): tasks, the task board, agenda, goals, sprints and submissions.
     QWidget *createPlanningPanel(const QString &name);
     void registerPlanningCommands();
@@ -1315,7 +1314,6 @@ private:
         bool scrollsItself = false;
     };
     mutable std::map<QString, UnbuiltDock> m_unbuiltDocks;
-
 };
 
 } // namespace iw::desktop::shell
