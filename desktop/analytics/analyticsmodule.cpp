@@ -40,12 +40,11 @@ template <typename Panel> std::function<void()> refreshing(const QPointer<Panel>
 void AnalyticsModule::contribute(frame::ModuleContributions &into)
 {
     using frame::DockPlace;
-    // A panel is built on the workspace bound at the time; the window binds
-    // it again to each one after.
+    // A panel built out of sight reads the project when it is shown.
     into.docks.push_back(
         { kStatistics, kProgress, text(kStatistics), text(kProgress), DockPlace::bottom, true, false, false, [this] {
              m_statistics = new StatisticsPanel;
-             m_statistics->setWorkspace(context().workspace());
+             frame::bindPanelWhenShown(context(), kStatistics, m_statistics, m_bound);
              return m_statistics.data();
          } });
     into.docks.push_back(
@@ -53,13 +52,13 @@ void AnalyticsModule::contribute(frame::ModuleContributions &into)
              m_pacing = new PacingPanel;
              QObject::connect(m_pacing, &PacingPanel::sceneActivated, m_pacing,
                  [this](ContentId id) { context().navigation().showObject(id); });
-             m_pacing->setWorkspace(context().workspace());
+             frame::bindPanelWhenShown(context(), kPacing, m_pacing, m_bound);
              return m_pacing.data();
          } });
     into.docks.push_back(
         { kPointOfView, kProgress, text(kPointOfView), text(kProgress), DockPlace::bottom, true, false, false, [this] {
              m_pointOfView = new PointOfViewBalancePanel;
-             m_pointOfView->setWorkspace(context().workspace());
+             frame::bindPanelWhenShown(context(), kPointOfView, m_pointOfView, m_bound);
              return m_pointOfView.data();
          } });
     into.docks.push_back(
@@ -67,7 +66,7 @@ void AnalyticsModule::contribute(frame::ModuleContributions &into)
              m_tension = new TensionCurvePanel;
              QObject::connect(m_tension, &TensionCurvePanel::sceneActivated, m_tension,
                  [this](ContentId id) { context().navigation().showObject(id); });
-             m_tension->setWorkspace(context().workspace());
+             frame::bindPanelWhenShown(context(), kTension, m_tension, m_bound);
              return m_tension.data();
          } });
 
@@ -83,6 +82,7 @@ void AnalyticsModule::contribute(frame::ModuleContributions &into)
 
 void AnalyticsModule::bindWorkspace(app::workspace::Workspace *workspace)
 {
+    m_bound = workspace;
     frame::bindPanelWhenShown(context(), kStatistics, m_statistics, workspace);
     frame::bindPanelWhenShown(context(), kPacing, m_pacing, workspace);
     frame::bindPanelWhenShown(context(), kPointOfView, m_pointOfView, workspace);

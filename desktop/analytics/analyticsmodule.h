@@ -23,6 +23,9 @@ public:
     void bindWorkspace(app::workspace::Workspace *workspace) override;
 
 private:
+    // The workspace the window bound last (none before the first): a panel
+    // built later is bound to it when shown.
+    app::workspace::Workspace *m_bound = nullptr;
     QPointer<StatisticsPanel> m_statistics;
     QPointer<PacingPanel> m_pacing;
     QPointer<PointOfViewBalancePanel> m_pointOfView;

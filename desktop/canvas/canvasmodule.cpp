@@ -29,7 +29,7 @@ void CanvasModule::contribute(frame::ModuleContributions &into)
              m_panel = new CanvasPanel;
              QObject::connect(m_panel, &CanvasPanel::objectActivated, m_panel,
                  [this](ContentId id) { context().navigation().showObject(id); });
-             m_panel->setWorkspace(context().workspace());
+             frame::bindPanelWhenShown(context(), kCanvas, m_panel, context().workspace());
              return m_panel.data();
          } });
     // A card may show any object.

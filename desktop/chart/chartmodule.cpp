@@ -26,7 +26,7 @@ void ChartModule::contribute(frame::ModuleContributions &into)
     into.docks.push_back(
         { kCharts, kData, text(kCharts), text(kData), frame::DockPlace::centre, true, false, false, [this] {
              m_panel = new ChartsPanel;
-             m_panel->setWorkspace(context().workspace());
+             frame::bindPanelWhenShown(context(), kCharts, m_panel, context().workspace());
              return m_panel.data();
          } });
     into.following.push_back(

@@ -31,7 +31,7 @@ void ConlangModule::contribute(frame::ModuleContributions &into)
     into.docks.push_back(
         { kLanguages, kWorld, text(kLanguages), text(kWorld), frame::DockPlace::bottom, false, false, false, [this] {
              m_panel = new LanguagesPanel;
-             m_panel->setWorkspace(context().workspace());
+             frame::bindPanelWhenShown(context(), kLanguages, m_panel, context().workspace());
              return m_panel.data();
          } });
     into.following.push_back({ kLanguages, frame::kindBit(ObjectKind::language), false, true, [this] {

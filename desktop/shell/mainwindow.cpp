@@ -82,13 +82,14 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
                                                  : QFileInfo(pluginFolder).absoluteFilePath(),
         m_contributions);
 
+    // Before the following table is made: the modules add their rows.
+    createModules(extraModules);
     seedDefaultCategories();
     addWelcomeDocument();
     followWorkspaceEvents();
     m_codexModel->setEvents(&m_workspace->events());
     m_documentModel->setEvents(&m_workspace->events());
 
-    createModules(extraModules);
     createDocks();
     createMenus();
     // A command reads and changes the project as the writer sees it: what

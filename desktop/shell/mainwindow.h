@@ -1245,7 +1245,6 @@ private:
     // registry was replaced (a reload) while it ran.
     quint64 m_mcpGeneration = 0;
 
-
     // Planning (mainwindow_planning.cpp): tasks, the task board, agenda, goals, sprints and submissions.
     QWidget *createPlanningPanel(const QString &name);
     void registerPlanningCommands();
@@ -1321,7 +1320,6 @@ private:
         bool scrollsItself = false;
     };
     mutable std::map<QString, UnbuiltDock> m_unbuiltDocks;
-
 };
 
 } // namespace iw::desktop::shell

@@ -112,7 +112,11 @@ void MainWindow::buildModuleDock(const QString &name) const
     // other one gets one, so its minimum size does not become its area's.
     target->setWidget(
         widget, pending.scrollsItself ? ads::CDockWidget::ForceNoScrollArea : ads::CDockWidget::AutoScrollArea);
-    widget->show();
+    // The panel and the scroll area made round it are new children of a
+    // dock that may be on screen already: they show now, not on the next
+    // turn of the event loop.
+    for (QWidget *part = widget; part && part != target; part = part->parentWidget())
+        part->show();
 }
 
 void MainWindow::registerModuleCommands()

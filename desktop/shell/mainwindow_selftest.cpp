@@ -36,6 +36,8 @@
 #include <DockManager.h>
 #include <DockWidget.h>
 
+#include <algorithm>
+
 // The self-test run by --selftest-dialogs. Its texts are fixed and
 // untranslated: they are read in build logs, not by writers.
 namespace iw::desktop::shell {
@@ -302,10 +304,16 @@ bool MainWindow::selfTestWindow()
         check(found->windowTitle() == (spec.title.isEmpty() ? dockTitle(spec.name) : spec.title) && found->widget(),
             QStringLiteral("dock \"%1\" has its title and panel").arg(name));
     }
-    // Every dock of the Windows menu is a dock of the catalogue.
+    // Every dock of the Windows menu is a dock of the catalogue or of a
+    // module of this window.
+    const auto isModuleDock = [this](const QString &name) {
+        return std::any_of(m_moduleContributions.docks.begin(), m_moduleContributions.docks.end(),
+            [&name](const frame::DockContribution &module) { return name == QLatin1String(module.name); });
+    };
     for (const DockGroup &group : windowsMenuGroups()) {
         for (const QString &name : group.docks)
-            check(findDockSpec(name) != nullptr, QStringLiteral("menu entry \"%1\" names a dock").arg(name));
+            check(findDockSpec(name) != nullptr || isModuleDock(name),
+                QStringLiteral("menu entry \"%1\" names a dock").arg(name));
     }
     // Every dock can be opened from the Windows menu.
     for (ads::CDockWidget *dockWidget : managed) {

@@ -26,7 +26,7 @@ void SpreadsheetModule::contribute(frame::ModuleContributions &into)
     into.docks.push_back(
         { kSpreadsheet, kData, text(kSpreadsheet), text(kData), frame::DockPlace::centre, true, false, false, [this] {
              m_panel = new SpreadsheetPanel;
-             m_panel->setWorkspace(context().workspace());
+             frame::bindPanelWhenShown(context(), kSpreadsheet, m_panel, context().workspace());
              return m_panel.data();
          } });
     // A sheet's rows may name entities and their categories.

@@ -38,13 +38,13 @@ void TabletopModule::contribute(frame::ModuleContributions &into)
     into.docks.push_back(
         { kStatBlocks, kTabletop, text(kStatBlocks), text(kTabletop), DockPlace::bottom, false, false, false, [this] {
              m_statBlocks = new StatBlocksPanel;
-             m_statBlocks->setWorkspace(context().workspace());
+             frame::bindPanelWhenShown(context(), kStatBlocks, m_statBlocks, context().workspace());
              return m_statBlocks.data();
          } });
     into.docks.push_back({ kRandomTables, kTabletop, text(kRandomTables), text(kTabletop), DockPlace::bottom, false,
         false, false, [this] {
             m_randomTables = new RandomTablesPanel;
-            m_randomTables->setWorkspace(context().workspace());
+            frame::bindPanelWhenShown(context(), kRandomTables, m_randomTables, context().workspace());
             return m_randomTables.data();
         } });
 

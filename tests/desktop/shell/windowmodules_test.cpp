@@ -102,9 +102,10 @@ TEST_F(WindowModulesTest, TheDockIsListedAndBuildsItsPanelOnceWhenFirstNeeded)
     EXPECT_EQ(counting->actions().first(), window->dock(name)->toggleViewAction());
     EXPECT_EQ(window->windowsMenuDocks().count(name), 1);
 
-    EXPECT_EQ(window->panel(name), log.panel.data());
-    EXPECT_NE(log.panel, nullptr);
-    EXPECT_EQ(window->panel(name), log.panel.data());
+    QWidget *built = window->panel(name);
+    ASSERT_NE(log.panel, nullptr);
+    EXPECT_EQ(built, log.panel.data());
+    EXPECT_EQ(window->panel(name), built);
     EXPECT_EQ(log.panelsBuilt, 1);
     EXPECT_TRUE(window->selfTestWindow());
 }
@@ -148,7 +149,10 @@ TEST_F(WindowModulesTest, TheSavedLayoutKeepsTheDockOpenForTheNextWindow)
         const std::unique_ptr<MainWindow> window = makeWindow();
         window->show();
         window->raiseDock(QString::fromLatin1(kCounterDock));
-        EXPECT_TRUE(window->dockManager()->saveState().contains(kCounterDock));
+        // The docking library may keep its state compressed.
+        const QByteArray state = window->dockManager()->saveState();
+        const QByteArray text = state.startsWith('<') ? state : qUncompress(state);
+        EXPECT_TRUE(text.contains(QByteArrayLiteral("\"Counter\""))) << text.left(200).constData();
         window->saveWindowState();
     }
     log = {};
