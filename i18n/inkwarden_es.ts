@@ -64,6 +64,29 @@
     </message>
 </context>
 <context>
+    <name>AnalyticsModule</name>
+    <message>
+        <source>Statistics</source>
+        <translation>Estadísticas</translation>
+    </message>
+    <message>
+        <source>Pacing</source>
+        <translation>Ritmo</translation>
+    </message>
+    <message>
+        <source>POV Balance</source>
+        <translation>Equilibrio de PDV</translation>
+    </message>
+    <message>
+        <source>Tension</source>
+        <translation>Tensión</translation>
+    </message>
+    <message>
+        <source>Pro&amp;gress</source>
+        <translation>Pro&amp;greso</translation>
+    </message>
+</context>
+<context>
     <name>AnalyticsText</name>
     <message>
         <source>Untitled</source>
@@ -372,6 +395,17 @@
     </message>
 </context>
 <context>
+    <name>CanvasModule</name>
+    <message>
+        <source>Canvas</source>
+        <translation>Lienzo</translation>
+    </message>
+    <message>
+        <source>&amp;Research</source>
+        <translation>&amp;Investigación</translation>
+    </message>
+</context>
+<context>
     <name>CanvasOperations</name>
     <message>
         <source>The canvas no longer exists.</source>
@@ -549,6 +583,17 @@
     </message>
 </context>
 <context>
+    <name>ChartModule</name>
+    <message>
+        <source>Charts</source>
+        <translation>Gráficos</translation>
+    </message>
+    <message>
+        <source>&amp;Data</source>
+        <translation>&amp;Datos</translation>
+    </message>
+</context>
+<context>
     <name>ChartOperations</name>
     <message>
         <source>A chart needs a title.</source>
@@ -664,6 +709,17 @@
     <message>
         <source>Delete Comment on “%1”</source>
         <translation>Eliminar el comentario en «%1»</translation>
+    </message>
+</context>
+<context>
+    <name>ConlangModule</name>
+    <message>
+        <source>Languages</source>
+        <translation>Lenguas</translation>
+    </message>
+    <message>
+        <source>W&amp;orld</source>
+        <translation>&amp;Mundo</translation>
     </message>
 </context>
 <context>
@@ -1064,10 +1120,6 @@
         <translation>Multimedia</translation>
     </message>
     <message>
-        <source>Canvas</source>
-        <translation>Lienzo</translation>
-    </message>
-    <message>
         <source>Maps</source>
         <translation>Mapas</translation>
     </message>
@@ -1078,10 +1130,6 @@
     <message>
         <source>PDF</source>
         <translation>PDF</translation>
-    </message>
-    <message>
-        <source>Script Console</source>
-        <translation>Consola de scripts</translation>
     </message>
     <message>
         <source>AI Chat</source>
@@ -1108,56 +1156,16 @@
         <translation>Relaciones</translation>
     </message>
     <message>
-        <source>Spreadsheet</source>
-        <translation>Hoja de cálculo</translation>
-    </message>
-    <message>
         <source>Sprint</source>
         <translation>Sprint</translation>
-    </message>
-    <message>
-        <source>Statistics</source>
-        <translation>Estadísticas</translation>
     </message>
     <message>
         <source>Goals</source>
         <translation>Objetivos</translation>
     </message>
     <message>
-        <source>Pacing</source>
-        <translation>Ritmo</translation>
-    </message>
-    <message>
-        <source>POV Balance</source>
-        <translation>Equilibrio de PDV</translation>
-    </message>
-    <message>
-        <source>Tension</source>
-        <translation>Tensión</translation>
-    </message>
-    <message>
-        <source>Genre Tools</source>
-        <translation>Herramientas de género</translation>
-    </message>
-    <message>
-        <source>Random Tables</source>
-        <translation>Tablas aleatorias</translation>
-    </message>
-    <message>
-        <source>Charts</source>
-        <translation>Gráficos</translation>
-    </message>
-    <message>
-        <source>Stat Blocks</source>
-        <translation>Fichas de estadísticas</translation>
-    </message>
-    <message>
         <source>Footnotes</source>
         <translation>Notas al pie</translation>
-    </message>
-    <message>
-        <source>Languages</source>
-        <translation>Lenguas</translation>
     </message>
     <message>
         <source>Timeline</source>
@@ -4768,6 +4776,17 @@
     </message>
 </context>
 <context>
+    <name>ScriptingModule</name>
+    <message>
+        <source>Script Console</source>
+        <translation>Consola de scripts</translation>
+    </message>
+    <message>
+        <source>&amp;Assistant</source>
+        <translation>&amp;Asistente</translation>
+    </message>
+</context>
+<context>
     <name>ScrivenerImport</name>
     <message>
         <source>Imported Project</source>
@@ -5601,6 +5620,17 @@
     </message>
 </context>
 <context>
+    <name>SpreadsheetModule</name>
+    <message>
+        <source>Spreadsheet</source>
+        <translation>Hoja de cálculo</translation>
+    </message>
+    <message>
+        <source>&amp;Data</source>
+        <translation>&amp;Datos</translation>
+    </message>
+</context>
+<context>
     <name>SpreadsheetOperations</name>
     <message>
         <source>The spreadsheet no longer exists.</source>
@@ -5932,6 +5962,25 @@
     <message>
         <source>Apply Fix</source>
         <translation>Aplicar corrección</translation>
+    </message>
+</context>
+<context>
+    <name>TabletopModule</name>
+    <message>
+        <source>Random Tables</source>
+        <translation>Tablas aleatorias</translation>
+    </message>
+    <message>
+        <source>Stat Blocks</source>
+        <translation>Fichas de estadísticas</translation>
+    </message>
+    <message>
+        <source>Genre Tools</source>
+        <translation>Herramientas de género</translation>
+    </message>
+    <message>
+        <source>&amp;Tabletop</source>
+        <translation>&amp;Rol de mesa</translation>
     </message>
 </context>
 <context>
@@ -8973,6 +9022,10 @@ No se elimina nada y ningún valor cambia: solo dónde se declara la propiedad. 
     <message>
         <source>The image could not be saved: %1</source>
         <translation>No se ha podido guardar la imagen: %1</translation>
+    </message>
+    <message>
+        <source>Arranging %1 entities…</source>
+        <translation>Organizando %1 entidades…</translation>
     </message>
 </context>
 <context>
@@ -16714,6 +16767,10 @@ Se han procesado %2 de %3 entidades del códice; el índice del mundo no está c
         <source>%1  (%2% match)</source>
         <translation>%1  (%2% de coincidencia)</translation>
     </message>
+    <message>
+        <source>Exporting %1…</source>
+        <translation>Exportando %1…</translation>
+    </message>
 </context>
 <context>
     <name>iw::desktop::shell::NewProjectDialog</name>
@@ -18269,6 +18326,10 @@ Se han procesado %2 de %3 entidades del códice; el índice del mundo no está c
         <source>Manage Continuity Rules…</source>
         <translation>Gestionar reglas de continuidad…</translation>
     </message>
+    <message>
+        <source>Checking the timeline…</source>
+        <translation>Comprobando la línea temporal…</translation>
+    </message>
 </context>
 <context>
     <name>iw::desktop::timeline::TimelineEventDialog</name>
@@ -18551,6 +18612,10 @@ Se han procesado %2 de %3 entidades del códice; el índice del mundo no está c
             <numerusform>+%n más</numerusform>
             <numerusform>+%n más</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1: %2 more</source>
+        <translation>%1: %2 más</translation>
     </message>
 </context>
 <context>
