@@ -3,7 +3,7 @@
 #include "app/ai/agent/commandrunners.h"
 #include "app/conversion/conversionrun.h"
 #include "desktop/shell/poolrun.h"
-#include "desktop/shell/workercallbacks.h"
+#include "desktop/frame/workercallbacks.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QString>
@@ -66,7 +66,7 @@ std::optional<QString> runWithProgress(QWidget *parent, const QString &label,
 template <typename Result>
 PoolRun runOnPool(QObject *receiver, std::function<Result()> work, std::function<void(Result)> done)
 {
-    std::function<void(Result)> deliver = postedTo<Result>(receiver, std::move(done));
+    std::function<void(Result)> deliver = frame::postedTo<Result>(receiver, std::move(done));
     return startOnPool([work = std::move(work), deliver = std::move(deliver)] { deliver(work()); });
 }
 
@@ -85,10 +85,10 @@ app::conversion::ConversionOptions conversionCallbacks(
     using app::conversion::ConversionQuestion;
     app::conversion::ConversionOptions options;
     options.mode = mode;
-    options.progress = postedTo<int, int, QString>(
+    options.progress = frame::postedTo<int, int, QString>(
         view, [view](int done, int total, const QString &text) { view->setProgress(done, total, text); });
     if (mode == app::conversion::ConversionMode::Supervised) {
-        options.ask = askedOn<int, ConversionQuestion>(
+        options.ask = frame::askedOn<int, ConversionQuestion>(
             view, [view](const ConversionQuestion &question) { return view->askQuestion(question); },
             [](const ConversionQuestion &question) { return question.defaultChoice; });
     }

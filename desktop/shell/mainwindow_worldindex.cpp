@@ -71,7 +71,7 @@ void MainWindow::buildWorldIndex()
     // that is out; Cancel files nothing, so the index stays as it was.
     auto stop = std::make_shared<std::stop_source>();
     run->onCancel = [stop] { stop->request_stop(); };
-    const app::ai::WorldIndexProgress progress = postedTo<std::size_t, std::size_t>(
+    const app::ai::WorldIndexProgress progress = frame::postedTo<std::size_t, std::size_t>(
         this, [this, run, building](std::size_t done, std::size_t total) {
             // A report that arrives after the run ended says nothing new.
             if (std::find(m_aiRuns.begin(), m_aiRuns.end(), run) == m_aiRuns.end())

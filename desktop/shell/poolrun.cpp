@@ -1,6 +1,6 @@
 #include "desktop/shell/poolrun.h"
 
-#include "desktop/shell/workercallbacks.h"
+#include "desktop/frame/workercallbacks.h"
 
 #include <QtCore/QThreadPool>
 
@@ -94,7 +94,7 @@ PoolRun startOnPool(std::function<void()> work, QObject *receiver, std::function
     auto state = std::make_shared<PoolRun::State>();
     state->work = std::move(work);
     if (receiver && done)
-        state->done = postedTo<>(receiver, std::move(done));
+        state->done = frame::postedTo<>(receiver, std::move(done));
     QThreadPool::globalInstance()->start([state] { state->runIfQueued(); });
     return PoolRun(state);
 }

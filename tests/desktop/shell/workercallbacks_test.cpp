@@ -1,4 +1,4 @@
-#include "desktop/shell/workercallbacks.h"
+#include "desktop/frame/workercallbacks.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
@@ -15,8 +15,8 @@
 
 namespace {
 
-using iw::desktop::shell::askedOn;
-using iw::desktop::shell::postedTo;
+using iw::desktop::frame::askedOn;
+using iw::desktop::frame::postedTo;
 
 // Spins the event loop until the flag is set or five seconds pass.
 bool waitFor(const std::atomic<bool> &done)

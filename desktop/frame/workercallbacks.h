@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QMetaObject>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -21,7 +22,7 @@
 // receiver is gone is dropped (a question then gets its fallback). Make the
 // callback on the receiver's thread; the receiver must not move to another
 // thread afterwards.
-namespace iw::desktop::shell {
+namespace iw::desktop::frame {
 
 namespace detail {
 
@@ -38,7 +39,16 @@ inline std::shared_ptr<QObject> workerRelay(QObject *receiver)
 {
     auto *relay = new QObject;
     relay->moveToThread(receiver->thread());
-    return std::shared_ptr<QObject>(relay, [](QObject *object) { object->deleteLater(); });
+    return std::shared_ptr<QObject>(relay, [](QObject *object) {
+        // As the application goes, the calls still queued are destroyed with
+        // the event queue's lock held, and posting the deferred delete from
+        // there would wait for that lock forever: the queue is going anyway,
+        // so the relay goes at once.
+        if (QCoreApplication::closingDown() && object->thread() == QThread::currentThread())
+            delete object;
+        else
+            object->deleteLater();
+    });
 }
 
 } // namespace detail
@@ -96,4 +106,4 @@ std::function<Answer(const Question &)> askedOn(QObject *receiver,
     };
 }
 
-} // namespace iw::desktop::shell
+} // namespace iw::desktop::frame
