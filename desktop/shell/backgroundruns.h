@@ -2,8 +2,8 @@
 
 #include "app/ai/agent/commandrunners.h"
 #include "app/conversion/conversionrun.h"
-#include "desktop/shell/poolrun.h"
 #include "desktop/frame/workercallbacks.h"
+#include "desktop/shell/poolrun.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QString>
