@@ -169,6 +169,7 @@ TEST_F(PanelRowsTest, ARowChangedUndoneAndChangedOutsideKeepsTheSelectionAndScro
         QScrollBar *scroll = view->verticalScrollBar();
         // A grid of icons lays its items out on a later turn of the loop.
         ASSERT_TRUE(settleRowsUntil([&] {
+            view->doItemsLayout();
             view->scrollTo(rowOf(view, row, chosen), QAbstractItemView::PositionAtCenter);
             return scroll->value() > 0;
         })) << "the list scrolls";
