@@ -17,7 +17,6 @@
 #include <QtCore/QHash>
 #include <QtCore/QSettings>
 #include <QtCore/QSignalBlocker>
-#include <QtCore/QThread>
 #include <QtGui/QPalette>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
@@ -392,14 +391,11 @@ void RelationshipGraphPanel::showEvent(QShowEvent *event)
 
 void RelationshipGraphPanel::abandonArrangement()
 {
-    QThread *const worker = std::exchange(m_arranging, nullptr);
-    if (!worker)
-        return;
-    disconnect(worker, nullptr, this, nullptr);
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    // Finished before the connection was made: nothing would delete it.
-    if (worker->isFinished())
-        worker->deleteLater();
+    // The run reads only its own copies: it may end on its own, and its
+    // positions are then dropped.
+    ++m_arrangement;
+    m_arranging = {};
+    m_waitingForLayout = false;
 }
 
 void RelationshipGraphPanel::rebuild()
@@ -474,19 +470,18 @@ void RelationshipGraphPanel::rebuild()
     // is done, unless another picture was asked for meanwhile.
     showSceneMessage(tr("Arranging %1 entities…").arg(visible.nodes.size()));
     updateStatus(static_cast<int>(visible.nodes.size()), total, static_cast<int>(visible.edges.size()));
-    auto positions = std::make_shared<app::entity::RelationshipPositions>();
-    QThread *const worker = QThread::create([arrange, positions] { *positions = arrange(); });
-    m_arranging = worker;
-    connect(
-        worker, &QThread::finished, this, [this, worker, visible, total, distances, positions, remember = !m_loading] {
-            worker->deleteLater();
-            if (m_arranging != worker)
+    const std::uint64_t arrangement = ++m_arrangement;
+    m_waitingForLayout = true;
+    m_arranging = frame::runOnPool<app::entity::RelationshipPositions>(this, arrange,
+        [this, arrangement, visible, total, distances, remember = !m_loading](
+            app::entity::RelationshipPositions positions) {
+            if (arrangement != m_arrangement)
                 return;
-            m_arranging = nullptr;
+            m_arranging = {};
+            m_waitingForLayout = false;
             clearScene();
-            placeGraph(visible, total, distances, *positions, remember);
+            placeGraph(visible, total, distances, positions, remember);
         });
-    worker->start(QThread::LowPriority);
 }
 
 void RelationshipGraphPanel::placeGraph(const app::entity::RelationshipGraph &visible, int total,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
+#include "desktop/frame/poolrun.h"
 
 #include <QtCore/QPointF>
 #include <QtCore/QPointer>
@@ -9,6 +10,7 @@
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,7 +25,6 @@ class QGraphicsScene;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
-class QThread;
 class QTextBrowser;
 class QToolButton;
 class QUrl;
@@ -124,7 +125,7 @@ public:
     core::foundation::ContentId focus() const { return m_focus; }
     // Whether the picture asked for last is being laid out on a worker: a
     // large graph is, and the scene shows a note until its boxes are placed.
-    bool isArranging() const { return m_arranging != nullptr; }
+    bool isArranging() const { return m_waitingForLayout; }
     const std::vector<core::foundation::ContentId> &history() const { return m_history; }
     int layoutMode() const { return m_layoutMode; }
     bool hideUnconnected() const { return m_hideUnconnected; }
@@ -250,7 +251,11 @@ private:
     bool m_rebuildPending = false;
     QPointer<QWidget> m_host;
     // The worker laying out the picture asked for last, if any.
-    QThread *m_arranging = nullptr;
+    // The layout running on the pool for the picture asked for last, and its
+    // number: a layout of an earlier picture is dropped when it ends.
+    frame::PoolRun m_arranging;
+    std::uint64_t m_arrangement = 0;
+    bool m_waitingForLayout = false;
     core::foundation::ContentId m_focus;
     std::vector<core::foundation::ContentId> m_history;
 };

@@ -67,7 +67,7 @@ void startBatchCommand(QObject *receiver, std::shared_ptr<app::ai::AiProvider> p
     std::vector<app::ai::agent::BatchItem> items, std::stop_token stop,
     std::function<void(std::vector<app::ai::agent::BatchResult>)> done)
 {
-    runOnPool<std::vector<app::ai::agent::BatchResult>>(
+    frame::runOnPool<std::vector<app::ai::agent::BatchResult>>(
         receiver,
         [provider = std::move(provider), command = std::move(command), items = std::move(items),
             stop = std::move(stop)]() mutable {
@@ -83,7 +83,7 @@ void startCommandChain(QObject *receiver, std::shared_ptr<app::ai::AiProvider> p
     std::vector<app::ai::PromptCommand> commands, QString text, std::stop_token stop,
     std::function<void(app::ai::agent::ChainResult)> done)
 {
-    runOnPool<app::ai::agent::ChainResult>(
+    frame::runOnPool<app::ai::agent::ChainResult>(
         receiver,
         [provider = std::move(provider), commands = std::move(commands), text = std::move(text),
             stop = std::move(stop)]() mutable {

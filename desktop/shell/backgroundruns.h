@@ -2,8 +2,8 @@
 
 #include "app/ai/agent/commandrunners.h"
 #include "app/conversion/conversionrun.h"
+#include "desktop/frame/poolrun.h"
 #include "desktop/frame/workercallbacks.h"
-#include "desktop/shell/poolrun.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QString>
@@ -61,15 +61,6 @@ private:
 std::optional<QString> runWithProgress(QWidget *parent, const QString &label,
     std::function<QString(const std::atomic_bool &cancelled)> work, CancelledWorkers &joiner);
 
-// Runs `work` on the global thread pool (startOnPool) and hands its result
-// to `done` on the receiver's thread; the run's handle.
-template <typename Result>
-PoolRun runOnPool(QObject *receiver, std::function<Result()> work, std::function<void(Result)> done)
-{
-    std::function<void(Result)> deliver = frame::postedTo<Result>(receiver, std::move(done));
-    return startOnPool([work = std::move(work), deliver = std::move(deliver)] { deliver(work()); });
-}
-
 // The callbacks of a folder conversion that `view` shows (the conversion
 // progress dialog, a QObject with setProgress(int done, int total, const
 // QString &text) and int askQuestion(const ConversionQuestion &)). Progress is
@@ -104,7 +95,7 @@ void startFolderConversion(View *view, const QString &folder, app::conversion::E
     std::shared_ptr<app::ai::AiProvider> provider, app::conversion::ConversionOptions options,
     std::function<void(app::conversion::ConversionProposal)> done)
 {
-    runOnPool<app::conversion::ConversionProposal>(
+    frame::runOnPool<app::conversion::ConversionProposal>(
         view,
         [folder = QFileInfo(folder).absoluteFilePath(), existing = std::move(existing), provider = std::move(provider),
             options = std::move(options)]() mutable {

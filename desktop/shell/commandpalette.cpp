@@ -9,7 +9,6 @@
 #include "desktop/shell/quickopenlist.h"
 
 #include <QtCore/QAbstractListModel>
-#include <QtCore/QThreadPool>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
@@ -20,7 +19,6 @@
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
-#include <future>
 #include <memory>
 
 namespace iw::desktop::shell {
@@ -68,12 +66,11 @@ CommandPalette::CommandPalette(app::workspace::Workspace *workspace, QWidget *pa
     // The index is built on a worker from what the project holds now, while
     // the dialog opens and the writer starts typing; the first search takes
     // it over, waiting only for what is left of it.
-    auto building = std::make_shared<std::promise<std::unique_ptr<app::content::ObjectSearch>>>();
-    m_building = building->get_future();
-    QThreadPool::globalInstance()->start(
-        [building,
+    m_built = std::make_shared<std::unique_ptr<app::content::ObjectSearch>>();
+    m_building = frame::startOnPool(
+        [built = m_built,
             sources = app::content::ObjectSearch::gather(&workspace->project(), &workspace->libraries())]() mutable {
-            building->set_value(std::make_unique<app::content::ObjectSearch>(std::move(sources)));
+            *built = std::make_unique<app::content::ObjectSearch>(std::move(sources));
         });
 
     setWindowTitle(tr("Quick Open"));
@@ -139,7 +136,9 @@ void CommandPalette::refreshResults()
             m_model->setCount(nullptr, 0);
             return;
         }
-        m_search = m_building.get();
+        // A build the pool has not started yet runs here instead.
+        m_building.join();
+        m_search = std::move(*m_built);
     }
     const std::size_t count
         = m_search->rank(query, static_cast<app::content::ObjectSearchScope>(m_scope->currentIndex()));

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/foundation/id.h"
+#include "desktop/frame/poolrun.h"
 
 #include <QtWidgets/QDialog>
 
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -68,7 +68,9 @@ private:
     app::workspace::Workspace *m_workspace;
     // Null until the first search takes the index over from the worker.
     std::unique_ptr<app::content::ObjectSearch> m_search;
-    std::future<std::unique_ptr<app::content::ObjectSearch>> m_building;
+    // The build of the index and where it leaves it.
+    frame::PoolRun m_building;
+    std::shared_ptr<std::unique_ptr<app::content::ObjectSearch>> m_built;
     QLineEdit *m_field = nullptr;
     QComboBox *m_scope = nullptr;
     QComboBox *m_saved = nullptr;

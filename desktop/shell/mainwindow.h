@@ -8,12 +8,12 @@
 #include "app/settings/updatefeedcheck.h"
 #include "core/foundation/id.h"
 #include "core/foundation/result.h"
+#include "desktop/frame/poolrun.h"
 #include "desktop/frame/windowcommands.h"
 #include "desktop/frame/windowmodule.h"
 #include "desktop/plugin/windowcontributionregistry.h"
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/panecommands.h"
-#include "desktop/shell/poolrun.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
@@ -813,7 +813,7 @@ private:
     // (mainwindow_project.cpp). One at a time.
     void retireWorkspace(std::unique_ptr<app::workspace::Workspace> old);
     void joinRetiring();
-    PoolRun m_retiring;
+    frame::PoolRun m_retiring;
     void reportSaveFailure(const core::foundation::Error &error);
     // Points the views at what a save took in of another program's save
     // (Workspace::saveMerging): the objects it changed, or the project
@@ -904,7 +904,7 @@ private:
     std::shared_ptr<PendingLoad> m_pendingLoad;
     std::shared_ptr<ExternalPass> m_externalPass;
     bool m_lastLoadOk = true;
-    PoolRun m_backupRun;
+    frame::PoolRun m_backupRun;
     // Set by the assistant while it applies changes.
     bool m_assistantBusy = false;
     QAction *m_distractionFreeAction = nullptr;

@@ -60,7 +60,7 @@ private:
 // owner's thread (runOnPool); dropped when the owner is gone by then.
 template <typename T> void runOnWorker(QObject *owner, std::function<T()> work, std::function<void(const T &)> done)
 {
-    runOnPool<T>(owner, std::move(work), [done = std::move(done)](T result) { done(result); });
+    frame::runOnPool<T>(owner, std::move(work), [done = std::move(done)](T result) { done(result); });
 }
 
 } // namespace iw::desktop::shell

@@ -21,8 +21,8 @@
 #include "core/project/project.h"
 #include "core/undo/command.h"
 #include "core/undo/undostack.h"
+#include "desktop/frame/poolrun.h"
 #include "desktop/project/externalchangesdialog.h"
-#include "desktop/shell/poolrun.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -111,7 +111,7 @@ struct MainWindow::ExternalPass
 {
     std::shared_ptr<const app::workspace::Workspace::ReloadBase> base;
     ContentId document;
-    PoolRun run;
+    frame::PoolRun run;
     std::unique_ptr<app::workspace::Workspace::DiskReload> reload;
     QStringList watch;
 };
@@ -188,7 +188,7 @@ bool MainWindow::startExternalPass()
     // The worker reads only the disk and what the base holds; the window
     // goes on meanwhile, and what it changes makes the result stale.
     m_externalPass = pass;
-    pass->run = startOnPool(
+    pass->run = frame::startOnPool(
         [pass] {
             pass->reload = app::workspace::Workspace::readReload(*pass->base);
             pass->watch = app::filestore::watchPaths(pass->base->folder);

@@ -74,14 +74,14 @@ struct MainWindow::PendingLoad
     QString path;
     bool showFailure = true;
     bool dropped = false;
-    PoolRun run;
+    frame::PoolRun run;
     QProgressDialog *progress = nullptr;
     std::optional<Result<std::unique_ptr<app::workspace::Workspace>>> result;
     // What the file watch takes on for a folder project, listed on a
     // run of its own while the GUI thread binds what the read made: the
     // read keeps every processor busy, the binding only one.
     bool listsWatch = false;
-    PoolRun listing;
+    frame::PoolRun listing;
     QStringList watch;
 };
 
@@ -153,7 +153,7 @@ bool MainWindow::startLoad(const QString &path, bool showFailure)
     connect(load->progress, &QProgressDialog::canceled, this, [load] { load->dropped = true; });
 
     m_pendingLoad = load;
-    load->run = startOnPool(
+    load->run = frame::startOnPool(
         [load, gui] {
             auto opened = app::workspace::Workspace::open(load->path);
             if (opened.ok())
@@ -185,7 +185,7 @@ void MainWindow::finishLoad(const std::shared_ptr<PendingLoad> &load)
         app::workspace::Workspace &opened = *load->result->value();
         if (load->listsWatch && !opened.isBundled()
             && QFileInfo(opened.folderPath()).absoluteFilePath() == QFileInfo(load->path).absoluteFilePath()) {
-            load->listing = startOnPool([load] { load->watch = app::filestore::watchPaths(load->path); });
+            load->listing = frame::startOnPool([load] { load->watch = app::filestore::watchPaths(load->path); });
             m_preparedWatchFolder = opened.folderPath();
             m_preparedWatch = [load] {
                 load->listing.join();
@@ -545,7 +545,7 @@ void MainWindow::startBackgroundBackup()
     const QString folder = QFileInfo(m_workspace->folderPath()).absoluteFilePath();
     const QString base = projectBaseName(*m_workspace);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
-    m_backupRun = startOnPool([folder, base, stamp] {
+    m_backupRun = frame::startOnPool([folder, base, stamp] {
         app::persistence::writeBackup(folder, backupsFolder(base), base, stamp, kBackupsKept);
     });
 }

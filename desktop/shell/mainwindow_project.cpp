@@ -79,8 +79,8 @@ void MainWindow::retireWorkspace(std::unique_ptr<app::workspace::Workspace> old)
     // atomically.
     old->events().disconnect();
     old->events().moveToThread(nullptr);
-    m_retiring
-        = startOnPool([old = std::shared_ptr<app::workspace::Workspace>(std::move(old))]() mutable { old.reset(); });
+    m_retiring = frame::startOnPool(
+        [old = std::shared_ptr<app::workspace::Workspace>(std::move(old))]() mutable { old.reset(); });
 }
 
 void MainWindow::joinRetiring()

@@ -1,8 +1,6 @@
 #include "desktop/timeline/continuitycheckrun.h"
 
-#include "desktop/frame/workercallbacks.h"
-
-#include <QtCore/QThreadPool>
+#include "desktop/frame/poolrun.h"
 
 #include <utility>
 
@@ -11,11 +9,8 @@ namespace iw::desktop::timeline {
 void runContinuityChecks(QObject *receiver, app::timeline::ContinuityInput input,
     std::function<void(std::vector<app::timeline::TimelineConflict>)> done)
 {
-    using Found = std::vector<app::timeline::TimelineConflict>;
-    std::function<void(Found)> deliver = frame::postedTo<Found>(receiver, std::move(done));
-    QThreadPool::globalInstance()->start([input = std::move(input), deliver = std::move(deliver)] {
-        deliver(app::timeline::findTimelineConflicts(input));
-    });
+    frame::runOnPool<std::vector<app::timeline::TimelineConflict>>(
+        receiver, [input = std::move(input)] { return app::timeline::findTimelineConflicts(input); }, std::move(done));
 }
 
 } // namespace iw::desktop::timeline

@@ -4,7 +4,7 @@
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
 #include "core/research/source.h"
-#include "desktop/shell/poolrun.h"
+#include "desktop/frame/poolrun.h"
 
 #include "support/windowfixture.h"
 
@@ -33,9 +33,9 @@
 namespace {
 
 using iw::app::workspace::Workspace;
+using iw::desktop::frame::PoolRun;
+using iw::desktop::frame::startOnPool;
 using iw::desktop::shell::MainWindow;
-using iw::desktop::shell::PoolRun;
-using iw::desktop::shell::startOnPool;
 
 // Holds the global pool's only thread, so that every run started meanwhile
 // waits in its queue: "in flight" for as long as the gate is shut.

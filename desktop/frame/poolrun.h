@@ -1,14 +1,16 @@
 #pragma once
 
+#include "desktop/frame/workercallbacks.h"
+
 #include <functional>
 #include <memory>
 
 class QObject;
 
-// Work the window runs on the global thread pool, with a handle its starter
-// joins: nothing a window started is left running once the window, or the
-// project the work belongs to, goes.
-namespace iw::desktop::shell {
+// Work the window and its panels run on the global thread pool, with a
+// handle their starter joins: nothing a window started is left running once
+// the window, or the project the work belongs to, goes.
+namespace iw::desktop::frame {
 
 class PoolRun;
 
@@ -45,4 +47,14 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-} // namespace iw::desktop::shell
+// Runs `work` on the global thread pool (startOnPool) and hands its result
+// to `done` on the receiver's thread, unless the receiver is gone by then;
+// the run's handle.
+template <typename Result>
+PoolRun runOnPool(QObject *receiver, std::function<Result()> work, std::function<void(Result)> done)
+{
+    std::function<void(Result)> deliver = postedTo<Result>(receiver, std::move(done));
+    return startOnPool([work = std::move(work), deliver = std::move(deliver)] { deliver(work()); });
+}
+
+} // namespace iw::desktop::frame

@@ -1,4 +1,4 @@
-#include "desktop/shell/poolrun.h"
+#include "desktop/frame/poolrun.h"
 
 #include "desktop/frame/workercallbacks.h"
 
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <utility>
 
-namespace iw::desktop::shell {
+namespace iw::desktop::frame {
 
 struct PoolRun::State
 {
@@ -94,9 +94,9 @@ PoolRun startOnPool(std::function<void()> work, QObject *receiver, std::function
     auto state = std::make_shared<PoolRun::State>();
     state->work = std::move(work);
     if (receiver && done)
-        state->done = frame::postedTo<>(receiver, std::move(done));
+        state->done = postedTo<>(receiver, std::move(done));
     QThreadPool::globalInstance()->start([state] { state->runIfQueued(); });
     return PoolRun(state);
 }
 
-} // namespace iw::desktop::shell
+} // namespace iw::desktop::frame
