@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -299,94 +300,74 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
-// One iteration starts the desktop program without a project and the bare
-// window, the side that goes first changing from one iteration to the next;
-// the program's time is the row's time. Counters: the bare window's mean
-// (bare_ms), the program next to it (ratio, of the means) and the median of
-// the ratio within each iteration (pair_ratio).
-void launchToFirstPaint(benchmark::State &state)
+// Times the program next to its peer, the side that goes first changing
+// from one iteration to the next; the program's time is the row's time.
+// Counters: the peer's mean (peerCounter, in ms), the program next to it
+// (ratio, of the means) and the median of the ratio within each iteration
+// (pair_ratio). Each side answers its seconds, 0 when it failed.
+void timeTakingTurns(benchmark::State &state, const std::function<double()> &program,
+    const std::function<double()> &peer, const char *peerCounter, const char *failure)
 {
-    const QByteArray painted("inkwarden: window painted");
     double programSeconds = 0.0;
-    double bareSeconds = 0.0;
+    double peerSeconds = 0.0;
     std::vector<double> pairRatios;
     bool programFirst = true;
-    const auto startProgram = [&] {
-        return launchUntil(QStringLiteral(IW_DESKTOP_PROGRAM), { QStringLiteral("--new-instance") }, painted);
-    };
-    const auto startBare = [&] { return launchUntil(QStringLiteral(IW_BARE_WINDOW_PROGRAM), {}, painted); };
     for (auto _ : state) {
-        double program = 0.0;
-        double bare = 0.0;
+        double programTime = 0.0;
+        double peerTime = 0.0;
         if (programFirst) {
-            program = startProgram();
-            bare = startBare();
+            programTime = program();
+            peerTime = peer();
         } else {
-            bare = startBare();
-            program = startProgram();
+            peerTime = peer();
+            programTime = program();
         }
         programFirst = !programFirst;
-        if (program <= 0.0 || bare <= 0.0) {
-            state.SkipWithError("a program did not paint its window");
+        if (programTime <= 0.0 || peerTime <= 0.0) {
+            state.SkipWithError(failure);
             return;
         }
-        programSeconds += program;
-        bareSeconds += bare;
-        pairRatios.push_back(program / bare);
-        state.SetIterationTime(program);
+        programSeconds += programTime;
+        peerSeconds += peerTime;
+        pairRatios.push_back(programTime / peerTime);
+        state.SetIterationTime(programTime);
     }
     const double iterations = double(state.iterations());
-    state.counters["bare_ms"] = iterations > 0 ? bareSeconds * 1000.0 / iterations : 0.0;
-    state.counters["ratio"] = bareSeconds > 0.0 ? programSeconds / bareSeconds : 0.0;
+    state.counters[peerCounter] = iterations > 0 ? peerSeconds * 1000.0 / iterations : 0.0;
+    state.counters["ratio"] = peerSeconds > 0.0 ? programSeconds / peerSeconds : 0.0;
     state.counters["pair_ratio"] = median(pairRatios);
 }
 
-// One iteration starts the desktop program on the 20,000-object project and,
-// next to it, opens the project's workspace alone in this process, the side
-// that goes first changing from one iteration to the next; the program's
-// time is the row's time. Counters as in startupToFirstPaint: open_ms,
-// ratio and pair_ratio.
+// The desktop program started without a project, next to the bare window
+// program started the same way (bare_ms).
+void launchToFirstPaint(benchmark::State &state)
+{
+    const QByteArray painted("inkwarden: window painted");
+    timeTakingTurns(
+        state,
+        [&] { return launchUntil(QStringLiteral(IW_DESKTOP_PROGRAM), { QStringLiteral("--new-instance") }, painted); },
+        [&] { return launchUntil(QStringLiteral(IW_BARE_WINDOW_PROGRAM), {}, painted); }, "bare_ms",
+        "a program did not paint its window");
+}
+
+// The desktop program started on the 20,000-object project, next to opening
+// the project's workspace alone in this process (open_ms).
 void launchToProjectOnScreen(benchmark::State &state)
 {
     const QString &folder = largeFolder();
-    double programSeconds = 0.0;
-    double openSeconds = 0.0;
-    std::vector<double> pairRatios;
-    bool programFirst = true;
-    const auto startProgram = [&] {
-        return launchUntil(QStringLiteral(IW_DESKTOP_PROGRAM), { QStringLiteral("--new-instance"), folder },
-            QByteArray("inkwarden: project painted"));
-    };
-    const auto openAlone = [&] {
-        QElapsedTimer clock;
-        clock.start();
-        auto opened = app::workspace::Workspace::open(folder);
-        return opened.ok() ? double(clock.nsecsElapsed()) / 1e9 : 0.0;
-    };
-    for (auto _ : state) {
-        double program = 0.0;
-        double open = 0.0;
-        if (programFirst) {
-            program = startProgram();
-            open = openAlone();
-        } else {
-            open = openAlone();
-            program = startProgram();
-        }
-        programFirst = !programFirst;
-        if (program <= 0.0 || open <= 0.0) {
-            state.SkipWithError("the project was not shown or did not open");
-            return;
-        }
-        programSeconds += program;
-        openSeconds += open;
-        pairRatios.push_back(program / open);
-        state.SetIterationTime(program);
-    }
-    const double iterations = double(state.iterations());
-    state.counters["open_ms"] = iterations > 0 ? openSeconds * 1000.0 / iterations : 0.0;
-    state.counters["ratio"] = openSeconds > 0.0 ? programSeconds / openSeconds : 0.0;
-    state.counters["pair_ratio"] = median(pairRatios);
+    timeTakingTurns(
+        state,
+        [&] {
+            return launchUntil(QStringLiteral(IW_DESKTOP_PROGRAM), { QStringLiteral("--new-instance"), folder },
+                QByteArray("inkwarden: project painted"));
+        },
+        [&] {
+            QElapsedTimer clock;
+            clock.start();
+            auto opened = app::workspace::Workspace::open(folder);
+            return opened.ok() ? double(clock.nsecsElapsed()) / 1e9 : 0.0;
+        },
+        "open_ms", "the project was not shown or did not open");
     state.counters["threads"] = QThread::idealThreadCount();
 }
 
