@@ -1,5 +1,6 @@
 #include "desktop/shell/dockchrome.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktop/theme/programstyle.h"
 
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
@@ -17,7 +18,6 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyle>
-#include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QTreeView>
 
 #include <DockManager.h>
@@ -70,10 +70,10 @@ void MainWindow::setUiFontScale(double scale)
 void MainWindow::applyThemePalette(const app::settings::Theme &theme)
 {
     // Setting a style polishes every widget of the application again: only
-    // when it is not the Fusion style already.
-    if (QApplication::style()->name().compare(QStringLiteral("Fusion"), Qt::CaseInsensitive) != 0) {
-        if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-            QApplication::setStyle(fusion);
+    // when it is not the program's style already.
+    if (!theme::isProgramStyle(QApplication::style())) {
+        if (QStyle *style = theme::createProgramStyle())
+            QApplication::setStyle(style);
     }
     QPalette palette;
     const QColor base(theme.base);

@@ -517,6 +517,18 @@ void drawMapAndPages(QPainter &painter, const Area &a, const QColor &colour, std
         painter.drawLine(QPointF(right, a.cy), QPointF(right - e, a.cy + e));
         break;
     }
+    case MoreAcross:
+        stroke(painter, colour, a.h, 0.1);
+        for (const qreal x : { a.L + 0.22 * a.w, a.L + 0.52 * a.w })
+            painter.drawPolyline(QPolygonF(
+                { QPointF(x, a.T + 0.24 * a.h), QPointF(x + 0.24 * a.w, a.cy), QPointF(x, a.B - 0.24 * a.h) }));
+        break;
+    case MoreDown:
+        stroke(painter, colour, a.h, 0.1);
+        for (const qreal y : { a.T + 0.22 * a.h, a.T + 0.52 * a.h })
+            painter.drawPolyline(QPolygonF(
+                { QPointF(a.L + 0.24 * a.w, y), QPointF(a.cx, y + 0.24 * a.h), QPointF(a.Rt - 0.24 * a.w, y) }));
+        break;
     default:
         break;
     }

@@ -17,7 +17,7 @@ class QToolButton;
 // QGuiApplication; GUI thread only.
 namespace iw::desktop::theme {
 
-// The icon numbers callers pass; anything outside 0 to 45 draws nothing.
+// The icon numbers callers pass; anything outside 0 to 47 draws nothing.
 enum IconId : std::uint32_t {
     Bold = 0,
     Italic = 1,
@@ -65,9 +65,12 @@ enum IconId : std::uint32_t {
     ZoomIn = 43,
     ZoomOut = 44,
     FitWidth = 45,
+    // A tool bar's button for the entries that do not fit: across, and down.
+    MoreAcross = 46,
+    MoreDown = 47,
 };
 
-inline constexpr std::uint32_t themedIconCount = 46;
+inline constexpr std::uint32_t themedIconCount = 48;
 
 // An icon whose engine paints the drawing at every request, in the colour
 // the icon's mode and state pick from the application palette: Highlight

@@ -1,4 +1,5 @@
 #include "desktop/theme/dialoglayout.h"
+#include "desktop/theme/programstyle.h"
 #include "desktop/theme/themedicons.h"
 
 #include <QtCore/QSet>
@@ -7,6 +8,8 @@
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -188,6 +191,48 @@ TEST(DialogLayout, MarginsSpacingAndFormPoliciesAndNullLayoutsAreIgnored)
     EXPECT_EQ(form.verticalSpacing(), 12);
     applyDialogMargins(nullptr);
     applyFormLayoutStyle(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A tool bar too narrow for its entries hides them behind its extension
+// button; the button has to stand out on every theme or the entries are lost.
+TEST(ProgramStyle, AToolBarsButtonForHiddenEntriesIsDrawnInTheThemesInk)
+{
+    if (!isProgramStyle(QApplication::style()))
+        QApplication::setStyle(createProgramStyle());
+    ASSERT_TRUE(isProgramStyle(QApplication::style()));
+    struct Case
+    {
+        const char *name;
+        Qt::Orientation orientation;
+        QColor window;
+        QColor ink;
+    };
+    const Case cases[] = {
+        { "across, light", Qt::Horizontal, QColor(QStringLiteral("#f5f5f5")), QColor(QStringLiteral("#202020")) },
+        { "across, dark", Qt::Horizontal, QColor(QStringLiteral("#2b2b2b")), QColor(QStringLiteral("#e8e8e8")) },
+        { "down, dark", Qt::Vertical, QColor(QStringLiteral("#2b2b2b")), QColor(QStringLiteral("#e8e8e8")) },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        const PaletteScope scope(paletteOf(row.window, row.ink, QColor(QStringLiteral("#3366cc"))));
+        QToolBar bar;
+        bar.setOrientation(row.orientation);
+        for (int i = 0; i < 12; ++i)
+            bar.addAction(QStringLiteral("Entry %1").arg(i));
+        bar.resize(row.orientation == Qt::Horizontal ? QSize(90, 32) : QSize(32, 90));
+        bar.show();
+        QApplication::processEvents();
+        auto *more = bar.findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        ASSERT_NE(more, nullptr);
+        EXPECT_TRUE(more->isVisible());
+        const QImage image = more->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_GT(inkedPixels(image), 10);
+        EXPECT_LT(std::abs(solidColour(image).lightness() - row.ink.lightness()), 24);
+    }
 }
 
 } // namespace
