@@ -37,6 +37,17 @@ const QColor kMeasureColour(32, 144, 192);
 constexpr qreal kPinRadius = 5.0;
 constexpr qreal kPinOutline = 1.5;
 constexpr int kLabelGap = 14;
+constexpr int kLabelBackingAlpha = 170;
+
+// The writer's map image may be as light, or as dark, as the theme's text:
+// each label sits on a translucent patch of the base colour so it stays
+// readable on any image in any theme. Leaves the pen off.
+void paintLabelBacking(QPainter &painter, const QRectF &text, const QColor &backing)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(backing);
+    painter.drawRoundedRect(text.adjusted(-3.0, 0.0, 3.0, 0.0), 3.0, 3.0);
+}
 
 // Where labels already stand, in cells of 8 pixels over the widget: a label
 // that would overlap one shown earlier, or come within the gap to its
@@ -313,12 +324,15 @@ void MapView::paintRegions(QPainter &painter)
     std::sort(labels.begin(), labels.end(), [](const auto &a, const auto &b) { return a.first.x() < b.first.x(); });
     LabelSpace space(size());
     const QFontMetrics metrics = painter.fontMetrics();
-    painter.setPen(text);
+    const QColor backing = withAlpha(pal.color(QPalette::Base), kLabelBackingAlpha);
     for (const auto &[anchor, index] : labels) {
         const QString &label = regions[index].label;
         const double width = std::min(160, labelWidth(metrics, label));
         if (!space.claim(QRectF(anchor.x() - width / 2.0, anchor.y() - 10.0, width, 20.0)))
             continue;
+        paintLabelBacking(painter,
+            QRectF(anchor.x() - width / 2.0, anchor.y() - metrics.height() / 2.0, width, metrics.height()), backing);
+        painter.setPen(text);
         painter.drawText(QRectF(anchor.x() - 80.0, anchor.y() - 10.0, 160.0, 20.0), Qt::AlignCenter, label);
     }
 }
@@ -336,6 +350,8 @@ void MapView::paintRoutes(QPainter &painter) const
             anchors.emplace(region.linkedEntityId, app::map::regionCentroid(region));
     }
     const QColor text = palette().color(QPalette::Text);
+    const QColor backing = withAlpha(palette().color(QPalette::Base), kLabelBackingAlpha);
+    const QFontMetrics metrics = painter.fontMetrics();
     for (const core::map::MapRoute &route : routes) {
         const auto from = anchors.find(route.fromEntityId);
         const auto to = anchors.find(route.toEntityId);
@@ -351,9 +367,12 @@ void MapView::paintRoutes(QPainter &painter) const
         painter.drawEllipse(p1, 3.5, 3.5);
         painter.drawEllipse(p2, 3.5, 3.5);
         const QPointF middle = (p1 + p2) / 2.0;
+        const QString label = tr("%1 %2").arg(QString::number(route.distance, 'g', 6), m_map->distanceUnit());
+        const qreal width = std::min(120, metrics.horizontalAdvance(label));
+        paintLabelBacking(painter,
+            QRectF(middle.x() - width / 2.0, middle.y() - metrics.height() / 2.0, width, metrics.height()), backing);
         painter.setPen(text);
-        painter.drawText(QRectF(middle.x() - 60.0, middle.y() - 10.0, 120.0, 20.0), Qt::AlignCenter,
-            tr("%1 %2").arg(QString::number(route.distance, 'g', 6), m_map->distanceUnit()));
+        painter.drawText(QRectF(middle.x() - 60.0, middle.y() - 10.0, 120.0, 20.0), Qt::AlignCenter, label);
     }
 }
 
@@ -507,11 +526,18 @@ void MapView::paintPinLayer(const QFont &font)
             if (!incremental || damage.intersects(QRect(at, spriteSize)))
                 layer.drawPixmap(at, m_pinSprite);
         }
-        layer.setPen(palette().color(QPalette::Text));
+        const QColor text = palette().color(QPalette::Text);
+        const QColor backing = withAlpha(palette().color(QPalette::Base), kLabelBackingAlpha);
         for (const std::size_t index : placement.labelOrder) {
             const QRectF &box = placement.labels[index];
-            if (!incremental || damage.intersects(labelExtent(metrics, box, pins[index].label)))
-                layer.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, pins[index].label);
+            const QString &label = pins[index].label;
+            if (incremental && !damage.intersects(labelExtent(metrics, box, label)))
+                continue;
+            const qreal width = std::min(160, labelWidth(metrics, label));
+            paintLabelBacking(
+                layer, QRectF(box.left(), box.center().y() - metrics.height() / 2.0, width, metrics.height()), backing);
+            layer.setPen(text);
+            layer.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, label);
         }
     }
     m_pinState = std::move(state);
@@ -539,6 +565,11 @@ void MapView::paintTokens(QPainter &painter) const
         painter.setPen(luma > 0.5 ? Qt::black : Qt::white);
         painter.drawText(
             QRectF(centre.x() - 12.0, centre.y() - 12.0, 24.0, 24.0), Qt::AlignCenter, token.label.left(2));
+        const QFontMetrics metrics = painter.fontMetrics();
+        const qreal width = std::min(160, metrics.horizontalAdvance(token.label));
+        paintLabelBacking(painter,
+            QRectF(centre.x() + 16.0, centre.y() - metrics.height() / 2.0, width, metrics.height()),
+            withAlpha(pal.color(QPalette::Base), kLabelBackingAlpha));
         painter.setPen(pal.color(QPalette::Text));
         painter.drawText(
             QRectF(centre.x() + 16.0, centre.y() - 9.0, 160.0, 18.0), Qt::AlignLeft | Qt::AlignVCenter, token.label);

@@ -2,8 +2,10 @@
 
 #include "core/map/map.h"
 
+#include <QtGui/QColor>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QImage>
+#include <QtGui/QPalette>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -257,6 +259,64 @@ TEST_F(MapViewTest, RightClickSelectsTheRegionFirstUnlessAToolIsOn)
     QTest::mouseClick(&view, Qt::RightButton, {}, at(0.2, 0.2));
     EXPECT_EQ(placed.count(), 1);
     EXPECT_FALSE(view.isPlacingPin());
+}
+
+} // namespace
+
+namespace {
+
+// The writer's image can be as light as a dark theme's text: every kind of
+// label keeps a patch of the theme's base colour under it, so it can be read.
+TEST_F(MapViewTest, LabelsStayReadableOnALightImageInADarkTheme)
+{
+    QPalette dark = view.palette();
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::Text, QColor(0xe6, 0xe6, 0xe6));
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    view.setPalette(dark);
+    QImage parchment(400, 400, QImage::Format_RGB32);
+    parchment.fill(Qt::white);
+    map.setPins({ { 0.2, 0.2, QStringLiteral("Harbour"), QString() } });
+    iw::core::map::MapRegion marshRegion;
+    marshRegion.label = QStringLiteral("Marsh");
+    marshRegion.points = { { 0.5, 0.45 }, { 0.9, 0.45 }, { 0.9, 0.65 }, { 0.5, 0.65 } };
+    map.setRegions({ marshRegion });
+    iw::core::map::MapToken scout;
+    scout.x = 0.2;
+    scout.y = 0.8;
+    scout.label = QStringLiteral("Scout");
+    map.setTokens({ scout });
+    view.setMap(&map, parchment);
+    const QImage frame = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    struct Case
+    {
+        const char *name;
+        QRect label; // where the label's text lies
+    };
+    const QPoint pin = at(0.2, 0.2);
+    const QPoint marsh = at(0.7, 0.55);
+    const QPoint token = at(0.2, 0.8);
+    const Case cases[] = {
+        { "pin", QRect(pin.x() + 9, pin.y() - 5, 30, 10) },
+        { "region", QRect(marsh.x() - 12, marsh.y() - 5, 24, 10) },
+        { "token", QRect(token.x() + 17, token.y() - 5, 25, 10) },
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        int backing = 0;
+        int ink = 0;
+        for (int y = row.label.top(); y <= row.label.bottom(); ++y) {
+            for (int x = row.label.left(); x <= row.label.right(); ++x) {
+                const int lightness = frame.pixelColor(x, y).lightness();
+                backing += lightness < 140 ? 1 : 0;
+                ink += lightness > 200 ? 1 : 0;
+            }
+        }
+        // Mostly the dark patch, with the light letters on it.
+        EXPECT_GT(backing, row.label.width() * row.label.height() / 2);
+        EXPECT_GT(ink, 5);
+    }
 }
 
 } // namespace
