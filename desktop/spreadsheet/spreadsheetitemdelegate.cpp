@@ -3,9 +3,31 @@
 #include "app/spreadsheet/spreadsheetmodel.h"
 #include "core/spreadsheet/spreadsheet.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace iw::desktop::spreadsheet {
 
 using core::spreadsheet::CellFormat;
+
+namespace {
+
+// Relative luminance, as contrast ratios are reckoned.
+double luminance(const QColor &colour)
+{
+    const auto channel
+        = [](double value) { return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
 
 SpreadsheetItemDelegate::SpreadsheetItemDelegate(QObject *parent) : QStyledItemDelegate(parent)
 { }
@@ -32,8 +54,18 @@ void SpreadsheetItemDelegate::initStyleOption(QStyleOptionViewItem *option, cons
     }
     if (!format.textColor.isEmpty())
         option->palette.setBrush(QPalette::All, QPalette::Text, QBrush(QColor::fromString(format.textColor)));
-    if (!format.backgroundColor.isEmpty())
-        option->backgroundBrush = QBrush(QColor::fromString(format.backgroundColor));
+    if (!format.backgroundColor.isEmpty()) {
+        const QColor fill = QColor::fromString(format.backgroundColor);
+        option->backgroundBrush = QBrush(fill);
+        // A fill chosen under one theme can be as light, or as dark, as the
+        // text of another: without a stored text colour, a fill the theme's
+        // text cannot be read on takes black or white text instead.
+        const QColor text = option->palette.color(QPalette::Text);
+        if (format.textColor.isEmpty() && fill.isValid() && contrast(text, fill) < 3.0) {
+            const QColor readable = contrast(Qt::black, fill) >= contrast(Qt::white, fill) ? Qt::black : Qt::white;
+            option->palette.setBrush(QPalette::All, QPalette::Text, QBrush(readable));
+        }
+    }
 }
 
 } // namespace iw::desktop::spreadsheet
