@@ -12,6 +12,7 @@
 #include "desktop/theme/dialoglayout.h"
 #include "desktop/theme/themedicons.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QKeySequence>
 #include <QtGui/QShortcut>
 #include <QtGui/QTextDocumentFragment>
@@ -211,9 +212,26 @@ void CanvasPanel::rebuildScene()
     // scene's top-left corner; later rebuilds keep the writer's scrolling.
     if (m_shownCanvasId != m_currentCanvasId) {
         m_shownCanvasId = m_currentCanvasId;
-        if (!m_cardItems.empty())
-            m_view->ensureVisible(m_scene->itemsBoundingRect(), 16, 16);
+        m_revealCards = !m_cardItems.empty();
+        revealCards();
     }
+}
+
+void CanvasPanel::revealCards()
+{
+    // A hidden view has no scroll ranges yet and would centre the scene when
+    // first shown, far from the cards: wait until it is on screen.
+    if (!m_revealCards || !m_view || !m_view->isVisible())
+        return;
+    m_revealCards = false;
+    m_view->ensureVisible(m_scene->itemsBoundingRect(), 16, 16);
+}
+
+void CanvasPanel::showEvent(QShowEvent *event)
+{
+    theme::LazyPanel::showEvent(event);
+    // The view takes its size as the layout settles, after this event.
+    QTimer::singleShot(0, this, &CanvasPanel::revealCards);
 }
 
 void CanvasPanel::updateConnectionLines()

@@ -91,8 +91,14 @@ public:
 Q_SIGNALS:
     void objectActivated(core::foundation::ContentId id);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void build() override;
+    // Scrolls a board just chosen to its cards once the view is on screen.
+    void revealCards();
+    bool m_revealCards = false;
     bool m_workspaceGiven = false;
     core::canvas::Canvas *currentCanvas() const;
     void reloadChooser();

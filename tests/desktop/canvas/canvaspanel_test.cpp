@@ -231,3 +231,31 @@ TEST_F(CanvasPanelTest, ExistingItemsLeaveOutTheCanvasAndPlacedObjects)
 
 } // namespace
 } // namespace iw::desktop::canvas
+
+namespace iw::desktop::canvas {
+namespace {
+
+// A board chosen while its panel is hidden (a dock tab behind another, or
+// the window still being laid out) opens on its cards once it is shown, not
+// on the middle of an empty scene.
+TEST(CanvasPanelFirstShow, ABoardChosenWhileHiddenOpensOnItsCards)
+{
+    test::ManuscriptProject manuscript;
+    auto *canvas = static_cast<Canvas *>(manuscript.project().addObject(
+        std::make_unique<Canvas>(ContentId::create(), QStringLiteral("What the maps remember"))));
+    canvas->setCard(ContentId::create(), 60, 80);
+    canvas->setCard(ContentId::create(), 320, 70);
+    CanvasPanel panel;
+    panel.setWorkspace(manuscript.workspace.get());
+    panel.selectCanvas(canvas->id());
+    panel.resize(800, 450);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QCoreApplication::processEvents();
+    const QRectF shown = panel.view()->mapToScene(panel.view()->viewport()->rect()).boundingRect();
+    for (const auto &[id, item] : panel.cardItems())
+        EXPECT_TRUE(shown.intersects(item->sceneBoundingRect())) << id.toString().toStdString();
+}
+
+} // namespace
+} // namespace iw::desktop::canvas
