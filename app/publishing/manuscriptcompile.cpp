@@ -77,10 +77,10 @@ void walkManuscript(const core::project::Project &project, ContentId rootId, con
 // id would show one document's note at another's reference. The notes are
 // numbered on through the compile, in order of first reference: "[^1]",
 // "[^2]", ...
-QString withCompileFootnotes(const QString &markdown, const Document &document, int &footnotesSoFar)
+QString withCompileFootnotes(
+    const QString &markdown, const std::vector<core::document::Footnote> &notes, int &footnotesSoFar)
 {
-    const std::vector<markup::NumberedFootnote> numbered
-        = markup::collectNumberedFootnotes(markdown, document.footnotes());
+    const std::vector<markup::NumberedFootnote> numbered = markup::collectNumberedFootnotes(markdown, notes);
     if (numbered.empty())
         return markup::appendFootnoteDefinitions(markdown, {});
     QHash<QString, QString> renamed;
@@ -112,8 +112,9 @@ QString withCompileFootnotes(const QString &markdown, const Document &document, 
     return markup::appendFootnoteDefinitions(body, footnotes);
 }
 
-QString compiledBody(
-    const core::project::Project &project, const Document &document, const CompileOptions &options, int &footnotesSoFar)
+// The body with its embeds handled: what of the compile reads other objects
+// of the project. A body without an embed is the stored text itself, shared.
+QString bodyWithEmbeds(const core::project::Project &project, const Document &document, const CompileOptions &options)
 {
     QString markdown = markup::documentMarkdownBody(document);
     // The filter resolves targets where the expansion will look, so an embed
@@ -121,27 +122,45 @@ QString compiledBody(
     markdown = document::removeHiddenEmbeds(project, options.libraries, markdown, options.audience);
     if (options.expandEmbeds)
         markdown = document::expandEmbedsMarkdown(project, options.libraries, markdown);
-    return withCompileFootnotes(markdown, document, footnotesSoFar);
+    return markdown;
 }
 
 } // namespace
 
+std::vector<ManuscriptDraft> draftManuscriptSections(
+    const core::project::Project &project, const CompileOptions &options)
+{
+    std::vector<ManuscriptDraft> drafts;
+    walkManuscript(project, options.rootId, options.audience, [&](const CompileVisit &visit) {
+        ManuscriptDraft draft;
+        draft.section.level = visit.level;
+        draft.section.title = visit.document->title();
+        draft.section.id = visit.document->id();
+        if (options.includeSynopses)
+            draft.section.synopsis = visit.document->synopsis();
+        draft.section.markdown = bodyWithEmbeds(project, *visit.document, options);
+        draft.footnotes = visit.document->footnotes();
+        drafts.push_back(std::move(draft));
+    });
+    return drafts;
+}
+
+std::vector<ManuscriptSection> finishManuscriptSections(std::vector<ManuscriptDraft> drafts)
+{
+    std::vector<ManuscriptSection> sections;
+    sections.reserve(drafts.size());
+    int footnotes = 0;
+    for (ManuscriptDraft &draft : drafts) {
+        draft.section.markdown = withCompileFootnotes(draft.section.markdown, draft.footnotes, footnotes);
+        sections.push_back(std::move(draft.section));
+    }
+    return sections;
+}
+
 std::vector<ManuscriptSection> collectManuscriptSections(
     const core::project::Project &project, const CompileOptions &options)
 {
-    std::vector<ManuscriptSection> sections;
-    int footnotes = 0;
-    walkManuscript(project, options.rootId, options.audience, [&](const CompileVisit &visit) {
-        ManuscriptSection section;
-        section.level = visit.level;
-        section.title = visit.document->title();
-        section.id = visit.document->id();
-        if (options.includeSynopses)
-            section.synopsis = visit.document->synopsis();
-        section.markdown = compiledBody(project, *visit.document, options, footnotes);
-        sections.push_back(std::move(section));
-    });
-    return sections;
+    return finishManuscriptSections(draftManuscriptSections(project, options));
 }
 
 std::vector<ManuscriptOutlineEntry> listManuscriptDocuments(const core::project::Project &project)

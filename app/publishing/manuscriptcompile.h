@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document/document.h"
 #include "core/foundation/id.h"
 
 #include <QtCore/QString>
@@ -66,6 +67,24 @@ struct ManuscriptOutlineEntry
 // HTML bodies are converted to Markdown, which needs the application object.
 std::vector<ManuscriptSection> collectManuscriptSections(
     const core::project::Project &project, const CompileOptions &options);
+
+// A compile in two halves, for a caller that must not hold the project's
+// thread for long: the draft reads the project (each body with its embeds
+// handled and HTML made Markdown; a body without an embed is the stored text
+// itself, shared, so drafting a long manuscript is quick), and the finish
+// numbers and attaches the footnotes (most of the work) without reading the
+// project, on any thread. finishManuscriptSections(draftManuscriptSections(p,
+// o)) is collectManuscriptSections(p, o).
+struct ManuscriptDraft
+{
+    // The body is still without its footnotes.
+    ManuscriptSection section;
+    // The document's footnotes as stored.
+    std::vector<core::document::Footnote> footnotes;
+};
+std::vector<ManuscriptDraft> draftManuscriptSections(
+    const core::project::Project &project, const CompileOptions &options);
+std::vector<ManuscriptSection> finishManuscriptSections(std::vector<ManuscriptDraft> drafts);
 
 // Every document of the whole tree in the same reading order, without any
 // audience filter: the choice of parts an export can be limited to.

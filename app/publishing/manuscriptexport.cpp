@@ -60,12 +60,12 @@ std::vector<EpubImage> epubImages(
 }
 
 // The Markdown of the content asked for; empty when there is none.
-QString contentMarkdown(const ManuscriptExportInput &input)
+QString contentMarkdown(const ManuscriptExportInput &input, const std::vector<ManuscriptSection> &sections)
 {
     const ManuscriptExportRequest &request = input.request;
     QString text;
-    if (request.content != ManuscriptExportContent::codex && !input.sections.empty())
-        text = renderManuscriptMarkdown(input.sections);
+    if (request.content != ManuscriptExportContent::codex && !sections.empty())
+        text = renderManuscriptMarkdown(sections);
     if (request.content != ManuscriptExportContent::manuscript) {
         const QString codex = renderCodexMarkdown(input.codex);
         if (!codex.isEmpty()) {
@@ -96,7 +96,7 @@ ManuscriptExportInput collectManuscriptExport(
     ManuscriptExportInput input;
     input.request = request;
     input.projectFolder = projectFolder;
-    input.sections = collectManuscriptSections(project, request.compile);
+    input.sections = draftManuscriptSections(project, request.compile);
     if (writesContent(request.format) && request.content != ManuscriptExportContent::manuscript)
         input.codex = collectCodexEntries(project, request.compile.audience);
     input.request.compile.libraries = nullptr;
@@ -123,13 +123,13 @@ Result<void> checkManuscriptExport(const ManuscriptExportInput &input)
 Result<ManuscriptExport> renderManuscriptExport(const ManuscriptExportInput &input)
 {
     const ManuscriptExportRequest &request = input.request;
-    const std::vector<ManuscriptSection> &sections = input.sections;
+    const std::vector<ManuscriptSection> sections = finishManuscriptSections(input.sections);
     ManuscriptExport done;
     done.sections = static_cast<int>(sections.size());
     switch (request.format) {
     case ManuscriptExportFormat::markdown:
     case ManuscriptExportFormat::html: {
-        const QString text = contentMarkdown(input);
+        const QString text = contentMarkdown(input, sections);
         if (text.isEmpty())
             return nothingToExport();
         done.bytes = request.format == ManuscriptExportFormat::markdown

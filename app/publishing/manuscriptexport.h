@@ -51,12 +51,15 @@ struct ManuscriptExport
 
 // Everything an export reads of the project, copied out of it: made on the
 // project's thread, then read on any thread while the project goes on
-// changing. The request's compile options no longer point at the libraries.
+// changing (the texts are shared with the project until it changes them, so
+// taking them is quick). The request's compile options no longer point at
+// the libraries.
 struct ManuscriptExportInput
 {
     ManuscriptExportRequest request;
     QString projectFolder;
-    std::vector<ManuscriptSection> sections;
+    // The sections as drafted; the render finishes them.
+    std::vector<ManuscriptDraft> sections;
     // The codex of the compile's audience, only when the content asks for it.
     std::vector<CodexEntry> codex;
 };

@@ -95,9 +95,10 @@ TEST(ManuscriptExport, NothingToExportIsRefusedButATitlePageStandsAlone)
 
 // The export read on the project's thread and built elsewhere: the bytes
 // built from the input equal those of the one-step export for every format
-// and content, a change to the project after the reading does not reach
-// them, and the check made before asking for a file refuses exactly what
-// the building refuses.
+// and content, a change to the project after the reading (a body, a title,
+// an embedded entity, the stored footnotes the building numbers) does not
+// reach them, and the check made before asking for a file refuses exactly
+// what the building refuses.
 TEST(ManuscriptExport, AnInputReadOnceBuildsWhatTheOneStepExportBuilds)
 {
     using iw::app::publishing::ManuscriptExportContent;
@@ -120,7 +121,9 @@ TEST(ManuscriptExport, AnInputReadOnceBuildsWhatTheOneStepExportBuilds)
         Project project;
         iw::core::document::Document *first
             = iw::test::addDocument(project, { u"Harbour"_qs, {}, 0, u"Alpha arrives *late*."_qs });
-        iw::test::addDocument(project, { u"Storm"_qs, first->id(), 0, u"The storm breaks.[^1]\n\n[^1]: Old."_qs });
+        iw::core::document::Document *storm = iw::test::addDocument(project,
+            { u"Storm"_qs, first->id(), 0, u"The storm breaks.[^1] Mira waits.[^n]\n\n[^1]: Old.\n\n![[Mira]]"_qs });
+        storm->setFootnotes({ { u"n"_qs, u"Stored note."_qs, false } });
         auto *mira
             = static_cast<iw::core::entity::Entity *>(project.addObject(std::make_unique<iw::core::entity::Entity>(
                 iw::core::foundation::ContentId::create(), iw::core::foundation::CategoryId(), u"Mira"_qs)));
@@ -138,6 +141,8 @@ TEST(ManuscriptExport, AnInputReadOnceBuildsWhatTheOneStepExportBuilds)
         first->setBody(u"Rewritten."_qs);
         first->setTitle(u"Elsewhere"_qs);
         mira->setValue(u"role"_qs, u"smuggler"_qs);
+        mira->setName(u"Mara"_qs);
+        storm->setFootnotes({ { u"n"_qs, u"Changed note."_qs, true } });
         const auto rendered = iw::app::publishing::renderManuscriptExport(input);
         EXPECT_EQ(checked, oneStep.ok());
         ASSERT_EQ(rendered.ok(), oneStep.ok());

@@ -279,6 +279,65 @@ TEST_F(ImportExportCommandsTest, EveryManuscriptFormatIsTheServicesOutputAndOpen
     }
 }
 
+// The file holds the project at the moment of export: what the writer typed
+// before choosing Export is in it (the editor's text is taken in first),
+// what is typed once the export has read the project (while the file is
+// chosen, and while it is written on the worker) is not, though the project
+// holds it.
+TEST_F(ImportExportCommandsTest, AnExportHoldsTheProjectAsItWasWhenItStarted)
+{
+    for (const ExportFormat format : { ExportFormat::Markdown, ExportFormat::Docx }) {
+        SCOPED_TRACE(static_cast<int>(format));
+        MainWindow window;
+        bind(window);
+        const ContentId arrival = iw::test::documentTitled(window.workspace().project(), u"Arrival"_qs)->id();
+        ASSERT_TRUE(window.navigateToObject(arrival));
+        iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+        const auto type = [editor](const QString &text) {
+            editor->moveCursor(QTextCursor::End);
+            QTest::keyClicks(editor, text);
+        };
+        type(u" Typed before."_qs);
+        const QString path = dir.filePath(format == ExportFormat::Docx ? u"book.docx"_qs : u"book.md"_qs);
+        QByteArray expected;
+        iw::test::whenModalOpens<iw::desktop::project::ExportManuscriptDialog>(
+            [&](iw::desktop::project::ExportManuscriptDialog *dialog) {
+                dialog->formatBox()->setCurrentIndex(static_cast<int>(format));
+                // The project as the export is about to read it.
+                expected = format == ExportFormat::Docx
+                    ? iw::app::publishing::buildDocx(sections(window))
+                    : iw::app::publishing::renderManuscriptMarkdown(sections(window)).toUtf8();
+                iw::test::whenModalOpens<QFileDialog>([&](QFileDialog *chooser) {
+                    type(u" Typed while choosing."_qs);
+                    editor->commit();
+                    // Runs while the file is built and written.
+                    QTimer::singleShot(0, editor, [&] {
+                        type(u" Typed while writing."_qs);
+                        editor->commit();
+                    });
+                    if (auto *name = chooser->findChild<QLineEdit *>(u"fileNameEdit"_qs))
+                        name->setText(path);
+                    else
+                        chooser->selectFile(path);
+                    static_cast<QDialog *>(chooser)->accept();
+                });
+                dialog->accept();
+            });
+        ASSERT_TRUE(window.commands().run(u"export.manuscript"_qs));
+        QTest::qWait(20);
+        EXPECT_EQ(window.statusBar()->currentMessage(), u"Exported manuscript to %1"_qs.arg(path));
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(readFile(path), expected);
+        const QString body = iw::test::documentTitled(window.workspace().project(), u"Arrival"_qs)->body();
+        EXPECT_TRUE(body.contains(u"Typed before. Typed while choosing. Typed while writing."_qs))
+            << body.toStdString();
+        if (format == ExportFormat::Markdown) {
+            EXPECT_TRUE(expected.contains("Typed before."));
+            EXPECT_FALSE(expected.contains("Typed while"));
+        }
+    }
+}
+
 // An EPUB never packs an image from outside the project folder (an unsaved
 // project has none): the book is written without it and the writer is told,
 // as the MCP tool tells its client.
