@@ -15,8 +15,9 @@
 // as a child process, from its start to its window's first paint without a
 // project, next to a bare Qt main window program started the same way; and
 // from its start to its window's first paint with the 20,000-object project
-// open, next to opening that project's workspace alone (reading and parsing
-// its files on the same threads). The child notes its paints on standard
+// open, as a folder and as a single file opened for the first time, next to
+// opening that project's workspace alone (reading and parsing its files on
+// the same threads). The child notes its paints on standard
 // error (IW_LAUNCH_TIMING); each start has settings, data and sockets of its
 // own, the welcome already seen.
 
@@ -387,6 +388,37 @@ const QString &largeSingleFile()
     return file;
 }
 
+#ifdef IW_DESKTOP_PROGRAM
+
+// The desktop program started on the 20,000-object project as a single file
+// opened for the first time, next to opening that file's workspace alone in
+// this process (open_ms), also for the first time: each side's data folder
+// is a new one, so neither finds a working copy made before.
+void launchToSingleFileOnScreen(benchmark::State &state)
+{
+    const QString &file = largeSingleFile();
+    timeTakingTurns(
+        state,
+        [&] {
+            return launchUntil(QStringLiteral(IW_DESKTOP_PROGRAM), { QStringLiteral("--new-instance"), file },
+                QByteArray("inkwarden: project painted"));
+        },
+        [&] {
+            QTemporaryDir data;
+            qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+            QElapsedTimer clock;
+            clock.start();
+            auto opened = app::workspace::Workspace::open(file);
+            const double seconds = opened.ok() ? double(clock.nsecsElapsed()) / 1e9 : 0.0;
+            qunsetenv("XDG_DATA_HOME");
+            return seconds;
+        },
+        "open_ms", "the single file was not shown or did not open");
+    state.counters["threads"] = QThread::idealThreadCount();
+}
+
+#endif
+
 // The peak memory of a process that opens the 20,000-object project in a
 // shown window, less that of a shown window without a project, next to the
 // bytes of the project's JSON: as a folder (0) and as a single file opened
@@ -429,6 +461,7 @@ BENCHMARK(windowPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 #ifdef IW_DESKTOP_PROGRAM
 BENCHMARK(launchToFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 BENCHMARK(launchToProjectOnScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+BENCHMARK(launchToSingleFileOnScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 #endif
 // 0: the folder, 1: the single file.
 BENCHMARK(windowPeakOverJson)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -7,6 +7,7 @@
 #include "core/undo/compositecommand.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QHash>
 
 #include <utility>
 
@@ -36,8 +37,21 @@ std::vector<DocumentMatches> findInDocuments(
     const core::project::Project &project, const std::vector<ContentId> &ids, const QRegularExpression &expression)
 {
     std::vector<DocumentMatches> found;
+    found.reserve(ids.size());
+    // A whole manuscript's documents are found through one walk of the
+    // objects into a hash rather than by a lookup each in the project's
+    // ordered map, whose comparisons of ids cost more than the search.
+    QHash<ContentId, const Document *> byId;
+    const bool walked = ids.size() >= 32;
+    if (walked) {
+        byId.reserve(ids.size());
+        for (const auto &[id, object] : project.objects()) {
+            if (const auto *document = dynamic_cast<const Document *>(object.get()))
+                byId.insert(id, document);
+        }
+    }
     for (const ContentId id : ids) {
-        const Document *document = project.objectAs<Document>(id);
+        const Document *document = walked ? byId.value(id) : project.objectAs<Document>(id);
         if (!document)
             continue;
         std::vector<markup::TextMatch> matches = markup::findMatches(documentSearchText(*document), expression);

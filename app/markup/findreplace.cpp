@@ -4,8 +4,9 @@
 #include "core/project/project.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 
-#include <set>
+#include <algorithm>
 
 namespace iw::app::markup {
 
@@ -34,19 +35,23 @@ std::vector<TextMatch> findMatches(const QString &text, const QRegularExpression
     if (!expression.isValid() || expression.pattern().isEmpty())
         return matches;
     QRegularExpressionMatchIterator it = expression.globalMatch(text);
+    qsizetype lineStart = 0;
+    qsizetype lineEnd = -1; // no line read yet
+    QString line;
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         if (match.capturedLength(0) == 0)
             continue;
         const qsizetype start = match.capturedStart(0);
-        qsizetype lineStart = start;
-        while (lineStart > 0 && text.at(lineStart - 1) != u'\n')
-            --lineStart;
-        qsizetype lineEnd = start;
-        while (lineEnd < text.size() && text.at(lineEnd) != u'\n')
-            ++lineEnd;
-        matches.push_back({ int(start), int(match.capturedLength(0)), text.mid(lineStart, lineEnd - lineStart),
-            int(start - lineStart) });
+        // Matches on one line share its text (one copy, implicitly shared).
+        if (start >= lineEnd) {
+            lineStart = start > 0 ? text.lastIndexOf(u'\n', start - 1) + 1 : 0;
+            lineEnd = text.indexOf(u'\n', start);
+            if (lineEnd < 0)
+                lineEnd = text.size();
+            line = text.mid(lineStart, lineEnd - lineStart);
+        }
+        matches.push_back({ int(start), int(match.capturedLength(0)), line, int(start - lineStart) });
     }
     return matches;
 }
@@ -98,9 +103,13 @@ ReplaceResult replaceAllMatches(
 
 std::vector<ContentId> documentIdsInOrder(const core::project::Project &project, ContentId root)
 {
+    // The objects are walked rather than looked up by id, and the documents
+    // seen are kept in a hash of pointers: each ordered comparison of two
+    // ids costs several calls into QUuid, which over a large manuscript
+    // cost more than the search of its bodies.
     std::vector<const Document *> all;
-    for (const ContentId id : project.objectIds()) {
-        if (const auto *document = dynamic_cast<const Document *>(project.object(id)))
+    for (const auto &[id, object] : project.objects()) {
+        if (const auto *document = dynamic_cast<const Document *>(object.get()))
             all.push_back(document);
     }
     const auto treeOrder = [](const Document *a, const Document *b) {
@@ -123,13 +132,16 @@ std::vector<ContentId> documentIdsInOrder(const core::project::Project &project,
     }
 
     std::vector<ContentId> result;
-    std::set<ContentId> visited;
+    result.reserve(all.size());
+    QSet<const Document *> visited;
+    visited.reserve(all.size());
     const auto walk = [&](std::vector<const Document *> stack) {
         while (!stack.empty()) {
             const Document *document = stack.back();
             stack.pop_back();
-            if (!visited.insert(document->id()).second)
+            if (visited.contains(document))
                 continue;
+            visited.insert(document);
             result.push_back(document->id());
             const auto found = children.constFind(document->id());
             if (found != children.constEnd())
@@ -144,7 +156,7 @@ std::vector<ContentId> documentIdsInOrder(const core::project::Project &project,
     }
     walk(std::vector<const Document *>(topLevel.rbegin(), topLevel.rend()));
     for (const Document *document : all) {
-        if (!visited.contains(document->id()))
+        if (!visited.contains(document))
             walk({ document });
     }
     return result;
@@ -154,10 +166,16 @@ QString maskEmbedsAndFootnotes(const QString &text)
 {
     static const QRegularExpression embed(QStringLiteral(R"(!\[\[[^\]]*\]\])"));
     static const QRegularExpression footnote(QStringLiteral(R"(\[\^[^\]]*\])"));
+    // Most bodies hold no bracket at all: one fast scan for it answers them.
+    const qsizetype bracket = text.indexOf(u'[');
+    if (bracket < 0)
+        return text;
+    // Nothing before the first bracket's "!" changes.
+    const qsizetype from = std::max<qsizetype>(bracket - 1, 0);
     QString out = text;
-    if (out.contains(u"![["))
+    if (out.indexOf(u"![[", from) >= 0)
         out.replace(embed, QStringLiteral(" "));
-    if (out.contains(u"[^"))
+    if (out.indexOf(u"[^", from) >= 0)
         out.replace(footnote, QStringLiteral(" "));
     return out;
 }

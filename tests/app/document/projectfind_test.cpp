@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace iw::app::document {
 namespace {
 
@@ -102,6 +104,39 @@ TEST_F(ProjectFind, FindsMatchesPerDocumentOutsideReferences)
     EXPECT_EQ(found[0].title, QStringLiteral("(untitled)"));
     ASSERT_EQ(found[0].matches.size(), 2U);
     EXPECT_EQ(found[0].matches[1].column, 4);
+}
+
+// A whole manuscript's documents are found another way than a few
+// documents': both must give the same matches in the order of the ids,
+// an id no longer in the project left out.
+TEST_F(ProjectFind, ManyDocumentsFindWhatEachFindsAlone)
+{
+    std::vector<ContentId> ids;
+    for (int index = 0; index < 60; ++index) {
+        const QString body = index % 3 == 0 ? QStringLiteral("Kara and kara\nthen Kara[^n] again")
+            : index % 3 == 1                ? QStringLiteral("nobody here")
+                                            : QStringLiteral("![[Kara]] and Kara");
+        ids.push_back(add(QStringLiteral("Scene %1").arg(index), body)->id());
+    }
+    std::reverse(ids.begin(), ids.end());
+    ids.insert(ids.begin() + 10, ContentId::create());
+    const QRegularExpression expression(QStringLiteral("kara"), QRegularExpression::CaseInsensitiveOption);
+
+    std::vector<DocumentMatches> oneByOne;
+    for (const ContentId id : ids) {
+        for (DocumentMatches &entry : findInDocuments(project, { id }, expression))
+            oneByOne.push_back(std::move(entry));
+    }
+    const std::vector<DocumentMatches> together = findInDocuments(project, ids, expression);
+    ASSERT_EQ(together.size(), 40U);
+    ASSERT_EQ(together.size(), oneByOne.size());
+    for (std::size_t i = 0; i < together.size(); ++i) {
+        EXPECT_EQ(together[i].documentId, oneByOne[i].documentId);
+        EXPECT_EQ(together[i].title, oneByOne[i].title);
+        EXPECT_EQ(together[i].matches, oneByOne[i].matches);
+    }
+    EXPECT_EQ(together.front().title, QStringLiteral("Scene 59"));
+    EXPECT_EQ(together.front().matches.size(), 1U); // the embed's name is not searched
 }
 
 TEST_F(ProjectFind, ReplaceAllIsOneStepThatUndoesExactly)

@@ -62,6 +62,62 @@ TEST(FindMatches, LineAndColumn)
     EXPECT_EQ(across[0].lineText, u"ab");
 }
 
+namespace {
+
+// Each match's line read the plain way, character by character: what
+// findMatches must give for every match, however many share a line.
+std::vector<TextMatch> matchesReadLineByLine(const QString &text, const QRegularExpression &expression)
+{
+    std::vector<TextMatch> matches;
+    QRegularExpressionMatchIterator it = expression.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.capturedLength(0) == 0)
+            continue;
+        const qsizetype start = match.capturedStart(0);
+        qsizetype lineStart = start;
+        while (lineStart > 0 && text.at(lineStart - 1) != u'\n')
+            --lineStart;
+        qsizetype lineEnd = start;
+        while (lineEnd < text.size() && text.at(lineEnd) != u'\n')
+            ++lineEnd;
+        matches.push_back({ int(start), int(match.capturedLength(0)), text.mid(lineStart, lineEnd - lineStart),
+            int(start - lineStart) });
+    }
+    return matches;
+}
+
+struct MatchLinesRow
+{
+    const char *name;
+    const char *text;
+    const char *pattern; // a regular expression
+};
+
+class FindMatchesLines : public ::testing::TestWithParam<MatchLinesRow>
+{ };
+
+TEST_P(FindMatchesLines, EachMatchCarriesItsOwnLine)
+{
+    const MatchLinesRow &row = GetParam();
+    const QString text = QString::fromUtf8(row.text);
+    const QRegularExpression expression = findPattern(options(row.pattern, true, false, true));
+    const std::vector<TextMatch> expected = matchesReadLineByLine(text, expression);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(findMatches(text, expression), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FindMatchesLines,
+    ::testing::Values(MatchLinesRow { "several_on_one_line", "a cat, a cat\nno\nthe cat", "cat" },
+        MatchLinesRow { "first_character_and_last_line", "cat\ndog\ncat", "cat" },
+        MatchLinesRow { "match_on_the_line_feed", "one\ntwo\nthree", "\\n" },
+        MatchLinesRow { "match_across_lines_then_on_the_next", "ab\ncd cd\ncd", "b\\nc|cd" },
+        MatchLinesRow { "empty_lines_between", "x\n\n\nx\n", "x" },
+        MatchLinesRow { "line_feed_then_the_same_line", "ab\nab", "b\\n|a" }),
+    [](const ::testing::TestParamInfo<MatchLinesRow> &named) { return std::string(named.param.name); });
+
+} // namespace
+
 TEST(ReplaceAll, BackReferences)
 {
     const QRegularExpression words = findPattern(options("(\\w+)", false, false, true));
@@ -110,6 +166,35 @@ TEST(MaskEmbedsAndFootnotes, EachMarkerBecomesOneSpace)
     EXPECT_EQ(
         maskEmbedsAndFootnotes(QStringLiteral("See ![[World Map#North]] here[^fn1] and [^].")), u"See   here  and  .");
 }
+
+namespace {
+
+struct MaskRow
+{
+    const char *name;
+    const char *text;
+    const char *masked;
+};
+
+class MaskEmbedsAndFootnotesRows : public ::testing::TestWithParam<MaskRow>
+{ };
+
+TEST_P(MaskEmbedsAndFootnotesRows, MasksWhereverTheMarkersStand)
+{
+    const MaskRow &row = GetParam();
+    EXPECT_EQ(maskEmbedsAndFootnotes(QString::fromUtf8(row.text)), QString::fromUtf8(row.masked));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MaskEmbedsAndFootnotesRows,
+    ::testing::Values(MaskRow { "no_bracket", "plain words! only", "plain words! only" },
+        MaskRow { "embed_first", "![[Map]] then", "  then" }, MaskRow { "note_first", "[^a] then", "  then" },
+        MaskRow { "plain_bracket_before_an_embed", "[sic] and ![[Map]]", "[sic] and  " },
+        MaskRow { "plain_bracket_before_a_note", "a [b] c[^n]", "a [b] c " },
+        MaskRow { "note_before_an_embed", "x[^n] y ![[M]]", "x  y  " },
+        MaskRow { "brackets_that_mark_nothing", "[[x]] ! [ ^]", "[[x]] ! [ ^]" }),
+    [](const ::testing::TestParamInfo<MaskRow> &named) { return std::string(named.param.name); });
+
+} // namespace
 
 class DocumentOrder : public ::testing::Test
 {
