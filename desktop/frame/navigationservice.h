@@ -3,13 +3,18 @@
 #include "core/foundation/id.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
 
 #include <functional>
 
 // How one feature shows another's object without knowing its panel: a module
 // asks the service to show an object, and the window raises the panel of the
 // module that claims the object's kind (or its own tree for documents and
-// entities) and selects the object there.
+// entities) and selects the object there. It also carries the selections one
+// feature shows in another: a feature publishes what the writer chose, and
+// any feature that shows it subscribes to the signal, neither knowing the
+// other.
 namespace iw::desktop::frame {
 
 // Owned by the window, which answers showObject. GUI thread only.
@@ -30,8 +35,41 @@ public:
     // its status bar).
     bool showObject(core::foundation::ContentId id) const;
 
+    // The writer chose a region on a map; the location is what the region
+    // stands for, null when the choice was cleared.
+    void publishRegion(core::foundation::ContentId locationId) { Q_EMIT regionChosen(locationId); }
+    // The writer chose a span of story time, in the calendar's minutes
+    // (either order).
+    void publishSpan(qint64 startInstant, qint64 endInstant) { Q_EMIT spanChosen(startInstant, endInstant); }
+    // The document the window's editor shows, and its text and selection
+    // as the editor holds them, typing included: read when asked from
+    // what the window gives here. The window tells through documentShown
+    // and shownTextEdited when they change.
+    struct EditorView
+    {
+        std::function<core::foundation::ContentId()> document;
+        std::function<QString()> text;
+        std::function<QString()> selection;
+    };
+    void setEditorView(EditorView view) { m_editor = std::move(view); }
+    core::foundation::ContentId shownDocument() const;
+    QString shownText() const { return m_editor.text ? m_editor.text() : QString(); }
+    QString shownSelection() const { return m_editor.selection ? m_editor.selection() : QString(); }
+    void publishShownDocument(core::foundation::ContentId documentId) { Q_EMIT documentShown(documentId); }
+    void publishShownTextEdited() { Q_EMIT shownTextEdited(); }
+    // The writer asked to read a source's attached file.
+    void requestSourceFile(core::foundation::ContentId sourceId) { Q_EMIT sourceFileRequested(sourceId); }
+
+Q_SIGNALS:
+    void regionChosen(iw::core::foundation::ContentId locationId);
+    void spanChosen(qint64 startInstant, qint64 endInstant);
+    void documentShown(iw::core::foundation::ContentId documentId);
+    void shownTextEdited();
+    void sourceFileRequested(iw::core::foundation::ContentId sourceId);
+
 private:
     Handler m_handler;
+    EditorView m_editor;
 };
 
 } // namespace iw::desktop::frame

@@ -7,6 +7,23 @@
 
 namespace iw::desktop::frame {
 
+namespace {
+
+// "&Save" reads "Save", and "Fish && Chips" reads "Fish & Chips".
+QString withoutMnemonic(const QString &text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        plain += text[i];
+    }
+    return plain;
+}
+
+} // namespace
+
 void WindowCommands::define(const QString &id, std::function<void()> run)
 {
     m_commands[id] = std::move(run);
@@ -38,6 +55,29 @@ bool WindowCommands::isEnabled(const QString &id) const
         return false;
     const auto condition = m_conditions.find(id);
     return condition == m_conditions.end() || !condition->second || condition->second();
+}
+
+std::vector<ListedCommand> WindowCommands::listed() const
+{
+    std::vector<ListedCommand> commands;
+    for (const auto &[id, run] : m_commands) {
+        if (!run)
+            continue;
+        ListedCommand command { id, {}, {}, isEnabled(id) };
+        const auto [first, last] = m_actions.equal_range(id);
+        for (auto it = first; it != last; ++it) {
+            const QAction *action = it->second;
+            if (!action)
+                continue;
+            if (command.text.isEmpty())
+                command.text = withoutMnemonic(action->text());
+            if (command.shortcut.isEmpty())
+                command.shortcut = action->shortcut().toString(QKeySequence::NativeText);
+        }
+        if (!command.text.isEmpty())
+            commands.push_back(std::move(command));
+    }
+    return commands;
 }
 
 bool WindowCommands::isDefined(const QString &id) const

@@ -12,6 +12,17 @@ class QMenu;
 
 namespace iw::desktop::frame {
 
+// A command as the writer finds it by name (in Quick Open): its id, the text
+// of its menu entry without the mnemonic's ampersand, and its key in the
+// platform's own notation (empty when it has none).
+struct ListedCommand
+{
+    QString id;
+    QString text;
+    QString shortcut;
+    bool enabled = false;
+};
+
 // The window's commands by stable dotted id ("codex.deleteEntity"): what
 // each one runs, defined by the part of the window that builds it. Tool-bar
 // entries and keys name a command by its id, so they can be laid out before
@@ -45,6 +56,9 @@ public:
     void updateEnabled();
     // Defined, and its condition (if any) holds.
     bool isEnabled(const QString &id) const;
+    // Every defined command that has a bound action with text, by id; the
+    // text and key are the first bound action's that has them.
+    std::vector<ListedCommand> listed() const;
 
     // A menu filled anew each time it opens ("Variants"): the filler gets
     // the emptied menu. The menu's own entry is enabled while the id has a

@@ -160,6 +160,9 @@ public:
     virtual void bindWhenShown(const QString &dock, app::workspace::Workspace *workspace,
         const std::function<void(app::workspace::Workspace *)> &bind)
         = 0;
+    // A bind that waits for the dock to be shown happens now (before the
+    // module shows something in a panel out of sight).
+    virtual void bindNow(const QString &dock) { static_cast<void>(dock); }
     // Before something that may hang or take the window down (a script):
     // the editor's text reaches the project and the unsaved changes the
     // recovery file; a failure to write is shown in the status bar.

@@ -33,33 +33,82 @@ class QuickOpenResults : public QAbstractListModel
 public:
     explicit QuickOpenResults(QObject *parent) : QAbstractListModel(parent) { }
 
-    // The search has just ranked count hits.
-    void setCount(const app::content::ObjectSearch *search, std::size_t count)
+    // The search has just ranked count hits; the commands follow them.
+    void setCount(const app::content::ObjectSearch *search, std::size_t count,
+        std::vector<const frame::ListedCommand *> commands = {})
     {
         beginResetModel();
         m_search = search;
         m_count = search ? count : 0;
+        m_commands = std::move(commands);
         endResetModel();
     }
 
+    // The rows of objects, before the commands.
+    int objectCount() const { return int(m_count); }
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : int(m_count);
+        return parent.isValid() ? 0 : int(m_count + m_commands.size());
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        const Qt::ItemFlags flags = QAbstractListModel::flags(index);
+        const frame::ListedCommand *command = commandAt(index);
+        return command && !command->enabled ? flags & ~Qt::ItemIsEnabled : flags;
     }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || index.row() >= int(m_count)
+        if (!index.isValid() || index.row() >= rowCount()
             || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
             return {};
+        if (const frame::ListedCommand *command = commandAt(index)) {
+            return command->shortcut.isEmpty()
+                ? CommandPalette::tr("%1  —  command").arg(command->text)
+                : CommandPalette::tr("%1  —  command, %2").arg(command->text, command->shortcut);
+        }
         const app::content::ObjectSearchHit hit = m_search->rankedHit(std::size_t(index.row()));
         return hit.snippet.isEmpty() ? hit.name : hit.name + QStringLiteral("  —  ") + hit.snippet;
+    }
+
+    const frame::ListedCommand *commandAt(const QModelIndex &index) const
+    {
+        if (!index.isValid() || index.row() < int(m_count))
+            return nullptr;
+        const std::size_t row = std::size_t(index.row()) - m_count;
+        return row < m_commands.size() ? m_commands[row] : nullptr;
     }
 
 private:
     const app::content::ObjectSearch *m_search = nullptr;
     std::size_t m_count = 0;
+    std::vector<const frame::ListedCommand *> m_commands;
 };
+
+namespace {
+
+// The commands whose text holds every word of the query, by text.
+std::vector<std::size_t> matchingCommands(const std::vector<frame::ListedCommand> &commands, const QString &query)
+{
+    const QStringList terms = query.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    std::vector<std::size_t> rows;
+    if (terms.isEmpty())
+        return rows;
+    for (std::size_t k = 0; k < commands.size(); ++k) {
+        const bool all = std::all_of(terms.cbegin(), terms.cend(),
+            [&](const QString &term) { return commands[k].text.contains(term, Qt::CaseInsensitive); });
+        if (all)
+            rows.push_back(k);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+        return QString::localeAwareCompare(commands[a].text, commands[b].text) < 0;
+    });
+    return rows;
+}
+
+} // namespace
 
 CommandPalette::CommandPalette(app::workspace::Workspace *workspace, QWidget *parent, QuickOpenIndex *prepared)
     : QDialog(parent), m_workspace(workspace), m_prepared(prepared)
@@ -129,7 +178,7 @@ CommandPalette::~CommandPalette() = default;
 const std::vector<ContentId> &CommandPalette::resultIds() const
 {
     if (!m_idsListed) {
-        const std::size_t count = std::size_t(m_model->rowCount());
+        const std::size_t count = std::size_t(m_model->objectCount());
         m_ids.resize(count);
         for (std::size_t k = 0; k < count; ++k)
             m_ids[k] = m_search->rankedId(k);
@@ -145,24 +194,46 @@ void CommandPalette::refreshResults()
         // Nothing to look for yet: the index need not be waited for.
         if (query.trimmed().isEmpty()) {
             m_idsListed = false;
+            m_commandRows.clear();
             m_model->setCount(nullptr, 0);
             return;
         }
         if (m_prepared) {
-            // Listed once the window's index is ready.
-            m_idsListed = false;
-            m_model->setCount(nullptr, 0);
+            // Objects are listed once the window's index is ready; the
+            // commands need no index.
+            listCommandsOnly(query);
             return;
         }
         // A build the pool has not started yet runs here instead.
         m_building.join();
         m_search = std::move(*m_built);
     }
-    const std::size_t count
-        = m_search->rank(query, static_cast<app::content::ObjectSearchScope>(m_scope->currentIndex()));
+    const auto scope = static_cast<app::content::ObjectSearchScope>(m_scope->currentIndex());
+    const std::size_t count = m_search->rank(query, scope);
+    m_commandRows = scope == app::content::ObjectSearchScope::All ? matchingCommands(m_commands, query)
+                                                                  : std::vector<std::size_t>();
+    std::vector<const frame::ListedCommand *> commands;
+    commands.reserve(m_commandRows.size());
+    for (const std::size_t row : m_commandRows)
+        commands.push_back(&m_commands[row]);
     m_idsListed = false;
-    m_model->setCount(m_search.get(), count);
-    if (count > 0)
+    m_model->setCount(m_search.get(), count, std::move(commands));
+    if (m_model->rowCount() > 0)
+        m_results->setCurrentIndex(m_model->index(0));
+}
+
+void CommandPalette::listCommandsOnly(const QString &query)
+{
+    const auto scope = static_cast<app::content::ObjectSearchScope>(m_scope->currentIndex());
+    m_commandRows = scope == app::content::ObjectSearchScope::All ? matchingCommands(m_commands, query)
+                                                                  : std::vector<std::size_t>();
+    std::vector<const frame::ListedCommand *> commands;
+    commands.reserve(m_commandRows.size());
+    for (const std::size_t row : m_commandRows)
+        commands.push_back(&m_commands[row]);
+    m_idsListed = false;
+    m_model->setCount(nullptr, 0, std::move(commands));
+    if (m_model->rowCount() > 0)
         m_results->setCurrentIndex(m_model->index(0));
 }
 
@@ -180,11 +251,34 @@ void CommandPalette::takePreparedIndex()
     refreshResults();
 }
 
+void CommandPalette::setCommands(std::vector<frame::ListedCommand> commands)
+{
+    m_commands = std::move(commands);
+    refreshResults();
+}
+
+std::vector<QString> CommandPalette::resultCommandIds() const
+{
+    std::vector<QString> ids;
+    ids.reserve(m_commandRows.size());
+    for (const std::size_t row : m_commandRows)
+        ids.push_back(m_commands[row].id);
+    return ids;
+}
+
 void CommandPalette::chooseCurrent()
 {
     const int row = m_results->currentIndex().row();
     if (row < 0 || row >= m_model->rowCount())
         return;
+    if (row >= m_model->objectCount()) {
+        const frame::ListedCommand &command = m_commands[m_commandRows[std::size_t(row - m_model->objectCount())]];
+        if (!command.enabled)
+            return;
+        Q_EMIT commandChosen(command.id);
+        accept();
+        return;
+    }
     Q_EMIT objectChosen(m_search->rankedId(std::size_t(row)));
     accept();
 }

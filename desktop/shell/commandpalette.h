@@ -2,6 +2,7 @@
 
 #include "core/foundation/id.h"
 #include "desktop/frame/poolrun.h"
+#include "desktop/frame/windowcommands.h"
 
 #include <QtWidgets/QDialog>
 
@@ -28,7 +29,8 @@ class QuickOpenResults;
 // Quick Open: the writer types words and sees the documents and entities of
 // the project and its mounted libraries that hold them all, best first
 // (app::content::ObjectSearch ranks them), and jumps to one with Enter or a
-// click. The project's saved searches are offered and added here (one undo
+// click. In the All scope the window's commands whose text holds every word
+// follow the objects, and choosing one runs it. The project's saved searches are offered and added here (one undo
 // step each). Built for one use: the search index is a snapshot of the
 // project as the dialog opens. Given the window's prepared index, it
 // searches a copy of it, and while that is still being built the field
@@ -53,12 +55,20 @@ public:
     QComboBox *savedSearchesBox() const { return m_saved; }
     QPushButton *saveButton() const { return m_save; }
     QListView *resultsList() const { return m_results; }
-    // The ids of the listed rows, in list order.
+    // The ids of the listed objects, in list order (the commands after them
+    // are not among them).
     const std::vector<core::foundation::ContentId> &resultIds() const;
+    // The commands the All scope looks through, as the window lists them.
+    void setCommands(std::vector<frame::ListedCommand> commands);
+    // The ids of the listed commands, in list order, after the objects.
+    std::vector<QString> resultCommandIds() const;
 
 Q_SIGNALS:
     // Once, just before the dialog accepts.
     void objectChosen(iw::core::foundation::ContentId id);
+    // Once, just before the dialog accepts; only an enabled command is
+    // chosen.
+    void commandChosen(const QString &id);
 
 protected:
     // Return, Enter, Up and Down in the search field act on the list.
@@ -68,6 +78,8 @@ private:
     void refreshResults();
     // The prepared index is ready: the list shows what the field asks for.
     void takePreparedIndex();
+    // Lists the commands matching the query while the objects wait for the index.
+    void listCommandsOnly(const QString &query);
     void chooseCurrent();
     void moveSelection(int delta);
     void fillSavedSearches();
@@ -87,6 +99,9 @@ private:
     QPushButton *m_save = nullptr;
     QListView *m_results = nullptr;
     QuickOpenResults *m_model = nullptr;
+    std::vector<frame::ListedCommand> m_commands;
+    // Indexes into m_commands of the listed commands.
+    std::vector<std::size_t> m_commandRows;
     // Listed when asked for: a keystroke that finds thousands need not
     // gather their ids before the list is on screen.
     mutable std::vector<core::foundation::ContentId> m_ids;

@@ -33,28 +33,16 @@ const std::vector<DockSpec> &dockCatalogue()
             { QT_TRANSLATE_NOOP("DockCatalogue", "Document Info"), kWriting, rightUpper, true, true },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Outline"), kWriting, bottom, true, true },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Corkboard"), kWriting, bottom, true, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Board"), kPlanning, bottom, true, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Submissions"), kPlanning, bottom, false, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Agenda"), kPlanning, bottom, false, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Gallery"), kResearch, bottom, true, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Media"), kResearch, bottom, false, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Maps"), kWorld, centre, true, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Sources"), kResearch, bottom, false, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "PDF"), kResearch, bottom, false, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "AI Chat"), kAssistant, rightLower, true, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Comments"), kWriting, rightUpper, true, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Plot Threads"), kPlanning, bottom, false, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Beat Sheet"), kPlanning, bottom, true, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Screenplay"), kWriting, bottom, false, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Relationships"), kWorld, centre, true, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Sprint"), kProgress, bottom, true, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Goals"), kProgress, bottom, true, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Footnotes"), kWriting, rightUpper, false, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Timeline"), kWorld, centre, true, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Conflicts"), kWorld, bottom, true, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Style"), kProgress, bottom, true, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Pinned"), kPlanning, leftLower, true, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Tasks"), kPlanning, leftLower, true, false },
         };
         for (const frame::DockContribution &dock : builtInModuleDocks())
             specs.push_back({ dock.name, dock.group, dock.place, dock.startsOpen, dock.startsCurrent, dock.title });
@@ -92,7 +80,7 @@ std::vector<DockGroup> dockMenuGroups(const std::vector<frame::DockContribution>
                 QStringLiteral("Footnotes"), QStringLiteral("Markdown Preview"), QStringLiteral("Screenplay") } },
         { kWorld,
             { QStringLiteral("Codex"), QStringLiteral("Inspector"), QStringLiteral("Relationships"),
-                QStringLiteral("Timeline"), QStringLiteral("Conflicts"), QStringLiteral("Maps") } },
+                QStringLiteral("Timeline"), QStringLiteral("Conflicts") } },
         { kPlanning,
             { QStringLiteral("Board"), QStringLiteral("Tasks"), QStringLiteral("Agenda"),
                 QStringLiteral("Plot Threads"), QStringLiteral("Beat Sheet"), QStringLiteral("Submissions"),
@@ -115,7 +103,9 @@ std::vector<DockGroup> dockMenuGroups(const std::vector<frame::DockContribution>
             result.begin(), result.end(), [&title](const DockGroup &group) { return group.title == title; });
         if (found == result.end())
             found = result.insert(result.end(), { title, {} });
-        found->docks.append(QString::fromLatin1(dock.name));
+        // A dock the group lists already keeps its place there.
+        if (!found->docks.contains(QLatin1String(dock.name)))
+            found->docks.append(QString::fromLatin1(dock.name));
     }
     // A group whose docks are all a module's that this window lacks.
     std::erase_if(result, [](const DockGroup &group) { return group.docks.isEmpty(); });

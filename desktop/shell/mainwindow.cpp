@@ -167,11 +167,7 @@ MainWindow::~MainWindow()
         bindWhenShown(QStringLiteral("Timeline"), nullptr,
             [panel = m_timelinePanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
     }
-    bindMapPanels(nullptr);
     bindAiPanels(nullptr);
-    bindPlanningPanels(nullptr);
-    bindResearchPanels(nullptr);
-    bindMediaPanels(nullptr);
     bindModules(nullptr);
     if (m_conflictPanel)
         bindWhenShown(QStringLiteral("Conflicts"), nullptr,

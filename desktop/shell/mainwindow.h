@@ -143,29 +143,8 @@ class PlotThreadsPanel;
 class ProjectFindReplaceDialog;
 class ScreenplayPanel;
 } // namespace iw::desktop::manuscript
-namespace iw::desktop::planning {
-class AgendaPanel;
-class GoalsPanel;
-class KanbanBoard;
-class SprintPanel;
-class SubmissionsPanel;
-class TaskListPanel;
-} // namespace iw::desktop::planning
-namespace iw::desktop::media {
-class MediaGalleryPanel;
-class MediaViewer;
-class PdfViewerPanel;
-class ReadAloud;
-} // namespace iw::desktop::media
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
-}
-namespace iw::desktop::research {
-class CommentsPanel;
-class SourcesPanel;
-} // namespace iw::desktop::research
-namespace iw::desktop::map {
-class MapPanel;
 }
 namespace iw::desktop::timeline {
 class TimelineConflictPanel;
@@ -1136,16 +1115,6 @@ private:
     // the previous file as it was. True when written.
     bool writeExportFile(const QString &title, const QString &path, const QByteArray &bytes);
 
-    // Map (mainwindow_maps.cpp): the map panel with its view, tools and dialogs.
-    QWidget *createMapPanel(const QString &name);
-    void registerMapCommands();
-    void bindMapPanels(app::workspace::Workspace *workspace);
-    // The timeline shows only the events at the region's location (all for
-    // a null id); a span chosen on the timeline lights up its locations.
-    void filterTimelineByRegion(core::foundation::ContentId locationId);
-    void highlightSpanOnMap(qint64 startInstant, qint64 endInstant);
-    map::MapPanel *m_mapPanel = nullptr;
-
     // Ai (mainwindow_ai.cpp): the AI Chat panel, the AI commands and the conversion flow.
     QWidget *createAiPanel(const QString &name);
     void registerAiCommands();
@@ -1251,44 +1220,6 @@ private:
     // Counts the tool registries built, so that a request can tell that its
     // registry was replaced (a reload) while it ran.
     quint64 m_mcpGeneration = 0;
-
-    // Planning (mainwindow_planning.cpp): tasks, the task board, agenda, goals, sprints and submissions.
-    QWidget *createPlanningPanel(const QString &name);
-    void registerPlanningCommands();
-    void bindPlanningPanels(app::workspace::Workspace *workspace);
-    planning::TaskListPanel *m_taskList = nullptr;
-    planning::KanbanBoard *m_taskBoard = nullptr;
-    planning::AgendaPanel *m_agenda = nullptr;
-    planning::GoalsPanel *m_goals = nullptr;
-    planning::SprintPanel *m_sprint = nullptr;
-    planning::SubmissionsPanel *m_submissions = nullptr;
-
-    // Research (mainwindow_research.cpp): sources, citations and comments.
-    QWidget *createResearchPanel(const QString &name);
-    void registerResearchCommands();
-    void bindResearchPanels(app::workspace::Workspace *workspace);
-    // The source's attached PDF (its "file" field, relative to the project
-    // folder) in the PDF dock, as the source quotes cite; nothing when it
-    // has none.
-    void openSourcePdf(core::foundation::ContentId sourceId);
-    research::SourcesPanel *m_sources = nullptr;
-    research::CommentsPanel *m_comments = nullptr;
-
-    // Media (mainwindow_media.cpp): the media gallery, viewer, annotation and PDF viewer.
-    QWidget *createMediaPanel(const QString &name);
-    void registerMediaCommands();
-    void bindMediaPanels(app::workspace::Workspace *workspace);
-    // Opens a file in the PDF dock under the title and brings the dock
-    // forward; `source` is the research source the file belongs to, if any.
-    void openPdfFile(const QString &path, const QString &title, core::foundation::ContentId source = {});
-    // The PDF dock's captured quote as a note under the current document.
-    void capturePdfQuote(const QString &text, int page);
-    media::MediaGalleryPanel *m_mediaGallery = nullptr;
-    media::MediaViewer *m_mediaViewer = nullptr;
-    media::PdfViewerPanel *m_pdfViewer = nullptr;
-    core::foundation::ContentId m_pdfSource;
-    // Made on the first Read Aloud.
-    media::ReadAloud *m_readAloud = nullptr;
 
     // The feature modules (mainwindow_modules.cpp): each declares its docks,
     // commands, menu entries, the changes it follows and the objects it goes

@@ -48,6 +48,7 @@ QWidget *MainWindow::createInspector()
     m_inspector = new codex::CodexInspector;
     m_inspector->setWorkspace(m_workspace);
     connect(m_inspector, &codex::CodexInspector::sourceActivated, this, [this](ContentId id) { navigateToObject(id); });
+    connect(m_inspector, &codex::CodexInspector::mediaActivated, this, [this](ContentId id) { navigateToObject(id); });
     connect(m_inspector, &codex::CodexInspector::lifespanRequested, this, &MainWindow::editEntityLifespan);
     connect(m_inspector, &codex::CodexInspector::addFieldRequested, this, &MainWindow::newField);
     connect(m_inspector, &codex::CodexInspector::removeFieldRequested, this, &MainWindow::removeField);

@@ -11,6 +11,7 @@
 #include "core/project/project.h"
 #include "desktop/codex/codexcards.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/frame/navigationservice.h"
 #include "desktop/plugin/desktopplugincontext.h"
 
 #include <QtGui/QFont>
@@ -290,7 +291,7 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // |                          |                                    | word counts (inspector, status bar, sprint) |
 // | DocumentEditor           | documentShown, sourceModeChanged   | reloadMarkdownPreview; FootnotesPanel       |
 // | DocumentEditor           | documentCommitted                  | DocumentTreeModel::refreshDocument          |
-// | CodexInspector           | sourceActivated, mediaActivated    | navigateToObject; MediaViewer + Media tab   |
+// | CodexInspector           | sourceActivated, mediaActivated    | navigateToObject                            |
 // | CodexInspector           | entityEdited, field requests       | reloadCodexNames, newField, removeField,    |
 // |                          |                                    | moveField, promoteField, moveFieldBefore,   |
 // |                          |                                    | editEntityLifespan                          |
@@ -299,12 +300,12 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // | PinnedPanel              | unpinRequested                     | SetPinnedCommand                            |
 // | the four task panels     | tasksChanged                       | refresh all four                            |
 // | Script Console           | worldMutated                       | ProjectEvents::catchUp                      |
-// | SourcesPanel, PdfViewer  | openSourcePdf, captureQuote        | openSourcePdf, capturePdfQuote              |
-// | MapPanel                 | regionSelected                     | filterTimelineByRegion                      |
+// | DocumentEditor           | documentShown                      | NavigationService::publishShownDocument     |
+// | NavigationService        | regionChosen (the map module's)    | TimelinePanel::setLocationFilter            |
 // | AiChatPanel              | actRequested                       | onActRequested                              |
 // | TimelinePanel            | event activated, moved, reordered, | editEvent, moveTimelineEvent(s), reorder,   |
 // |                          | resized, collapse, series point,   | resize, toggle collapsed, enterTimedValue,  |
-// |                          | create, span, context menu         | createEvent, highlightSpanOnMap, menu       |
+// |                          | create, span, context menu         | createEvent, NavigationService, menu        |
 // | TimelineConflictPanel    | fix, manage rules, suggest fix     | fixConflict, manageContinuityRules,         |
 // |                          |                                    | suggestTimelineFix                          |
 // | the document tree model  | modelReset, rowsInserted           | the outline's rows expanded                 |
@@ -374,16 +375,8 @@ void MainWindow::createDocks()
             widget = createTimelinePanel();
         } else if (name == QStringLiteral("Conflicts")) {
             widget = createConflictPanel();
-        } else if (QWidget *mapPanel = createMapPanel(name)) {
-            widget = mapPanel;
         } else if (QWidget *aiPanel = createAiPanel(name)) {
             widget = aiPanel;
-        } else if (QWidget *planningPanel = createPlanningPanel(name)) {
-            widget = planningPanel;
-        } else if (QWidget *researchPanel = createResearchPanel(name)) {
-            widget = researchPanel;
-        } else if (QWidget *mediaPanel = createMediaPanel(name)) {
-            widget = mediaPanel;
         } else {
             auto *pending = new PendingPanel(m_workspace);
             m_pendingPanels[name] = pending;
@@ -393,6 +386,14 @@ void MainWindow::createDocks()
         makeDock(spec.name, widget, widget == codexPane || widget == documentsPane || name == QStringLiteral("Editor"));
     }
     createModuleDocks();
+    // What the editor shows reaches the modules through the navigation
+    // service.
+    connect(m_documentEditor, &editor::DocumentEditor::documentShown, m_navigation,
+        &frame::NavigationService::publishShownDocument);
+    connect(m_documentEditor, &QTextEdit::textChanged, m_navigation, &frame::NavigationService::publishShownTextEdited);
+    m_navigation->setEditorView(
+        { [this] { return m_currentDocument; }, [editor = m_documentEditor] { return editor->toPlainText(); },
+            [editor = m_documentEditor] { return editor->textCursor().selectedText(); } });
     createTimelineToolBar(dock(QStringLiteral("Timeline")));
     placeDocks();
     mountPluginPanels(m_bottomArea);
@@ -424,18 +425,19 @@ void MainWindow::placeDocks()
     ads::CDockAreaWidget *rightLower
         = m_dockManager->addDockWidget(BottomDockWidgetArea, named("Inspector"), m_rightArea);
     tabs(rightLower, { "AI Chat" });
-    tabs(m_centreArea, { "Relationships", "Timeline", "Maps" });
+    tabs(m_centreArea, { "Relationships", "Timeline" });
     m_bottomArea = m_dockManager->addDockWidget(BottomDockWidgetArea, named("Outline"), m_centreArea);
     tabs(m_bottomArea,
         { "Corkboard", "Plot Threads", "Beat Sheet", "Board", "Submissions", "Agenda", "Gallery", "Media", "Sources",
             "PDF", "Screenplay", "Sprint", "Goals", "Style", "Conflicts" });
-    // The modules' docks go at the end of the area of their place.
+    // The modules' docks not placed above go at the end of the area of their
+    // place.
     const std::map<DockPlace, ads::CDockAreaWidget *> areas
         = { { DockPlace::leftUpper, m_leftArea }, { DockPlace::leftLower, leftLower },
               { DockPlace::centre, m_centreArea }, { DockPlace::rightUpper, m_rightArea },
               { DockPlace::rightLower, rightLower }, { DockPlace::bottom, m_bottomArea } };
     for (const frame::DockContribution &module : m_moduleContributions.docks) {
-        if (ads::CDockWidget *moduleDock = named(module.name))
+        if (ads::CDockWidget *moduleDock = named(module.name); moduleDock && !moduleDock->dockAreaWidget())
             m_dockManager->addDockWidgetTabToArea(moduleDock, areas.at(module.place));
     }
 

@@ -16,16 +16,6 @@
 #include "desktop/manuscript/beatsheetpanel.h"
 #include "desktop/manuscript/corkboardpanel.h"
 #include "desktop/manuscript/plotthreadspanel.h"
-#include "desktop/map/mappanel.h"
-#include "desktop/media/mediagallerypanel.h"
-#include "desktop/media/mediaviewer.h"
-#include "desktop/planning/agendapanel.h"
-#include "desktop/planning/goalspanel.h"
-#include "desktop/planning/kanbanboard.h"
-#include "desktop/planning/submissionspanel.h"
-#include "desktop/planning/tasklistpanel.h"
-#include "desktop/research/commentspanel.h"
-#include "desktop/research/sourcespanel.h"
 #include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/timeline/timelinepanel.h"
 
@@ -117,17 +107,6 @@ void MainWindow::registerFollowingPanels()
     const std::uint32_t timelineKinds = kindBits({ K::timeline, K::timeline_event, K::entity, K::map, K::document });
     add("Timeline", timelineKinds, true, true, refreshing(m_timelinePanel));
     add("Conflicts", timelineKinds, true, true, refreshing(m_conflictPanel));
-    add("Maps", kindBits({ K::map, K::entity, K::timeline_event, K::media }), true, true, refreshing(m_mapPanel));
-    const std::uint32_t taskKinds = kindBits({ K::task, K::document });
-    add("Tasks", taskKinds, false, true, refreshing(m_taskList));
-    add("Board", taskKinds, false, true, refreshing(m_taskBoard));
-    add("Agenda", taskKinds, false, true, refreshing(m_agenda));
-    add("Submissions", taskKinds, false, true, refreshing(m_submissions));
-    add("Goals", kindBit(K::document), false, true, refreshing(m_goals));
-    add("Sources", kindBits({ K::source, K::media }), false, true, refreshing(m_sources));
-    add("Comments", kindBits({ K::comment, K::document }), false, false, refreshing(m_comments));
-    add("Gallery", kindBits({ K::media, K::entity }), false, false, refreshing(m_mediaGallery));
-    add("Media", kindBits({ K::media, K::entity }), false, false, refreshing(m_mediaViewer));
     addModuleFollowing();
 }
 

@@ -2,7 +2,6 @@
 
 #include "desktop/codex/codexcards.h"
 #include "desktop/editor/documenteditor.h"
-#include "desktop/planning/goalspanel.h"
 #include "desktop/shell/backgroundruns.h"
 #include "desktop/shell/shortcutregistry.h"
 
@@ -347,8 +346,6 @@ void MainWindow::commitPendingEdits()
     // inspector reach the model first.
     m_documentEditor->commit();
     m_inspector->commitPendingEdits();
-    if (m_goals)
-        m_goals->commitGoal();
     commitModuleEdits();
     // An open line edit or cell editor in another panel finishes its edit
     // when it loses the focus, and so commits it as the one undo step it is;

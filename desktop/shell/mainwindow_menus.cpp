@@ -78,11 +78,7 @@ void MainWindow::registerWindowCommands()
     registerManuscriptCommands();
     registerDocumentCommands();
     registerImportExportCommands();
-    registerMapCommands();
     registerAiCommands();
-    registerPlanningCommands();
-    registerResearchCommands();
-    registerMediaCommands();
     registerModuleCommands();
     setCommand(QStringLiteral("file.quickOpen"), [this] { showCommandPalette(); });
     setCommand(QStringLiteral("file.applyContentPack"), [this] { applyContentPack(); });

@@ -46,6 +46,7 @@ public:
     {
         m_window.bindWhenShown(dock, workspace, bind);
     }
+    void bindNow(const QString &dock) override { m_window.fillIfPending(dock); }
     void secureUnsavedWork() override
     {
         m_window.commitPendingEdits();

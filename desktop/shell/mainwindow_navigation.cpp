@@ -11,8 +11,6 @@
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/editor/documenteditor.h"
-#include "desktop/map/mappanel.h"
-#include "desktop/media/mediaviewer.h"
 #include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/timeline/timelinepanel.h"
 
@@ -41,22 +39,6 @@ void expandAncestors(QTreeView *tree, const QModelIndex &index)
         tree->expand(parent);
 }
 
-// The dock that shows an object of that kind; empty for kinds that no panel
-// goes to by itself (entities and documents have their trees).
-QString dockOfKind(ObjectKind kind)
-{
-    switch (kind) {
-    case ObjectKind::map:
-        return QStringLiteral("Maps");
-    case ObjectKind::task:
-        return QStringLiteral("Board");
-    case ObjectKind::media:
-        return QStringLiteral("Media");
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 void MainWindow::raiseDock(const QString &objectName)
@@ -81,16 +63,6 @@ bool MainWindow::navigateToObject(ContentId id)
         return navigateToEntity(id);
     if (showInModule(id, object->kind()))
         return true;
-    if (const QString target = dockOfKind(object->kind()); !target.isEmpty())
-        fillIfPending(target);
-    if (object->kind() == ObjectKind::map && m_mapPanel)
-        m_mapPanel->selectMap(id);
-    if (object->kind() == ObjectKind::media && m_mediaViewer)
-        m_mediaViewer->showMedia(id);
-    if (const QString target = dockOfKind(object->kind()); !target.isEmpty()) {
-        raiseDock(target);
-        return true;
-    }
     if (object->kind() != ObjectKind::document)
         return false;
 

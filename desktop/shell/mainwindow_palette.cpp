@@ -39,8 +39,16 @@ void MainWindow::prepareQuickOpenIndex()
 void MainWindow::showCommandPalette()
 {
     CommandPalette palette(m_workspace, this, m_quickOpenIndex);
+    palette.setCommands(m_commands.listed());
     connect(&palette, &CommandPalette::objectChosen, this, &MainWindow::navigateToObject);
+    // Run once the palette is gone, so a command that opens a dialog opens
+    // it over the window.
+    QString chosenCommand;
+    connect(
+        &palette, &CommandPalette::commandChosen, this, [&chosenCommand](const QString &id) { chosenCommand = id; });
     palette.exec();
+    if (!chosenCommand.isEmpty() && m_commands.isEnabled(chosenCommand))
+        m_commands.run(chosenCommand);
 }
 
 GuidedTour *MainWindow::guidedTour() const

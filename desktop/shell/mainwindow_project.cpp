@@ -125,11 +125,7 @@ void MainWindow::bindWorkspace()
         bindWhenShown(QStringLiteral("Timeline"), m_workspace,
             [panel = m_timelinePanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
     }
-    bindMapPanels(m_workspace);
     bindAiPanels(m_workspace);
-    bindPlanningPanels(m_workspace);
-    bindResearchPanels(m_workspace);
-    bindMediaPanels(m_workspace);
     bindModules(m_workspace);
     if (m_conflictPanel) {
         bindWhenShown(QStringLiteral("Conflicts"), m_workspace,

@@ -16,6 +16,7 @@
 #include "core/timeline/timelineevent.h"
 #include "core/undo/undostack.h"
 #include "desktop/codex/codexcards.h"
+#include "desktop/frame/navigationservice.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/timeline/timelinedialogcommands.h"
@@ -66,6 +67,17 @@ QWidget *MainWindow::createTimelinePanel()
     connect(m_timelinePanel, &TimelinePanel::eventActivated, this, &MainWindow::editEvent);
     connect(m_timelinePanel, &TimelinePanel::contextMenuRequested, this, &MainWindow::showTimelineContextMenu);
     connect(m_timelinePanel, &TimelinePanel::seriesPointRequested, this, &MainWindow::enterTimedValue);
+    // A region chosen on a map shows only the events at its location (all
+    // when cleared; a timeline not filled yet keeps the filter for when it
+    // is); a span chosen here is offered to the features that show places.
+    connect(m_navigation, &frame::NavigationService::regionChosen, m_timelinePanel,
+        [panel = m_timelinePanel](ContentId id) {
+            if (id.isNull())
+                panel->clearLocationFilter();
+            else
+                panel->setLocationFilter({ id });
+        });
+    connect(m_timelinePanel, &TimelinePanel::spanSelected, m_navigation, &frame::NavigationService::publishSpan);
     registerTimelineEventCommands();
     return m_timelinePanel;
 }

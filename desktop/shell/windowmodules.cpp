@@ -5,6 +5,10 @@
 #include "desktop/chart/chartmodule.h"
 #include "desktop/conlang/conlangmodule.h"
 #include "desktop/frame/navigationservice.h"
+#include "desktop/map/mapmodule.h"
+#include "desktop/media/mediamodule.h"
+#include "desktop/planning/planningmodule.h"
+#include "desktop/research/researchmodule.h"
 #include "desktop/spreadsheet/spreadsheetmodule.h"
 #ifdef IW_HAVE_SCRIPT_CONSOLE
 #include "desktop/scripting/scriptingmodule.h"
@@ -48,6 +52,10 @@ template <typename Module> std::unique_ptr<frame::WindowModule> make(frame::Modu
 std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::ModuleContext &context)
 {
     std::vector<std::unique_ptr<frame::WindowModule>> modules;
+    modules.push_back(make<map::MapModule>(context));
+    modules.push_back(make<planning::PlanningModule>(context));
+    modules.push_back(make<research::ResearchModule>(context));
+    modules.push_back(make<media::MediaModule>(context));
     modules.push_back(make<ttrpg::TabletopModule>(context));
     modules.push_back(make<analytics::AnalyticsModule>(context));
     modules.push_back(make<spreadsheet::SpreadsheetModule>(context));

@@ -1,17 +1,23 @@
 // A feature module joins the real window through what it declares: its dock
 // in the Windows menu and the saved layout, built only when first needed;
-// its command in the menus and the shortcut list.
+// its command in the menus, the shortcut list and Quick Open.
 
 #include "desktop/frame/windowcommands.h"
 #include "desktop/frame/windowmodule.h"
+#include "desktop/shell/commandpalette.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/shortcutregistry.h"
 
 #include "support/windowfixture.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
@@ -20,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -77,6 +84,48 @@ protected:
                 return action->menu();
         }
         return nullptr;
+    }
+
+    struct PaletteVisit
+    {
+        bool seen = false;
+        bool listed = false;
+        bool openAfterChoice = false;
+        QStringList rows;
+    };
+
+    // Opens Quick Open from its command, types the query, chooses the test
+    // command's row if listed (Return), and closes the palette if it is
+    // still open.
+    static PaletteVisit chooseInQuickOpen(MainWindow &window, const QString &query)
+    {
+        PaletteVisit visit;
+        // The palette is modal: it is driven once it is up, and a chosen
+        // command runs when it has closed.
+        QTimer::singleShot(0, [&visit, query] {
+            auto *palette = qobject_cast<iw::desktop::shell::CommandPalette *>(QApplication::activeModalWidget());
+            if (!palette)
+                return;
+            visit.seen = true;
+            QTest::keyClicks(palette->searchField(), query);
+            const QAbstractItemModel *model = palette->resultsList()->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                visit.rows << model->index(row, 0).data().toString();
+            const std::vector<QString> commands = palette->resultCommandIds();
+            const auto found = std::find(commands.begin(), commands.end(), kCountCommand);
+            visit.listed = found != commands.end();
+            if (visit.listed) {
+                const int row = model->rowCount() - int(commands.size()) + int(found - commands.begin());
+                palette->resultsList()->setCurrentIndex(model->index(row, 0));
+                QTest::keyClick(palette->searchField(), Qt::Key_Return);
+            }
+            visit.openAfterChoice = palette->isVisible();
+            if (palette->isVisible())
+                palette->reject();
+        });
+        EXPECT_TRUE(window.commands().run(QStringLiteral("file.quickOpen")));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        return visit;
     }
 
     CounterLog log;
@@ -141,6 +190,34 @@ TEST_F(WindowModulesTest, TheCommandIsInItsMenuAndTheShortcutList)
     for (const iw::desktop::shell::ShortcutInfo &info : window->shortcutRegistry()->commands())
         listed = listed || info.id == kCountCommand;
     EXPECT_TRUE(listed);
+}
+
+TEST_F(WindowModulesTest, QuickOpenFindsTheCommandByItsTextAndRunsIt)
+{
+    const std::unique_ptr<MainWindow> window = makeWindow();
+    window->show();
+    // Every word, in any case and order, of the menu text "Count".
+    PaletteVisit visit = chooseInQuickOpen(*window, QStringLiteral("COU nt"));
+    ASSERT_TRUE(visit.seen);
+    EXPECT_TRUE(visit.listed);
+    const QString shortcut = QKeySequence(QStringLiteral("Ctrl+Alt+Shift+K")).toString(QKeySequence::NativeText);
+    EXPECT_TRUE(visit.rows.contains(QStringLiteral("Count  —  command, %1").arg(shortcut)))
+        << visit.rows.join(u'|').toStdString();
+    EXPECT_FALSE(visit.openAfterChoice);
+    EXPECT_EQ(log.runs, 1);
+
+    // Words the text does not hold list it not.
+    visit = chooseInQuickOpen(*window, QStringLiteral("count zebra"));
+    EXPECT_FALSE(visit.listed);
+    EXPECT_EQ(log.runs, 1);
+
+    // A disabled command is listed, but choosing it neither runs it nor
+    // closes the palette.
+    window->commands().setEnabledWhen(kCountCommand, [] { return false; });
+    visit = chooseInQuickOpen(*window, QStringLiteral("count"));
+    EXPECT_TRUE(visit.listed);
+    EXPECT_TRUE(visit.openAfterChoice);
+    EXPECT_EQ(log.runs, 1);
 }
 
 TEST_F(WindowModulesTest, TheSavedLayoutKeepsTheDockOpenForTheNextWindow)

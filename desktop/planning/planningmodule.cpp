@@ -1,0 +1,116 @@
+#include "desktop/planning/planningmodule.h"
+
+#include "core/document/document.h"
+#include "desktop/frame/navigationservice.h"
+#include "desktop/planning/agendapanel.h"
+#include "desktop/planning/goalspanel.h"
+#include "desktop/planning/kanbanboard.h"
+#include "desktop/planning/sprintpanel.h"
+#include "desktop/planning/submissionspanel.h"
+#include "desktop/planning/tasklistpanel.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
+
+namespace iw::desktop::planning {
+
+using core::content::ObjectKind;
+using core::foundation::ContentId;
+
+namespace {
+
+const char *const kTasks = QT_TRANSLATE_NOOP("PlanningModule", "Tasks");
+const char *const kBoard = QT_TRANSLATE_NOOP("PlanningModule", "Board");
+const char *const kAgenda = QT_TRANSLATE_NOOP("PlanningModule", "Agenda");
+const char *const kSubmissions = QT_TRANSLATE_NOOP("PlanningModule", "Submissions");
+const char *const kGoals = QT_TRANSLATE_NOOP("PlanningModule", "Goals");
+const char *const kSprint = QT_TRANSLATE_NOOP("PlanningModule", "Sprint");
+const char *const kPlanning = QT_TRANSLATE_NOOP("PlanningModule", "&Planning");
+const char *const kProgress = QT_TRANSLATE_NOOP("PlanningModule", "Pro&gress");
+
+QString text(const char *source)
+{
+    return QCoreApplication::translate("PlanningModule", source);
+}
+
+// Refreshes the panel when it is built.
+template <typename Panel> std::function<void()> refreshing(const QPointer<Panel> &panel)
+{
+    return [&panel] {
+        if (panel)
+            panel->refresh();
+    };
+}
+
+} // namespace
+
+void PlanningModule::contribute(frame::ModuleContributions &into)
+{
+    using frame::DockPlace;
+    // Each panel reads the whole project (the goals count every word of the
+    // manuscript): one behind another tab is bound when its dock is shown.
+    const auto dock
+        = [this, &into](const char *name, const char *group, DockPlace place, bool startsOpen, auto &panel, auto make) {
+              into.docks.push_back(
+                  { name, group, text(name), text(group), place, startsOpen, false, false, [this, name, &panel, make] {
+                       panel = make();
+                       frame::bindPanelWhenShown(context(), name, panel, context().workspace());
+                       return static_cast<QWidget *>(panel.data());
+                   } });
+          };
+    dock(kTasks, kPlanning, DockPlace::leftLower, true, m_taskList, [] { return new TaskListPanel; });
+    dock(kBoard, kPlanning, DockPlace::bottom, true, m_taskBoard, [] { return new KanbanBoard; });
+    dock(kSubmissions, kPlanning, DockPlace::bottom, false, m_submissions, [] { return new SubmissionsPanel; });
+    dock(kAgenda, kPlanning, DockPlace::bottom, false, m_agenda, [this] {
+        auto *agenda = new AgendaPanel;
+        frame::NavigationService *navigation = &context().navigation();
+        QObject::connect(agenda, &AgendaPanel::navigateRequested, navigation,
+            [navigation](ContentId id) { navigation->showObject(id); });
+        return agenda;
+    });
+    dock(kGoals, kProgress, DockPlace::bottom, true, m_goals, [] { return new GoalsPanel; });
+    into.docks.push_back({ kSprint, kProgress, text(kSprint), text(kProgress), DockPlace::bottom, true, false, false,
+        [this] { return createSprint(); } });
+
+    const std::uint32_t taskKinds = frame::kindBits({ ObjectKind::task, ObjectKind::document });
+    into.following.push_back({ kTasks, taskKinds, false, true, refreshing(m_taskList) });
+    into.following.push_back({ kBoard, taskKinds, false, true, refreshing(m_taskBoard) });
+    into.following.push_back({ kAgenda, taskKinds, false, true, refreshing(m_agenda) });
+    into.following.push_back({ kSubmissions, taskKinds, false, true, refreshing(m_submissions) });
+    into.following.push_back({ kGoals, frame::kindBit(ObjectKind::document), false, true, refreshing(m_goals) });
+
+    // A task is shown on the board.
+    into.navigation.push_back({ ObjectKind::task, kBoard, [](ContentId) {} });
+}
+
+SprintPanel *PlanningModule::createSprint()
+{
+    m_sprint = new SprintPanel;
+    // Counting reads the whole text: it waits until typing pauses.
+    auto *countLater = new QTimer(m_sprint);
+    countLater->setSingleShot(true);
+    countLater->setInterval(300);
+    frame::NavigationService *navigation = &context().navigation();
+    QObject::connect(countLater, &QTimer::timeout, m_sprint, [sprint = m_sprint.data(), navigation] {
+        sprint->setWordCount(core::document::countWords(navigation->shownText()), navigation->shownDocument());
+    });
+    QObject::connect(navigation, &frame::NavigationService::shownTextEdited, countLater, qOverload<>(&QTimer::start));
+    return m_sprint;
+}
+
+void PlanningModule::bindWorkspace(app::workspace::Workspace *workspace)
+{
+    frame::bindPanelWhenShown(context(), kTasks, m_taskList, workspace);
+    frame::bindPanelWhenShown(context(), kBoard, m_taskBoard, workspace);
+    frame::bindPanelWhenShown(context(), kAgenda, m_agenda, workspace);
+    frame::bindPanelWhenShown(context(), kSubmissions, m_submissions, workspace);
+    frame::bindPanelWhenShown(context(), kGoals, m_goals, workspace);
+}
+
+void PlanningModule::commitEdits()
+{
+    if (m_goals)
+        m_goals->commitGoal();
+}
+
+} // namespace iw::desktop::planning
