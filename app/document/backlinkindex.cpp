@@ -2,6 +2,7 @@
 
 #include "app/library/mountedlibraries.h"
 #include "app/persistence/parallelfor.h"
+#include "app/style/wordlistmatcher.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
@@ -12,7 +13,9 @@
 #include <QtCore/QUuid>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <string>
 
 namespace iw::app::document {
 
@@ -217,6 +220,125 @@ bool BacklinkIndex::keepsNames(ContentId id, const core::content::ContentObject 
     return *known == EntityKey { entity->name(), entity->aliases(), entity->categoryId(), entity->ownFields() };
 }
 
+bool BacklinkIndex::renamedOnly(
+    ContentId id, const core::content::ContentObject *object, bool addedOrTaken, QStringList &names) const
+{
+    const auto *entity = dynamic_cast<const core::entity::Entity *>(object);
+    const auto known = m_entityKeys.constFind(id);
+    if (!entity || known == m_entityKeys.cend() || addedOrTaken)
+        return false;
+    if (known->category != entity->categoryId() || known->ownFields != entity->ownFields())
+        return false;
+    const auto addNames = [&names](const QString &name, const auto &aliases) {
+        if (!name.isEmpty())
+            names.append(name);
+        for (const QString &alias : aliases) {
+            if (!alias.isEmpty())
+                names.append(alias);
+        }
+    };
+    addNames(known->name, known->aliases);
+    addNames(entity->name(), entity->aliases());
+    return true;
+}
+
+namespace {
+
+char16_t foldedUnit(char16_t unit)
+{
+    if (unit < 128)
+        return unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit;
+    return QChar(unit).toCaseFolded().unicode();
+}
+
+// Whether a text holds a name unit by unit under case folding: Horspool's
+// search, its shift table indexed by the low byte of the folded unit (units
+// sharing a byte share the smallest shift, which only skips less).
+class FoldedFinder
+{
+public:
+    explicit FoldedFinder(QStringView name)
+    {
+        m_needle.reserve(std::size_t(name.size()));
+        for (const QChar c : name)
+            m_needle.push_back(foldedUnit(c.unicode()));
+        const std::size_t length = m_needle.size();
+        m_shift.fill(length);
+        for (std::size_t i = 0; i + 1 < length; ++i)
+            m_shift[m_needle[i] & 0xff] = length - 1 - i;
+    }
+
+    bool foundIn(QStringView text) const
+    {
+        const std::size_t length = m_needle.size();
+        const std::size_t size = std::size_t(text.size());
+        if (length == 0 || length > size)
+            return false;
+        const char16_t *units = text.utf16();
+        for (std::size_t at = 0; at + length <= size;) {
+            const char16_t last = foldedUnit(units[at + length - 1]);
+            if (last == m_needle[length - 1]) {
+                std::size_t i = length - 1;
+                while (i > 0 && foldedUnit(units[at + i - 1]) == m_needle[i - 1])
+                    --i;
+                if (i == 0)
+                    return true;
+            }
+            at += m_shift[last & 0xff];
+        }
+        return false;
+    }
+
+private:
+    std::u16string m_needle;
+    std::array<std::size_t, 256> m_shift {};
+};
+
+bool hasSurrogate(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
+} // namespace
+
+std::vector<ContentId> BacklinkIndex::sourcesHolding(const QStringList &names) const
+{
+    // A text whose mentions change with a rename holds a former name where
+    // it matched, or a new name where it may match now. A text that does
+    // not hold one of them unit by unit under case folding cannot match
+    // it: a skipping search finds the few that do, and the matcher with only
+    // these names confirms them.
+    const style::WordListMatcher matcher = style::buildWordListMatcher(names);
+    // Names with characters beyond the basic plane fold as pairs of units,
+    // which the unit search would not see: those go through the matcher.
+    const bool unitSearch = std::none_of(names.begin(), names.end(), hasSurrogate);
+    std::vector<FoldedFinder> finders;
+    if (unitSearch) {
+        for (const QString &name : names)
+            finders.emplace_back(name);
+    }
+    const std::vector<ContentId> ids = mentionCandidateIds(*m_project, m_libraries);
+    std::vector<char> holds(ids.size(), 0);
+    persistence::parallelFor(ids.size(), [&](std::size_t i) {
+        const core::content::ContentObject *object = mentionCandidateObject(*m_project, m_libraries, ids[i]);
+        if (!object)
+            return;
+        const QString text = mentionSourceText(object);
+        if (unitSearch && std::none_of(finders.begin(), finders.end(), [&text](const FoldedFinder &finder) {
+                return finder.foundIn(text);
+            }))
+            return;
+        if (!matcher.findHits(text).empty())
+            holds[i] = 1;
+    });
+    std::vector<ContentId> holding;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (holds[i])
+            holding.push_back(ids[i]);
+    }
+    return holding;
+}
+
 BacklinkIndex::Refresh BacklinkIndex::refresh()
 {
     if (currentStamp() != m_stamp) {
@@ -237,7 +359,9 @@ BacklinkIndex::Refresh BacklinkIndex::refresh()
     for (std::size_t i = 0; i < ids.size(); ++i)
         touched.emplace_back(ids[i], changes[i] != core::content::ObjectChange::changed);
     std::sort(touched.begin(), touched.end());
-    std::vector<std::pair<ContentId, const core::content::ContentObject *>> sources;
+    std::vector<ContentId> sources;
+    std::vector<ContentId> renamed;
+    QStringList names;
     for (auto it = touched.begin(); it != touched.end();) {
         const ContentId id = it->first;
         bool addedOrTaken = false;
@@ -245,17 +369,32 @@ BacklinkIndex::Refresh BacklinkIndex::refresh()
             addedOrTaken = addedOrTaken || it->second;
         const core::content::ContentObject *object = mentionCandidateObject(*m_project, m_libraries, id);
         if (!keepsNames(id, object, addedOrTaken)) {
-            rebuild();
-            return Refresh::everything;
+            if (!renamedOnly(id, object, addedOrTaken, names)) {
+                rebuild();
+                return Refresh::everything;
+            }
+            renamed.push_back(id);
         }
-        sources.emplace_back(id, object);
+        sources.push_back(id);
     }
-    for (const auto &[id, object] : sources) {
+    if (!renamed.empty()) {
+        m_mentions.rebuild();
+        for (const ContentId &id : renamed) {
+            const auto *entity
+                = static_cast<const core::entity::Entity *>(mentionCandidateObject(*m_project, m_libraries, id));
+            m_entityKeys.insert(id, { entity->name(), entity->aliases(), entity->categoryId(), entity->ownFields() });
+        }
+        const std::vector<ContentId> holding = sourcesHolding(names);
+        sources.insert(sources.end(), holding.begin(), holding.end());
+        std::sort(sources.begin(), sources.end());
+        sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+    }
+    for (const ContentId &id : sources) {
         dropSource(id);
-        addSource(id, object);
+        addSource(id, mentionCandidateObject(*m_project, m_libraries, id));
     }
     m_journalPosition = m_project->changeJournalPosition();
-    return Refresh::sources;
+    return renamed.empty() ? Refresh::sources : Refresh::names;
 }
 
 std::vector<Backlink> BacklinkIndex::mentionsOf(ContentId entity) const

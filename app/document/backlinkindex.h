@@ -6,6 +6,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <set>
 #include <tuple>
@@ -70,6 +71,7 @@ public:
     enum class Refresh {
         unchanged, // nothing changed since the index was last brought up to date
         sources, // only the changed objects were scanned again
+        names, // entities were renamed: the texts holding an old or a new name were scanned again
         everything, // the index was rebuilt
     };
     // Brings the index up to date with the project and gives the same
@@ -77,10 +79,14 @@ public:
     // only scanned texts and values (documents and other objects added,
     // changed or taken out, entities' values edited), only those objects are
     // scanned again, so an edit costs what the edited object costs rather
-    // than a scan of the whole project. Anything the names or the reference
-    // fields depend on (an entity's name, aliases, category or own fields,
-    // an entity added or taken out, the categories, the libraries, more
-    // changes than the project's journal keeps) rebuilds everything.
+    // than a scan of the whole project. An entity renamed (its name or
+    // aliases changed, nothing else the reference fields read) has the names
+    // looked up again and scanned again only the texts that hold one of its
+    // former or new names, the only texts whose mentions that can change.
+    // Anything else the names or the reference fields depend on (an entity's
+    // category or own fields, an entity added or taken out, the categories,
+    // the libraries, more changes than the project's journal keeps) rebuilds
+    // everything.
     Refresh refresh();
 
     // A copy of the entity's backlinks; empty when nothing refers to it.
@@ -129,6 +135,14 @@ private:
     // other object's reference fields as they were read.
     bool keepsNames(
         core::foundation::ContentId id, const core::content::ContentObject *object, bool addedOrTaken) const;
+    // Whether the object stored under id is an entity whose names alone
+    // changed since read (its category and own fields as they were); if so
+    // its former and new names are appended to names.
+    bool renamedOnly(core::foundation::ContentId id, const core::content::ContentObject *object, bool addedOrTaken,
+        QStringList &names) const;
+    // The candidate objects whose scanned text holds one of the names, as
+    // a whole word in any letter case (a superset of those that mention one).
+    std::vector<core::foundation::ContentId> sourcesHolding(const QStringList &names) const;
 
     const core::project::Project *m_project;
     const library::MountedLibraries *m_libraries;

@@ -121,9 +121,9 @@ void CodexInspector::catchUpWithProject()
     // again, so selecting the next entity does not wait on the whole project.
     // The reference choices read the entities' names and categories; a
     // refresh that only scanned edited texts and values left those alone.
-    const bool namesKept
-        = m_backlinkIndex && m_backlinkIndex->refresh() != app::document::BacklinkIndex::Refresh::everything;
-    if (!namesKept)
+    using Refresh = app::document::BacklinkIndex::Refresh;
+    const Refresh refreshed = m_backlinkIndex ? m_backlinkIndex->refresh() : Refresh::everything;
+    if (refreshed != Refresh::unchanged && refreshed != Refresh::sources)
         m_referenceChoices.clear();
     m_readStamp = stamp;
 }

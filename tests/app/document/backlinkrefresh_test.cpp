@@ -1,14 +1,19 @@
 #include "app/document/backlinkindex.h"
 #include "app/library/mountedlibraries.h"
 #include "core/document/document.h"
+#include "core/document/documentcommands.h"
 #include "core/entity/entity.h"
+#include "core/entity/entitycommands.h"
+#include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/taxonomy/field.h"
+#include "core/undo/undostack.h"
 #include "support/onelibrary.h"
 #include "support/orderedid.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace iw::app::document;
@@ -20,6 +25,7 @@ using iw::core::foundation::ContentId;
 using iw::core::project::Project;
 using iw::core::taxonomy::Field;
 using iw::core::taxonomy::FieldType;
+using iw::core::undo::UndoStack;
 
 using iw::test::oneLibrary;
 using iw::test::orderedId;
@@ -95,8 +101,8 @@ TEST(BacklinkIndex, RefreshMatchesAFreshIndexAfterEachEdit)
         { "document taken out", [&] { project.takeObject(orderedId(60)); }, Refresh::sources },
         { "project document over a library one", [&] { addDocument(project, 50, QStringLiteral("Carla.")); },
             Refresh::sources },
-        { "entity renamed", [&] { entityAt(project, 20)->setName(QStringLiteral("Waits")); }, Refresh::everything },
-        { "alias added", [&] { entityAt(project, 10)->setAliases({ QStringLiteral("Bruno") }); }, Refresh::everything },
+        { "entity renamed", [&] { entityAt(project, 20)->setName(QStringLiteral("Waits")); }, Refresh::names },
+        { "alias added", [&] { entityAt(project, 10)->setAliases({ QStringLiteral("Bruno") }); }, Refresh::names },
         { "entity added", [&] { addEntity(project, 70, QStringLiteral("Archive")); }, Refresh::everything },
         { "entity taken out", [&] { project.takeObject(orderedId(30)); }, Refresh::everything },
         { "library mounted",
@@ -125,6 +131,103 @@ TEST(BacklinkIndex, RefreshMatchesAFreshIndexAfterEachEdit)
     for (const Backlink &backlink : index.mentionsOf(orderedId(10)))
         annaSources.push_back(backlink.sourceId);
     EXPECT_EQ(annaSources, (std::vector<ContentId> { orderedId(40), orderedId(40), orderedId(45), orderedId(80) }));
+}
+
+// Each step as the window takes it: done on the undo stack, then undone,
+// the index refreshed after both and compared with one built afresh. The
+// renames are taken in by scanning again only the texts that hold the former
+// or the new names, among them texts where the rename moves a name to
+// another entity, lets a shorter name match inside a longer one, or matches
+// in another letter case.
+TEST(BacklinkIndex, RefreshMatchesAFreshIndexAfterEachStepAndItsUndo)
+{
+    Project project;
+    Entity *anna = addEntity(project, 10, QStringLiteral("Anna"));
+    Entity *bruno = addEntity(project, 20, QStringLiteral("Bruno"));
+    bruno->setAliases({ QStringLiteral("Old Town") });
+    Entity *town = addEntity(project, 30, QStringLiteral("Town"));
+    town->setAliases({ QStringLiteral("Anna") });
+    Entity *eclair = addEntity(project, 35, QStringLiteral("Éclair"));
+    addDocument(project, 40, QStringLiteral("Anna walks through the Old Town."));
+    addDocument(project, 50, QStringLiteral("Bruno and ANNA meet Mara at the ÉCLAIR stall."));
+    addDocument(project, 60, QStringLiteral("Nobody here but the river, and mara's boat."));
+    anna->setValue(QStringLiteral("note"), QStringLiteral("Sister of Bruno, fond of éclairs and of Éclair"));
+
+    BacklinkIndex index(project);
+    UndoStack stack;
+    using Refresh = BacklinkIndex::Refresh;
+    struct Step
+    {
+        const char *name;
+        std::function<std::unique_ptr<iw::core::undo::Command>()> command;
+        Refresh expected;
+    };
+    const Step steps[] = {
+        { "rename to a name written in other texts",
+            [&] { return std::make_unique<iw::core::entity::SetEntityNameCommand>(anna, QStringLiteral("Mara")); },
+            Refresh::names },
+        { "rename leaves the name to another entity's alias",
+            [&] { return std::make_unique<iw::core::entity::SetEntityNameCommand>(anna, QStringLiteral("Annabel")); },
+            Refresh::names },
+        { "alias taken away lets a shorter name match",
+            [&] { return std::make_unique<iw::core::entity::SetEntityAliasesCommand>(bruno, std::set<QString>()); },
+            Refresh::names },
+        { "rename in another letter case",
+            [&] { return std::make_unique<iw::core::entity::SetEntityNameCommand>(eclair, QStringLiteral("éCLAIRS")); },
+            Refresh::names },
+        { "name emptied", [&] { return std::make_unique<iw::core::entity::SetEntityNameCommand>(town, QString()); },
+            Refresh::names },
+        { "body gains a mention",
+            [&] {
+                return std::make_unique<iw::core::document::SetDocumentBodyCommand>(
+                    documentAt(project, 60), QStringLiteral("Bruno, Town and Anna by the river."));
+            },
+            Refresh::sources },
+        { "body loses its mentions",
+            [&] {
+                return std::make_unique<iw::core::document::SetDocumentBodyCommand>(
+                    documentAt(project, 50), QStringLiteral("Nobody at the stall."));
+            },
+            Refresh::sources },
+        { "document deleted",
+            [&] { return std::make_unique<iw::core::content::RemoveObjectCommand>(&project, orderedId(40)); },
+            Refresh::sources },
+        { "entity deleted",
+            [&] { return std::make_unique<iw::core::content::RemoveObjectCommand>(&project, orderedId(20)); },
+            Refresh::everything },
+    };
+    const auto expectFresh = [&] {
+        const BacklinkIndex fresh(project);
+        for (const int number : { 10, 20, 30, 35, 40, 50, 60 })
+            EXPECT_EQ(index.mentionsOf(orderedId(number)), fresh.mentionsOf(orderedId(number))) << number;
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        stack.push(step.command());
+        EXPECT_EQ(index.refresh(), step.expected);
+        expectFresh();
+        if (&step == &steps[0]) {
+            // The rename did move names: Mara is met in the second text, and
+            // "Anna" in the first now stands for Town, whose alias it is.
+            const auto sourcesOf = [&](int number) {
+                std::vector<ContentId> sources;
+                for (const Backlink &backlink : index.mentionsOf(orderedId(number)))
+                    sources.push_back(backlink.sourceId);
+                return sources;
+            };
+            const std::vector<ContentId> maraSources = sourcesOf(10);
+            const std::vector<ContentId> townSources = sourcesOf(30);
+            EXPECT_NE(std::count(maraSources.begin(), maraSources.end(), orderedId(50)), 0);
+            EXPECT_NE(std::count(townSources.begin(), townSources.end(), orderedId(40)), 0);
+        }
+        stack.undo();
+        EXPECT_EQ(index.refresh(), step.expected);
+        expectFresh();
+        // The next step starts from this one done.
+        stack.redo();
+        index.refresh();
+        expectFresh();
+    }
 }
 
 } // namespace
