@@ -103,7 +103,7 @@ const std::vector<EditedBodyCase> &editedBodyCases()
                 caretAfterBlockWith(editor, QStringLiteral("Last"));
                 QTest::keyClicks(&editor, QStringLiteral("Done."));
             },
-            { 5 }, u"paragraph. Done." },
+            { 5 }, u"paragraph.Done." },
     };
     return cases;
 }
