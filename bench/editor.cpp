@@ -6,6 +6,7 @@
 // (goal: only the edited one), and writing the body back to Markdown on
 // commit (goal: under 50 ms). The offscreen platform, as on a build machine.
 
+#include "app/markup/markdownchunks.h"
 #include "app/workspace/workspace.h"
 #include "bench/generatedprose.h"
 #include "core/document/document.h"
@@ -158,8 +159,9 @@ void keystrokeToRepaint(benchmark::State &state)
 // Before that, the document is committed without an edit, which must leave
 // its stored body as it was, byte for byte, with no undo step and the
 // project unmodified (unchanged: 1 when so). only_the_edit is 1 when the
-// body written back is the stored one with the typed letters and nothing
-// else changed.
+// body written back is the stored one with only its last paragraph, where
+// the letters were typed, in the editor's form: the typed letters after
+// what the editor writes for that paragraph, every other byte as stored.
 void writeBackOnCommit(benchmark::State &state)
 {
     Fixture fixture;
@@ -183,7 +185,12 @@ void writeBackOnCommit(benchmark::State &state)
         editor.commit();
     }
     state.counters["unchanged"] = unchanged ? 1 : 0;
-    state.counters["only_the_edit"] = document->body() == chapter() + typed ? 1 : 0;
+    const app::markup::MarkdownChunks stored = app::markup::splitMarkdownChunks(chapter());
+    const QString lastParagraph = stored.chunks.constLast();
+    const QString expected
+        = chapter().first(chapter().size() - lastParagraph.size() - stored.separators.constLast().size())
+        + desktop::editor::DocumentEditor::editorMarkdownOf(lastParagraph) + typed;
+    state.counters["only_the_edit"] = document->body() == expected ? 1 : 0;
     editor.setWorkspace(nullptr);
 }
 

@@ -133,6 +133,10 @@ DocumentEditor::~DocumentEditor()
     // must not reach a workspace that is already gone.
     m_embedObject->setWorkspace(nullptr);
     m_footnoteObject->setNumbers(nullptr);
+    m_chunkFormsRun.dropOrJoin();
+    m_codexNamesRun.dropOrJoin();
+    for (frame::PoolRun &run : m_oldChunkFormsRuns)
+        run.dropOrJoin();
 }
 
 void DocumentEditor::setWorkspace(app::workspace::Workspace *workspace)
@@ -150,6 +154,7 @@ void DocumentEditor::setWorkspace(app::workspace::Workspace *workspace)
     // Reading every entity's name waits until a document is shown: a large
     // codex opens without it.
     m_codexNamesPending = true;
+    m_codexNames.reset();
     m_completerModel->setStringList({});
     // Built when a shown document first needs it (refreshMentions).
     m_mentionIndex.reset();
@@ -172,7 +177,7 @@ void DocumentEditor::setWorkspace(app::workspace::Workspace *workspace)
             m_replacedView = viewState();
             m_replacedTyping.reset();
             if (m_pending)
-                m_replacedTyping.emplace(m_shownBody, serializeBody());
+                m_replacedTyping.emplace(m_shownBody, typedBody().text);
         });
         m_replacedConnection = connect(
             events, &app::events::ProjectEvents::projectReplaced, this, &DocumentEditor::followReplacedProject);
@@ -223,9 +228,12 @@ void DocumentEditor::commit()
         setPending(false);
         return;
     }
-    const QString body = serializeBody();
+    app::markup::ChunkMerge written = typedBody();
+    const QString body = written.text;
     // Noted before the push, whose change event then finds the text the
     // editor shows already stored.
+    if (!written.canonical.empty() && mergesTypingChunkwise())
+        m_chunkForms = std::make_shared<ChunkForms>(ChunkForms { body, std::move(written.canonical) });
     m_shownBody = body;
     m_shownFormat = int(BodyFormat::markdown);
     // The text's own history ends here: what came before is the project's to
@@ -260,7 +268,10 @@ void DocumentEditor::showDocument(ContentId id)
         return;
     }
 
-    ensureCodexNames();
+    if (shown->body().size() > kProofreadLaterFrom)
+        startCodexNames();
+    else
+        ensureCodexNames();
     setEnabled(true);
     const bool own = m_workspace->project().object(id) == shown;
     setReadOnly(!own || shown->isLocked());
@@ -339,12 +350,12 @@ void DocumentEditor::followStoredBody(const Document &shown)
     const ViewState state = viewState();
     const bool typed = m_pending;
     const QString base = m_shownBody;
-    const QString typedBody = typed ? serializeBody() : QString();
+    const QString typedText = typed ? typedBody().text : QString();
     m_loading = true;
     setBodyText(shown);
     finishLoading(&shown);
     if (typed)
-        showMergedTyping(base, typedBody, shown.body());
+        showMergedTyping(base, typedText, shown.body());
     restoreViewState(state);
     refreshMentions();
 }
@@ -375,6 +386,7 @@ void DocumentEditor::followReplacedProject()
     const ContentId id = std::exchange(m_replacedId, ContentId());
     const std::optional<std::pair<QString, QString>> typing = std::exchange(m_replacedTyping, std::nullopt);
     m_codexNamesPending = true;
+    m_codexNames.reset();
     m_mentionIndex.reset();
     m_mentions.clear();
     m_currentId = ContentId();
@@ -425,6 +437,7 @@ void DocumentEditor::finishLoading(const Document *shown)
     document()->clearUndoRedoStacks();
     document()->setModified(false);
     m_loading = false;
+    prepareChunkForms();
 }
 
 void DocumentEditor::reloadDocument()
@@ -458,13 +471,18 @@ QString DocumentEditor::serializeBody() const
     if (m_sourceMode || isScreenplay())
         return toPlainText();
     std::unique_ptr<QTextDocument> copy(document()->clone());
+    return writeRichDocument(copy.get());
+}
+
+QString DocumentEditor::writeRichDocument(QTextDocument *document)
+{
     struct Replacement
     {
         int position;
         QString text;
     };
     std::vector<Replacement> replacements;
-    for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat format = fragment.charFormat();
@@ -487,12 +505,86 @@ QString DocumentEditor::serializeBody() const
     std::sort(replacements.begin(), replacements.end(),
         [](const Replacement &a, const Replacement &b) { return a.position > b.position; });
     for (const Replacement &replacement : replacements) {
-        QTextCursor cursor(copy.get());
+        QTextCursor cursor(document);
         cursor.setPosition(replacement.position);
         cursor.setPosition(replacement.position + 1, QTextCursor::KeepAnchor);
         cursor.insertText(replacement.text, QTextCharFormat());
     }
-    return app::markup::documentToMarkdown(copy.get());
+    return app::markup::documentToMarkdown(document);
+}
+
+QString DocumentEditor::editorMarkdownOf(const QString &markdown)
+{
+    QTextDocument document;
+    document.setHtml(markdownToEditorHtml(markdown));
+    rebuildEmbedsIn(&document);
+    rebuildFootnoteRefsIn(&document);
+    return writeRichDocument(&document);
+}
+
+std::vector<QStringList> DocumentEditor::editorFormsOf(const QStringList &chunks)
+{
+    // One conversion for the whole text: the chunks stand apart, each
+    // followed by a paragraph of a word none of them holds, which the
+    // editor writes as it is. Where the forms do not come back one per
+    // chunk (a fence left open swallows what follows), each chunk is
+    // converted alone.
+    QString marker = QStringLiteral("Inkwardenchunkend");
+    while (
+        std::any_of(chunks.begin(), chunks.end(), [&marker](const QString &chunk) { return chunk.contains(marker); }))
+        marker += u'x';
+    QString joined;
+    for (const QString &chunk : chunks)
+        joined += chunk + u"\n\n" + marker + u"\n\n";
+    const app::markup::MarkdownChunks written = app::markup::splitMarkdownChunks(editorMarkdownOf(joined));
+    std::vector<QStringList> forms;
+    forms.reserve(std::size_t(chunks.size()));
+    QStringList current;
+    for (const QString &piece : written.chunks) {
+        if (piece == marker) {
+            forms.push_back(std::exchange(current, {}));
+            continue;
+        }
+        current.append(piece);
+    }
+    if (forms.size() == std::size_t(chunks.size()) && current.isEmpty())
+        return forms;
+    forms.clear();
+    for (const QString &chunk : chunks)
+        forms.push_back(app::markup::splitMarkdownChunks(editorMarkdownOf(chunk)).chunks);
+    return forms;
+}
+
+bool DocumentEditor::mergesTypingChunkwise() const
+{
+    if (m_sourceMode || isScreenplay() || m_shownFormat != int(BodyFormat::markdown))
+        return false;
+    // A body that reads as HTML is shown as such, not as Markdown.
+    return m_shownBody.size() <= kChunkMergeUpTo && m_shownBody.contains(u'\n') && !Qt::mightBeRichText(m_shownBody);
+}
+
+void DocumentEditor::prepareChunkForms()
+{
+    if (!mergesTypingChunkwise() || (m_chunkForms && m_chunkForms->body == m_shownBody))
+        return;
+    if (m_chunkFormsRun.running())
+        m_oldChunkFormsRuns.push_back(std::exchange(m_chunkFormsRun, {}));
+    std::erase_if(m_oldChunkFormsRuns, [](const frame::PoolRun &run) { return !run.running(); });
+    auto forms = std::make_shared<ChunkForms>();
+    forms->body = m_shownBody;
+    m_chunkForms = forms;
+    m_chunkFormsRun = frame::startOnPool(
+        [forms] { forms->forms = editorFormsOf(app::markup::splitMarkdownChunks(forms->body).chunks); });
+}
+
+app::markup::ChunkMerge DocumentEditor::typedBody()
+{
+    const QString edited = serializeBody();
+    if (!mergesTypingChunkwise())
+        return { edited, {} };
+    prepareChunkForms();
+    m_chunkFormsRun.join();
+    return app::markup::mergeEditedChunks(m_shownBody, m_chunkForms->forms, edited);
 }
 
 void DocumentEditor::setSourceMode(bool on)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/document/mentionindex.h"
+#include "app/markup/markdownchunks.h"
 #include "app/style/spellchecker.h"
 #include "core/foundation/id.h"
+#include "desktop/frame/poolrun.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
@@ -18,6 +20,7 @@ class QCompleter;
 class QImage;
 class QMenu;
 class QStringListModel;
+class QTextDocument;
 
 namespace iw::core::document {
 class Document;
@@ -94,6 +97,12 @@ public:
     void rehighlight();
     // The rich-text form of a Markdown body (strike-through as <s>).
     static QString markdownToEditorHtml(const QString &markdown);
+    // The Markdown the editor writes for a Markdown text shown in rich text
+    // and left unedited. Any thread: builds a text document of its own.
+    static QString editorMarkdownOf(const QString &markdown);
+    // editorMarkdownOf for each chunk, as chunks of its own (none for a
+    // chunk the editor drops). Any thread.
+    static std::vector<QStringList> editorFormsOf(const QStringList &chunks);
     // The words of the shown text, counted as the status bar shows them.
     int wordCount() const;
 
@@ -104,6 +113,9 @@ public:
     // Embeds and footnote references.
     void rebuildEmbeds();
     void rebuildFootnoteRefs();
+    // The same for a document of one's own (any thread).
+    static void rebuildEmbedsIn(QTextDocument *document);
+    static void rebuildFootnoteRefsIn(QTextDocument *document);
     void renumberFootnotes();
     void refreshEmbeds();
     void insertEmbed(const QString &target);
@@ -127,6 +139,9 @@ public:
     // The codex's names reach the dictionary and the completer when a
     // document is first shown or completed in, not when a project is bound.
     void ensureCodexNames();
+    // The same, sorted on the pool and taken in when ready (or when
+    // ensureCodexNames is called meanwhile): for a long text shown at once.
+    void startCodexNames();
     void insertCompletion(const QString &completion);
     void refreshMentions();
     const std::vector<MentionRange> &mentions() const { return m_mentions; }
@@ -266,6 +281,19 @@ private:
     // stored base) with the stored body now shown; the typing stays pending.
     void showMergedTyping(const QString &base, const QString &typed, const QString &stored);
     void setPending(bool pending);
+    // What commit writes: the typed text over the stored Markdown, each
+    // chunk the writer left alone as stored (mergeEditedChunks), the rest in
+    // the editor's form.
+    app::markup::ChunkMerge typedBody();
+    // Whether typedBody keeps the stored chunks: rich text over a Markdown
+    // body of more than one chunk and of a size the pool converts quickly.
+    bool mergesTypingChunkwise() const;
+    // Starts working out the editor's form of the stored body's chunks on
+    // the pool, unless known already, so that the first commit finds it.
+    void prepareChunkForms();
+    // Markdown with its object characters (embeds, footnote references)
+    // written out as their markers; the document is changed on the way.
+    static QString writeRichDocument(QTextDocument *document);
     void updateHighlighter();
     void trackChange();
     void setBodyText(const core::document::Document &document);
@@ -319,6 +347,15 @@ private:
     QHash<QString, int> m_footnoteNumbers;
     std::optional<app::document::MentionIndex> m_mentionIndex;
     bool m_codexNamesPending = false;
+    // The codex's names being sorted on the pool (startCodexNames).
+    struct CodexNames
+    {
+        std::vector<QString> completer; // the project's entity names, sorted by the pool
+        QStringList words; // the words of every name and category, for the dictionary
+    };
+    std::shared_ptr<CodexNames> m_codexNames;
+    frame::PoolRun m_codexNamesRun;
+    void takeCodexNames(const std::shared_ptr<CodexNames> &names);
     std::vector<MentionRange> m_mentions;
     bool m_centeredCaretMode = false;
     bool m_focusMode = false;
@@ -333,6 +370,19 @@ private:
     static constexpr int kProofreadingSliceMs = 8;
     QStringListModel *m_completerModel = nullptr;
     QCompleter *m_completer = nullptr;
+    // The editor's form of each chunk of a stored body, as the pool worked it
+    // out or a commit left it. Read only after the run that fills it is
+    // joined.
+    struct ChunkForms
+    {
+        QString body;
+        std::vector<QStringList> forms;
+    };
+    std::shared_ptr<ChunkForms> m_chunkForms;
+    frame::PoolRun m_chunkFormsRun;
+    // Runs started for bodies shown before, still to be joined as the editor goes.
+    std::vector<frame::PoolRun> m_oldChunkFormsRuns;
+    static constexpr qsizetype kChunkMergeUpTo = 8 * 1024 * 1024;
 };
 
 } // namespace iw::desktop::editor

@@ -2,6 +2,7 @@
 // completion, and the codex names the spell checker accepts.
 
 #include "app/document/entitycards.h"
+#include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectlink.h"
 #include "core/project/project.h"
@@ -169,10 +170,73 @@ void DocumentEditor::addCodexNamesToDictionary()
 
 void DocumentEditor::ensureCodexNames()
 {
+    if (m_codexNames) {
+        // Being sorted on the pool: taken in now, by whoever needs them.
+        m_codexNamesRun.join();
+        takeCodexNames(m_codexNames);
+        return;
+    }
     if (!std::exchange(m_codexNamesPending, false))
         return;
     addCodexNamesToDictionary();
     updateCompleterNames();
+}
+
+void DocumentEditor::startCodexNames()
+{
+    if (m_codexNames || !m_workspace || !std::exchange(m_codexNamesPending, false))
+        return;
+    // Reading the names is quick; sorting thousands of them in the
+    // locale's order and splitting them into words is not, and goes to the
+    // pool while the text is shown.
+    auto names = std::make_shared<CodexNames>();
+    const core::project::Project &project = m_workspace->project();
+    for (const core::foundation::ContentId &id : project.objectIds())
+        app::document::appendEntityNames(project.object(id), names->completer);
+    std::vector<QString> withLibraries;
+    for (const core::foundation::ContentId &id : m_workspace->libraries().allObjects(project))
+        app::document::appendEntityNames(m_workspace->libraries().findObject(project, id), withLibraries);
+    const core::taxonomy::Taxonomy &taxonomy = project.taxonomy();
+    for (const core::foundation::CategoryId id : taxonomy.categoryIds()) {
+        if (const core::taxonomy::Category *category = taxonomy.category(id))
+            withLibraries.push_back(category->name());
+    }
+    m_codexNames = names;
+    m_codexNamesRun = frame::startOnPool(
+        [names, libraryNames = std::move(withLibraries)] {
+            std::vector<QString> &sorted = names->completer;
+            std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+                const int order = QString::localeAwareCompare(a, b);
+                return order != 0 ? order < 0 : a < b;
+            });
+            sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+            for (const QString &name : libraryNames)
+                names->words.append(name.split(u' ', Qt::SkipEmptyParts));
+        },
+        this, [this, names] { takeCodexNames(names); });
+}
+
+void DocumentEditor::takeCodexNames(const std::shared_ptr<CodexNames> &names)
+{
+    if (names != m_codexNames)
+        return;
+    m_codexNames.reset();
+    for (const QString &word : std::as_const(names->words))
+        m_spellChecker.addWord(word);
+    QStringList completer;
+    completer.reserve(qsizetype(names->completer.size()));
+    for (const QString &name : names->completer)
+        completer.append(name);
+    m_completerModel->setStringList(completer);
+    // The shown text is checked again for the words now known; a long one
+    // a slice at a time.
+    if (document()->characterCount() > kProofreadLaterFrom && m_proofreadingHighlighter->document()) {
+        m_proofreadingHighlighter->setDeferring(true);
+        m_proofreadingHighlighter->setDeferring(false);
+        m_proofreadTimer.start();
+    } else {
+        rehighlight();
+    }
 }
 
 void DocumentEditor::reloadCodexNames()
@@ -180,7 +244,9 @@ void DocumentEditor::reloadCodexNames()
     // Re-reading the names repaints links and footnote numbers, which the
     // text document reports as changes; none of them is an edit.
     const bool loading = std::exchange(m_loading, true);
-    // Names still waiting for their first document are read then.
+    // Names still waiting for their first document are read then; names
+    // being sorted on the pool are out of date and read again here.
+    m_codexNames.reset();
     if (!m_codexNamesPending) {
         addCodexNamesToDictionary();
         updateCompleterNames();

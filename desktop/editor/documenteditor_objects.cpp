@@ -40,9 +40,17 @@ template <typename Visit> void forEachObject(const QTextDocument *document, int 
 
 void DocumentEditor::rebuildEmbeds()
 {
+    rebuildEmbedsIn(document());
+}
+
+void DocumentEditor::rebuildEmbedsIn(QTextDocument *document)
+{
     static const QRegularExpression pattern(QStringLiteral(R"(!\[\[([^\]]+)\]\])"));
+    // A text without the marker is not searched block by block.
+    if (!document->toRawText().contains(QStringLiteral("![[")))
+        return;
     for (;;) {
-        QTextCursor found = document()->find(pattern, 0);
+        QTextCursor found = document->find(pattern, 0);
         if (found.isNull())
             return;
         const auto embeds = app::document::findEmbeds(found.selectedText());
@@ -58,15 +66,22 @@ void DocumentEditor::rebuildEmbeds()
 
 void DocumentEditor::rebuildFootnoteRefs()
 {
+    rebuildFootnoteRefsIn(document());
+}
+
+void DocumentEditor::rebuildFootnoteRefsIn(QTextDocument *document)
+{
     static const QRegularExpression pattern(QStringLiteral(R"(\[\^([^\]]+)\])"));
+    if (!document->toRawText().contains(QStringLiteral("[^")))
+        return;
     for (;;) {
-        QTextCursor found = document()->find(pattern, 0);
+        QTextCursor found = document->find(pattern, 0);
         if (found.isNull())
             return;
         const QRegularExpressionMatch match = pattern.match(found.selectedText());
         if (!match.hasMatch())
             return;
-        QTextCursor at(document());
+        QTextCursor at(document);
         at.setPosition(found.selectionStart() + 1);
         QTextCharFormat format = at.charFormat();
         format.setObjectType(FootnoteRefObjectType);

@@ -59,7 +59,10 @@ void DocumentEditor::applyDocumentFont(const Document *shown)
             base = 12;
         font.setPointSize(std::max(base + m_zoomSteps, 4));
     }
-    document()->setDefaultFont(font);
+    // The text document lays its whole text out again at every font it is
+    // given, the same one included.
+    if (document()->defaultFont() != font)
+        document()->setDefaultFont(font);
 }
 
 void DocumentEditor::setEditorFont(const QString &family, int pointSize)
@@ -214,10 +217,15 @@ void DocumentEditor::applyPageLayout()
         root.setTopMargin(logicalDpiY());
         root.setBottomMargin(logicalDpiY());
     } else {
-        // Without sides of their own the document margin holds all round.
+        // Without sides of their own the document margin holds all round. A
+        // side already as wide as the margin (a freshly loaded text has them
+        // all so) stays: clearing it would lay the whole text out again for
+        // the same picture.
         for (const int side : { QTextFormat::FrameLeftMargin, QTextFormat::FrameRightMargin,
-                 QTextFormat::FrameTopMargin, QTextFormat::FrameBottomMargin })
-            root.clearProperty(side);
+                 QTextFormat::FrameTopMargin, QTextFormat::FrameBottomMargin }) {
+            if (root.hasProperty(side) && !qFuzzyCompare(root.doubleProperty(side) + 1.0, root.margin() + 1.0))
+                root.clearProperty(side);
+        }
     }
     if (root != current)
         document()->rootFrame()->setFrameFormat(root);
