@@ -1483,44 +1483,8 @@
         <translation>Corcho</translation>
     </message>
     <message>
-        <source>Board</source>
-        <translation>Tablero</translation>
-    </message>
-    <message>
-        <source>Submissions</source>
-        <translation>Envíos</translation>
-    </message>
-    <message>
-        <source>Agenda</source>
-        <translation>Agenda</translation>
-    </message>
-    <message>
-        <source>Gallery</source>
-        <translation>Galería</translation>
-    </message>
-    <message>
-        <source>Media</source>
-        <translation>Multimedia</translation>
-    </message>
-    <message>
-        <source>Maps</source>
-        <translation>Mapas</translation>
-    </message>
-    <message>
-        <source>Sources</source>
-        <translation>Fuentes</translation>
-    </message>
-    <message>
-        <source>PDF</source>
-        <translation>PDF</translation>
-    </message>
-    <message>
         <source>AI Chat</source>
         <translation>Chat de IA</translation>
-    </message>
-    <message>
-        <source>Comments</source>
-        <translation>Comentarios</translation>
     </message>
     <message>
         <source>Plot Threads</source>
@@ -1537,14 +1501,6 @@
     <message>
         <source>Relationships</source>
         <translation>Relaciones</translation>
-    </message>
-    <message>
-        <source>Sprint</source>
-        <translation>Sprint</translation>
-    </message>
-    <message>
-        <source>Goals</source>
-        <translation>Objetivos</translation>
     </message>
     <message>
         <source>Footnotes</source>
@@ -1565,10 +1521,6 @@
     <message>
         <source>Pinned</source>
         <translation>Fijados</translation>
-    </message>
-    <message>
-        <source>Tasks</source>
-        <translation>Tareas</translation>
     </message>
 </context>
 <context>
@@ -3110,6 +3062,17 @@
     </message>
 </context>
 <context>
+    <name>MapModule</name>
+    <message>
+        <source>Maps</source>
+        <translation>Mapas</translation>
+    </message>
+    <message>
+        <source>W&amp;orld</source>
+        <translation>&amp;Mundo</translation>
+    </message>
+</context>
+<context>
     <name>MapObjectOperations</name>
     <message>
         <source>The map is no longer in the project.</source>
@@ -3323,6 +3286,37 @@
     <message>
         <source>The changes made here could not be merged with those another program saved (%1), so the project was not reloaded and the unsaved changes are kept in memory.</source>
         <translation>Los cambios hechos aquí no se han podido combinar con los que ha guardado otro programa (%1), así que el proyecto no se ha recargado y los cambios sin guardar se conservan en memoria.</translation>
+    </message>
+</context>
+<context>
+    <name>MediaModule</name>
+    <message>
+        <source>Gallery</source>
+        <translation>Galería</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Multimedia</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>&amp;Research</source>
+        <translation>&amp;Investigación</translation>
+    </message>
+    <message>
+        <source>Open PDF</source>
+        <translation>Abrir PDF</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>Documentos PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Captured a quote from page %1</source>
+        <translation>Se ha capturado una cita de la página %1</translation>
     </message>
 </context>
 <context>
@@ -4389,6 +4383,41 @@
     </message>
 </context>
 <context>
+    <name>PlanningModule</name>
+    <message>
+        <source>Tasks</source>
+        <translation>Tareas</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation>Tablero</translation>
+    </message>
+    <message>
+        <source>Agenda</source>
+        <translation>Agenda</translation>
+    </message>
+    <message>
+        <source>Submissions</source>
+        <translation>Envíos</translation>
+    </message>
+    <message>
+        <source>Goals</source>
+        <translation>Objetivos</translation>
+    </message>
+    <message>
+        <source>Sprint</source>
+        <translation>Sprint</translation>
+    </message>
+    <message>
+        <source>&amp;Planning</source>
+        <translation>&amp;Planificación</translation>
+    </message>
+    <message>
+        <source>Pro&amp;gress</source>
+        <translation>Pro&amp;greso</translation>
+    </message>
+</context>
+<context>
     <name>PlanningTools</name>
     <message>
         <source>&quot;new_title&quot; must be a non-empty string.</source>
@@ -5065,6 +5094,25 @@
     <message>
         <source>Move category under entity</source>
         <translation>Mover la categoría bajo una entidad</translation>
+    </message>
+</context>
+<context>
+    <name>ResearchModule</name>
+    <message>
+        <source>Sources</source>
+        <translation>Fuentes</translation>
+    </message>
+    <message>
+        <source>Comments</source>
+        <translation>Comentarios</translation>
+    </message>
+    <message>
+        <source>&amp;Research</source>
+        <translation>&amp;Investigación</translation>
+    </message>
+    <message>
+        <source>&amp;Writing</source>
+        <translation>&amp;Escritura</translation>
     </message>
 </context>
 <context>
@@ -14215,6 +14263,14 @@ Elige No para montarla en solo lectura.</translation>
         <source>Name:</source>
         <translation>Nombre:</translation>
     </message>
+    <message>
+        <source>%1  —  command</source>
+        <translation>%1  —  orden</translation>
+    </message>
+    <message>
+        <source>%1  —  command, %2</source>
+        <translation>%1  —  orden, %2</translation>
+    </message>
 </context>
 <context>
     <name>iw::desktop::shell::GuidedTour</name>
@@ -16458,18 +16514,6 @@ Review them first? Nothing you have written is lost either way — it stays open
     <message>
         <source>Maps</source>
         <translation>Mapas</translation>
-    </message>
-    <message>
-        <source>Open PDF</source>
-        <translation>Abrir PDF</translation>
-    </message>
-    <message>
-        <source>PDF documents (*.pdf)</source>
-        <translation>Documentos PDF (*.pdf)</translation>
-    </message>
-    <message>
-        <source>Captured a quote from page %1</source>
-        <translation>Se ha capturado una cita de la página %1</translation>
     </message>
     <message>
         <source>System default</source>

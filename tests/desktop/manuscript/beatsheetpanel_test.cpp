@@ -78,6 +78,7 @@ TEST_F(BeatSheetTest, TemplateTextsAreShownTranslatedAndStoredUnderTheirKeys)
         (std::vector<BeatAssignment> { { QStringLiteral("Setup"), scene->id() } }));
     EXPECT_TRUE(manuscript.stack().undoText().contains(QStringLiteral("«Planteamiento»")))
         << manuscript.stack().undoText().toStdString();
+    settle();
     EXPECT_EQ(panel.beatTable()->topLevelItem(0)->text(2), QStringLiteral("Turn"));
 
     const QStringList report = app::document::manuscriptHealthReport(manuscript.project()).split(u'\n');
