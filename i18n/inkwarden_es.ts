@@ -256,6 +256,389 @@
     </message>
 </context>
 <context>
+    <name>BeatTemplates</name>
+    <message>
+        <source>Three-Act Structure</source>
+        <translation>Estructura en tres actos</translation>
+    </message>
+    <message>
+        <source>The classic setup / confrontation / resolution shape.</source>
+        <translation>La forma clásica de planteamiento / confrontación / resolución.</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>Planteamiento</translation>
+    </message>
+    <message>
+        <source>Establish the ordinary world, protagonist, and stakes.</source>
+        <translation>Presenta el mundo ordinario, al protagonista y lo que está en juego.</translation>
+    </message>
+    <message>
+        <source>Inciting Incident</source>
+        <translation>Incidente incitador</translation>
+    </message>
+    <message>
+        <source>The event that disrupts the status quo.</source>
+        <translation>El suceso que rompe el statu quo.</translation>
+    </message>
+    <message>
+        <source>First Plot Point</source>
+        <translation>Primer punto de giro</translation>
+    </message>
+    <message>
+        <source>The protagonist commits; the end of Act I.</source>
+        <translation>El protagonista se compromete; el final del primer acto.</translation>
+    </message>
+    <message>
+        <source>Midpoint</source>
+        <translation>Punto medio</translation>
+    </message>
+    <message>
+        <source>A major turn that raises the stakes.</source>
+        <translation>Un gran giro que eleva lo que está en juego.</translation>
+    </message>
+    <message>
+        <source>Second Plot Point</source>
+        <translation>Segundo punto de giro</translation>
+    </message>
+    <message>
+        <source>The low point that launches Act III.</source>
+        <translation>El punto más bajo que da paso al tercer acto.</translation>
+    </message>
+    <message>
+        <source>Climax</source>
+        <translation>Clímax</translation>
+    </message>
+    <message>
+        <source>The final confrontation.</source>
+        <translation>La confrontación final.</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Resolución</translation>
+    </message>
+    <message>
+        <source>The new normal; loose ends tied.</source>
+        <translation>La nueva normalidad; los cabos sueltos, atados.</translation>
+    </message>
+    <message>
+        <source>The Hero&apos;s Journey</source>
+        <translation>El viaje del héroe</translation>
+    </message>
+    <message>
+        <source>The twelve-stage monomyth of departure, initiation and return.</source>
+        <translation>El monomito de doce etapas: partida, iniciación y regreso.</translation>
+    </message>
+    <message>
+        <source>Ordinary World</source>
+        <translation>Mundo ordinario</translation>
+    </message>
+    <message>
+        <source>The hero&apos;s normal life before the adventure.</source>
+        <translation>La vida normal del héroe antes de la aventura.</translation>
+    </message>
+    <message>
+        <source>Call to Adventure</source>
+        <translation>La llamada a la aventura</translation>
+    </message>
+    <message>
+        <source>A problem or challenge is presented.</source>
+        <translation>Surge un problema o un desafío.</translation>
+    </message>
+    <message>
+        <source>Refusal of the Call</source>
+        <translation>El rechazo de la llamada</translation>
+    </message>
+    <message>
+        <source>The hero hesitates or resists.</source>
+        <translation>El héroe duda o se resiste.</translation>
+    </message>
+    <message>
+        <source>Meeting the Mentor</source>
+        <translation>El encuentro con el mentor</translation>
+    </message>
+    <message>
+        <source>Guidance and tools for the journey.</source>
+        <translation>Consejo y herramientas para el viaje.</translation>
+    </message>
+    <message>
+        <source>Crossing the Threshold</source>
+        <translation>El cruce del umbral</translation>
+    </message>
+    <message>
+        <source>The hero commits and enters the special world.</source>
+        <translation>El héroe se compromete y entra en el mundo especial.</translation>
+    </message>
+    <message>
+        <source>Tests, Allies, Enemies</source>
+        <translation>Pruebas, aliados, enemigos</translation>
+    </message>
+    <message>
+        <source>Learning the rules of the new world.</source>
+        <translation>Aprender las reglas del nuevo mundo.</translation>
+    </message>
+    <message>
+        <source>Approach to the Inmost Cave</source>
+        <translation>La aproximación a la caverna más profunda</translation>
+    </message>
+    <message>
+        <source>Preparing for the central ordeal.</source>
+        <translation>La preparación para la odisea central.</translation>
+    </message>
+    <message>
+        <source>The Ordeal</source>
+        <translation>La odisea</translation>
+    </message>
+    <message>
+        <source>The hero&apos;s greatest fear; a life-or-death crisis.</source>
+        <translation>El mayor temor del héroe; una crisis de vida o muerte.</translation>
+    </message>
+    <message>
+        <source>Reward</source>
+        <translation>La recompensa</translation>
+    </message>
+    <message>
+        <source>The hero survives and seizes the prize.</source>
+        <translation>El héroe sobrevive y se hace con el premio.</translation>
+    </message>
+    <message>
+        <source>The Road Back</source>
+        <translation>El camino de vuelta</translation>
+    </message>
+    <message>
+        <source>Driven to complete the journey home.</source>
+        <translation>Impulsado a completar el viaje de regreso.</translation>
+    </message>
+    <message>
+        <source>Resurrection</source>
+        <translation>La resurrección</translation>
+    </message>
+    <message>
+        <source>The final test; the hero is purified.</source>
+        <translation>La prueba final; el héroe queda purificado.</translation>
+    </message>
+    <message>
+        <source>Return with the Elixir</source>
+        <translation>El regreso con el elixir</translation>
+    </message>
+    <message>
+        <source>Home, transformed, with a boon for the world.</source>
+        <translation>En casa, transformado, con un don para el mundo.</translation>
+    </message>
+    <message>
+        <source>Save the Cat!</source>
+        <translation>¡Salva al gato!</translation>
+    </message>
+    <message>
+        <source>A fifteen-beat sheet that times each turn of a story from its opening to its final image.</source>
+        <translation>Una hoja de quince momentos que sitúa cada giro de la historia desde su apertura hasta su imagen final.</translation>
+    </message>
+    <message>
+        <source>Opening Image</source>
+        <translation>Imagen de apertura</translation>
+    </message>
+    <message>
+        <source>A snapshot of the hero&apos;s world before.</source>
+        <translation>Una instantánea del mundo del héroe antes del cambio.</translation>
+    </message>
+    <message>
+        <source>Theme Stated</source>
+        <translation>Enunciado del tema</translation>
+    </message>
+    <message>
+        <source>The story&apos;s thematic premise, spoken.</source>
+        <translation>La premisa temática de la historia, dicha en voz alta.</translation>
+    </message>
+    <message>
+        <source>Set-Up</source>
+        <translation>Presentación</translation>
+    </message>
+    <message>
+        <source>The hero, their flaw, and what&apos;s missing.</source>
+        <translation>El héroe, su defecto y lo que le falta.</translation>
+    </message>
+    <message>
+        <source>Catalyst</source>
+        <translation>Catalizador</translation>
+    </message>
+    <message>
+        <source>The life-changing event.</source>
+        <translation>El suceso que cambia una vida.</translation>
+    </message>
+    <message>
+        <source>Debate</source>
+        <translation>Debate</translation>
+    </message>
+    <message>
+        <source>The hero doubts the journey ahead.</source>
+        <translation>El héroe duda del viaje que le espera.</translation>
+    </message>
+    <message>
+        <source>Break into Two</source>
+        <translation>Paso al segundo acto</translation>
+    </message>
+    <message>
+        <source>The hero chooses to act; the adventure begins.</source>
+        <translation>El héroe decide actuar; comienza la aventura.</translation>
+    </message>
+    <message>
+        <source>B Story</source>
+        <translation>Trama B</translation>
+    </message>
+    <message>
+        <source>The secondary (often love/theme) storyline starts.</source>
+        <translation>Empieza la trama secundaria (a menudo la amorosa o la del tema).</translation>
+    </message>
+    <message>
+        <source>Fun and Games</source>
+        <translation>Diversión y juegos</translation>
+    </message>
+    <message>
+        <source>The promise of the premise; set pieces.</source>
+        <translation>La promesa de la premisa; las grandes escenas.</translation>
+    </message>
+    <message>
+        <source>A false victory or false defeat; stakes raised.</source>
+        <translation>Una falsa victoria o una falsa derrota; sube lo que está en juego.</translation>
+    </message>
+    <message>
+        <source>Bad Guys Close In</source>
+        <translation>Los malos acechan</translation>
+    </message>
+    <message>
+        <source>Pressure mounts, internal and external.</source>
+        <translation>La presión crece, por dentro y por fuera.</translation>
+    </message>
+    <message>
+        <source>All Is Lost</source>
+        <translation>Todo está perdido</translation>
+    </message>
+    <message>
+        <source>The lowest point; a whiff of death.</source>
+        <translation>El punto más bajo; un aroma a muerte.</translation>
+    </message>
+    <message>
+        <source>Dark Night of the Soul</source>
+        <translation>La noche oscura del alma</translation>
+    </message>
+    <message>
+        <source>The hero&apos;s despair before the answer.</source>
+        <translation>La desesperación del héroe antes de la respuesta.</translation>
+    </message>
+    <message>
+        <source>Break into Three</source>
+        <translation>Paso al tercer acto</translation>
+    </message>
+    <message>
+        <source>The solution is found; theme and plot converge.</source>
+        <translation>Se encuentra la solución; tema y trama convergen.</translation>
+    </message>
+    <message>
+        <source>Finale</source>
+        <translation>Final</translation>
+    </message>
+    <message>
+        <source>The hero proves change and wins.</source>
+        <translation>El héroe demuestra que ha cambiado y vence.</translation>
+    </message>
+    <message>
+        <source>Final Image</source>
+        <translation>Imagen final</translation>
+    </message>
+    <message>
+        <source>The mirror of the opening; how far they&apos;ve come.</source>
+        <translation>El reflejo de la apertura; lo lejos que han llegado.</translation>
+    </message>
+    <message>
+        <source>The Snowflake Method</source>
+        <translation>El método del copo de nieve</translation>
+    </message>
+    <message>
+        <source>Ten escalating steps that grow a one-sentence summary into a first draft.</source>
+        <translation>Diez pasos crecientes que convierten un resumen de una frase en un primer borrador.</translation>
+    </message>
+    <message>
+        <source>One-Sentence Summary</source>
+        <translation>Resumen en una frase</translation>
+    </message>
+    <message>
+        <source>A single sentence that sells the whole novel.</source>
+        <translation>Una sola frase que vende toda la novela.</translation>
+    </message>
+    <message>
+        <source>One-Paragraph Summary</source>
+        <translation>Resumen en un párrafo</translation>
+    </message>
+    <message>
+        <source>Five sentences: setup, three disasters, ending.</source>
+        <translation>Cinco frases: planteamiento, tres desastres y desenlace.</translation>
+    </message>
+    <message>
+        <source>Character Summaries</source>
+        <translation>Resúmenes de personajes</translation>
+    </message>
+    <message>
+        <source>A page per major character: goal, motivation, conflict.</source>
+        <translation>Una página por personaje principal: objetivo, motivación y conflicto.</translation>
+    </message>
+    <message>
+        <source>One-Page Plot Summary</source>
+        <translation>Resumen de la trama en una página</translation>
+    </message>
+    <message>
+        <source>Expand each paragraph sentence into its own paragraph.</source>
+        <translation>Desarrolla cada frase del párrafo en un párrafo propio.</translation>
+    </message>
+    <message>
+        <source>Character Charts</source>
+        <translation>Fichas de personajes</translation>
+    </message>
+    <message>
+        <source>Detailed backstory and worldview for each character.</source>
+        <translation>Historia previa y visión del mundo detalladas de cada personaje.</translation>
+    </message>
+    <message>
+        <source>Four-Page Synopsis</source>
+        <translation>Sinopsis de cuatro páginas</translation>
+    </message>
+    <message>
+        <source>Expand each plot paragraph into a full page.</source>
+        <translation>Desarrolla cada párrafo de la trama en una página entera.</translation>
+    </message>
+    <message>
+        <source>Character Bibles</source>
+        <translation>Biblias de personajes</translation>
+    </message>
+    <message>
+        <source>Everything about each character.</source>
+        <translation>Todo sobre cada personaje.</translation>
+    </message>
+    <message>
+        <source>Scene List</source>
+        <translation>Lista de escenas</translation>
+    </message>
+    <message>
+        <source>A list of every scene: POV and what happens.</source>
+        <translation>Una lista de todas las escenas: punto de vista y lo que ocurre.</translation>
+    </message>
+    <message>
+        <source>Scene Briefs</source>
+        <translation>Fichas de escena</translation>
+    </message>
+    <message>
+        <source>A paragraph per scene before writing.</source>
+        <translation>Un párrafo por escena antes de escribir.</translation>
+    </message>
+    <message>
+        <source>First Draft</source>
+        <translation>Primer borrador</translation>
+    </message>
+    <message>
+        <source>Write the manuscript from the scene briefs.</source>
+        <translation>Escribe el manuscrito a partir de las fichas de escena.</translation>
+    </message>
+</context>
+<context>
     <name>BibTeXImport</name>
     <message>
         <source>A value of the BibTeX text grows past %1 characters (a string macro that repeats itself); nothing was imported.</source>
@@ -1914,6 +2297,189 @@
     <message>
         <source>Section %1</source>
         <translation>Sección %1</translation>
+    </message>
+</context>
+<context>
+    <name>HealthReport</name>
+    <message>
+        <source>(unassigned)</source>
+        <translation>(sin asignar)</translation>
+    </message>
+    <message>
+        <source>Hard-to-read sentences</source>
+        <translation>Frases difíciles de leer</translation>
+    </message>
+    <message>
+        <source>Passive voice</source>
+        <translation>Voz pasiva</translation>
+    </message>
+    <message>
+        <source>Crutch words</source>
+        <translation>Muletillas</translation>
+    </message>
+    <message>
+        <source>Repeated words</source>
+        <translation>Palabras repetidas</translation>
+    </message>
+    <message>
+        <source>Wordy phrases</source>
+        <translation>Expresiones rebuscadas</translation>
+    </message>
+    <message>
+        <source>Weak adverbs</source>
+        <translation>Adverbios débiles</translation>
+    </message>
+    <message>
+        <source>Clichés</source>
+        <translation>Clichés</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Otros</translation>
+    </message>
+    <message>
+        <source>Manuscript Health Report</source>
+        <translation>Informe de salud del manuscrito</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>Resumen</translation>
+    </message>
+    <message>
+        <source>Metric</source>
+        <translation>Métrica</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valor</translation>
+    </message>
+    <message>
+        <source>Documents</source>
+        <translation>Documentos</translation>
+    </message>
+    <message>
+        <source>Total words</source>
+        <translation>Palabras en total</translation>
+    </message>
+    <message>
+        <source>Total characters</source>
+        <translation>Caracteres en total</translation>
+    </message>
+    <message>
+        <source>Average words per document</source>
+        <translation>Media de palabras por documento</translation>
+    </message>
+    <message>
+        <source>Longest document</source>
+        <translation>Documento más largo</translation>
+    </message>
+    <message>
+        <source>%1 words</source>
+        <translation>%1 palabras</translation>
+    </message>
+    <message>
+        <source>Shortest document</source>
+        <translation>Documento más corto</translation>
+    </message>
+    <message>
+        <source>Dialogue and narration</source>
+        <translation>Diálogo y narración</translation>
+    </message>
+    <message>
+        <source>Measure</source>
+        <translation>Medida</translation>
+    </message>
+    <message>
+        <source>Words</source>
+        <translation>Palabras</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Proporción</translation>
+    </message>
+    <message>
+        <source>Dialogue</source>
+        <translation>Diálogo</translation>
+    </message>
+    <message>
+        <source>Narration</source>
+        <translation>Narración</translation>
+    </message>
+    <message>
+        <source>Readability</source>
+        <translation>Legibilidad</translation>
+    </message>
+    <message>
+        <source>Flesch Reading Ease</source>
+        <translation>Facilidad de lectura de Flesch</translation>
+    </message>
+    <message>
+        <source>%1 (higher is easier)</source>
+        <translation>%1 (cuanto más alto, más fácil)</translation>
+    </message>
+    <message>
+        <source>Flesch–Kincaid Grade</source>
+        <translation>Nivel de Flesch–Kincaid</translation>
+    </message>
+    <message>
+        <source>Average words per sentence</source>
+        <translation>Media de palabras por frase</translation>
+    </message>
+    <message>
+        <source>Average syllables per word</source>
+        <translation>Media de sílabas por palabra</translation>
+    </message>
+    <message>
+        <source>Point-of-view balance</source>
+        <translation>Equilibrio de puntos de vista</translation>
+    </message>
+    <message>
+        <source>Point of view</source>
+        <translation>Punto de vista</translation>
+    </message>
+    <message>
+        <source>Scenes</source>
+        <translation>Escenas</translation>
+    </message>
+    <message>
+        <source>Writing style</source>
+        <translation>Estilo de escritura</translation>
+    </message>
+    <message>
+        <source>No style issues flagged.</source>
+        <translation>No se ha señalado ningún problema de estilo.</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Categoría</translation>
+    </message>
+    <message>
+        <source>Issues</source>
+        <translation>Problemas</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>World coverage</source>
+        <translation>Cobertura del mundo</translation>
+    </message>
+    <message>
+        <source>Entities</source>
+        <translation>Entidades</translation>
+    </message>
+    <message>
+        <source>Under-developed entities</source>
+        <translation>Entidades poco desarrolladas</translation>
+    </message>
+    <message>
+        <source>Timelines</source>
+        <translation>Líneas temporales</translation>
+    </message>
+    <message>
+        <source>Timeline events</source>
+        <translation>Sucesos de las líneas temporales</translation>
     </message>
 </context>
 <context>

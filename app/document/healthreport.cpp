@@ -4,6 +4,7 @@
 #include "app/style/defaultrules.h"
 #include "app/style/stylerule.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>
 
 #include <algorithm>
@@ -49,7 +50,7 @@ QString reportFixed(double value, int decimals)
 QString reportPointOfViewCell(const QString &pointOfView)
 {
     if (pointOfView.isEmpty())
-        return QStringLiteral("(unassigned)");
+        return QCoreApplication::translate("HealthReport", "(unassigned)");
     QString cell;
     cell.reserve(pointOfView.size() + 8);
     for (qsizetype i = 0; i < pointOfView.size(); ++i) {
@@ -80,21 +81,21 @@ QString styleCategoryLabel(int kind)
 {
     switch (kind) {
     case style::LongSentence:
-        return QStringLiteral("Hard-to-read sentences");
+        return QCoreApplication::translate("HealthReport", "Hard-to-read sentences");
     case style::PassiveVoice:
-        return QStringLiteral("Passive voice");
+        return QCoreApplication::translate("HealthReport", "Passive voice");
     case style::CrutchWord:
-        return QStringLiteral("Crutch words");
+        return QCoreApplication::translate("HealthReport", "Crutch words");
     case style::RepeatedWord:
-        return QStringLiteral("Repeated words");
+        return QCoreApplication::translate("HealthReport", "Repeated words");
     case style::Wordiness:
-        return QStringLiteral("Wordy phrases");
+        return QCoreApplication::translate("HealthReport", "Wordy phrases");
     case style::Adverb:
-        return QStringLiteral("Weak adverbs");
+        return QCoreApplication::translate("HealthReport", "Weak adverbs");
     case style::Cliche:
-        return QStringLiteral("Clichés");
+        return QCoreApplication::translate("HealthReport", "Clichés");
     default:
-        return QStringLiteral("Other");
+        return QCoreApplication::translate("HealthReport", "Other");
     }
 }
 
@@ -117,53 +118,72 @@ QString manuscriptHealthReport(const core::project::Project &project)
 
     const auto number = [](qint64 value) { return QString::number(value); };
     QStringList lines;
-    lines << QStringLiteral("# Manuscript Health Report") << QString();
+    lines << QStringLiteral("# ") + QCoreApplication::translate("HealthReport", "Manuscript Health Report")
+          << QString();
 
-    lines << QStringLiteral("## Overview") << QString() << QStringLiteral("| Metric | Value |")
-          << QStringLiteral("| --- | --- |");
-    lines << reportRow({ QStringLiteral("Documents"), number(prose.documents) })
-          << reportRow({ QStringLiteral("Total words"), number(prose.words) })
-          << reportRow({ QStringLiteral("Total characters"), number(prose.characters) })
-          << reportRow({ QStringLiteral("Average words per document"), number(prose.averageWords) })
-          << reportRow({ QStringLiteral("Longest document"), number(prose.longestDocument) + QLatin1String(" words") })
-          << reportRow(
-                 { QStringLiteral("Shortest document"), number(prose.shortestDocument) + QLatin1String(" words") })
+    lines << QStringLiteral("## ") + QCoreApplication::translate("HealthReport", "Overview") << QString()
+          << reportRow({ QCoreApplication::translate("HealthReport", "Metric"),
+                 QCoreApplication::translate("HealthReport", "Value") })
+          << reportRow({ QStringLiteral("---"), QStringLiteral("---") });
+    lines << reportRow({ QCoreApplication::translate("HealthReport", "Documents"), number(prose.documents) })
+          << reportRow({ QCoreApplication::translate("HealthReport", "Total words"), number(prose.words) })
+          << reportRow({ QCoreApplication::translate("HealthReport", "Total characters"), number(prose.characters) })
+          << reportRow({ QCoreApplication::translate("HealthReport", "Average words per document"),
+                 number(prose.averageWords) })
+          << reportRow({ QCoreApplication::translate("HealthReport", "Longest document"),
+                 QCoreApplication::translate("HealthReport", "%1 words").arg(prose.longestDocument) })
+          << reportRow({ QCoreApplication::translate("HealthReport", "Shortest document"),
+                 QCoreApplication::translate("HealthReport", "%1 words").arg(prose.shortestDocument) })
           << QString();
 
     const qint64 spoken = qint64(prose.dialogueWords) + prose.narrationWords;
-    lines << QStringLiteral("## Dialogue and narration") << QString() << QStringLiteral("| Measure | Words | Share |")
-          << QStringLiteral("| --- | --- | --- |");
-    lines << reportRow(
-        { QStringLiteral("Dialogue"), number(prose.dialogueWords), reportShare(prose.dialogueWords, spoken) + u'%' })
-          << reportRow({ QStringLiteral("Narration"), number(prose.narrationWords),
+    lines << QStringLiteral("## ") + QCoreApplication::translate("HealthReport", "Dialogue and narration") << QString()
+          << reportRow({ QCoreApplication::translate("HealthReport", "Measure"),
+                 QCoreApplication::translate("HealthReport", "Words"),
+                 QCoreApplication::translate("HealthReport", "Share") })
+          << reportRow({ QStringLiteral("---"), QStringLiteral("---"), QStringLiteral("---") });
+    lines << reportRow({ QCoreApplication::translate("HealthReport", "Dialogue"), number(prose.dialogueWords),
+        reportShare(prose.dialogueWords, spoken) + u'%' })
+          << reportRow({ QCoreApplication::translate("HealthReport", "Narration"), number(prose.narrationWords),
                  reportShare(prose.narrationWords, spoken) + u'%' })
           << QString();
 
-    lines << QStringLiteral("## Readability") << QString() << QStringLiteral("| Metric | Value |")
-          << QStringLiteral("| --- | --- |");
-    lines << reportRow({ QStringLiteral("Flesch Reading Ease"),
-        reportFixed(readability.fleschReadingEase, 1) + QLatin1String(" (higher is easier)") })
-          << reportRow({ QStringLiteral("Flesch\u2013Kincaid Grade"), reportFixed(readability.fleschKincaidGrade, 1) })
-          << reportRow({ QStringLiteral("Average words per sentence"), reportFixed(readability.wordsPerSentence, 1) })
-          << reportRow({ QStringLiteral("Average syllables per word"), reportFixed(readability.syllablesPerWord, 2) })
+    lines << QStringLiteral("## ") + QCoreApplication::translate("HealthReport", "Readability") << QString()
+          << reportRow({ QCoreApplication::translate("HealthReport", "Metric"),
+                 QCoreApplication::translate("HealthReport", "Value") })
+          << reportRow({ QStringLiteral("---"), QStringLiteral("---") });
+    lines << reportRow({ QCoreApplication::translate("HealthReport", "Flesch Reading Ease"),
+        QCoreApplication::translate("HealthReport", "%1 (higher is easier)")
+            .arg(reportFixed(readability.fleschReadingEase, 1)) })
+          << reportRow({ QCoreApplication::translate("HealthReport", "Flesch–Kincaid Grade"),
+                 reportFixed(readability.fleschKincaidGrade, 1) })
+          << reportRow({ QCoreApplication::translate("HealthReport", "Average words per sentence"),
+                 reportFixed(readability.wordsPerSentence, 1) })
+          << reportRow({ QCoreApplication::translate("HealthReport", "Average syllables per word"),
+                 reportFixed(readability.syllablesPerWord, 2) })
           << QString();
 
     if (!pointsOfView.empty()) {
         qint64 allWords = 0;
         for (const PointOfViewTally &tally : pointsOfView)
             allWords += tally.words;
-        lines << QStringLiteral("## Point-of-view balance") << QString()
-              << QStringLiteral("| Point of view | Words | Scenes | Share |")
-              << QStringLiteral("| --- | --- | --- | --- |");
+        lines << QStringLiteral("## ") + QCoreApplication::translate("HealthReport", "Point-of-view balance")
+              << QString()
+              << reportRow({ QCoreApplication::translate("HealthReport", "Point of view"),
+                     QCoreApplication::translate("HealthReport", "Words"),
+                     QCoreApplication::translate("HealthReport", "Scenes"),
+                     QCoreApplication::translate("HealthReport", "Share") })
+              << reportRow(
+                     { QStringLiteral("---"), QStringLiteral("---"), QStringLiteral("---"), QStringLiteral("---") });
         for (const PointOfViewTally &tally : pointsOfView)
             lines << reportRow({ reportPointOfViewCell(tally.pointOfView), number(tally.words), number(tally.documents),
                 reportShare(tally.words, allWords) + u'%' });
         lines << QString();
     }
 
-    lines << QStringLiteral("## Writing style") << QString();
+    lines << QStringLiteral("## ") + QCoreApplication::translate("HealthReport", "Writing style") << QString();
     if (issuesByKind.empty()) {
-        lines << QStringLiteral("No style issues flagged.");
+        lines << QCoreApplication::translate("HealthReport", "No style issues flagged.");
     } else {
         qint64 total = 0;
         for (const auto &[kind, count] : issuesByKind)
@@ -171,19 +191,27 @@ QString manuscriptHealthReport(const core::project::Project &project)
         std::vector<std::pair<int, qint64>> rows(issuesByKind.begin(), issuesByKind.end());
         // The map gave kind order; a stable sort keeps it among equal counts.
         std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
-        lines << QStringLiteral("| Category | Issues |") << QStringLiteral("| --- | --- |");
+        lines << reportRow({ QCoreApplication::translate("HealthReport", "Category"),
+            QCoreApplication::translate("HealthReport", "Issues") })
+              << reportRow({ QStringLiteral("---"), QStringLiteral("---") });
         for (const auto &[kind, count] : rows)
             lines << reportRow({ styleCategoryLabel(kind), number(count) });
-        lines << reportRow({ QStringLiteral("**Total**"), number(total) });
+        lines << reportRow(
+            { QStringLiteral("**") + QCoreApplication::translate("HealthReport", "Total") + QStringLiteral("**"),
+                number(total) });
     }
     lines << QString();
 
-    lines << QStringLiteral("## World coverage") << QString() << QStringLiteral("| Metric | Value |")
-          << QStringLiteral("| --- | --- |");
-    lines << reportRow({ QStringLiteral("Entities"), number(world.entities) })
-          << reportRow({ QStringLiteral("Under-developed entities"), number(world.underDevelopedEntities) })
-          << reportRow({ QStringLiteral("Timelines"), number(world.timelines) })
-          << reportRow({ QStringLiteral("Timeline events"), number(world.timelineEvents) });
+    lines << QStringLiteral("## ") + QCoreApplication::translate("HealthReport", "World coverage") << QString()
+          << reportRow({ QCoreApplication::translate("HealthReport", "Metric"),
+                 QCoreApplication::translate("HealthReport", "Value") })
+          << reportRow({ QStringLiteral("---"), QStringLiteral("---") });
+    lines << reportRow({ QCoreApplication::translate("HealthReport", "Entities"), number(world.entities) })
+          << reportRow({ QCoreApplication::translate("HealthReport", "Under-developed entities"),
+                 number(world.underDevelopedEntities) })
+          << reportRow({ QCoreApplication::translate("HealthReport", "Timelines"), number(world.timelines) })
+          << reportRow(
+                 { QCoreApplication::translate("HealthReport", "Timeline events"), number(world.timelineEvents) });
 
     return lines.join(u'\n') + u'\n';
 }

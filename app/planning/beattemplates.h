@@ -37,6 +37,12 @@ struct BeatTemplate
     friend bool operator==(const BeatTemplate &, const BeatTemplate &) = default;
 };
 
+// A template's name or description, or a beat's title or description, as
+// the writer reads it: in the interface's language where its catalogue has
+// it, as stored otherwise. What is stored and matched (a beat title in the
+// project's beat sheet) stays as the template holds it.
+QString beatTemplateText(const QString &text);
+
 // The four templates, three-act, heros-journey, save-the-cat and snowflake in
 // that order, built afresh on every call.
 std::vector<BeatTemplate> beatTemplates();

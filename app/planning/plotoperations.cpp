@@ -164,7 +164,7 @@ Result<const Beat *> appliedBeat(const core::project::Project &project, const QS
     }
     return Error(ErrorCode::notFound,
         QCoreApplication::translate("PlotOperations", "'%1' is not a beat of the applied template '%2'.")
-            .arg(title, applied->name));
+            .arg(beatTemplateText(title), beatTemplateText(applied->name)));
 }
 
 void pushSheet(core::undo::UndoStack &stack, core::project::Project &project, const QString &label, BeatSheet sheet)
@@ -304,7 +304,8 @@ Result<void> applyBeatTemplate(core::undo::UndoStack &stack, core::project::Proj
             if (!kept)
                 sheet.assignments.push_back({ beat->title, assignment.documentId });
         }
-        label = QCoreApplication::translate("PlotOperations", "Apply Beat Sheet “%1”").arg(chosen->name);
+        label = QCoreApplication::translate("PlotOperations", "Apply Beat Sheet “%1”")
+                    .arg(beatTemplateText(chosen->name));
     }
     if (sheet == current)
         return {};
@@ -338,7 +339,8 @@ Result<void> assignBeat(
     if (sheet == project.beatSheet())
         return {};
     pushSheet(stack, project,
-        QCoreApplication::translate("PlotOperations", "Assign “%1” to Beat “%2”").arg(document->title(), title),
+        QCoreApplication::translate("PlotOperations", "Assign “%1” to Beat “%2”")
+            .arg(document->title(), beatTemplateText(title)),
         std::move(sheet));
     return {};
 }
@@ -354,8 +356,9 @@ Result<void> clearBeat(core::undo::UndoStack &stack, core::project::Project &pro
         [&](const BeatAssignment &assignment) { return beatKey(assignment.beatName) == beatKey(title); });
     if (sheet == project.beatSheet())
         return {};
-    pushSheet(
-        stack, project, QCoreApplication::translate("PlotOperations", "Clear Beat “%1”").arg(title), std::move(sheet));
+    pushSheet(stack, project,
+        QCoreApplication::translate("PlotOperations", "Clear Beat “%1”").arg(beatTemplateText(title)),
+        std::move(sheet));
     return {};
 }
 

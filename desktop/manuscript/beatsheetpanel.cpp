@@ -91,7 +91,7 @@ void BeatSheetPanel::refresh()
     m_combo->clear();
     m_combo->addItem(tr("(no structure)"), QString());
     for (const app::planning::BeatTemplate &beatTemplate : app::planning::beatTemplates())
-        m_combo->addItem(beatTemplate.name, beatTemplate.id);
+        m_combo->addItem(app::planning::beatTemplateText(beatTemplate.name), beatTemplate.id);
     m_table->clear();
     if (!m_workspace) {
         m_populating = false;
@@ -112,8 +112,8 @@ void BeatSheetPanel::refresh()
     if (const app::planning::BeatTemplate *beatTemplate = app::planning::findBeatTemplate(sheet.templateId)) {
         for (const app::planning::Beat &beat : beatTemplate->beats) {
             auto *item = new QTreeWidgetItem(m_table);
-            item->setText(0, beat.title);
-            item->setToolTip(0, beat.description);
+            item->setText(0, app::planning::beatTemplateText(beat.title));
+            item->setToolTip(0, app::planning::beatTemplateText(beat.description));
             item->setText(1, tr("%1%").arg(QString::number(beat.position, 'g', 3)));
             item->setData(0, Qt::UserRole, beat.title);
             if (const Document *document = app::planning::beatDocument(project, beat.title)) {

@@ -1,7 +1,11 @@
 #include "desktop/manuscript/beatsheetpanel.h"
 
+#include "app/document/healthreport.h"
 #include "core/undo/undostack.h"
+#include "desktop/shell/launchrequest.h"
 #include "support/manuscriptproject.h"
+
+#include <QtCore/QTranslator>
 
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QComboBox>
@@ -44,6 +48,46 @@ TEST_F(BeatSheetTest, NoStructureShowsTheHintAndRefreshingPushesNothing)
     panel.refresh();
     EXPECT_EQ(panel.structureBox()->currentIndex(), 0);
     EXPECT_EQ(manuscript.stack().undoCount(), 0);
+}
+
+// In Spanish the templates' names, beats and descriptions are shown
+// translated, while the beat a scene is assigned to is stored under the
+// template's own title; the exported health report's headings and labels
+// come out in Spanish too, its tables whole.
+TEST_F(BeatSheetTest, TemplateTextsAreShownTranslatedAndStoredUnderTheirKeys)
+{
+    struct Installed
+    {
+        QTranslator spanish;
+        ~Installed() { QCoreApplication::removeTranslator(&spanish); }
+    } installed;
+    ASSERT_TRUE(shell::loadInterfaceCatalogue(installed.spanish, QLocale(QStringLiteral("es"))));
+    QCoreApplication::installTranslator(&installed.spanish);
+    manuscript.project().setBeatSheet({ QStringLiteral("three-act"), {} });
+    panel.setCurrentObject(scene->id());
+    panel.refresh();
+    EXPECT_EQ(panel.structureBox()->itemText(1), QStringLiteral("Estructura en tres actos"));
+    EXPECT_EQ(panel.structureBox()->itemText(3), QStringLiteral("¡Salva al gato!"));
+    QTreeWidgetItem *setup = panel.beatTable()->topLevelItem(0);
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->text(0), QStringLiteral("Planteamiento"));
+    EXPECT_EQ(
+        setup->toolTip(0), QStringLiteral("Presenta el mundo ordinario, al protagonista y lo que está en juego."));
+    panel.assignCurrentScene(setup->data(0, Qt::UserRole).toString());
+    EXPECT_EQ(manuscript.project().beatSheet().assignments,
+        (std::vector<BeatAssignment> { { QStringLiteral("Setup"), scene->id() } }));
+    EXPECT_TRUE(manuscript.stack().undoText().contains(QStringLiteral("«Planteamiento»")))
+        << manuscript.stack().undoText().toStdString();
+    settle();
+    EXPECT_EQ(panel.beatTable()->topLevelItem(0)->text(2), QStringLiteral("Turn"));
+
+    const QStringList report = app::document::manuscriptHealthReport(manuscript.project()).split(u'\n');
+    ASSERT_GT(report.size(), 8);
+    EXPECT_EQ(report[0], QStringLiteral("# Informe de salud del manuscrito"));
+    EXPECT_EQ(report[2], QStringLiteral("## Resumen"));
+    EXPECT_EQ(report[4], QStringLiteral("| Métrica | Valor |"));
+    EXPECT_EQ(report[5], QStringLiteral("| --- | --- |"));
+    EXPECT_TRUE(report[6].startsWith(QStringLiteral("| Documentos | "))) << report[6].toStdString();
 }
 
 TEST_F(BeatSheetTest, ChoosingATemplateKeepsSharedBeatsAndUndoRestoresAll)
