@@ -6,6 +6,7 @@
 #include "core/project/project.h"
 #include "core/project/projectrecords.h"
 #include "core/undo/undostack.h"
+#include "desktop/shell/quickopenindex.h"
 #include "desktop/shell/quickopenlist.h"
 
 #include <QtCore/QAbstractListModel>
@@ -60,18 +61,29 @@ private:
     std::size_t m_count = 0;
 };
 
-CommandPalette::CommandPalette(app::workspace::Workspace *workspace, QWidget *parent)
-    : QDialog(parent), m_workspace(workspace)
+CommandPalette::CommandPalette(app::workspace::Workspace *workspace, QWidget *parent, QuickOpenIndex *prepared)
+    : QDialog(parent), m_workspace(workspace), m_prepared(prepared)
 {
-    // The index is built on a worker from what the project holds now, while
-    // the dialog opens and the writer starts typing; the first search takes
-    // it over, waiting only for what is left of it.
-    m_built = std::make_shared<std::unique_ptr<app::content::ObjectSearch>>();
-    m_building = frame::startOnPool(
-        [built = m_built,
-            sources = app::content::ObjectSearch::gather(&workspace->project(), &workspace->libraries())]() mutable {
+    if (m_prepared) {
+        // The window's index of the project as it is now, when it has one;
+        // otherwise it is built meanwhile and the list fills in once it is
+        // ready, the field taking keys all along.
+        m_search = m_prepared->copyFor(workspace);
+        if (!m_search) {
+            connect(m_prepared, &QuickOpenIndex::ready, this, &CommandPalette::takePreparedIndex);
+            m_prepared->prepare(workspace);
+        }
+    } else {
+        // The index is built on a worker from what the project holds now,
+        // while the dialog opens and the writer starts typing; the first
+        // search takes it over, waiting only for what is left of it.
+        m_built = std::make_shared<std::unique_ptr<app::content::ObjectSearch>>();
+        m_building = frame::startOnPool([built = m_built,
+                                            sources = app::content::ObjectSearch::gather(
+                                                &workspace->project(), &workspace->libraries())]() mutable {
             *built = std::make_unique<app::content::ObjectSearch>(std::move(sources));
         });
+    }
 
     setWindowTitle(tr("Quick Open"));
     resize(560, 420);
@@ -136,6 +148,12 @@ void CommandPalette::refreshResults()
             m_model->setCount(nullptr, 0);
             return;
         }
+        if (m_prepared) {
+            // Listed once the window's index is ready.
+            m_idsListed = false;
+            m_model->setCount(nullptr, 0);
+            return;
+        }
         // A build the pool has not started yet runs here instead.
         m_building.join();
         m_search = std::move(*m_built);
@@ -146,6 +164,20 @@ void CommandPalette::refreshResults()
     m_model->setCount(m_search.get(), count);
     if (count > 0)
         m_results->setCurrentIndex(m_model->index(0));
+}
+
+void CommandPalette::takePreparedIndex()
+{
+    if (m_search)
+        return;
+    m_search = m_prepared->copyFor(m_workspace);
+    if (!m_search) {
+        // The project changed while the index was built.
+        m_prepared->prepare(m_workspace);
+        return;
+    }
+    disconnect(m_prepared, &QuickOpenIndex::ready, this, &CommandPalette::takePreparedIndex);
+    refreshResults();
 }
 
 void CommandPalette::chooseCurrent()

@@ -22,6 +22,7 @@ class Workspace;
 
 namespace iw::desktop::shell {
 
+class QuickOpenIndex;
 class QuickOpenResults;
 
 // Quick Open: the writer types words and sees the documents and entities of
@@ -29,16 +30,22 @@ class QuickOpenResults;
 // (app::content::ObjectSearch ranks them), and jumps to one with Enter or a
 // click. The project's saved searches are offered and added here (one undo
 // step each). Built for one use: the search index is a snapshot of the
-// project as the dialog opens, built on a worker meanwhile. The list's rows are made from the search's ranking as
+// project as the dialog opens. Given the window's prepared index, it
+// searches a copy of it, and while that is still being built the field
+// takes keys and the list fills in once it is ready; without one, the index
+// is built on a worker as the dialog opens and the first search waits for
+// what is left of it. The list's rows are made from the search's ranking as
 // the view asks, and the list places and paints only the rows on screen, so
 // a keystroke that finds thousands formats, lays out and paints a page of
-// rows. The workspace is not owned and outlives the dialog. GUI thread only.
+// rows. The workspace and the prepared index are not owned and outlive the
+// dialog. GUI thread only.
 class CommandPalette : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit CommandPalette(app::workspace::Workspace *workspace, QWidget *parent = nullptr);
+    explicit CommandPalette(
+        app::workspace::Workspace *workspace, QWidget *parent = nullptr, QuickOpenIndex *prepared = nullptr);
     ~CommandPalette() override;
 
     QLineEdit *searchField() const { return m_field; }
@@ -59,6 +66,8 @@ protected:
 
 private:
     void refreshResults();
+    // The prepared index is ready: the list shows what the field asks for.
+    void takePreparedIndex();
     void chooseCurrent();
     void moveSelection(int delta);
     void fillSavedSearches();
@@ -66,6 +75,7 @@ private:
     void saveSearch();
 
     app::workspace::Workspace *m_workspace;
+    QuickOpenIndex *m_prepared = nullptr;
     // Null until the first search takes the index over from the worker.
     std::unique_ptr<app::content::ObjectSearch> m_search;
     // The build of the index and where it leaves it.

@@ -189,6 +189,7 @@ using ModuleFactory = std::function<std::unique_ptr<frame::WindowModule>(frame::
 class DockChrome;
 class FormattingTarget;
 class GuidedTour;
+class QuickOpenIndex;
 class PendingPanel;
 class CancelledWorkers;
 class ShortcutRegistry;
@@ -543,6 +544,9 @@ public:
 
     // Quick Open over the open project; the chosen object is shown.
     void showCommandPalette();
+    // Builds Quick Open's index of the bound project on the pool once the
+    // window has drawn it (mainwindow_palette.cpp).
+    void prepareQuickOpenIndex();
     // The overlay that walks through the main panels.
     void startGuidedTour();
     // Help > Keyboard Shortcuts.
@@ -552,6 +556,8 @@ public:
     // the chosen audience stays chosen while it exists. No change of view.
     void rebuildAudienceCombo();
     GuidedTour *guidedTour() const;
+    // Quick Open's index of the bound project; null until a project is bound.
+    QuickOpenIndex *quickOpenIndex() const { return m_quickOpenIndex; }
 
     // Object context-menu entries.
     void addAiExclusionAction(QMenu *menu, core::foundation::ContentId id);
@@ -901,6 +907,7 @@ private:
     std::optional<app::settings::UpdateCheckOutcome> m_pendingUpdate;
     app::settings::UpdateFeedCheck::Config m_updateFeeds;
     QPointer<GuidedTour> m_tour;
+    QuickOpenIndex *m_quickOpenIndex = nullptr;
     std::shared_ptr<PendingLoad> m_pendingLoad;
     std::shared_ptr<ExternalPass> m_externalPass;
     bool m_lastLoadOk = true;

@@ -1,6 +1,7 @@
 #include "desktop/shell/commandpalette.h"
 #include "desktop/shell/guidedtour.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktop/shell/quickopenindex.h"
 
 #include "desktop/editor/documenteditor.h"
 
@@ -15,6 +16,7 @@
 #include <DockManager.h>
 
 #include <QtCore/QSettings>
+#include <QtCore/QTimer>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 
@@ -24,9 +26,19 @@ namespace iw::desktop::shell {
 
 using core::foundation::ContentId;
 
+void MainWindow::prepareQuickOpenIndex()
+{
+    if (!m_quickOpenIndex)
+        m_quickOpenIndex = new QuickOpenIndex(this);
+    // A moment after the project is bound, so that its first drawing goes
+    // first; by the time the writer opens Quick Open the index is ready.
+    constexpr int kAfterDrawingMs = 250;
+    QTimer::singleShot(kAfterDrawingMs, m_quickOpenIndex, [this] { m_quickOpenIndex->prepare(m_workspace); });
+}
+
 void MainWindow::showCommandPalette()
 {
-    CommandPalette palette(m_workspace, this);
+    CommandPalette palette(m_workspace, this, m_quickOpenIndex);
     connect(&palette, &CommandPalette::objectChosen, this, &MainWindow::navigateToObject);
     palette.exec();
 }

@@ -150,6 +150,7 @@ void MainWindow::bindWorkspace()
     applyEditorSettings();
     applyAutosaveSettings();
     watchProjectFiles();
+    prepareQuickOpenIndex();
 }
 
 } // namespace iw::desktop::shell

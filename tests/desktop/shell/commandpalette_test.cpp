@@ -3,6 +3,7 @@
 
 #include "desktop/shell/commandpalette.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktop/shell/quickopenindex.h"
 
 #include "app/content/objectsearch.h"
 #include "app/workspace/workspace.h"
@@ -12,8 +13,10 @@
 #include "core/project/projectrecords.h"
 #include "core/undo/undostack.h"
 
+#include "support/modalanswers.h"
 #include "support/windowfixture.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -180,8 +183,59 @@ TEST_F(CommandPaletteTest, ResultsOfTheIndexBuiltAsThePaletteOpensKeepTheSearchs
     }
 }
 
-// Typed keys, deleted characters and a changed scope list, after each step,
-// what a palette opened afresh on the same field and scope lists.
+// The window's index, built ahead of the palette: a palette opened once it
+// is ready answers the first letter at once, in the search's order; one
+// opened on a project changed since (or while the index is built) takes
+// keys without waiting, lists nothing until the index of the project as it
+// is now is ready, and then lists what the field asks for, the newest
+// object included.
+TEST_F(CommandPaletteTest, ThePreparedIndexAnswersAtOnceAndABuildStillRunningHoldsNothingUp)
+{
+    for (int i = 0; i < 400; ++i) {
+        if (i % 2 == 0)
+            addEntity(QStringLiteral("Lantern keeper %1").arg(i));
+        else
+            addDocument(QStringLiteral("Harbour %1").arg(i), QStringLiteral("A lantern swings by tide %1.").arg(i));
+    }
+    const auto searched = [this](const QString &query) {
+        iw::app::content::ObjectSearch search(&workspace.project(), &workspace.libraries());
+        std::vector<ContentId> ids;
+        for (const iw::app::content::ObjectSearchHit &hit :
+            search.search(query, iw::app::content::ObjectSearchScope::All))
+            ids.push_back(hit.id);
+        return ids;
+    };
+    iw::desktop::shell::QuickOpenIndex index;
+    EXPECT_EQ(index.copyFor(&workspace), nullptr);
+    QSignalSpy ready(&index, &iw::desktop::shell::QuickOpenIndex::ready);
+    index.prepare(&workspace);
+    ASSERT_TRUE(ready.wait(60000));
+    {
+        CommandPalette palette(&workspace, nullptr, &index);
+        palette.searchField()->setText(QStringLiteral("l"));
+        EXPECT_EQ(palette.resultIds(), searched(QStringLiteral("l")));
+        palette.searchField()->setText(QStringLiteral("lantern 1"));
+        EXPECT_EQ(palette.resultIds(), searched(QStringLiteral("lantern 1")));
+        EXPECT_EQ(currentRow(palette), 0);
+    }
+    // A prepared index of the same project is not built again.
+    index.prepare(&workspace);
+    EXPECT_FALSE(index.isBuilding());
+
+    const ContentId latecomer = addEntity(QStringLiteral("Lantern latecomer"));
+    EXPECT_EQ(index.copyFor(&workspace), nullptr);
+    CommandPalette palette(&workspace, nullptr, &index);
+    QTest::keyClicks(palette.searchField(), QStringLiteral("lantern"));
+    EXPECT_EQ(palette.searchField()->text(), QStringLiteral("lantern"));
+    EXPECT_EQ(rowCount(palette), 0);
+    ASSERT_TRUE(ready.wait(60000));
+    EXPECT_EQ(palette.resultIds(), searched(QStringLiteral("lantern")));
+    EXPECT_NE(std::find(palette.resultIds().begin(), palette.resultIds().end(), latecomer), palette.resultIds().end());
+    EXPECT_EQ(currentRow(palette), 0);
+}
+
+// Typed keys, deleted characters and a changed scope list, after each step,// Typed keys, deleted characters and a
+// changed scope list, after each step, what a palette opened afresh on the same field and scope lists.
 TEST_F(CommandPaletteTest, TypingAndDeletingListsWhatAFreshPaletteLists)
 {
     const QStringList words { QStringLiteral("Harbour"), QStringLiteral("lantern"), QStringLiteral("Harbourmaster"),
@@ -348,6 +402,36 @@ TEST_F(CommandPaletteTest, ASavedSearchIsOneUndoStepKeptInTheProject)
 
     workspace.undoStack().undo();
     EXPECT_TRUE(workspace.project().savedSearches().empty());
+}
+
+// The window builds the index as the project opens: Quick Open, opened
+// from the command, lists the first letter's hits before the event loop
+// turns again.
+TEST_F(CommandPaletteTest, TheWindowPreparesTheIndexAsTheProjectOpens)
+{
+    iw::desktop::shell::MainWindow window;
+    ASSERT_TRUE(window.openProjectPath(sampleFolder()).ok());
+    ASSERT_NE(window.quickOpenIndex(), nullptr);
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.quickOpenIndex()->copyFor(&window.workspace()) && waited.elapsed() < 60000)
+        QTest::qWait(10);
+    int rows = -1;
+    std::vector<ContentId> ids;
+    iw::test::whenModalOpens<CommandPalette>([&rows, &ids](CommandPalette *palette) {
+        palette->searchField()->setText(QStringLiteral("e"));
+        rows = rowCount(*palette);
+        ids = palette->resultIds();
+        palette->reject();
+    });
+    ASSERT_TRUE(window.commands().run(QStringLiteral("file.quickOpen")));
+    EXPECT_GT(rows, 0);
+    iw::app::content::ObjectSearch search(&window.workspace().project(), &window.workspace().libraries());
+    std::vector<ContentId> expected;
+    for (const iw::app::content::ObjectSearchHit &hit :
+        search.search(QStringLiteral("e"), iw::app::content::ObjectSearchScope::All))
+        expected.push_back(hit.id);
+    EXPECT_EQ(ids, expected);
 }
 
 TEST_F(CommandPaletteTest, OverTheSampleAChosenEntityIsShownInTheCodex)
