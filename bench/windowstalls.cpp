@@ -305,7 +305,7 @@ int main(int argc, char **argv)
                     graph->setAsCurrentTab();
                     graph->raise();
                 },
-                [&] { return !panel->nodeItems().empty(); }));
+                [&] { return !panel->nodeItems().empty() && !panel->isArranging(); }));
     }
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QSettings>
 #include <QtCore/QSignalBlocker>
+#include <QtCore/QTimer>
 #include <QtGui/QPalette>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
@@ -32,6 +33,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -49,6 +51,10 @@ constexpr int kMaxLabelledLinks = 45;
 // From this many boxes on, the layout runs on a worker: a force-directed
 // layout of a few thousand entities takes longer than a frame can wait.
 constexpr std::size_t kArrangeOnWorkerFrom = 400;
+// How many boxes and links a picture laid out on a worker gets per turn of
+// the event loop as they are made: making the items of fifteen thousand
+// entities at once would hold the window for a quarter of a second.
+constexpr std::size_t kItemsPerTurn = 400;
 
 QStringList idTexts(const auto &ids)
 {
@@ -396,7 +402,22 @@ void RelationshipGraphPanel::abandonArrangement()
     ++m_arrangement;
     m_arranging = {};
     m_waitingForLayout = false;
+    // A picture left half made is cleared by the caller.
+    if (!m_view->viewport()->updatesEnabled())
+        m_view->viewport()->setUpdatesEnabled(true);
 }
+
+struct RelationshipGraphPanel::Placing
+{
+    RelationshipGraph visible;
+    int total = 0;
+    app::entity::RelationshipHops distances;
+    app::entity::RelationshipPositions positions;
+    bool remember = false;
+    // How many of its links and boxes are made.
+    std::size_t edges = 0;
+    std::size_t nodes = 0;
+};
 
 void RelationshipGraphPanel::rebuild()
 {
@@ -478,10 +499,45 @@ void RelationshipGraphPanel::rebuild()
             if (arrangement != m_arrangement)
                 return;
             m_arranging = {};
-            m_waitingForLayout = false;
             clearScene();
-            placeGraph(visible, total, distances, positions, remember);
+            // The view shows the note until the picture is whole: painting
+            // it as it grows would work out what the boxes cover afresh for
+            // every slice, over every box made so far.
+            m_view->viewport()->setUpdatesEnabled(false);
+            auto placing = std::make_shared<Placing>();
+            placing->visible = visible;
+            placing->total = total;
+            placing->distances = distances;
+            placing->positions = std::move(positions);
+            placing->remember = remember;
+            placeSlice(placing, arrangement);
         });
+}
+
+void RelationshipGraphPanel::placeSlice(const std::shared_ptr<Placing> &placing, std::uint64_t arrangement)
+{
+    if (arrangement != m_arrangement)
+        return;
+    const RelationshipGraph &visible = placing->visible;
+    std::size_t made = 0;
+    for (; placing->edges < visible.edges.size() && made < kItemsPerTurn; ++placing->edges, ++made)
+        createEdge(visible.edges[placing->edges]);
+    for (; placing->nodes < visible.nodes.size() && made < kItemsPerTurn; ++placing->nodes, ++made) {
+        const auto &node = visible.nodes[placing->nodes];
+        const auto distance = placing->distances.find(node.id);
+        const auto position = placing->positions.find(node.id);
+        createNode(node.id, node.name, node.categoryId,
+            position == placing->positions.end() ? QPointF() : position->second,
+            distance == placing->distances.end() ? -1 : distance->second);
+    }
+    if (placing->edges < visible.edges.size() || placing->nodes < visible.nodes.size()) {
+        QTimer::singleShot(0, this, [this, placing, arrangement] { placeSlice(placing, arrangement); });
+        return;
+    }
+    m_waitingForLayout = false;
+    m_edgeBoxes.clear();
+    finishPlacing(visible, placing->total, placing->remember);
+    m_view->viewport()->setUpdatesEnabled(true);
 }
 
 void RelationshipGraphPanel::placeGraph(const app::entity::RelationshipGraph &visible, int total,
@@ -495,6 +551,11 @@ void RelationshipGraphPanel::placeGraph(const app::entity::RelationshipGraph &vi
         createNode(node.id, node.name, node.categoryId, position == positions.end() ? QPointF() : position->second,
             distance == distances.end() ? -1 : distance->second);
     }
+    finishPlacing(visible, total, remember);
+}
+
+void RelationshipGraphPanel::finishPlacing(const app::entity::RelationshipGraph &visible, int total, bool remember)
+{
     updateEdges();
     m_scene->setSceneRect(m_scene->itemsBoundingRect().adjusted(-40, -40, 40, 40));
     m_labelsAllowed = static_cast<int>(visible.edges.size()) <= kMaxLabelledLinks;

@@ -124,7 +124,8 @@ public:
     const std::vector<EdgeItems> &edgeItems() const { return m_edgeItems; }
     core::foundation::ContentId focus() const { return m_focus; }
     // Whether the picture asked for last is being laid out on a worker: a
-    // large graph is, and the scene shows a note until its boxes are placed.
+    // large graph is, and the scene shows a note until its boxes are placed,
+    // a few hundred items a turn of the event loop.
     bool isArranging() const { return m_waitingForLayout; }
     const std::vector<core::foundation::ContentId> &history() const { return m_history; }
     int layoutMode() const { return m_layoutMode; }
@@ -173,6 +174,14 @@ private:
     void placeGraph(const app::entity::RelationshipGraph &visible, int total,
         const std::map<core::foundation::ContentId, int> &distances,
         const std::map<core::foundation::ContentId, QPointF> &positions, bool remember);
+    // A picture laid out on a worker, as its items are made.
+    struct Placing;
+    // Makes the next few hundred items of the picture, and asks for the
+    // next turn for the rest; the picture is done with the last. Stops when
+    // another picture was asked for meanwhile.
+    void placeSlice(const std::shared_ptr<Placing> &placing, std::uint64_t arrangement);
+    // The links placed, the scene's extent, labels, legend and status.
+    void finishPlacing(const app::entity::RelationshipGraph &visible, int total, bool remember);
     // A worker still laying out an older picture goes on alone; its
     // positions are dropped and it deletes itself when done.
     void abandonArrangement();

@@ -1142,6 +1142,81 @@ TEST(RelationshipGraphPanel, LargeGraphStaysLightOnTheScene)
 // A link's line and arrow head paint themselves without Qt's stroker: they
 // must cover the pixels Qt's own items cover with the same pens, at any angle
 // and zoom, up to the antialiasing of the edges.
+// A picture laid out on a worker is made a few hundred items a turn of the
+// event loop, and once made shows and answers a click as a picture made at
+// once: every entity a box with its name, every link a line between its two
+// boxes, the status, and a click on a box selects it and shows its details.
+TEST(RelationshipGraphPanel, ALargePictureIsMadeOverSeveralTurnsAndClicksSelectAsBefore)
+{
+    constexpr int kEntities = 1200;
+    auto workspace = std::make_unique<iw::app::workspace::Workspace>();
+    iw::core::project::Project &project = workspace->project();
+    const CategoryId people = iw::test::addCategory(project, QStringLiteral("People"));
+    project.taxonomy().category(people)->setField(iw::core::taxonomy::Field(
+        QStringLiteral("ally"), QStringLiteral("Ally"), iw::core::taxonomy::FieldType::reference));
+    std::vector<iw::core::entity::Entity *> entities;
+    for (int i = 0; i < kEntities; ++i)
+        entities.push_back(iw::test::addEntity(project, people, QStringLiteral("Person %1").arg(i)));
+    for (int i = 0; i < kEntities; ++i)
+        entities[std::size_t(i)]->setValue(
+            QStringLiteral("ally"), entities[std::size_t((i * 7 + 1) % kEntities)]->id().toString());
+    RelationshipGraphPanel panel;
+    panel.resize(1200, 900);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.setWorkspace(workspace.get());
+    ASSERT_TRUE(panel.isArranging());
+    // The turns of the event loop taken while the boxes were being made.
+    int turnsWhileMaking = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        if (panel.isArranging() && !panel.nodeItems().empty())
+            ++turnsWhileMaking;
+    });
+    turns.start();
+    QElapsedTimer waited;
+    waited.start();
+    while (panel.isArranging() && waited.elapsed() < 120000)
+        QTest::qWait(1);
+    turns.stop();
+    ASSERT_FALSE(panel.isArranging());
+    EXPECT_GE(turnsWhileMaking, 2);
+
+    ASSERT_EQ(panel.nodeItems().size(), std::size_t(kEntities));
+    ASSERT_EQ(panel.edgeItems().size(), std::size_t(kEntities));
+    EXPECT_EQ(panel.statusLabel()->text(), QStringLiteral("Showing 1200 of 1200 entities · 1200 links"));
+    for (int i = 0; i < kEntities; ++i) {
+        const auto found = panel.nodeItems().find(entities[std::size_t(i)]->id());
+        ASSERT_NE(found, panel.nodeItems().end()) << i;
+        const auto texts = found->second->childItems();
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_EQ(static_cast<QGraphicsSimpleTextItem *>(texts.front())->text(), QStringLiteral("Person %1").arg(i));
+    }
+    for (const RelationshipGraphPanel::EdgeItems &edge : panel.edgeItems()) {
+        const QRectF from = panel.nodeItems().at(edge.from)->sceneBoundingRect().adjusted(-1, -1, 1, 1);
+        const QRectF to = panel.nodeItems().at(edge.to)->sceneBoundingRect().adjusted(-1, -1, 1, 1);
+        EXPECT_TRUE(from.contains(edge.line->line().p1()));
+        EXPECT_TRUE(to.contains(edge.line->line().p2()));
+    }
+
+    // A click on the box on top at a box's centre selects that box.
+    NodeItem *box = panel.nodeItems().at(entities[kEntities / 2]->id());
+    panel.view()->centerOn(box);
+    const QPointF centre = box->sceneBoundingRect().center();
+    const QList<QGraphicsItem *> under = panel.scene()->items(centre);
+    ASSERT_FALSE(under.isEmpty());
+    auto *onTop = dynamic_cast<NodeItem *>(under.front()->topLevelItem());
+    ASSERT_NE(onTop, nullptr);
+    QTest::mouseClick(panel.view()->viewport(), Qt::LeftButton, Qt::NoModifier, panel.view()->mapFromScene(centre));
+    const QList<QGraphicsItem *> selected = panel.scene()->selectedItems();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front(), onTop);
+    EXPECT_FALSE(panel.details()->isHidden());
+    EXPECT_TRUE(panel.details()->toHtml().contains(QStringLiteral("open:") + onTop->id().toString()));
+    panel.setWorkspace(nullptr);
+}
+
 TEST(RelationshipGraphItems, LinkLineAndArrowPaintWhatTheirPensStroke)
 {
     struct Case
