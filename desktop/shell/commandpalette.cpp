@@ -201,7 +201,7 @@ void CommandPalette::refreshResults()
         if (m_prepared) {
             // Objects are listed once the window's index is ready; the
             // commands need no index.
-            listCommandsOnly(query);
+            listResults(nullptr, 0, query);
             return;
         }
         // A build the pool has not started yet runs here instead.
@@ -210,19 +210,10 @@ void CommandPalette::refreshResults()
     }
     const auto scope = static_cast<app::content::ObjectSearchScope>(m_scope->currentIndex());
     const std::size_t count = m_search->rank(query, scope);
-    m_commandRows = scope == app::content::ObjectSearchScope::All ? matchingCommands(m_commands, query)
-                                                                  : std::vector<std::size_t>();
-    std::vector<const frame::ListedCommand *> commands;
-    commands.reserve(m_commandRows.size());
-    for (const std::size_t row : m_commandRows)
-        commands.push_back(&m_commands[row]);
-    m_idsListed = false;
-    m_model->setCount(m_search.get(), count, std::move(commands));
-    if (m_model->rowCount() > 0)
-        m_results->setCurrentIndex(m_model->index(0));
+    listResults(m_search.get(), count, query);
 }
 
-void CommandPalette::listCommandsOnly(const QString &query)
+void CommandPalette::listResults(const app::content::ObjectSearch *search, std::size_t count, const QString &query)
 {
     const auto scope = static_cast<app::content::ObjectSearchScope>(m_scope->currentIndex());
     m_commandRows = scope == app::content::ObjectSearchScope::All ? matchingCommands(m_commands, query)
@@ -232,7 +223,7 @@ void CommandPalette::listCommandsOnly(const QString &query)
     for (const std::size_t row : m_commandRows)
         commands.push_back(&m_commands[row]);
     m_idsListed = false;
-    m_model->setCount(nullptr, 0, std::move(commands));
+    m_model->setCount(search, count, std::move(commands));
     if (m_model->rowCount() > 0)
         m_results->setCurrentIndex(m_model->index(0));
 }

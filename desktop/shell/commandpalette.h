@@ -78,8 +78,9 @@ private:
     void refreshResults();
     // The prepared index is ready: the list shows what the field asks for.
     void takePreparedIndex();
-    // Lists the commands matching the query while the objects wait for the index.
-    void listCommandsOnly(const QString &query);
+    // Lists the first count hits of the search (none without one), then the
+    // commands matching the query.
+    void listResults(const app::content::ObjectSearch *search, std::size_t count, const QString &query);
     void chooseCurrent();
     void moveSelection(int delta);
     void fillSavedSearches();
