@@ -1200,15 +1200,18 @@ TEST(RelationshipGraphPanel, ALargePictureIsMadeOverSeveralTurnsAndClicksSelectA
         EXPECT_TRUE(to.contains(edge.line->line().p2()));
     }
 
-    // A click on the box on top at a box's centre selects that box.
+    // A click at a box's centre selects the box on top under the click. The
+    // click lands on a whole pixel, which on a zoomed-out picture may stand
+    // over another of the overlapping boxes than the exact centre does: the
+    // box on top is looked for where the click lands.
     NodeItem *box = panel.nodeItems().at(entities[kEntities / 2]->id());
     panel.view()->centerOn(box);
-    const QPointF centre = box->sceneBoundingRect().center();
-    const QList<QGraphicsItem *> under = panel.scene()->items(centre);
+    const QPoint at = panel.view()->mapFromScene(box->sceneBoundingRect().center());
+    const QList<QGraphicsItem *> under = panel.view()->items(at);
     ASSERT_FALSE(under.isEmpty());
     auto *onTop = dynamic_cast<NodeItem *>(under.front()->topLevelItem());
     ASSERT_NE(onTop, nullptr);
-    QTest::mouseClick(panel.view()->viewport(), Qt::LeftButton, Qt::NoModifier, panel.view()->mapFromScene(centre));
+    QTest::mouseClick(panel.view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     const QList<QGraphicsItem *> selected = panel.scene()->selectedItems();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.front(), onTop);
