@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -163,8 +164,21 @@ TEST_F(PanelRowsTest, ARowChangedUndoneAndChangedOutsideKeepsTheSelectionAndScro
         ASSERT_TRUE(settleRowsUntil([&] { return rowOf(view, row, ids.back()).isValid(); }));
         QCoreApplication::processEvents();
 
-        const ContentId chosen = ids[40];
-        const ContentId other = ids[5];
+        // The rows stand in the panel's own order (some panels list by id,
+        // which is random): pick by place, so that the chosen row is far
+        // enough down for the list to scroll to it.
+        const auto ourIdFrom = [&](int place) {
+            for (; place < view->model()->rowCount(); ++place) {
+                const ContentId id = row.idOf(view->model()->index(place, 0));
+                if (std::find(ids.begin(), ids.end(), id) != ids.end())
+                    return id;
+            }
+            return ContentId();
+        };
+        const ContentId chosen = ourIdFrom(view->model()->rowCount() * 2 / 3);
+        const ContentId other = ourIdFrom(5);
+        ASSERT_FALSE(chosen.isNull());
+        ASSERT_FALSE(other.isNull());
         view->setCurrentIndex(rowOf(view, row, chosen));
         QScrollBar *scroll = view->verticalScrollBar();
         // A grid of icons lays its items out on a later turn of the loop.
@@ -179,7 +193,10 @@ TEST_F(PanelRowsTest, ARowChangedUndoneAndChangedOutsideKeepsTheSelectionAndScro
         QSignalSpy changedRows(view->model(), &QAbstractItemModel::dataChanged);
 
         const QString before = rowOf(view, row, other).data().toString();
-        row.rename(window->workspace(), other, QStringLiteral("Item 05 renamed"));
+        // New names that keep the row where it stands in a list sorted by name.
+        const QString otherName = QStringLiteral("Item %1").arg(
+            std::find(ids.begin(), ids.end(), other) - ids.begin(), 2, 10, QLatin1Char('0'));
+        row.rename(window->workspace(), other, otherName + QStringLiteral(" renamed"));
         ASSERT_TRUE(settleRowsUntil(
             [&] { return rowOf(view, row, other).data().toString().contains(QStringLiteral("renamed")); }));
 
@@ -194,7 +211,7 @@ TEST_F(PanelRowsTest, ARowChangedUndoneAndChangedOutsideKeepsTheSelectionAndScro
         {
             auto theirs = Workspace::open(folder);
             ASSERT_TRUE(theirs.ok());
-            row.rename(**theirs, other, QStringLiteral("Item 05 from outside"));
+            row.rename(**theirs, other, otherName + QStringLiteral(" from outside"));
             ASSERT_TRUE((*theirs)->save().ok());
         }
         window->onExternalChangeTimer();
