@@ -4,8 +4,8 @@
 // computed by the outline engine alone, the part of each repaint that is not
 // painting.
 
-#include "desktop/script/glyphcanvas.h"
-#include "app/script/strokeoutline.h"
+#include "desktop/writingsystem/glyphcanvas.h"
+#include "app/writingsystem/strokeoutline.h"
 #include "bench/toolcalltiming.h"
 #include "desktopbench.h"
 
@@ -48,7 +48,7 @@ std::vector<Stroke> benchStrokes()
 
 struct CanvasFixture
 {
-    desktop::script::GlyphCanvas canvas;
+    desktop::writingsystem::GlyphCanvas canvas;
     QImage image { 800, 800, QImage::Format_ARGB32_Premultiplied };
 
     CanvasFixture()
@@ -61,7 +61,7 @@ struct CanvasFixture
         glyph.name = QStringLiteral("bench");
         glyph.strokes = benchStrokes();
         canvas.setGlyph(glyph);
-        canvas.setTool(app::script::CanvasTool::editPoints);
+        canvas.setTool(app::writingsystem::CanvasTool::editPoints);
         canvas.show();
     }
 
@@ -107,16 +107,16 @@ BENCHMARK(dragRepaint)->Unit(benchmark::kMillisecond)->Iterations(300);
 void outlineEngineAlone(benchmark::State &state)
 {
     const std::vector<Stroke> strokes = benchStrokes();
-    app::script::GlyphRenderStyle style;
+    app::writingsystem::GlyphRenderStyle style;
     style.pen.tremor = 0.2;
-    style.seed = app::script::fnv1aHash(QStringLiteral("bench"));
+    style.seed = app::writingsystem::fnv1aHash(QStringLiteral("bench"));
     style.taperStart = style.taperEnd = true;
     std::vector<double> times;
     for (auto _ : state) {
         times.push_back(bench::millisecondsOf([&strokes, &style] {
             std::size_t total = 0;
             for (const Stroke &stroke : strokes)
-                total += app::script::strokeOutline(stroke, style).size();
+                total += app::writingsystem::strokeOutline(stroke, style).size();
             benchmark::DoNotOptimize(total);
         }));
     }

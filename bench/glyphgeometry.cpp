@@ -6,9 +6,9 @@
 // - traceImage of a generated 2,000 by 2,000 scan with strokes 30 pixels wide;
 // - simplifyStroke and evenOutStroke of a stroke of 100,000 points.
 
-#include "app/script/articulationderivation.h"
-#include "app/script/shapetools.h"
-#include "app/script/tracing.h"
+#include "app/writingsystem/articulationderivation.h"
+#include "app/writingsystem/shapetools.h"
+#include "app/writingsystem/tracing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,7 @@
 #include <numbers>
 
 using namespace iw::core::conlang;
-using namespace iw::app::script;
+using namespace iw::app::writingsystem;
 
 namespace {
 

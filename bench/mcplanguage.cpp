@@ -25,9 +25,9 @@
 #include "app/mcp/framework/mcpserver.h"
 #include "app/mcp/language/languagetoolparts.h"
 #include "app/mcp/toolfamilies.h"
-#include "app/script/scriptlayout.h"
-#include "app/script/scriptsvg.h"
 #include "app/workspace/workspace.h"
+#include "app/writingsystem/scriptlayout.h"
+#include "app/writingsystem/scriptsvg.h"
 #include "core/conlang/language.h"
 #include "core/conlang/languagecommands.h"
 #include "core/content/contentobject.h"
@@ -206,12 +206,12 @@ int main(int argc, char **argv)
     QJsonObject render = eldar;
     render.insert(QStringLiteral("text"), passage);
     render.insert(QStringLiteral("max_width"), 2000);
-    const app::script::TextLayoutOptions layout { 64.0, 0.0, 0.5, 1.25, 2000.0 };
+    const app::writingsystem::TextLayoutOptions layout { 64.0, 0.0, 0.5, 1.25, 2000.0 };
     const Percentiles rendering
         = timeWarmCalls(calls, [&] { mustSucceed(registry.callTool(QStringLiteral("render_text"), render)); });
     row("render_text (500 characters)", rendering, "the engine's layout and SVG alone", timeWarmCalls(calls, [&] {
-        const auto placed = app::script::layoutText(language->writingSystem(), passage, layout);
-        (void)app::script::layoutToSvg(language->writingSystem(), placed);
+        const auto placed = app::writingsystem::layoutText(language->writingSystem(), passage, layout);
+        (void)app::writingsystem::layoutToSvg(language->writingSystem(), placed);
     }));
 
     int round = 0;

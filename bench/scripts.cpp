@@ -6,8 +6,8 @@
 // - sampleTextSvg of a 200-character sample.
 
 #include "app/conlang/samplepreview.h"
-#include "app/script/scriptsvg.h"
-#include "app/script/strokeoutline.h"
+#include "app/writingsystem/scriptsvg.h"
+#include "app/writingsystem/strokeoutline.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,7 @@
 #include <random>
 
 using namespace iw::core::conlang;
-using namespace iw::app::script;
+using namespace iw::app::writingsystem;
 
 namespace {
 

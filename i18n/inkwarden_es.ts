@@ -13021,7 +13021,7 @@ Elige No para montarla en solo lectura.</translation>
     </message>
 </context>
 <context>
-    <name>iw::desktop::script::ArticulationPane</name>
+    <name>iw::desktop::writingsystem::ArticulationPane</name>
     <message>
         <source>Channels are free paths, not graphs over time: a path can double back and close into a shape. Where two cross is a node; the route through the nodes becomes the glyph.</source>
         <translation>Los canales son trayectos libres, no gráficas en el tiempo: un trayecto puede volver sobre sí mismo y cerrarse en una forma. Donde dos se cruzan hay un nodo; el recorrido por los nodos se convierte en el glifo.</translation>
@@ -13156,14 +13156,14 @@ Elige No para montarla en solo lectura.</translation>
     </message>
 </context>
 <context>
-    <name>iw::desktop::script::ArticulationStageView</name>
+    <name>iw::desktop::writingsystem::ArticulationStageView</name>
     <message>
         <source>Derivation</source>
         <translation>Derivación</translation>
     </message>
 </context>
 <context>
-    <name>iw::desktop::script::GlyphCanvas</name>
+    <name>iw::desktop::writingsystem::GlyphCanvas</name>
     <message>
         <source>Glyph canvas</source>
         <translation>Lienzo del glifo</translation>
@@ -13210,7 +13210,7 @@ Elige No para montarla en solo lectura.</translation>
     </message>
 </context>
 <context>
-    <name>iw::desktop::script::ScriptEditorPanel</name>
+    <name>iw::desktop::writingsystem::ScriptEditorPanel</name>
     <message>
         <source>Strokes</source>
         <translation>Trazos</translation>
@@ -13881,7 +13881,7 @@ Elige No para montarla en solo lectura.</translation>
     </message>
 </context>
 <context>
-    <name>iw::desktop::script::ScriptToolPalette</name>
+    <name>iw::desktop::writingsystem::ScriptToolPalette</name>
     <message>
         <source>How many sides a polygon has, or spikes a star has.</source>
         <translation>Cuántos lados tiene un polígono, o cuántas puntas una estrella.</translation>
@@ -13976,7 +13976,7 @@ Elige No para montarla en solo lectura.</translation>
     </message>
 </context>
 <context>
-    <name>iw::desktop::script::StrokeListPanel</name>
+    <name>iw::desktop::writingsystem::StrokeListPanel</name>
     <message>
         <source>Strokes, in writing order</source>
         <translation>Trazos, en orden de escritura</translation>

@@ -2,7 +2,7 @@
 
 #include "app/conlang/phonologysync.h"
 #include "app/json/jsonvalues.h"
-#include "app/script/writingsystemjson.h"
+#include "app/writingsystem/writingsystemjson.h"
 #include "core/conlang/language.h"
 
 #include <QtCore/QJsonArray>
@@ -369,10 +369,10 @@ std::unique_ptr<core::content::ContentObject> languageFromJson(
         language->setGrammar(grammarFromJson(object.value(QStringLiteral("grammar")).toObject()));
     if (object.contains(QStringLiteral("writingSystem")))
         language->setWritingSystem(
-            script::writingSystemFromJson(object.value(QStringLiteral("writingSystem")).toObject()));
+            writingsystem::writingSystemFromJson(object.value(QStringLiteral("writingSystem")).toObject()));
     if (object.contains(QStringLiteral("articulations")))
         language->setArticulations(
-            script::articulationsFromJson(object.value(QStringLiteral("articulations")).toArray()));
+            writingsystem::articulationsFromJson(object.value(QStringLiteral("articulations")).toArray()));
     return language;
 }
 
@@ -405,9 +405,9 @@ void languageToJson(const core::content::ContentObject &object, QJsonObject &jso
     if (!language->grammar().isEmpty())
         json.insert(QStringLiteral("grammar"), grammarToJson(language->grammar()));
     if (!language->writingSystem().isDefault())
-        json.insert(QStringLiteral("writingSystem"), script::writingSystemToJson(language->writingSystem()));
+        json.insert(QStringLiteral("writingSystem"), writingsystem::writingSystemToJson(language->writingSystem()));
     if (!language->articulations().empty())
-        json.insert(QStringLiteral("articulations"), script::articulationsToJson(language->articulations()));
+        json.insert(QStringLiteral("articulations"), writingsystem::articulationsToJson(language->articulations()));
 }
 
 } // namespace iw::app::persistence

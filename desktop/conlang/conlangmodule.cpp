@@ -4,7 +4,7 @@
 #include "core/conlang/language.h"
 #include "core/project/project.h"
 #include "desktop/conlang/languagespanel.h"
-#include "desktop/script/scripteditorpanel.h"
+#include "desktop/writingsystem/scripteditorpanel.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLoggingCategory>
@@ -73,7 +73,7 @@ bool ConlangModule::selfTestScriptEditor()
     workspace->project().addObject(std::move(language));
     m_panel->refresh();
     m_panel->selectLanguage(id);
-    script::ScriptEditorPanel *scriptEditor = m_panel->scriptEditor();
+    writingsystem::ScriptEditorPanel *scriptEditor = m_panel->scriptEditor();
     if (m_panel->currentLanguageId() != id || scriptEditor->shownLanguageId() != id) {
         qWarning().noquote() << "selftest: the script editor does not show the language chosen in the Languages "
                                 "picker";

@@ -4,8 +4,8 @@
 #include "app/conlang/phonologysync.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
-#include "desktop/script/scripteditorpanel.h"
 #include "desktop/theme/dialoglayout.h"
+#include "desktop/writingsystem/scripteditorpanel.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QLoggingCategory>
@@ -76,9 +76,9 @@ LanguageEditor::LanguageEditor(QWidget *parent) : QWidget(parent)
     buildSoundChangesTab();
     buildOrthographyTab();
     buildConscriptTab();
-    m_scriptEditor = new script::ScriptEditorPanel;
+    m_scriptEditor = new writingsystem::ScriptEditorPanel;
     m_scriptEditor->setLanguagePickerVisible(false);
-    connect(m_scriptEditor, &script::ScriptEditorPanel::scriptChanged, this, &LanguageEditor::languageChanged);
+    connect(m_scriptEditor, &writingsystem::ScriptEditorPanel::scriptChanged, this, &LanguageEditor::languageChanged);
     m_tabs->addTab(m_scriptEditor, tr("Script"));
     buildTranslateTab();
     buildReferenceTab();

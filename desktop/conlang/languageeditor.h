@@ -21,7 +21,7 @@ namespace iw::app::workspace {
 class Workspace;
 }
 
-namespace iw::desktop::script {
+namespace iw::desktop::writingsystem {
 class ScriptEditorPanel;
 }
 
@@ -63,7 +63,7 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     // The drawn script's editor on the "Script" tab; it edits the writing
     // system through its own commands.
-    script::ScriptEditorPanel *scriptEditor() const { return m_scriptEditor; }
+    writingsystem::ScriptEditorPanel *scriptEditor() const { return m_scriptEditor; }
 
     // Where the generators take a fresh seed for each click; by default the
     // process-wide generator. Tests give a fixed one to compare with the
@@ -176,7 +176,7 @@ private:
     QPlainTextEdit *m_translateOutput = nullptr;
     QTextBrowser *m_reference = nullptr;
 
-    script::ScriptEditorPanel *m_scriptEditor = nullptr;
+    writingsystem::ScriptEditorPanel *m_scriptEditor = nullptr;
     QWidget *m_referencePage = nullptr;
     QWidget *m_conscriptPage = nullptr;
     std::vector<QTableWidget *> m_allTables;

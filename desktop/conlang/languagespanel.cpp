@@ -294,7 +294,7 @@ void LanguagesPanel::deleteCurrentLanguage()
     Q_EMIT languagesChanged();
 }
 
-script::ScriptEditorPanel *LanguagesPanel::scriptEditor() const
+writingsystem::ScriptEditorPanel *LanguagesPanel::scriptEditor() const
 {
     return editor()->scriptEditor();
 }

@@ -11,7 +11,7 @@ namespace iw::app::workspace {
 class Workspace;
 }
 
-namespace iw::desktop::script {
+namespace iw::desktop::writingsystem {
 class ScriptEditorPanel;
 }
 
@@ -40,7 +40,7 @@ public:
     // The editor is built when the panel is first shown or asked for it.
     LanguageEditor *editor() const;
     // The editor's script editor, for the window's self-test.
-    script::ScriptEditorPanel *scriptEditor() const;
+    writingsystem::ScriptEditorPanel *scriptEditor() const;
 
     // Types into the docked editor and checks that the edit reached the
     // project as one undoable command. Findings go to the log.

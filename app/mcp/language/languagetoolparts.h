@@ -11,7 +11,7 @@
 // nothing behind; none of them saves.
 
 #include "app/mcp/framework/mcpserver.h"
-#include "app/script/scriptlayout.h"
+#include "app/writingsystem/scriptlayout.h"
 #include "core/conlang/language.h"
 #include "core/foundation/result.h"
 
@@ -141,7 +141,7 @@ core::conlang::WritingDirection nestedDirectionArg(
 void carryOverGlyphContent(const std::vector<core::conlang::Glyph> &current, std::vector<core::conlang::Glyph> &glyphs);
 // size 64, letter_spacing 0, word_spacing 0.5, line_spacing 1.25, max_width 0
 // unless given as JSON numbers.
-script::TextLayoutOptions scriptTextLayoutArgs(const QJsonObject &arguments);
+writingsystem::TextLayoutOptions scriptTextLayoutArgs(const QJsonObject &arguments);
 QJsonObject strokesSchema();
 // Whether any stroke of the list was locked in the desktop app.
 bool hasLockedStroke(const std::vector<core::conlang::Stroke> &strokes);

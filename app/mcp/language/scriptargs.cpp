@@ -260,9 +260,9 @@ void carryOverGlyphContent(const std::vector<Glyph> &current, std::vector<Glyph>
     }
 }
 
-script::TextLayoutOptions scriptTextLayoutArgs(const QJsonObject &arguments)
+writingsystem::TextLayoutOptions scriptTextLayoutArgs(const QJsonObject &arguments)
 {
-    script::TextLayoutOptions options;
+    writingsystem::TextLayoutOptions options;
     options.size = scriptNumberOr(arguments, u"size", 64.0);
     options.letterSpacing = scriptNumberOr(arguments, u"letter_spacing", 0.0);
     options.wordSpacing = scriptNumberOr(arguments, u"word_spacing", 0.5);

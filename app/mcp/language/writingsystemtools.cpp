@@ -3,11 +3,11 @@
 #include "app/index/revisionmemo.h"
 #include "app/mcp/framework/toolargs.h"
 #include "app/mcp/language/languagetoolparts.h"
-#include "app/script/glyphpath.h"
-#include "app/script/scriptdocument.h"
-#include "app/script/scriptsvg.h"
-#include "app/script/strokeoutline.h"
 #include "app/workspace/workspace.h"
+#include "app/writingsystem/glyphpath.h"
+#include "app/writingsystem/scriptdocument.h"
+#include "app/writingsystem/scriptsvg.h"
+#include "app/writingsystem/strokeoutline.h"
 #include "core/conlang/writingsystemenums.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
@@ -60,10 +60,10 @@ QString lockedGlyphConflict(const std::vector<Glyph> &current, const std::vector
     return {};
 }
 
-int undrawnPlacements(const WritingSystem &writingSystem, const script::ScriptLayout &layout)
+int undrawnPlacements(const WritingSystem &writingSystem, const writingsystem::ScriptLayout &layout)
 {
     int undrawn = 0;
-    for (const script::GlyphPlacement &placement : layout.placements) {
+    for (const writingsystem::GlyphPlacement &placement : layout.placements) {
         const Glyph *glyph = placement.glyphName.isEmpty() ? nullptr : writingSystem.findGlyph(placement.glyphName);
         if (placement.missing || !glyph || !glyph->hasContent())
             ++undrawn;
@@ -316,14 +316,14 @@ namespace {
 // outlines are the ones a fresh rendering would draw.
 struct KeptGlyphOutlines
 {
-    index::RevisionMemo<std::pair<const Language *, core::conlang::PenSettings>, script::GlyphOutlineCache> memo;
+    index::RevisionMemo<std::pair<const Language *, core::conlang::PenSettings>, writingsystem::GlyphOutlineCache> memo;
 };
 
-script::GlyphOutlineCache &keptGlyphOutlines(
+writingsystem::GlyphOutlineCache &keptGlyphOutlines(
     const workspace::Workspace &workspace, const Language &language, const core::conlang::PenSettings &pen)
 {
     return workspace.index().part<KeptGlyphOutlines>().memo.value(
-        { &language, pen }, language.revision(), [] { return script::GlyphOutlineCache(); });
+        { &language, pen }, language.revision(), [] { return writingsystem::GlyphOutlineCache(); });
 }
 
 } // namespace
@@ -337,14 +337,14 @@ McpToolResult renderText(workspace::Workspace &workspace, const QJsonObject &arg
     if (!languageFound)
         return toolError(languageFound.message());
     const Language *language = *languageFound;
-    const script::TextLayoutOptions options = scriptTextLayoutArgs(arguments);
-    if (const QString problem = script::textLayoutOptionsProblem(options); !problem.isEmpty())
+    const writingsystem::TextLayoutOptions options = scriptTextLayoutArgs(arguments);
+    if (const QString problem = writingsystem::textLayoutOptionsProblem(options); !problem.isEmpty())
         return toolError(problem);
     WritingSystem writingSystem = language->writingSystem();
     applyPenArgs(arguments, writingSystem.pen);
-    const script::ScriptLayout layout = script::layoutText(writingSystem, text, options);
+    const writingsystem::ScriptLayout layout = writingsystem::layoutText(writingSystem, text, options);
     QString answer
-        = script::layoutToSvg(writingSystem, layout, keptGlyphOutlines(workspace, *language, writingSystem.pen));
+        = writingsystem::layoutToSvg(writingSystem, layout, keptGlyphOutlines(workspace, *language, writingSystem.pen));
     const int undrawn = undrawnPlacements(writingSystem, layout);
     if (undrawn > 0)
         answer += QStringLiteral("\n\n%1 of %2 glyph(s) are not drawn yet, so they are blank above.")
@@ -361,16 +361,16 @@ McpToolResult exportScript(workspace::Workspace &workspace, const QJsonObject &a
     const WritingSystem &writingSystem = language->writingSystem();
     const QString format = stringArg(arguments, QStringLiteral("format")).toLower();
     if (format.isEmpty() || format == u"json")
-        return toolOk(script::writeScriptDocument(writingSystem, language->articulations()));
+        return toolOk(writingsystem::writeScriptDocument(writingSystem, language->articulations()));
     if (format == u"specimen") {
-        const script::TextLayoutOptions options = scriptTextLayoutArgs(arguments);
+        const writingsystem::TextLayoutOptions options = scriptTextLayoutArgs(arguments);
         const QJsonValue columns = arguments.value(u"columns");
-        QString problem = script::textLayoutOptionsProblem(options);
+        QString problem = writingsystem::textLayoutOptionsProblem(options);
         if (problem.isEmpty() && columns.isDouble())
-            problem = script::specimenColumnsProblem(columns.toDouble());
+            problem = writingsystem::specimenColumnsProblem(columns.toDouble());
         if (!problem.isEmpty())
             return toolError(problem);
-        return toolOk(script::scriptSpecimenSvg(writingSystem, options, columns.toInt(8)));
+        return toolOk(writingsystem::scriptSpecimenSvg(writingSystem, options, columns.toInt(8)));
     }
     if (format == u"svg") {
         const QString name = stringArg(arguments, QStringLiteral("glyph"));
@@ -379,17 +379,17 @@ McpToolResult exportScript(workspace::Workspace &workspace, const QJsonObject &a
             return toolError(QStringLiteral("export_script format \"svg\" needs a \"glyph\" naming a glyph of this "
                                             "script; '%1' is not one.")
                                  .arg(name));
-        script::GlyphRenderStyle style;
+        writingsystem::GlyphRenderStyle style;
         style.pen = writingSystem.pen;
-        style.seed = script::fnv1aHash(glyph->name);
+        style.seed = writingsystem::fnv1aHash(glyph->name);
         style.taperStart = true;
         style.taperEnd = true;
         style.tremorAtEnds = true;
         const QJsonValue sizeValue = arguments.value(u"size");
         const double size = sizeValue.isDouble() ? sizeValue.toDouble() : 64.0;
-        if (const QString problem = script::glyphBoxSizeProblem(size); !problem.isEmpty())
+        if (const QString problem = writingsystem::glyphBoxSizeProblem(size); !problem.isEmpty())
             return toolError(problem);
-        return toolOk(script::glyphSvg(*glyph, writingSystem, style, size));
+        return toolOk(writingsystem::glyphSvg(*glyph, writingSystem, style, size));
     }
     return toolError(QStringLiteral("export_script: '%1' is not a format. Use json (the whole script, re-importable), "
                                     "specimen (every drawn glyph on one sheet) or svg (one glyph, with \"glyph\").")

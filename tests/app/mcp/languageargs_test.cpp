@@ -366,7 +366,7 @@ TEST(LanguageArgs, DirectionsCarryOverLayoutAndLists)
     EXPECT_EQ(glyphs[0].advance, 1.0);
     EXPECT_EQ(glyphs[1], otherCase);
 
-    const iw::app::script::TextLayoutOptions layout
+    const iw::app::writingsystem::TextLayoutOptions layout
         = scriptTextLayoutArgs(json(R"({"size": "12", "letter_spacing": 0.5, "max_width": 300})"));
     EXPECT_EQ(layout.size, 64.0);
     EXPECT_EQ(layout.letterSpacing, 0.5);

@@ -69,8 +69,8 @@ const std::vector<FolderRow> kFolderRows = {
     { "app/style", { "core", "app/filestore" } },
     { "app/timeline", { "core", "app/document", "app/index", "app/library", "app/markup", "app/persistence" } },
     { "app/ttrpg", { "core" } },
-    { "app/script", { "core", "app/json" } },
-    { "app/persistence", { "core", "app/conlang", "app/filestore", "app/json", "app/markup", "app/script" } },
+    { "app/writingsystem", { "core", "app/json" } },
+    { "app/persistence", { "core", "app/conlang", "app/filestore", "app/json", "app/markup", "app/writingsystem" } },
     { "app/library", { "core", "app/persistence" } },
     // What changed in the open project, told to the item models of every
     // service folder above it.
@@ -134,7 +134,7 @@ const std::vector<FolderRow> kFolderRows = {
         { "core", "app/entity", "app/index", "app/json", "app/map", "app/mcp/framework", "app/media",
             "app/workspace" } },
     { "app/mcp/language",
-        { "core", "app/conlang", "app/index", "app/json", "app/mcp/framework", "app/script", "app/workspace" } },
+        { "core", "app/conlang", "app/index", "app/json", "app/mcp/framework", "app/writingsystem", "app/workspace" } },
     { "app/mcp/planning", { "core", "app/index", "app/json", "app/mcp/framework", "app/planning", "app/workspace" } },
     { "app/mcp/research",
         { "core", "app/import", "app/json", "app/mcp/framework", "app/publishing", "app/research", "app/workspace" } },
@@ -179,8 +179,8 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/chart", { "core", "app", "desktop/frame", "desktop/theme" } },
     // The languages dock and its editor call the language engine; the script
     // editor's palette and stroke list call the writing-system engine.
-    { "desktop/conlang", { "core", "app", "desktop/frame", "desktop/script", "desktop/theme" } },
-    { "desktop/script", { "core", "app", "desktop/frame" } },
+    { "desktop/conlang", { "core", "app", "desktop/frame", "desktop/writingsystem", "desktop/theme" } },
+    { "desktop/writingsystem", { "core", "app", "desktop/frame" } },
     // The spreadsheet, canvas and script console panels.
     { "desktop/spreadsheet", { "core", "app", "desktop/frame", "desktop/theme" } },
     { "desktop/canvas", { "core", "app", "desktop/frame", "desktop/theme" } },
@@ -203,7 +203,7 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/shell",
         { "app", "core", "desktop/ai", "desktop/analytics", "desktop/canvas", "desktop/chart", "desktop/codex",
             "desktop/conlang", "desktop/editor", "desktop/frame", "desktop/manuscript", "desktop/map", "desktop/media",
-            "desktop/planning", "desktop/plugin", "desktop/project", "desktop/research", "desktop/script",
+            "desktop/planning", "desktop/plugin", "desktop/project", "desktop/research", "desktop/writingsystem",
             "desktop/scripting", "desktop/spreadsheet", "desktop/theme", "desktop/timeline", "desktop/ttrpg" } },
     { "server", { "core", "app" } },
 };
@@ -234,7 +234,8 @@ struct FeatureEdge
 const std::vector<FeatureEdge> kFeatureEdges = {
     { "desktop/analytics", "desktop/chart",
         "the analytics panels save themselves as pictures through the chart helpers" },
-    { "desktop/conlang", "desktop/script", "the language editor holds the writing-system editor of its language" },
+    { "desktop/conlang", "desktop/writingsystem",
+        "the language editor holds the writing-system editor of its language" },
     { "desktop/project", "desktop/manuscript",
         "the external-changes and export dialogs show the line diff of the manuscript panels" },
 };
