@@ -65,6 +65,10 @@ void DocumentEditor::splitLongParagraphs()
     const bool signalsWereBlocked = text->blockSignals(true);
     const bool undoWasOn = text->isUndoRedoEnabled();
     text->setUndoRedoEnabled(false);
+    // One edit: a cursor inserting outside of one finds its place in the
+    // lines of the whole paragraph after every cut.
+    QTextCursor edit(text);
+    edit.beginEditBlock();
     std::vector<QTextBlock> split;
     for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
         if (block.length() - 1 <= bound)
@@ -108,6 +112,7 @@ void DocumentEditor::splitLongParagraphs()
              made = made.next())
             split.push_back(made);
     }
+    edit.endEditBlock();
     std::sort(m_paragraphParts.begin(), m_paragraphParts.end());
     // The parts are coloured as the highlighter colours any block: now for
     // a short text, a few at a time after it is shown for a long one.
