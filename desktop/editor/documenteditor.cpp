@@ -258,6 +258,7 @@ void DocumentEditor::showDocument(ContentId id)
     if (!shown) {
         m_currentId = ContentId();
         m_shownBody.clear();
+        m_paragraphParts.clear();
         clear();
         document()->clearUndoRedoStacks();
         setEnabled(false);
@@ -367,6 +368,7 @@ void DocumentEditor::showMergedTyping(const QString &base, const QString &typed,
     const std::vector<app::persistence::MergeChunk> chunks = app::persistence::threeWayMerge(base, typed, stored);
     const QString merged = app::persistence::mergedTextWithMarkers(chunks, tr("typed here"), tr("changed elsewhere"));
     m_loading = true;
+    holdLayout();
     if (m_sourceMode || isScreenplay())
         setPlainText(merged);
     else {
@@ -375,6 +377,8 @@ void DocumentEditor::showMergedTyping(const QString &base, const QString &typed,
         rebuildFootnoteRefs();
         renumberFootnotes();
     }
+    splitLongParagraphs();
+    releaseLayout();
     m_loading = false;
     setPending(true);
 }
@@ -408,9 +412,12 @@ void DocumentEditor::followReplacedProject()
 
 void DocumentEditor::setBodyText(const Document &shown)
 {
+    // Released by finishLoading, once the font is set too.
+    holdLayout();
     const QString &body = shown.body();
     if (shown.kind() == DocumentKind::screenplay || m_sourceMode) {
         setPlainText(body);
+        splitLongParagraphs();
         return;
     }
     if (body.isEmpty())
@@ -422,6 +429,7 @@ void DocumentEditor::setBodyText(const Document &shown)
     rebuildEmbeds();
     rebuildFootnoteRefs();
     renumberFootnotes();
+    splitLongParagraphs();
 }
 
 void DocumentEditor::finishLoading(const Document *shown)
@@ -432,6 +440,7 @@ void DocumentEditor::finishLoading(const Document *shown)
     m_shownLocked = shown->isLocked();
     // Loading the text may reset the document's font; it is set again.
     applyDocumentFont(shown);
+    releaseLayout();
     applyPageLayout();
     updateHighlighter();
     document()->clearUndoRedoStacks();
@@ -469,8 +478,9 @@ QString DocumentEditor::markdownToEditorHtml(const QString &markdown)
 QString DocumentEditor::serializeBody() const
 {
     if (m_sourceMode || isScreenplay())
-        return toPlainText();
+        return joinedPlainText();
     std::unique_ptr<QTextDocument> copy(document()->clone());
+    joinParagraphParts(copy.get(), paragraphPartStarts());
     return writeRichDocument(copy.get());
 }
 
@@ -604,6 +614,7 @@ void DocumentEditor::setSourceMode(bool on)
     const QString text = serializeBody();
     m_loading = true;
     m_sourceMode = on;
+    holdLayout();
     if (on) {
         setPlainText(text);
     } else {
@@ -612,6 +623,7 @@ void DocumentEditor::setSourceMode(bool on)
         rebuildFootnoteRefs();
         renumberFootnotes();
     }
+    splitLongParagraphs();
     finishLoading(shown);
     rehighlight();
     Q_EMIT sourceModeChanged(m_sourceMode);
@@ -675,7 +687,7 @@ bool DocumentEditor::event(QEvent *event)
 
 int DocumentEditor::wordCount() const
 {
-    const QString text = toPlainText();
+    const QString text = joinedPlainText();
     int count = 0;
     bool inWord = false;
     for (const QChar c : text) {

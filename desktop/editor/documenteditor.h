@@ -10,8 +10,10 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
+#include <QtGui/QTextCursor>
 #include <QtWidgets/QTextEdit>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -76,6 +78,10 @@ public:
     static constexpr int EmbedTargetProperty = QTextFormat::UserProperty + 1;
     static constexpr int EmbedSectionProperty = QTextFormat::UserProperty + 2;
     static constexpr int FootnoteIdProperty = QTextFormat::UserProperty + 3;
+    // On the block formats of a paragraph shown in parts: the part goes on
+    // in the next block, or goes on from the block before.
+    static constexpr int ParagraphGoesOnProperty = QTextFormat::UserProperty + 4;
+    static constexpr int ParagraphGoesOnFromProperty = QTextFormat::UserProperty + 5;
 
     explicit DocumentEditor(QWidget *parent = nullptr);
     ~DocumentEditor() override;
@@ -105,6 +111,18 @@ public:
     static std::vector<QStringList> editorFormsOf(const QStringList &chunks);
     // The words of the shown text, counted as the status bar shows them.
     int wordCount() const;
+    // A paragraph longer than this many characters is shown as several
+    // blocks: Qt lays a block out whole, at every change of it, which takes
+    // seconds for a line of megabytes. The parts end after a space (at the
+    // bound itself where there is none, never inside a surrogate pair) and
+    // are one paragraph again wherever the text is read: what is written
+    // back, the word count, the plain text. Takes effect at the next
+    // showing.
+    void setLongParagraphBound(int characters) { m_longParagraphBound = std::max(characters, 2); }
+    int longParagraphBound() const { return m_longParagraphBound; }
+    // The shown text as plain text, each paragraph shown in parts as one
+    // line.
+    QString joinedPlainText() const;
 
     ProofreadingHighlighter *proofreadingHighlighter() const { return m_proofreadingHighlighter; }
     MarkdownHighlighter *markdownHighlighter() const { return m_markdownHighlighter; }
@@ -297,6 +315,20 @@ private:
     void updateHighlighter();
     void trackChange();
     void setBodyText(const core::document::Document &document);
+    // While the text is set and split, nothing is laid out (a page of no
+    // size); releaseLayout() gives the page back, and Qt lays the text out
+    // a few blocks at a time from there.
+    void holdLayout();
+    void releaseLayout();
+    // Shows every paragraph longer than the bound in parts (see
+    // setLongParagraphBound); the text was just set, with the layout held.
+    void splitLongParagraphs();
+    // The positions where a paragraph shown in parts goes on in a block of
+    // its own, ascending: the parts the writer's edits left as they were.
+    std::vector<int> paragraphPartStarts() const;
+    // Joins the parts at those positions (of the same text) into their
+    // paragraphs again.
+    static void joinParagraphParts(QTextDocument *document, const std::vector<int> &starts);
     // The end of every showing and mode switch: font, layout, highlighter, a
     // fresh undo history, change tracking back on.
     void finishLoading(const core::document::Document *shown);
@@ -383,6 +415,12 @@ private:
     // Runs started for bodies shown before, still to be joined as the editor goes.
     std::vector<frame::PoolRun> m_oldChunkFormsRuns;
     static constexpr qsizetype kChunkMergeUpTo = 8 * 1024 * 1024;
+    // The paragraph parts: a cursor at the start of each part after a
+    // paragraph's first, which follows the writer's edits.
+    std::vector<QTextCursor> m_paragraphParts;
+    int m_longParagraphBound = 64 * 1024;
+    // The page size a held layout gives back.
+    std::optional<QSizeF> m_heldPageSize;
 };
 
 } // namespace iw::desktop::editor

@@ -237,6 +237,9 @@ void DocumentEditor::applyPageLayout()
 
 void DocumentEditor::updatePageSize()
 {
+    // A held layout gets its page back when it is released.
+    if (m_heldPageSize)
+        return;
     QSizeF size;
     if (!m_pageView)
         size = QSizeF(document()->pageSize().width(), -1);

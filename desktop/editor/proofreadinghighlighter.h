@@ -54,6 +54,9 @@ public:
     // passed; whether any are still due.
     bool checkDue(int budgetMs);
     bool hasDue() const { return m_dueFrom >= 0; }
+    // Counts every block as due again, for checkDue(): a text rearranged
+    // into blocks behind the highlighter's back.
+    void markAllDue() { m_dueFrom = document() ? 0 : -1; }
 
     // A paragraph longer than this is not checked: spelling and style rules
     // over millions of characters would hold up every key typed into it.

@@ -302,9 +302,10 @@ TEST_F(EditorTest, ALongDocumentIsShownAtOnceAndProofreadInSlices)
     EXPECT_EQ(editor.serializeBody(), body);
 }
 
-// A paragraph of a million characters (one line of 1 MB) opens, is not
-// proofread (each key typed into it would check it whole), takes typing, and
-// is written back byte for byte once the typing is taken back.
+// A paragraph of a million characters (one line of 1 MB) opens in parts of
+// at most the editor's bound, each proofread as a paragraph of its own (a key
+// typed into it checks only its part), takes typing, and is written back
+// byte for byte once the typing is taken back.
 TEST_F(EditorTest, AGiantLineOpensAndComesBackUnchanged)
 {
     QString line;
@@ -314,8 +315,15 @@ TEST_F(EditorTest, AGiantLineOpensAndComesBackUnchanged)
     const auto id = addDocument(line);
     editor.showDocument(id);
     ASSERT_TRUE(proofreadingSettles(editor));
-    EXPECT_EQ(editor.document()->blockCount(), 1);
-    EXPECT_TRUE(editor.document()->firstBlock().layout()->formats().isEmpty());
+    // As few parts as the bound allows, one more where the cuts after spaces
+    // leave the last part a few characters over.
+    const qsizetype fewest = (line.size() + editor.longParagraphBound() - 1) / editor.longParagraphBound();
+    EXPECT_GE(editor.document()->blockCount(), fewest);
+    EXPECT_LE(editor.document()->blockCount(), fewest + 1);
+    for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next())
+        EXPECT_LE(block.length() - 1, editor.longParagraphBound());
+    EXPECT_FALSE(editor.document()->firstBlock().layout()->formats().isEmpty());
+    EXPECT_EQ(editor.joinedPlainText(), line);
     EXPECT_EQ(editor.serializeBody().size(), line.size());
     EXPECT_EQ(editor.serializeBody(), line);
     // Typed at the end and taken out again: the commit stores the body as given.
