@@ -15,7 +15,11 @@
 //   single file, 20,000 and 100,000   each call a new tag, so each saves
 //   objects
 //
-//   build/bench/bench_mcp [--calls=50]
+//   build/bench/bench_mcp [--calls=50] [--compare=PATH] [--saves-only]
+//
+// --compare=PATH runs another build's inkwarden-mcp (A) and this build's
+// (B) in turns, A, B, A, B, for the update_entity rows; --saves-only
+// prints those rows alone.
 
 #include "bench/linepipe.h"
 #include "bench/storageproject.h"
@@ -119,6 +123,74 @@ void row(const char *what, Percentiles ours, const char *peerName, Percentiles p
     std::fflush(stdout);
 }
 
+// One build's inkwarden-mcp: name labels its rows ("" for this build alone).
+struct ServerBuild
+{
+    QString name;
+    QString program;
+};
+
+// A change through the server, on the folder and on the single file of
+// the same project, at two sizes: update_entity of one entity's tags, each
+// call a new value, so each call saves. Each build gets a single file of
+// its own, saved as from the same folder, and the builds take turns, so
+// that two are compared under the same load.
+void serverSaveRows(bench::StorageProject &project, int calls, const std::vector<ServerBuild> &builds, int turns)
+{
+    for (const int size : { 20000, 100000 }) {
+        std::optional<bench::StorageProject> larger;
+        if (size != project.objects) {
+            std::fprintf(stderr, "generating %d objects...\n", size);
+            larger.emplace(size);
+        }
+        bench::StorageProject &sized = larger ? *larger : project;
+        std::vector<QString> files;
+        QString entityName;
+        {
+            auto source = openOrDie(sized.folder, nullptr);
+            entityName
+                = static_cast<const core::entity::Entity *>(source->project().object(firstEntity(source->project())))
+                      ->name();
+            for (size_t i = 0; i < builds.size(); ++i) {
+                files.push_back(sized.dir.filePath(
+                    i == 0 ? QStringLiteral("Writer.inkwarden") : QStringLiteral("Writer-%1.inkwarden").arg(i)));
+                auto copy = openOrDie(sized.folder, nullptr);
+                if (!copy->saveAs(files.back(), app::workspace::desktopWorkingCopyPaths(files.back())).ok())
+                    qFatal("Save As failed");
+            }
+        }
+        int call = 0;
+        const auto updateLine = [&] {
+            return bench::toolCallLine("update_entity",
+                QJsonDocument(QJsonObject { { QStringLiteral("entity"), entityName },
+                                  { QStringLiteral("tags"), QJsonArray { QStringLiteral("round %1").arg(++call) } } })
+                    .toJson(QJsonDocument::Compact));
+        };
+        const auto timeUpdates = [&](const QString &program, const QString &path) {
+            bench::LinePipe serverPipe(program, { path });
+            // The first call loads what the server had not yet.
+            serverPipe.roundTrip(updateLine());
+            return timeCalls(calls, [&] {
+                const QByteArray answer = serverPipe.roundTrip(updateLine());
+                if (answer.contains("\"isError\":true"))
+                    qFatal("update_entity failed: %s", answer.constData());
+            });
+        };
+        for (int turn = 1; turn <= turns; ++turn) {
+            for (size_t i = 0; i < builds.size(); ++i) {
+                const Percentiles onFolder = timeUpdates(builds[i].program, sized.folder);
+                const Percentiles onFile = timeUpdates(builds[i].program, files[i]);
+                const QString who
+                    = builds[i].name.isEmpty() ? QString() : QStringLiteral(" %1.%2").arg(builds[i].name).arg(turn);
+                const QByteArray what
+                    = QStringLiteral("server%1: update_entity, single file, %2 objects").arg(who).arg(size).toUtf8();
+                row(what.constData(), onFile, "the same on the folder", onFolder);
+                std::printf("  single file after the calls: %.1f MB\n", double(QFileInfo(files[i]).size()) / 1e6);
+            }
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -127,6 +199,17 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Brackenfold Games"));
     QCoreApplication::setApplicationName(QStringLiteral("Inkwarden MCP"));
     int calls = bench::callsArgument(application.arguments(), 50);
+    std::vector<ServerBuild> builds { { QString(), QStringLiteral(IW_MCP_SERVER) } };
+    int turns = 1;
+    bool savesOnly = false;
+    for (const QString &argument : application.arguments()) {
+        if (argument.startsWith(QStringLiteral("--compare="))) {
+            builds = { { QStringLiteral("A"), QFileInfo(argument.mid(10)).absoluteFilePath() },
+                { QStringLiteral("B"), QStringLiteral(IW_MCP_SERVER) } };
+            turns = 2;
+        }
+        savesOnly = savesOnly || argument == QStringLiteral("--saves-only");
+    }
     QTemporaryDir home;
     bench::useDataHomeIn(home);
 
@@ -135,6 +218,10 @@ int main(int argc, char **argv)
     std::printf(
         "MCP tools on %d objects (%d files), %d calls each; ms, p50 and p99\n", project.objects, project.files, calls);
     std::printf("%-44s %9s %9s | %-34s %9s %9s | %8s\n", "ours", "p50", "p99", "peer", "p50", "p99", "ours/peer");
+    if (savesOnly) {
+        serverSaveRows(project, calls, builds, turns);
+        return 0;
+    }
 
     auto ws = openOrDie(project.folder, nullptr);
     bench::statWalk(project.folder);
@@ -224,7 +311,7 @@ int main(int argc, char **argv)
     registry.setBeforeToolCall({});
     ws.reset();
     {
-        bench::LinePipe serverPipe(QStringLiteral(IW_MCP_SERVER), { project.folder });
+        bench::LinePipe serverPipe(builds.back().program, { project.folder });
         bench::LinePipe cat(QStringLiteral("cat"), {});
         struct PipeCase
         {
@@ -247,49 +334,7 @@ int main(int argc, char **argv)
     }
 
     std::printf("\n");
-    // A change through the server, on the folder and on the single file of
-    // the same project, at two sizes: update_entity of one entity's tags,
-    // each call a new value, so each call saves.
-    for (const int size : { 20000, 100000 }) {
-        std::optional<bench::StorageProject> larger;
-        if (size != project.objects) {
-            std::fprintf(stderr, "generating %d objects...\n", size);
-            larger.emplace(size);
-        }
-        bench::StorageProject &sized = larger ? *larger : project;
-        const QString file = sized.dir.filePath(QStringLiteral("Writer.inkwarden"));
-        QString entityName;
-        {
-            auto source = openOrDie(sized.folder, nullptr);
-            entityName
-                = static_cast<const core::entity::Entity *>(source->project().object(firstEntity(source->project())))
-                      ->name();
-            if (!source->saveAs(file, app::workspace::desktopWorkingCopyPaths(file)).ok())
-                qFatal("Save As failed");
-        }
-        int call = 0;
-        const auto updateLine = [&] {
-            return bench::toolCallLine("update_entity",
-                QJsonDocument(QJsonObject { { QStringLiteral("entity"), entityName },
-                                  { QStringLiteral("tags"), QJsonArray { QStringLiteral("round %1").arg(++call) } } })
-                    .toJson(QJsonDocument::Compact));
-        };
-        const auto timeUpdates = [&](const QString &path) {
-            bench::LinePipe serverPipe(QStringLiteral(IW_MCP_SERVER), { path });
-            // The first call loads what the server had not yet.
-            serverPipe.roundTrip(updateLine());
-            return timeCalls(calls, [&] {
-                const QByteArray answer = serverPipe.roundTrip(updateLine());
-                if (answer.contains("\"isError\":true"))
-                    qFatal("update_entity failed: %s", answer.constData());
-            });
-        };
-        const Percentiles onFolder = timeUpdates(sized.folder);
-        const Percentiles onFile = timeUpdates(file);
-        const QByteArray what = QStringLiteral("server: update_entity, single file, %1 objects").arg(size).toUtf8();
-        row(what.constData(), onFile, "the same on the folder", onFolder);
-        std::printf("  single file after the calls: %.1f MB\n", double(QFileInfo(file).size()) / 1e6);
-    }
+    serverSaveRows(project, calls, builds, turns);
     std::printf("ours/peer: p50 over p50. Wall time, warm cache; the server runs as a child process.\n");
     return 0;
 }

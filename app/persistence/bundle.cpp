@@ -14,6 +14,7 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QtEndian>
 
 #include <algorithm>
 #include <cerrno>
@@ -250,6 +251,23 @@ void ArchiveLayout::appendAt(QByteArrayView name, std::uint32_t crc32, std::uint
     m_names.append(name);
     m_entries.push_back(entry);
     m_liveBytes += span(entry);
+    m_liveEnd = std::max(m_liveEnd, offset + span(entry));
+}
+
+void ArchiveLayout::replaceAt(size_t index, std::uint32_t crc32, std::uint64_t size, std::uint64_t offset)
+{
+    Entry &entry = m_entries[index];
+    m_liveBytes -= span(entry);
+    entry.crc32 = crc32;
+    entry.size = size;
+    entry.offset = offset;
+    m_liveBytes += span(entry);
+    // The old copy's bytes are dead now, but the room for changes starts
+    // after them all the same: a program that read the directory before
+    // this change may still read the old copy (a layout read from the file
+    // anew starts the room after the last live entry instead; a reader
+    // that finds an entry written over is told by its CRC-32).
+    m_liveEnd = std::max(m_liveEnd, offset + span(entry));
 }
 
 void ArchiveLayout::setEnd(std::uint64_t directoryOffset, std::uint64_t fileSize)
@@ -468,50 +486,147 @@ struct Descriptor
 
 } // namespace
 
-bool appendLeavesTooMuchDeadSpace(const ArchiveLayout &layout, const BundleChanges &changes)
+namespace {
+
+// The room a growing append leaves between its entries and its new
+// directory for the changes after it: as long as the directory, so that a
+// run of small changes costs one directory's writing per directory's worth
+// of changes, and a sixteenth of the file at most, so that the room counted
+// as dead space does not bring a compaction on by itself.
+std::uint64_t roomForChanges(const ArchiveLayout &layout)
 {
-    // What the append would add: the new entries whole, the directory about
-    // as long as now; what it kills: the old directory and the entries it
-    // replaces or removes.
-    const PlacedChanges placed = placeChanges(layout, changes);
-    std::uint64_t added = 0;
-    std::uint64_t killed = layout.fileSize() - layout.directoryOffset();
-    for (const Insertion &insertion : placed.insertions) {
-        added += ZipAssembler::localHeaderSize(insertion.change.key(), std::uint64_t(insertion.change.value().size()))
-            + std::uint64_t(insertion.change.value().size());
-        if (insertion.replaces)
-            killed += layout.span(layout.entries()[insertion.at]);
-    }
-    for (const size_t at : placed.removed)
-        killed += layout.span(layout.entries()[at]);
-    const std::uint64_t dead = layout.deadBytes() + killed;
-    const std::uint64_t size = layout.fileSize() + added + (layout.fileSize() - layout.directoryOffset());
-    return dead * 3 > size;
+    return std::min(layout.fileSize() - layout.directoryOffset(), layout.fileSize() / 16);
 }
 
-Result<void> appendChangedBundle(const ArchiveLayout &layout, const BundleChanges &changes, const QString &filePath,
-    const BundleAppend &how, QString *directoryDigest, std::shared_ptr<const ArchiveLayout> *newLayout)
+// The span of a change's new entry, as written.
+std::uint64_t newEntrySpan(const Insertion &insertion)
 {
-    if (layout.fileSize() == 0)
-        return changedMeanwhile(filePath);
+    const auto size = std::uint64_t(insertion.change.value().size());
+    return ZipAssembler::localHeaderSize(insertion.change.key(), size) + size;
+}
+
+// Whether the changes can go into the file in place: every one replaces an
+// entry, nothing is removed, and the new entries fit in the room between
+// the last entry and the directory.
+bool changesFitInPlace(const ArchiveLayout &layout, const PlacedChanges &placed)
+{
+    if (placed.insertions.empty() || !placed.removed.empty() || layout.liveEnd() > layout.directoryOffset())
+        return false;
+    std::uint64_t needed = 0;
+    for (const Insertion &insertion : placed.insertions) {
+        if (!insertion.replaces)
+            return false;
+        needed += newEntrySpan(insertion);
+    }
+    return needed <= layout.directoryOffset() - layout.liveEnd();
+}
+
+std::optional<QByteArray> readAllAt(int fd, std::uint64_t offset, std::uint64_t length)
+{
+    QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(offset + done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return std::nullopt;
+        done += count;
+    }
+    return bytes;
+}
+
+// The bytes an append writes, and where: the new entries one after the
+// other from entriesAt, then the directory's pieces.
+struct AppendWrites
+{
+    std::uint64_t entriesAt = 0;
+    std::vector<QByteArray> entries;
+    std::vector<OverwrittenBytes> directory;
+    QString digest;
+    BundleAppendPoint from;
+    std::shared_ptr<ArchiveLayout> layout;
+};
+
+// The writes of a change in place: the new entries in the room after the
+// last one, then each replaced entry's directory record, read from the
+// file's directory (whose records must be those of the layout, in its
+// order) and rebuilt. No value when the file's directory is not as the
+// layout says, or a record would change its length (a ZIP64 field).
+std::optional<AppendWrites> planInPlace(int fd, const ArchiveLayout &layout, const PlacedChanges &placed)
+{
+    std::optional<QByteArray> tail
+        = readAllAt(fd, layout.directoryOffset(), layout.fileSize() - layout.directoryOffset());
+    if (!tail)
+        return std::nullopt;
+    AppendWrites writes;
+    writes.entriesAt = layout.liveEnd();
+    writes.layout = std::make_shared<ArchiveLayout>(layout);
+    QByteArray directory = std::move(*tail);
+    ZipAssembler assembler;
+    assembler.moveTo(writes.entriesAt);
+    // The records lie one after the other in the layout's order: a walk
+    // over their lengths finds those of the replaced entries.
+    const std::vector<ArchiveLayout::Entry> &entries = layout.entries();
+    qsizetype record = 0;
+    size_t index = 0;
+    for (const Insertion &insertion : placed.insertions) {
+        for (; index < insertion.at; ++index) {
+            if (record + zip::kCentralHeaderSize > directory.size())
+                return std::nullopt;
+            const char *at = directory.constData() + record;
+            record += zip::kCentralHeaderSize + qFromLittleEndian<quint16>(at + 28)
+                + qFromLittleEndian<quint16>(at + 30) + qFromLittleEndian<quint16>(at + 32);
+        }
+        const ArchiveLayout::Entry &entry = entries[insertion.at];
+        const QByteArray old = ZipAssembler::directoryRecord(layout.name(entry), entry.crc32, entry.size, entry.offset);
+        if (record + old.size() > directory.size() || QByteArrayView(directory).sliced(record, old.size()) != old)
+            return std::nullopt;
+        const QByteArray &bytes = insertion.change.value();
+        const std::uint32_t crc = crc32(bytes);
+        const std::uint64_t offset = assembler.size();
+        const QByteArray replaced
+            = ZipAssembler::directoryRecord(layout.name(entry), crc, std::uint64_t(bytes.size()), offset);
+        if (replaced.size() != old.size())
+            return std::nullopt;
+        writes.entries.push_back(assembler.addEntryWithCrc(insertion.change.key(), crc, std::uint64_t(bytes.size())));
+        writes.entries.push_back(bytes);
+        writes.layout->replaceAt(insertion.at, crc, std::uint64_t(bytes.size()), offset);
+        const qint64 fileOffset = qint64(layout.directoryOffset()) + record;
+        writes.from.overwritten.push_back({ fileOffset, old });
+        writes.directory.push_back({ fileOffset, replaced });
+        directory.replace(record, replaced.size(), replaced);
+    }
+    writes.digest = archiveDirectoryDigest(directory);
+    writes.from.fileSize = qint64(layout.fileSize());
+    writes.from.directoryOffset = qint64(layout.directoryOffset());
+    return writes;
+}
+
+// The writes of a growing append: the new entries after the file's end,
+// then room for later changes, then a new directory.
+AppendWrites planGrowth(const ArchiveLayout &layout, const PlacedChanges &placed)
+{
     const std::vector<ArchiveLayout::Entry> &old = layout.entries();
-    const auto [insertions, removed] = placeChanges(layout, changes);
+    const auto &[insertions, removed] = placed;
 
     // The new directory lists the entries that stay where they are and the
     // new ones after the file's end, in path order as always.
-    auto next = std::make_shared<ArchiveLayout>();
-    next->reserve(old.size() + insertions.size(), layout.nameBytes());
+    AppendWrites writes;
+    writes.entriesAt = layout.fileSize();
+    writes.layout = std::make_shared<ArchiveLayout>();
+    ArchiveLayout &next = *writes.layout;
+    next.reserve(old.size() + insertions.size(), layout.nameBytes());
     ZipAssembler assembler;
     assembler.reserve(old.size() + insertions.size(), size_t(layout.nameBytes()));
     assembler.moveTo(layout.fileSize());
-    std::vector<QByteArray> pieces;
     const auto addNew = [&](const Insertion &insertion) {
         const QByteArray &bytes = insertion.change.value();
         const std::uint32_t crc = crc32(bytes);
-        next->appendAt(
+        next.appendAt(
             ZipAssembler::entryNameBytes(insertion.change.key()), crc, std::uint64_t(bytes.size()), assembler.size());
-        pieces.push_back(assembler.addEntryWithCrc(insertion.change.key(), crc, std::uint64_t(bytes.size())));
-        pieces.push_back(bytes);
+        writes.entries.push_back(assembler.addEntryWithCrc(insertion.change.key(), crc, std::uint64_t(bytes.size())));
+        writes.entries.push_back(bytes);
     };
     auto insertion = insertions.cbegin();
     for (size_t i = 0; i < old.size(); ++i) {
@@ -523,15 +638,58 @@ Result<void> appendChangedBundle(const ArchiveLayout &layout, const BundleChange
         if (replaced || removed.count(i) > 0)
             continue;
         const ArchiveLayout::Entry &entry = old[i];
-        next->appendAt(layout.name(entry), entry.crc32, entry.size, entry.offset);
+        next.appendAt(layout.name(entry), entry.crc32, entry.size, entry.offset);
         assembler.addEntryAt(layout.name(entry), entry.crc32, entry.size, entry.offset);
     }
     for (; insertion != insertions.cend(); ++insertion)
         addNew(*insertion);
+    // The room is a hole in the file: nothing is written there until a
+    // change goes into it.
+    assembler.moveTo(assembler.size() + roomForChanges(layout));
     const std::uint64_t directoryOffset = assembler.size();
-    const QByteArray end = assembler.finish(appendedArchiveComment());
-    next->setEnd(directoryOffset, directoryOffset + std::uint64_t(end.size()));
-    const QString newDigest = archiveDirectoryDigest(end);
+    QByteArray end = assembler.finish(appendedArchiveComment());
+    next.setEnd(directoryOffset, directoryOffset + std::uint64_t(end.size()));
+    writes.digest = archiveDirectoryDigest(end);
+    writes.directory.push_back({ qint64(directoryOffset), std::move(end) });
+    writes.from.fileSize = qint64(layout.fileSize());
+    writes.from.directoryOffset = qint64(layout.directoryOffset());
+    return writes;
+}
+
+} // namespace
+
+bool appendLeavesTooMuchDeadSpace(const ArchiveLayout &layout, const BundleChanges &changes)
+{
+    // What the append would add: the new entries whole, the room for later
+    // changes and the directory about as long as now, or, in place, the new
+    // entries out of the room; what it kills: the entries it replaces or
+    // removes and, when it grows, the old directory.
+    const PlacedChanges placed = placeChanges(layout, changes);
+    const bool inPlace = changesFitInPlace(layout, placed);
+    std::uint64_t added = 0;
+    std::uint64_t killed = 0;
+    for (const Insertion &insertion : placed.insertions) {
+        added += newEntrySpan(insertion);
+        if (insertion.replaces)
+            killed += layout.span(layout.entries()[insertion.at]);
+    }
+    for (const size_t at : placed.removed)
+        killed += layout.span(layout.entries()[at]);
+    const std::uint64_t directory = layout.fileSize() - layout.directoryOffset();
+    if (inPlace)
+        return (layout.deadBytes() + killed - added) * 3 > layout.fileSize();
+    const std::uint64_t room = roomForChanges(layout);
+    const std::uint64_t dead = layout.deadBytes() + killed + directory + room;
+    const std::uint64_t size = layout.fileSize() + added + room + directory;
+    return dead * 3 > size;
+}
+
+Result<void> appendChangedBundle(const ArchiveLayout &layout, const BundleChanges &changes, const QString &filePath,
+    const BundleAppend &how, QString *directoryDigest, std::shared_ptr<const ArchiveLayout> *newLayout)
+{
+    if (layout.fileSize() == 0)
+        return changedMeanwhile(filePath);
+    const PlacedChanges placed = placeChanges(layout, changes);
 
     Descriptor file { ::open(QFile::encodeName(filePath).constData(), O_RDWR | O_CLOEXEC) };
     if (file.fd < 0)
@@ -540,32 +698,42 @@ Result<void> appendChangedBundle(const ArchiveLayout &layout, const BundleChange
     if (before.inode != how.expected.inode || before.size != how.expected.size
         || before.modifiedNs != how.expected.modifiedNs || before.size != qint64(layout.fileSize()))
         return changedMeanwhile(filePath);
-    const BundleAppendPoint from { qint64(layout.fileSize()), qint64(layout.directoryOffset()) };
+    std::optional<AppendWrites> inPlace
+        = changesFitInPlace(layout, placed) ? planInPlace(file.fd, layout, placed) : std::nullopt;
+    const AppendWrites writes = inPlace ? std::move(*inPlace) : planGrowth(layout, placed);
     if (how.beforeAppend) {
-        if (Result<void> noted = how.beforeAppend(newDigest, from); !noted.ok())
+        if (Result<void> noted = how.beforeAppend(writes.digest, writes.from); !noted.ok())
             return noted;
     }
 
-    // The entries first, synced, then the directory that claims them: a
-    // kill between the two leaves no end record that names unwritten bytes.
+    // The entries first, synced, then the directory that names them: a
+    // kill between the two leaves no directory that names unwritten bytes.
+    const std::uint64_t newSize = writes.layout->fileSize();
     const auto failed = [&](std::uint64_t needed) -> Error {
         const int error = errno;
-        // Cut back at once; the caller's note does it at the next open
+        // Put back at once; the caller's note does it at the next open
         // when even this fails.
-        if (::ftruncate(file.fd, off_t(from.fileSize)) == 0)
+        bool restored = true;
+        for (const OverwrittenBytes &old : writes.from.overwritten)
+            restored = writeAllAt(file.fd, old.bytes, std::uint64_t(old.offset)) && restored;
+        if (restored && ::ftruncate(file.fd, off_t(writes.from.fileSize)) == 0)
             syncData(file.fd);
         return fileWriteFailure(filePath, error, qint64(needed));
     };
-    std::uint64_t at = layout.fileSize();
-    for (const QByteArray &piece : pieces) {
+    std::uint64_t at = writes.entriesAt;
+    for (const QByteArray &piece : writes.entries) {
         if (!writeAllAt(file.fd, piece, at))
-            return failed(directoryOffset + std::uint64_t(end.size()) - layout.fileSize());
+            return failed(newSize - layout.fileSize());
         at += std::uint64_t(piece.size());
     }
-    if (!pieces.empty() && !syncData(file.fd))
+    if (!writes.entries.empty() && !syncData(file.fd))
         return failed(0);
-    if (!writeAllAt(file.fd, end, at) || !syncData(file.fd))
-        return failed(std::uint64_t(end.size()));
+    for (const OverwrittenBytes &piece : writes.directory) {
+        if (!writeAllAt(file.fd, piece.bytes, std::uint64_t(piece.offset)))
+            return failed(newSize - layout.fileSize());
+    }
+    if (!syncData(file.fd))
+        return failed(0);
 
     // A nanosecond back: the status change after the last write is what
     // tells a later write in the same clock tick from this one.
@@ -580,21 +748,66 @@ Result<void> appendChangedBundle(const ArchiveLayout &layout, const BundleChange
     if (how.stamp)
         *how.stamp = after;
     if (directoryDigest)
-        *directoryDigest = newDigest;
+        *directoryDigest = writes.digest;
     // Another program's file put in its place meanwhile keeps the path; this
     // save went into the file it displaced.
     if (filestore::fileStamp(filePath).inode != after.inode)
         return changedMeanwhile(filePath);
     if (newLayout)
-        *newLayout = std::move(next);
+        *newLayout = writes.layout;
     return Result<void>::success();
 }
 
-Result<bool> truncateUnfinishedAppend(const QString &filePath, const BundleAppendPoint &from, const QString &oldDigest)
+namespace {
+
+// truncateUnfinishedAppend after a change in place: the file has the size
+// it had, and its directory is the old one, the new one, or the old one
+// with some of its records overwritten (in part, when the kill came in the
+// middle of one).
+Result<bool> restoreUnfinishedChange(const QString &filePath, const BundleAppendPoint &from, const QString &oldDigest,
+    const QString &newDigest, const filestore::FileStamp &stamp)
+{
+    if (stamp.size != from.fileSize || newDigest.isEmpty())
+        return false;
+    Descriptor file { ::open(QFile::encodeName(filePath).constData(), O_RDWR | O_CLOEXEC) };
+    if (file.fd < 0)
+        return false;
+    std::optional<QByteArray> tail
+        = readAllAt(file.fd, std::uint64_t(from.directoryOffset), std::uint64_t(from.fileSize - from.directoryOffset));
+    if (!tail)
+        return false;
+    const QString digest = archiveDirectoryDigest(*tail);
+    if (digest == oldDigest || digest == newDigest)
+        return false;
+    // Only what the change overwrote is put back, and only when that gives
+    // the old directory exactly: never a stranger's file changed.
+    for (const OverwrittenBytes &old : from.overwritten) {
+        const qint64 at = old.offset - from.directoryOffset;
+        if (at < 0 || at + old.bytes.size() > tail->size())
+            return false;
+        tail->replace(at, old.bytes.size(), old.bytes);
+    }
+    if (archiveDirectoryDigest(*tail) != oldDigest)
+        return false;
+    for (const OverwrittenBytes &old : from.overwritten) {
+        if (!writeAllAt(file.fd, old.bytes, std::uint64_t(old.offset)))
+            return Error(writeFailureMessage(filePath));
+    }
+    if (!syncData(file.fd))
+        return Error(writeFailureMessage(filePath));
+    return true;
+}
+
+} // namespace
+
+Result<bool> truncateUnfinishedAppend(
+    const QString &filePath, const BundleAppendPoint &from, const QString &oldDigest, const QString &newDigest)
 {
     if (from.fileSize <= 0 || from.directoryOffset < 0 || from.directoryOffset > from.fileSize || oldDigest.isEmpty())
         return false;
     const filestore::FileStamp stamp = filestore::fileStamp(filePath);
+    if (!from.overwritten.empty())
+        return restoreUnfinishedChange(filePath, from, oldDigest, newDigest, stamp);
     if (stamp.size <= from.fileSize)
         return false;
     // A file that reads as an archive whose directory lies past the old end
@@ -610,18 +823,9 @@ Result<bool> truncateUnfinishedAppend(const QString &filePath, const BundleAppen
         return false;
     // The old directory and end records, read back: only that archive's own
     // bytes are kept, never a stranger's file cut.
-    QByteArray tail(qsizetype(from.fileSize - from.directoryOffset), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < tail.size()) {
-        const ssize_t count
-            = ::pread(file.fd, tail.data() + done, size_t(tail.size() - done), off_t(from.directoryOffset + done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        done += count;
-    }
-    if (archiveDirectoryDigest(tail) != oldDigest)
+    const std::optional<QByteArray> tail
+        = readAllAt(file.fd, std::uint64_t(from.directoryOffset), std::uint64_t(from.fileSize - from.directoryOffset));
+    if (!tail || archiveDirectoryDigest(*tail) != oldDigest)
         return false;
     if (::ftruncate(file.fd, off_t(from.fileSize)) != 0 || !syncData(file.fd))
         return Error(writeFailureMessage(filePath));

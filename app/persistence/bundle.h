@@ -132,13 +132,20 @@ public:
     std::uint64_t fileSize() const { return m_fileSize; }
     // The bytes before the directory that no entry uses.
     std::uint64_t deadBytes() const { return m_directoryOffset - m_liveBytes; }
+    // Where the last entry's data ends: the bytes from there to the
+    // directory belong to no entry of this directory's.
+    std::uint64_t liveEnd() const { return m_liveEnd; }
     void reserve(size_t entries, qsizetype nameBytes);
+    // The entry at index now lies at offset, with this CRC-32 and size (its
+    // name unchanged).
+    void replaceAt(size_t index, std::uint32_t crc32, std::uint64_t size, std::uint64_t offset);
 
 private:
     QByteArray m_names;
     std::vector<Entry> m_entries;
     std::uint64_t m_directoryOffset = 0;
     std::uint64_t m_liveBytes = 0;
+    std::uint64_t m_liveEnd = 0;
     std::uint64_t m_fileSize = 0;
 };
 
@@ -172,12 +179,25 @@ core::foundation::Result<void> writeChangedBundle(int descriptor, const ArchiveL
 // laid out as writeZip lays them out, but not side by side.
 QByteArrayView appendedArchiveComment();
 
+// Bytes of the file at offset, as they were before a change put others
+// over them.
+struct OverwrittenBytes
+{
+    qint64 offset = 0;
+    QByteArray bytes;
+
+    bool operator==(const OverwrittenBytes &) const = default;
+};
+
 // Where an archive ended before appendChangedBundle grew it, and where its
-// directory started: the bytes that stay as they were.
+// directory started: the bytes that stay as they were. When the change
+// went into the file in place instead (its size unchanged), overwritten
+// holds the directory's records as they were before.
 struct BundleAppendPoint
 {
     qint64 fileSize = 0;
     qint64 directoryOffset = 0;
+    std::vector<OverwrittenBytes> overwritten = {};
 };
 
 // How appendChangedBundle grows a file. expected is the file as the caller
@@ -196,14 +216,26 @@ struct BundleAppend
 };
 
 // Puts the changes into the file of the layout in place, without copying
-// what stays: the changed entries are written after the file's end, synced,
-// then a new directory (every entry named once, in path order; the older
-// copies and the older directory are dead space) and the end records, with
-// appendedArchiveComment(), synced again. Until the new end record is on the
-// disk the file reads as the old archive or not at all, and the caller's
-// note of the old size tells an open after a kill where to cut it back (see
-// truncateUnfinishedAppend). A failed write cuts
-// the file back at once. Fails with ErrorCode::conflict when the file is not
+// what stays, in one of two ways.
+// When every change replaces an entry the file has, and the new entries fit
+// in the room between the last entry and the directory, they are written
+// there, synced, and the directory's records of the entries they replace
+// are overwritten in place, synced again: the file keeps its size, and a
+// change costs what it writes, however many entries the file holds. Until
+// the records are all on the disk the file may read as a mix of the two
+// archives; the caller's note of the records as they were (from.overwritten)
+// tells an open after a kill to put them back (see truncateUnfinishedAppend).
+// Otherwise the file grows: the changed entries are written after the
+// file's end, synced, then, after room for later changes (a sixteenth of
+// the file at most, left as a hole), a new directory (every entry named
+// once, in path order; the older copies and the older directory are dead
+// space) and the end records, with appendedArchiveComment(), synced again.
+// Until the new end record is on the disk the file reads as the old archive
+// or not at all, and the caller's note of the old size tells an open after
+// a kill where to cut it back (see truncateUnfinishedAppend).
+// Either way the file stays one ZIP archive with one directory, which every
+// reader reads as it reads any other. A failed write puts the file back at
+// once. Fails with ErrorCode::conflict when the file is not
 // the one expected, or is no longer at the path once the append is done
 // (another program replaced it meanwhile: its version stays). The file's
 // modification time is set a nanosecond back once the directory is synced,
@@ -215,7 +247,8 @@ core::foundation::Result<void> appendChangedBundle(const ArchiveLayout &layout, 
     std::shared_ptr<const ArchiveLayout> *newLayout = nullptr);
 
 // Whether the layout with these changes appended would leave more than a
-// third of the file dead: the whole archive is then written anew instead.
+// third of the file dead (the room left for later changes counted as
+// dead): the whole archive is then written anew instead.
 bool appendLeavesTooMuchDeadSpace(const ArchiveLayout &layout, const BundleChanges &changes);
 
 // After a kill during appendChangedBundle: when the file at the path is
@@ -223,9 +256,13 @@ bool appendLeavesTooMuchDeadSpace(const ArchiveLayout &layout, const BundleChang
 // that was grown (its directory and end records, from from.directoryOffset
 // on, have oldDigest for their digest), and the file does not read as an
 // archive whose directory lies past them, cuts it back to them and syncs it.
-// Does nothing to another program's file. Returns whether it cut the file.
-core::foundation::Result<bool> truncateUnfinishedAppend(
-    const QString &filePath, const BundleAppendPoint &from, const QString &oldDigest);
+// After a change made in place (from.overwritten), when the directory's
+// digest is neither oldDigest nor newDigest (the change's own, finished)
+// but is oldDigest with the overwritten bytes put back, puts them back and
+// syncs the file. Does nothing to another program's file. Returns whether
+// it changed the file.
+core::foundation::Result<bool> truncateUnfinishedAppend(const QString &filePath, const BundleAppendPoint &from,
+    const QString &oldDigest, const QString &newDigest = QString());
 
 // However it is compressed, a project file may not unpack to more than
 // ratio times its own size, with a floor for small archives: a hostile

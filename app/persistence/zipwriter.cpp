@@ -298,6 +298,15 @@ QByteArray ZipAssembler::entryNameBytes(const QString &name)
     return utf8Name(name);
 }
 
+QByteArray ZipAssembler::directoryRecord(
+    QByteArrayView name, std::uint32_t crc, std::uint64_t size, std::uint64_t offset, std::uint64_t zip64From)
+{
+    QByteArray record;
+    appendCentralEntry(record, centralRecord(QByteArray::fromRawData(name.data(), name.size()), crc, size, offset),
+        std::min<std::uint64_t>(zip64From, zip::kMax32));
+    return record;
+}
+
 QByteArray ZipAssembler::finish(QByteArrayView comment)
 {
     comment = comment.first(std::min<qsizetype>(comment.size(), zip::kMaxCommentSize));

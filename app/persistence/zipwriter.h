@@ -86,6 +86,10 @@ public:
     // The bytes an entry's name is stored as: UTF-8, cut to what the 16-bit
     // length field holds.
     static QByteArray entryNameBytes(const QString &name);
+    // The central directory record that addEntryAt gives an entry (name as
+    // stored), for a writer that puts it over the entry's old record in place.
+    static QByteArray directoryRecord(QByteArrayView name, std::uint32_t crc, std::uint64_t size, std::uint64_t offset,
+        std::uint64_t zip64From = 0xFFFFFFFF);
 
 private:
     std::uint64_t m_zip64From;

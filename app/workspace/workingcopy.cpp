@@ -14,6 +14,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QMutex>
@@ -137,6 +138,12 @@ std::optional<WorkingCopyMarker> readWorkingCopyMarker(const QString &workingFol
     marker.pendingAppendFrom.directoryOffset
         = qint64(object.value(QStringLiteral("pendingAppendDirectoryOffset")).toDouble());
     marker.pendingAppendToDigest = object.value(QStringLiteral("pendingAppendToDigest")).toString();
+    const QJsonArray overwritten = object.value(QStringLiteral("pendingAppendOverwritten")).toArray();
+    for (const QJsonValue &value : overwritten) {
+        const QJsonObject piece = value.toObject();
+        marker.pendingAppendFrom.overwritten.push_back({ qint64(piece.value(QStringLiteral("offset")).toDouble()),
+            QByteArray::fromBase64(piece.value(QStringLiteral("bytes")).toString().toLatin1()) });
+    }
     if (marker.bundlePath.isEmpty()
         || (marker.bundleSha256.isEmpty() && marker.directoryDigest.isEmpty()
             && marker.pendingDirectoryDigest.isEmpty()))
@@ -165,6 +172,14 @@ Result<void> writeWorkingCopyMarker(const QString &workingFolder, const WorkingC
         object.insert(QStringLiteral("pendingAppendFrom"), double(marker.pendingAppendFrom.fileSize));
         object.insert(QStringLiteral("pendingAppendDirectoryOffset"), double(marker.pendingAppendFrom.directoryOffset));
         object.insert(QStringLiteral("pendingAppendToDigest"), marker.pendingAppendToDigest);
+        // A change made in place notes the directory's records as they were.
+        if (!marker.pendingAppendFrom.overwritten.empty()) {
+            QJsonArray overwritten;
+            for (const persistence::OverwrittenBytes &piece : marker.pendingAppendFrom.overwritten)
+                overwritten.append(QJsonObject { { QStringLiteral("offset"), double(piece.offset) },
+                    { QStringLiteral("bytes"), QString::fromLatin1(piece.bytes.toBase64()) } });
+            object.insert(QStringLiteral("pendingAppendOverwritten"), overwritten);
+        }
     }
     return saveFileAtomically(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
@@ -648,8 +663,8 @@ Result<Preparation> prepare(
     // cut short leaves bytes after the archive it grew: they go first.
     if (const std::optional<WorkingCopyMarker> before = readWorkingCopyMarker(folder);
         before && !before->pendingAppendToDigest.isEmpty()) {
-        const Result<bool> cut
-            = persistence::truncateUnfinishedAppend(filePath, before->pendingAppendFrom, before->pendingAppendToDigest);
+        const Result<bool> cut = persistence::truncateUnfinishedAppend(
+            filePath, before->pendingAppendFrom, before->pendingAppendToDigest, before->pendingDirectoryDigest);
         if (!cut.ok())
             return cut.error();
     }

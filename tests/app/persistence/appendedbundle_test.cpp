@@ -311,6 +311,83 @@ TEST(AppendedBundle, AnUnfinishedAppendIsCutBackToTheOldArchive)
     EXPECT_EQ(readFile(path), other.left(other.size() - 10));
 }
 
+// A change that replaces entries and fits in the room an append left goes
+// in place: the file keeps its size, every reader sees the new entries, and
+// a kill after any byte of it leaves a file that the next open puts back to
+// the old archive or finds whole as the new one.
+TEST(AppendedBundle, AChangeInPlaceIsOldOrNewAfterAKillAtEveryByte)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Novel.inkwarden"));
+    writeFile(path, appendPackOf(appendStartingFiles()));
+    auto opened = ArchiveFile::open(path);
+    ASSERT_TRUE(opened.ok());
+    BundleChanges grow;
+    grow.written.insert(QStringLiteral("objects/b.json"), "{\"id\": \"b2\"}\n");
+    const Appended first = appendTo(path, *archiveLayout(*opened.value()), grow);
+    opened.value().reset();
+    ASSERT_TRUE(first.layout);
+    ASSERT_TRUE(first.from.overwritten.empty()) << "a fresh pack has no room: the first change grows it";
+    ASSERT_LT(first.layout->liveEnd(), first.layout->directoryOffset()) << "room left for the next change";
+    const QByteArray before = readFile(path);
+    const AppendFiles oldFiles = readByArchiveFile(path);
+
+    BundleChanges changes;
+    changes.written.insert(QStringLiteral("objects/d.json"), "{\"id\": \"d2\"}\n");
+    changes.written.insert(QStringLiteral("taxonomy/c.json"), "{\"id\": \"c2\"}\n");
+    AppendFiles newFiles = oldFiles;
+    newFiles[QStringLiteral("objects/d.json")] = "{\"id\": \"d2\"}\n";
+    newFiles[QStringLiteral("taxonomy/c.json")] = "{\"id\": \"c2\"}\n";
+    const Appended second = appendTo(path, *first.layout, changes);
+    ASSERT_TRUE(second.layout);
+    EXPECT_EQ(second.from.overwritten.size(), 2u) << "the two records, noted as they were";
+    const QByteArray after = readFile(path);
+    ASSERT_EQ(after.size(), before.size()) << "in place";
+    EXPECT_EQ(readByArchiveFile(path), newFiles);
+    auto reopened = ArchiveFile::open(path);
+    ASSERT_TRUE(reopened.ok());
+    EXPECT_EQ(reopened.value()->directoryDigest(), second.digest);
+    expectSameLayout(*archiveLayout(*reopened.value()), *second.layout);
+    reopened.value().reset();
+    if (const auto python = iw::test::findTool(QStringLiteral("python3"))) {
+        EXPECT_EQ(readByPython(*python, path), newFiles);
+    }
+    if (const auto unzip = iw::test::findTool(QStringLiteral("unzip"))) {
+        const auto test = iw::test::runTool(*unzip, { QStringLiteral("-tq"), path });
+        EXPECT_EQ(test.exitCode, 0) << test.out.constData() << test.err.constData();
+    }
+
+    // The change writes the bytes that differ in the order of the file:
+    // the entries in the room, then the records. A kill may come after any.
+    std::vector<qsizetype> changed;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (before[i] != after[i])
+            changed.push_back(i);
+    }
+    ASSERT_GT(qsizetype(changed.size()), 0);
+    EXPECT_GE(changed.front(), qsizetype(first.layout->liveEnd()));
+    QByteArray killed = before;
+    for (size_t written = 0; written <= changed.size(); ++written) {
+        SCOPED_TRACE(written);
+        if (written > 0)
+            killed[changed[written - 1]] = after[changed[written - 1]];
+        writeFile(path, killed);
+        const auto result = truncateUnfinishedAppend(path, second.from, first.digest, second.digest);
+        ASSERT_TRUE(result.ok()) << result.message().toStdString();
+        const bool whole = written == changed.size();
+        const AppendFiles files = readByArchiveFile(path);
+        ASSERT_EQ(files, whole ? newFiles : oldFiles);
+        EXPECT_EQ(ArchiveFile::open(path).value()->directoryDigest(), whole ? second.digest : first.digest);
+    }
+
+    // Another program's file of the same size is left as it is.
+    QByteArray other = after;
+    other[other.size() - 1] = 'x';
+    writeFile(path, other);
+    EXPECT_FALSE(truncateUnfinishedAppend(path, second.from, first.digest, second.digest).value());
+    EXPECT_EQ(readFile(path), other);
+}
+
 // Appends go on while dead space stays within a third of the file; past
 // that the file is to be written anew.
 TEST(AppendedBundle, DeadSpacePastAThirdAsksForACompaction)

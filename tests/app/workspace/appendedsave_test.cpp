@@ -71,6 +71,7 @@ TEST(AppendedSave, OneEditIsAppendedUntilAThirdIsDeadThenTheFileIsWrittenAnew)
     Workspace &ws = *opened.value();
 
     int appends = 0;
+    int inPlace = 0;
     int rewrites = 0;
     qint64 smallest = readFile(file).size();
     qint64 largest = smallest;
@@ -78,6 +79,7 @@ TEST(AppendedSave, OneEditIsAppendedUntilAThirdIsDeadThenTheFileIsWrittenAnew)
         SCOPED_TRACE(round);
         const filestore::FileStamp before = filestore::fileStamp(file);
         const QByteArray old = readFile(file);
+        const auto oldLayout = persistence::archiveLayout(*persistence::ArchiveFile::open(file).value());
         const ContentId id = ids[size_t(round % 3)];
         const QString name = QStringLiteral("Round %1").arg(round);
         renameEntity(ws, id, name);
@@ -85,7 +87,14 @@ TEST(AppendedSave, OneEditIsAppendedUntilAThirdIsDeadThenTheFileIsWrittenAnew)
         EXPECT_FALSE(ws.isModified());
         const filestore::FileStamp after = filestore::fileStamp(file);
         const QByteArray now = readFile(file);
-        if (after.inode == before.inode) {
+        if (after.inode == before.inode && now.size() == old.size()) {
+            // In place: only the room after the last entry and the
+            // directory changed.
+            ++inPlace;
+            ASSERT_TRUE(oldLayout);
+            const auto kept = qsizetype(oldLayout->liveEnd());
+            EXPECT_EQ(now.left(kept), old.left(kept)) << "a change in place rewrote an entry";
+        } else if (after.inode == before.inode) {
             ++appends;
             EXPECT_GT(now.size(), old.size());
             EXPECT_TRUE(now.startsWith(old)) << "an append rewrote earlier bytes";
@@ -107,7 +116,8 @@ TEST(AppendedSave, OneEditIsAppendedUntilAThirdIsDeadThenTheFileIsWrittenAnew)
         EXPECT_TRUE(marker->pendingAppendToDigest.isEmpty());
         EXPECT_EQ(marker->directoryDigest, persistence::ArchiveFile::open(file).value()->directoryDigest());
     }
-    EXPECT_GT(appends, rewrites) << "most saves of one edit append";
+    EXPECT_GT(appends + inPlace, rewrites) << "most saves of one edit append";
+    EXPECT_GT(inPlace, 0) << "no edit went into the room an append left";
     EXPECT_GE(rewrites, 1) << "the dead space was never dropped";
     // At most a third dead: half again the live bytes, and a little more as
     // the live bytes vary.
@@ -169,12 +179,18 @@ TEST(AppendedSave, AnAppendCutShortByAKillIsCutBackOnTheNextOpen)
     struct KillCase
     {
         const char *name;
+        bool inPlace;
         bool finished;
         workspace::WorkingCopyRecovery expected;
     };
     const KillCase cases[] = {
-        { "killed before the new end record", false, workspace::WorkingCopyRecovery::reusedCopy },
-        { "killed after the append, before the folder followed", true, workspace::WorkingCopyRecovery::freshCopy },
+        { "killed before the new end record", false, false, workspace::WorkingCopyRecovery::reusedCopy },
+        { "killed after the append, before the folder followed", false, true,
+            workspace::WorkingCopyRecovery::freshCopy },
+        { "killed halfway through the directory's records, in place", true, false,
+            workspace::WorkingCopyRecovery::reusedCopy },
+        { "killed after the change in place, before the folder followed", true, true,
+            workspace::WorkingCopyRecovery::freshCopy },
     };
     for (const KillCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,7 +215,11 @@ TEST(AppendedSave, AnAppendCutShortByAKillIsCutBackOnTheNextOpen)
         ASSERT_TRUE(layout);
         persistence::BundleChanges changes;
         const QString entry = QStringLiteral("objects/") + ids[1].toString() + QStringLiteral(".json");
-        changes.written.insert(entry, readFile(QDir(folder).filePath(entry)).replace("\"E1\"", "\"Lost\""));
+        QByteArray lost = readFile(QDir(folder).filePath(entry)).replace("\"E1\"", "\"Lost\"");
+        // Too long for the room the last save left: the file grows.
+        if (!c.inPlace)
+            lost.append(QByteArray(200000, ' '));
+        changes.written.insert(entry, lost);
         persistence::BundleAppend how;
         how.expected = archive.value()->stamp();
         const QString oldDigest = archive.value()->directoryDigest();
@@ -209,14 +229,39 @@ TEST(AppendedSave, AnAppendCutShortByAKillIsCutBackOnTheNextOpen)
         ASSERT_TRUE(persistence::appendChangedBundle(*layout, changes, file, how).ok());
         archive.value().reset();
         const QByteArray appended = readFile(file);
-        ASSERT_TRUE(appended.startsWith(saved));
-        if (!c.finished)
-            iw::test::writeFile(file, appended.left(appended.size() - 30));
+        QByteArray killed = appended;
+        if (c.inPlace) {
+            ASSERT_EQ(appended.size(), saved.size());
+            // The bytes written in order of the file (the entry in the
+            // room, then its record), the last half of them not yet.
+            std::vector<qsizetype> changed;
+            for (qsizetype i = 0; i < saved.size(); ++i) {
+                if (saved[i] != appended[i])
+                    changed.push_back(i);
+            }
+            ASSERT_GT(changed.size(), 2u);
+            if (!c.finished) {
+                for (size_t i = changed.size() - 8; i < changed.size(); ++i)
+                    killed[changed[i]] = saved[changed[i]];
+            }
+        } else {
+            ASSERT_TRUE(appended.startsWith(saved));
+            if (!c.finished)
+                killed = appended.left(appended.size() - 30);
+        }
+        iw::test::writeFile(file, killed);
 
         auto reopened = Workspace::open(file);
         ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
         EXPECT_EQ((*reopened)->workingCopyRecovery(), c.expected);
-        EXPECT_EQ(readFile(file), c.finished ? appended : saved);
+        if (c.inPlace) {
+            // Put back as it was but for the entry left in the room.
+            EXPECT_EQ(persistence::ArchiveFile::open(file).value()->directoryDigest(),
+                persistence::archiveDirectoryDigest(
+                    QByteArrayView(c.finished ? appended : saved).sliced(qsizetype(layout->directoryOffset()))));
+        } else {
+            EXPECT_EQ(readFile(file), c.finished ? appended : saved);
+        }
         EXPECT_EQ(appendedNameOf(**reopened, ids[0]), QStringLiteral("Kept"));
         EXPECT_EQ(appendedNameOf(**reopened, ids[1]), c.finished ? QStringLiteral("Lost") : QStringLiteral("E1"));
     }
