@@ -2782,6 +2782,10 @@
         <translation>No se ha encontrado %1</translation>
     </message>
     <message>
+        <source>%1 is not a feature library</source>
+        <translation>%1 no es una biblioteca de funciones</translation>
+    </message>
+    <message>
         <source>%1 does not offer the panel %2</source>
         <translation>%1 no ofrece el panel %2</translation>
     </message>

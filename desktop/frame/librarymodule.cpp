@@ -106,7 +106,9 @@ bool LibraryModule::load()
         return false;
     m_tried = true;
     QStringList failures;
-    for (const QString &folder : featureLibraryFolders()) {
+    // A path of its own is tried as it is.
+    const QStringList folders = QDir::isAbsolutePath(m_library) ? QStringList { QString() } : featureLibraryFolders();
+    for (const QString &folder : folders) {
         auto library = std::make_unique<QLibrary>(QDir(folder).filePath(m_library));
         if (!library->load()) {
             failures.append(library->errorString());
@@ -115,7 +117,8 @@ bool LibraryModule::load()
         using Factory = WindowModule *(*)(ModuleContext &);
         const auto factory = reinterpret_cast<Factory>(library->resolve(m_factory));
         if (!factory) {
-            failures.append(library->errorString());
+            failures.append(
+                QCoreApplication::translate("LibraryModule", "%1 is not a feature library").arg(library->fileName()));
             continue;
         }
         m_module.reset(factory(context()));
