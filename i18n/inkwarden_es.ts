@@ -2772,6 +2772,33 @@
     </message>
 </context>
 <context>
+    <name>LibraryModule</name>
+    <message>
+        <source>%1 made no module</source>
+        <translation>%1 no ha creado ningún módulo</translation>
+    </message>
+    <message>
+        <source>%1 was not found</source>
+        <translation>No se ha encontrado %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a feature library</source>
+        <translation>%1 no es una biblioteca de funciones</translation>
+    </message>
+    <message>
+        <source>%1 does not offer the panel %2</source>
+        <translation>%1 no ofrece el panel %2</translation>
+    </message>
+    <message>
+        <source>This panel could not be loaded: %1</source>
+        <translation>No se ha podido cargar este panel: %1</translation>
+    </message>
+    <message>
+        <source>This command could not be loaded: %1</source>
+        <translation>No se ha podido cargar esta orden: %1</translation>
+    </message>
+</context>
+<context>
     <name>LibraryOperations</name>
     <message>
         <source>Change Mounted Libraries</source>
@@ -3306,6 +3333,13 @@
         <source>&amp;Research</source>
         <translation>&amp;Investigación</translation>
     </message>
+    <message>
+        <source>The PDF viewer could not be loaded: %1</source>
+        <translation>No se ha podido cargar el visor de PDF: %1</translation>
+    </message>
+</context>
+<context>
+    <name>MediaPanels</name>
     <message>
         <source>Open PDF</source>
         <translation>Abrir PDF</translation>

@@ -1,24 +1,16 @@
 #pragma once
 
-#include "desktop/frame/windowmodule.h"
-
-#include <QtCore/QPointer>
+#include "desktop/frame/librarymodule.h"
 
 namespace iw::desktop::chart {
 
-class ChartsPanel;
-
-// The charts dock: charts drawn from the project's spreadsheets.
-class ChartModule final : public frame::WindowModule
+// The charts dock: charts drawn from the project's spreadsheets. Its code
+// (Qt Charts) loads with the charts library when the dock is first built
+// (ChartPanels does the work).
+class ChartModule final : public frame::LibraryModule
 {
 public:
-    using WindowModule::WindowModule;
-
-    void contribute(frame::ModuleContributions &into) override;
-    void bindWorkspace(app::workspace::Workspace *workspace) override;
-
-private:
-    QPointer<ChartsPanel> m_panel;
+    explicit ChartModule(frame::ModuleContext &context);
 };
 
 } // namespace iw::desktop::chart

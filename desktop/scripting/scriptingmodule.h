@@ -1,24 +1,16 @@
 #pragma once
 
-#include "desktop/frame/windowmodule.h"
-
-#include <QtCore/QPointer>
+#include "desktop/frame/librarymodule.h"
 
 namespace iw::desktop::scripting {
 
-class ScriptConsolePanel;
-
-// The script console's dock.
-class ScriptingModule final : public frame::WindowModule
+// The script console's dock. The console and the script host it drives (Qt
+// QML) load with the console's library when the dock is first built
+// (ScriptingPanels does the work).
+class ScriptingModule final : public frame::LibraryModule
 {
 public:
-    using WindowModule::WindowModule;
-
-    void contribute(frame::ModuleContributions &into) override;
-    void bindWorkspace(app::workspace::Workspace *workspace) override;
-
-private:
-    QPointer<ScriptConsolePanel> m_console;
+    explicit ScriptingModule(frame::ModuleContext &context);
 };
 
 } // namespace iw::desktop::scripting

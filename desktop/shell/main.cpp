@@ -25,6 +25,10 @@
 #include <cstdio>
 #include <memory>
 
+#if defined(Q_OS_LINUX)
+#include <link.h>
+#endif
+
 namespace {
 
 const char kUsage[] = "Usage: inkwarden [project path] [options]\n"
@@ -39,9 +43,31 @@ const char kUsage[] = "Usage: inkwarden [project path] [options]\n"
                       "  --help                    print this and exit\n"
                       "  --version                 print the version and exit\n";
 
+// The file names of the shared libraries loaded now, space-separated.
+QByteArray loadedLibraries()
+{
+    QByteArray names;
+#if defined(Q_OS_LINUX)
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            const QByteArray path(info->dlpi_name);
+            if (!path.isEmpty()) {
+                auto *list = static_cast<QByteArray *>(data);
+                list->append(' ');
+                list->append(path.mid(path.lastIndexOf('/') + 1));
+            }
+            return 0;
+        },
+        &names);
+#endif
+    return names;
+}
+
 // With IW_LAUNCH_TIMING set, notes on standard error the window's first
-// paint and its first paint with the start's project open, for the start-up
-// benchmark that runs this program and times the lines; quiet otherwise.
+// paint (with the shared libraries loaded by then, which the tests read: the
+// feature libraries wait until the writer needs them) and its first paint
+// with the start's project open, for the start-up benchmark that runs this
+// program and times the lines; quiet otherwise.
 class LaunchTiming : public QObject
 {
 public:
@@ -65,6 +91,7 @@ protected:
             if (!m_painted) {
                 m_painted = true;
                 std::fputs("inkwarden: window painted\n", stderr);
+                std::fprintf(stderr, "inkwarden: libraries at first paint:%s\n", loadedLibraries().constData());
             }
             if (m_projectOpen && !m_projectPainted) {
                 m_projectPainted = true;

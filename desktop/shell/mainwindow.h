@@ -1236,6 +1236,9 @@ private:
     void createModuleDocks();
     // Builds the panel of a module's dock that has none yet.
     void buildModuleDock(const QString &name) const;
+    // Before the window's first paint, a shown dock whose panel loads a
+    // library waits: true when it was put off until just after that paint.
+    bool buildAfterFirstPaint(const QString &name);
     void bindModules(app::workspace::Workspace *workspace);
     void commitModuleEdits();
     bool selfTestModules();
@@ -1256,8 +1259,12 @@ private:
     {
         std::function<QWidget *()> create;
         bool scrollsItself = false;
+        bool afterFirstPaint = false;
     };
     mutable std::map<QString, UnbuiltDock> m_unbuiltDocks;
+    bool m_firstPaintWatched = false;
+    bool m_painted = false;
+    std::vector<QString> m_docksAfterFirstPaint;
 };
 
 } // namespace iw::desktop::shell

@@ -76,7 +76,7 @@ ads::CDockWidget *MainWindow::makeDock(
     created->setWidget(widget, scrollsItself ? ads::CDockWidget::ForceNoScrollArea : ads::CDockWidget::AutoScrollArea);
     m_docks[created->objectName()] = created;
     connect(created, &ads::CDockWidget::visibilityChanged, this, [this, key = created->objectName()](bool visible) {
-        if (visible)
+        if (visible && !buildAfterFirstPaint(key))
             buildModuleDock(key);
         const auto pending = m_pendingFills.find(key);
         if (!visible || pending == m_pendingFills.end())

@@ -6,12 +6,17 @@
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/windowmodules.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
 
 #include <DockWidget.h>
+
+#include <algorithm>
+#include <utility>
 
 // The window as the frame of its feature modules: what each module declares
 // becomes a dock, a command, a menu entry, a row of the following table or
@@ -84,6 +89,34 @@ std::vector<DockGroup> MainWindow::windowsMenuGroups() const
     return dockMenuGroups(m_moduleContributions.docks);
 }
 
+namespace {
+
+// Runs `then` on the turn of the event loop after the widget's first paint.
+class FirstPaintWatch final : public QObject
+{
+public:
+    FirstPaintWatch(QWidget *widget, std::function<void()> then) : QObject(widget), m_then(std::move(then))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_then) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), std::exchange(m_then, nullptr));
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+} // namespace
+
 void MainWindow::createModuleDocks()
 {
     for (const frame::DockContribution &contribution : m_moduleContributions.docks) {
@@ -92,8 +125,29 @@ void MainWindow::createModuleDocks()
             continue;
         // An empty stand-in: the panel itself is built when first needed.
         makeDock(contribution.name, new QWidget, true, contribution.title);
-        m_unbuiltDocks[name] = { contribution.create, contribution.scrollsItself };
+        m_unbuiltDocks[name] = { contribution.create, contribution.scrollsItself, contribution.buildsAfterFirstPaint };
     }
+    if (m_firstPaintWatched)
+        return;
+    m_firstPaintWatched = true;
+    new FirstPaintWatch(this, [this] {
+        m_painted = true;
+        // A dock closed in the meantime waits until it is shown again.
+        for (const QString &name : std::exchange(m_docksAfterFirstPaint, {})) {
+            if (const ads::CDockWidget *target = dock(name); target && target->isVisible())
+                buildModuleDock(name);
+        }
+    });
+}
+
+bool MainWindow::buildAfterFirstPaint(const QString &name)
+{
+    const auto unbuilt = m_unbuiltDocks.find(name);
+    if (m_painted || unbuilt == m_unbuiltDocks.end() || !unbuilt->second.afterFirstPaint)
+        return false;
+    if (std::find(m_docksAfterFirstPaint.begin(), m_docksAfterFirstPaint.end(), name) == m_docksAfterFirstPaint.end())
+        m_docksAfterFirstPaint.push_back(name);
+    return true;
 }
 
 void MainWindow::buildModuleDock(const QString &name) const

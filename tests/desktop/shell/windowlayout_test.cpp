@@ -1,3 +1,4 @@
+#include "desktop/chart/chartspanel.h"
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/mainwindow.h"
 
@@ -281,6 +282,33 @@ TEST_F(WindowLayoutTest, ALayoutFromAnOlderPanelSetRestoresWithoutLosingADock)
     EXPECT_FALSE(style->isClosed());
     EXPECT_FALSE(style->dockContainer()->isFloating());
     EXPECT_TRUE(style->isVisible());
+}
+
+// A saved layout that shows a dock whose panel loads a library of its own
+// (the charts) paints the window first: the dock holds its stand-in until
+// just after the first paint, then its panel.
+TEST_F(WindowLayoutTest, ASavedLayoutShowingAFeatureLibraryDockBuildsItAfterTheFirstPaint)
+{
+    {
+        MainWindow window;
+        showAndWait(window);
+        ads::CDockWidget *charts = window.dock(QStringLiteral("Charts"));
+        ASSERT_TRUE(charts);
+        charts->toggleView(true);
+        charts->setAsCurrentTab();
+        QSettings().setValue(
+            QStringLiteral("window/dockState"), QString::fromLatin1(window.dockManager()->saveState().toBase64()));
+        QSettings().setValue(QStringLiteral("window/newLayoutOffered"), QStringLiteral("true"));
+    }
+
+    MainWindow window;
+    window.show();
+    ads::CDockWidget *charts = window.dock(QStringLiteral("Charts"));
+    ASSERT_TRUE(charts);
+    EXPECT_TRUE(charts->isVisible());
+    EXPECT_EQ(charts->findChild<iw::desktop::chart::ChartsPanel *>(), nullptr);
+    EXPECT_TRUE(
+        QTest::qWaitFor([charts] { return charts->findChild<iw::desktop::chart::ChartsPanel *>() != nullptr; }, 5000));
 }
 
 TEST_F(WindowLayoutTest, ADamagedSavedLayoutFallsBackToTheDefault)
