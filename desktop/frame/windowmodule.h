@@ -11,14 +11,16 @@
 #include <initializer_list>
 #include <vector>
 
+class QToolBar;
 class QWidget;
 
 namespace iw::app::settings {
 class Settings;
 }
 namespace iw::app::workspace {
+class ProjectSession;
 class Workspace;
-}
+} // namespace iw::app::workspace
 
 // What a feature adds to the main window, declared in one place by the
 // feature's own module: its docks, commands, menu entries, the change events
@@ -63,6 +65,9 @@ struct DockContribution
     // Builds the panel, once, when the dock is first shown or its panel is
     // first asked for; the window owns what it returns.
     std::function<QWidget *()> create;
+    // The panel is built with the window, not when first shown: its tool
+    // bar belongs in the menus and preferences made at start-up.
+    bool buildsAtStart = false;
 };
 
 struct CommandContribution
@@ -150,6 +155,25 @@ public:
     virtual QWidget *dialogParent() const = 0;
     virtual WindowCommands &commands() = 0;
     virtual NavigationService &navigation() = 0;
+    // The window's project session, which tells when the project is about to
+    // close (a modeless dialog on it lets go of it then); null without a
+    // window.
+    virtual app::workspace::ProjectSession *session() const { return nullptr; }
+    // The tool bar over a dock's panel, made on first asking; null without
+    // a window.
+    virtual QToolBar *dockToolBar(const QString &dock)
+    {
+        static_cast<void>(dock);
+        return nullptr;
+    }
+    // A filled tool bar joins the window's tool bar preferences and the menu
+    // of its entries, under that id and title.
+    virtual void registerToolBar(QToolBar *toolBar, const QString &id, const QString &title)
+    {
+        static_cast<void>(toolBar);
+        static_cast<void>(id);
+        static_cast<void>(title);
+    }
     // Shows the dock and makes it the current tab of its area.
     virtual void raiseDock(const QString &name) = 0;
     virtual void showStatus(const QString &message, int timeoutMs) = 0;

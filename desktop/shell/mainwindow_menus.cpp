@@ -16,8 +16,6 @@
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/theme/themedicons.h"
 #include "desktop/theme/toolbarentries.h"
-#include "desktop/timeline/timelineconflictpanel.h"
-#include "desktop/timeline/timelinepanel.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
@@ -99,7 +97,7 @@ void MainWindow::registerWindowCommands()
     setCommand(QStringLiteral("help.aboutQt"), [] { QApplication::aboutQt(); });
     registerEditorViewCommands();
     setCommand(QStringLiteral("edit.preferences"), [this] { showPreferences(); });
-    registerTimelineDialogCommands();
+    registerProjectDialogCommands();
 }
 
 void MainWindow::setCommand(const QString &id, std::function<void()> run)

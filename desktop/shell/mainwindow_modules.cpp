@@ -10,6 +10,7 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolBar>
 
 #include <DockWidget.h>
 
@@ -32,6 +33,18 @@ public:
     QWidget *dialogParent() const override { return &m_window; }
     frame::WindowCommands &commands() override { return m_window.m_commands; }
     frame::NavigationService &navigation() override { return *m_window.m_navigation; }
+    app::workspace::ProjectSession *session() const override { return m_window.m_session; }
+    QToolBar *dockToolBar(const QString &dock) override
+    {
+        ads::CDockWidget *found = m_window.dock(dock);
+        if (!found)
+            return nullptr;
+        return found->toolBar() ? found->toolBar() : found->createDefaultToolBar();
+    }
+    void registerToolBar(QToolBar *toolBar, const QString &id, const QString &title) override
+    {
+        m_window.registerPaneToolBar(toolBar, id, title);
+    }
     void raiseDock(const QString &name) override
     {
         m_window.buildModuleDock(name);
@@ -93,7 +106,17 @@ void MainWindow::createModuleDocks()
         // An empty stand-in: the panel itself is built when first needed.
         makeDock(contribution.name, new QWidget, true, contribution.title);
         m_unbuiltDocks[name] = { contribution.create, contribution.scrollsItself };
+        if (contribution.buildsAtStart)
+            buildModuleDock(name);
     }
+}
+
+QWidget *MainWindow::builtPanel(const QString &name) const
+{
+    if (m_unbuiltDocks.count(name))
+        return nullptr;
+    ads::CDockWidget *found = dock(name);
+    return found ? found->widget() : nullptr;
 }
 
 void MainWindow::buildModuleDock(const QString &name) const

@@ -10,6 +10,7 @@
 #include "desktop/planning/planningmodule.h"
 #include "desktop/research/researchmodule.h"
 #include "desktop/spreadsheet/spreadsheetmodule.h"
+#include "desktop/timeline/timelinemodule.h"
 #ifdef IW_HAVE_SCRIPT_CONSOLE
 #include "desktop/scripting/scriptingmodule.h"
 #endif
@@ -52,6 +53,7 @@ template <typename Module> std::unique_ptr<frame::WindowModule> make(frame::Modu
 std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::ModuleContext &context)
 {
     std::vector<std::unique_ptr<frame::WindowModule>> modules;
+    modules.push_back(make<timeline::TimelineModule>(context));
     modules.push_back(make<map::MapModule>(context));
     modules.push_back(make<planning::PlanningModule>(context));
     modules.push_back(make<research::ResearchModule>(context));
