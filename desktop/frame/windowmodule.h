@@ -6,9 +6,11 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 class QToolBar;
@@ -165,6 +167,17 @@ public:
     {
         static_cast<void>(dock);
         return nullptr;
+    }
+    // Runs the work on a worker behind a window-modal progress dialog whose
+    // Cancel sets the flag the work polls; the window keeps painting
+    // meanwhile. The work's error message (empty on success), or nothing
+    // when the writer cancelled (or there is no window to run it in).
+    virtual std::optional<QString> runWithProgress(
+        const QString &label, std::function<QString(const std::atomic_bool &cancelled)> work)
+    {
+        static_cast<void>(label);
+        static_cast<void>(work);
+        return std::nullopt;
     }
     // A filled tool bar joins the window's tool bar preferences and the menu
     // of its entries, under that id and title.

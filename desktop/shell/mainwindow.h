@@ -1042,27 +1042,6 @@ private:
     void loadStyleSuppressions();
     void saveStyleSuppressions();
 
-    // Import and export (mainwindow_importexport.cpp). The exports write
-    // through QSaveFile and change nothing in the project; the imports add
-    // what an importer returns as one undo step. Reading and writing run on
-    // a worker behind a cancellable progress dialog.
-    void registerImportExportCommands();
-    void exportHealthReport();
-    void exportManuscript();
-    void exportScreenplay();
-    void exportWebsite();
-    void importScreenplay();
-    void importPlainText();
-    void importObsidianVault();
-    void importYWriter();
-    void importScrivenerProject();
-    void importWordDocument();
-    void importNotionExport();
-    void importManuskript();
-    // One of the seven manuscript imports: asks for its source, runs its
-    // importer on a worker and adds the documents as one undo step.
-    struct ManuscriptImport;
-    void runManuscriptImport(const ManuscriptImport &import);
     // Runs the work on a worker behind a window-modal progress dialog whose
     // Cancel sets the flag the work polls; the window keeps painting
     // meanwhile. The work's error message (empty on success), or nothing
@@ -1072,10 +1051,6 @@ private:
     // The threads of cancelled runs still going: joined with the other
     // workers before the window goes.
     std::unique_ptr<CancelledWorkers> m_cancelledRuns;
-    // Writes the bytes to the path through QSaveFile on a worker; a failure
-    // shows "Could not write the selected file." under the title and leaves
-    // the previous file as it was. True when written.
-    bool writeExportFile(const QString &title, const QString &path, const QByteArray &bytes);
 
     // Ai (mainwindow_ai.cpp): the AI Chat panel, the AI commands and the conversion flow.
     QWidget *createAiPanel(const QString &name);

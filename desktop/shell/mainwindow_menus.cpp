@@ -75,7 +75,6 @@ void MainWindow::registerWindowCommands()
     createProjectActions();
     registerManuscriptCommands();
     registerDocumentCommands();
-    registerImportExportCommands();
     registerAiCommands();
     registerModuleCommands();
     setCommand(QStringLiteral("file.quickOpen"), [this] { showCommandPalette(); });

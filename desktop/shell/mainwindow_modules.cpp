@@ -3,6 +3,7 @@
 #include "app/workspace/recoverystate.h"
 #include "app/workspace/workspace.h"
 #include "desktop/frame/navigationservice.h"
+#include "desktop/shell/backgroundruns.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/windowmodules.h"
 
@@ -40,6 +41,11 @@ public:
         if (!found)
             return nullptr;
         return found->toolBar() ? found->toolBar() : found->createDefaultToolBar();
+    }
+    std::optional<QString> runWithProgress(
+        const QString &label, std::function<QString(const std::atomic_bool &cancelled)> work) override
+    {
+        return m_window.runWithProgress(label, std::move(work));
     }
     void registerToolBar(QToolBar *toolBar, const QString &id, const QString &title) override
     {
@@ -90,6 +96,12 @@ void MainWindow::createModules(const std::vector<ModuleFactory> &extraModules)
     }
     for (const std::unique_ptr<frame::WindowModule> &module : m_modules)
         module->contribute(m_moduleContributions);
+}
+
+std::optional<QString> MainWindow::runWithProgress(
+    const QString &label, std::function<QString(const std::atomic_bool &cancelled)> work)
+{
+    return shell::runWithProgress(this, label, std::move(work), *m_cancelledRuns);
 }
 
 std::vector<DockGroup> MainWindow::windowsMenuGroups() const

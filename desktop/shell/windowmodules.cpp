@@ -8,6 +8,7 @@
 #include "desktop/map/mapmodule.h"
 #include "desktop/media/mediamodule.h"
 #include "desktop/planning/planningmodule.h"
+#include "desktop/project/importexportmodule.h"
 #include "desktop/research/researchmodule.h"
 #include "desktop/spreadsheet/spreadsheetmodule.h"
 #include "desktop/timeline/timelinemodule.h"
@@ -67,6 +68,7 @@ std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::Modu
     modules.push_back(make<scripting::ScriptingModule>(context));
 #endif
     modules.push_back(make<conlang::ConlangModule>(context));
+    modules.push_back(make<project::ImportExportModule>(context));
     return modules;
 }
 
