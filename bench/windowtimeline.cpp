@@ -21,6 +21,7 @@
 #include "bench/toolcalltiming.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/timeline/timelineconflictpanel.h"
+#include "desktop/timeline/timelinemodule.h"
 #include "desktop/timeline/timelinepanel.h"
 
 #include <QtCore/QCoreApplication>
@@ -159,7 +160,7 @@ int main(int argc, char **argv)
             qFatal("the project did not open");
         // The first paint and the docks that fill once shown are the opening's.
         settle(2000);
-        desktop::timeline::TimelinePanel *panel = window.timelinePanel();
+        desktop::timeline::TimelinePanel *panel = window.module<desktop::timeline::TimelineModule>()->panel();
         auto *conflicts
             = qobject_cast<desktop::timeline::TimelineConflictPanel *>(window.panel(QStringLiteral("Conflicts")));
         if (!panel || !conflicts)

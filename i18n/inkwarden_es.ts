@@ -1507,14 +1507,6 @@
         <translation>Notas al pie</translation>
     </message>
     <message>
-        <source>Timeline</source>
-        <translation>Línea temporal</translation>
-    </message>
-    <message>
-        <source>Conflicts</source>
-        <translation>Conflictos</translation>
-    </message>
-    <message>
         <source>Style</source>
         <translation>Estilo</translation>
     </message>
@@ -2473,6 +2465,254 @@
     </message>
 </context>
 <context>
+    <name>ImportExportModule</name>
+    <message>
+        <source>Could not write the selected file %1: %2.</source>
+        <translation>No se ha podido escribir el archivo seleccionado %1: %2.</translation>
+    </message>
+    <message>
+        <source>Open a screenplay document first (Documents ▸ More ▾ ▸ Change Kind… ▸ screenplay, or right-click the document).</source>
+        <translation>Abre primero un documento de guion (Documentos ▸ Más ▾ ▸ Cambiar tipo… ▸ guion, o clic derecho en el documento).</translation>
+    </message>
+    <message>
+        <source>Writing %1…</source>
+        <translation>Escribiendo %1…</translation>
+    </message>
+    <message>
+        <source>Export Manuscript Health Report</source>
+        <translation>Exportar informe de salud del manuscrito</translation>
+    </message>
+    <message>
+        <source>Markdown (*.md);;HTML (*.html)</source>
+        <translation>Markdown (*.md);;HTML (*.html)</translation>
+    </message>
+    <message>
+        <source>Manuscript Health Report</source>
+        <translation>Informe de salud del manuscrito</translation>
+    </message>
+    <message>
+        <source>Export Health Report</source>
+        <translation>Exportar informe de salud</translation>
+    </message>
+    <message>
+        <source>Exported manuscript health report to %1</source>
+        <translation>Se ha exportado el informe de salud del manuscrito a %1</translation>
+    </message>
+    <message>
+        <source>Export Manuscript</source>
+        <translation>Exportar manuscrito</translation>
+    </message>
+    <message>
+        <source>Markdown (*.md)</source>
+        <translation>Markdown (*.md)</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>Documento PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>HTML (*.html)</source>
+        <translation>HTML (*.html)</translation>
+    </message>
+    <message>
+        <source>Word document (*.docx)</source>
+        <translation>Documento de Word (*.docx)</translation>
+    </message>
+    <message>
+        <source>EPUB e-book (*.epub)</source>
+        <translation>Libro electrónico EPUB (*.epub)</translation>
+    </message>
+    <message>
+        <source>Rich Text Format (*.rtf)</source>
+        <translation>Formato de texto enriquecido (*.rtf)</translation>
+    </message>
+    <message>
+        <source>Exporting %1…</source>
+        <translation>Exportando %1…</translation>
+    </message>
+    <message>
+        <source>Exported manuscript to %1</source>
+        <translation>Se ha exportado el manuscrito a %1</translation>
+    </message>
+    <message>
+        <source>Export Screenplay</source>
+        <translation>Exportar guion</translation>
+    </message>
+    <message>
+        <source>PDF Document (*.pdf);;Fountain (*.fountain);;Final Draft (*.fdx)</source>
+        <translation>Documento PDF (*.pdf);;Fountain (*.fountain);;Final Draft (*.fdx)</translation>
+    </message>
+    <message>
+        <source>Rev. %1</source>
+        <translation>Rev. %1</translation>
+    </message>
+    <message>
+        <source>Exported screenplay to %1</source>
+        <translation>Se ha exportado el guion a %1</translation>
+    </message>
+    <message>
+        <source>Everyone (full site)</source>
+        <translation>Todos (sitio completo)</translation>
+    </message>
+    <message>
+        <source>Export Website</source>
+        <translation>Exportar sitio web</translation>
+    </message>
+    <message>
+        <source>Export for:</source>
+        <translation>Exportar para:</translation>
+    </message>
+    <message>
+        <source>Choose a folder for the exported website</source>
+        <translation>Elige una carpeta para el sitio web exportado</translation>
+    </message>
+    <message>
+        <source>Writing the website…</source>
+        <translation>Escribiendo el sitio web…</translation>
+    </message>
+    <message>
+        <source>Exported website (%1 pages, %2 images) to %3</source>
+        <translation>Se ha exportado el sitio web (%1 páginas, %2 imágenes) a %3</translation>
+    </message>
+    <message>
+        <source>Import Screenplay</source>
+        <translation>Importar guion</translation>
+    </message>
+    <message>
+        <source>Screenplay files (*.fountain *.spmd *.fdx);;Fountain (*.fountain *.spmd);;Final Draft (*.fdx);;All files (*)</source>
+        <translation>Archivos de guion (*.fountain *.spmd *.fdx);;Fountain (*.fountain *.spmd);;Final Draft (*.fdx);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Could not open the selected file.</source>
+        <translation>No se ha podido abrir el archivo seleccionado.</translation>
+    </message>
+    <message>
+        <source>Importing %1…</source>
+        <translation>Importando %1…</translation>
+    </message>
+    <message>
+        <source>Import Plain Text</source>
+        <translation>Importar texto sin formato</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt *.text);;All files (*)</source>
+        <translation>Archivos de texto (*.txt *.text);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Imported a document.</source>
+        <translation>Se ha importado un documento.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n scene(s).</source>
+        <translation>
+            <numerusform>Se ha importado %n escena.</numerusform>
+            <numerusform>Se han importado %n escenas.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Import Obsidian Vault</source>
+        <translation>Importar almacén de Obsidian</translation>
+    </message>
+    <message>
+        <source>No Markdown (.md) notes were found in that folder.</source>
+        <translation>No se han encontrado notas de Markdown (.md) en esa carpeta.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n note(s) and folder(s).</source>
+        <translation>
+            <numerusform>Se ha importado %n nota o carpeta.</numerusform>
+            <numerusform>Se han importado %n notas y carpetas.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Import yWriter</source>
+        <translation>Importar yWriter</translation>
+    </message>
+    <message>
+        <source>yWriter projects (*.yw7 *.yw6);;All files (*)</source>
+        <translation>Proyectos de yWriter (*.yw7 *.yw6);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>That file is not a complete yWriter project; nothing was imported.</source>
+        <translation>Ese archivo no es un proyecto de yWriter completo; no se ha importado nada.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n chapter(s) and scene(s).</source>
+        <translation>
+            <numerusform>Se ha importado %n capítulo o escena.</numerusform>
+            <numerusform>Se han importado %n capítulos y escenas.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Import Scrivener Project</source>
+        <translation>Importar proyecto de Scrivener</translation>
+    </message>
+    <message>
+        <source>No Scrivener binder (.scrivx) was found in that folder, or it was empty.</source>
+        <translation>No se ha encontrado ningún archivador de Scrivener (.scrivx) en esa carpeta, o estaba vacío.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n document(s) from Scrivener.</source>
+        <translation>
+            <numerusform>Se ha importado %n documento de Scrivener.</numerusform>
+            <numerusform>Se han importado %n documentos de Scrivener.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Import Word Document</source>
+        <translation>Importar documento de Word</translation>
+    </message>
+    <message>
+        <source>Word documents (*.docx);;All files (*)</source>
+        <translation>Documentos de Word (*.docx);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>That file could not be read as a Word document (it is damaged, too large when unpacked, or uses XML entities); nothing was imported.</source>
+        <translation>No se ha podido leer ese archivo como documento de Word (está dañado, es demasiado grande una vez descomprimido o usa entidades XML); no se ha importado nada.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n section(s) from the Word document.</source>
+        <translation>
+            <numerusform>Se ha importado %n sección del documento de Word.</numerusform>
+            <numerusform>Se han importado %n secciones del documento de Word.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Import Notion Export</source>
+        <translation>Importar exportación de Notion</translation>
+    </message>
+    <message>
+        <source>No Markdown (.md) pages were found in that folder.</source>
+        <translation>No se han encontrado páginas de Markdown (.md) en esa carpeta.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n page(s) and folder(s).</source>
+        <translation>
+            <numerusform>Se ha importado %n página o carpeta.</numerusform>
+            <numerusform>Se han importado %n páginas y carpetas.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Import Manuskript Project</source>
+        <translation>Importar proyecto de Manuskript</translation>
+    </message>
+    <message>
+        <source>Import Manuskript</source>
+        <translation>Importar Manuskript</translation>
+    </message>
+    <message>
+        <source>That folder is not a Manuskript project (no MANUSKRIPT file).</source>
+        <translation>Esa carpeta no es un proyecto de Manuskript (falta el archivo MANUSKRIPT).</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n item(s) from Manuskript.</source>
+        <translation>
+            <numerusform>Se ha importado %n elemento de Manuskript.</numerusform>
+            <numerusform>Se han importado %n elementos de Manuskript.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ImportTools</name>
     <message>
         <source>&apos;%1&apos; is too large to import: a folder import reads at most %2 files, %3 MB and %4 levels of folders. Import a smaller folder.</source>
@@ -2803,13 +3043,6 @@
     <message>
         <source>Change Mounted Libraries</source>
         <translation>Cambiar las bibliotecas montadas</translation>
-    </message>
-</context>
-<context>
-    <name>MainWindow</name>
-    <message>
-        <source>Could not write the selected file %1: %2.</source>
-        <translation>No se ha podido escribir el archivo seleccionado %1: %2.</translation>
     </message>
 </context>
 <context>
@@ -6824,6 +7057,457 @@
     <message>
         <source>&quot;new_title&quot; must not be empty.</source>
         <translation>&quot;new_title&quot; no puede estar vacío.</translation>
+    </message>
+</context>
+<context>
+    <name>TimelineModule</name>
+    <message>
+        <source>W&amp;orld</source>
+        <translation>&amp;Mundo</translation>
+    </message>
+    <message>
+        <source>Timeline</source>
+        <translation>Línea temporal</translation>
+    </message>
+    <message>
+        <source>Conflicts</source>
+        <translation>Conflictos</translation>
+    </message>
+    <message>
+        <source>New Event…</source>
+        <translation>Evento nuevo…</translation>
+    </message>
+    <message>
+        <source>Edit Event…</source>
+        <translation>Editar evento…</translation>
+    </message>
+    <message>
+        <source>Open Scene</source>
+        <translation>Abrir escena</translation>
+    </message>
+    <message>
+        <source>(missing scene)</source>
+        <translation>(escena no encontrada)</translation>
+    </message>
+    <message>
+        <source>Duplicate Event</source>
+        <translation>Duplicar evento</translation>
+    </message>
+    <message>
+        <source>Set Colour…</source>
+        <translation>Asignar color…</translation>
+    </message>
+    <message>
+        <source>Clear Colour</source>
+        <translation>Quitar color</translation>
+    </message>
+    <message>
+        <source>Delete Event</source>
+        <translation>Eliminar evento</translation>
+    </message>
+    <message>
+        <source>Expand</source>
+        <translation>Desplegar</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>Plegar</translation>
+    </message>
+    <message>
+        <source>this event</source>
+        <translation>este evento</translation>
+    </message>
+    <message>
+        <source>Delete “%1”? Edit › Undo will restore it.</source>
+        <translation>¿Eliminar «%1»? Edición › Deshacer lo restaurará.</translation>
+    </message>
+    <message>
+        <source>Event Colour</source>
+        <translation>Color del evento</translation>
+    </message>
+    <message>
+        <source>What does this colour mean? (optional)</source>
+        <translation>¿Qué significa este color? (opcional)</translation>
+    </message>
+    <message>
+        <source>Record Value</source>
+        <translation>Registrar valor</translation>
+    </message>
+    <message>
+        <source>Value for &quot;%1&quot; at %2:</source>
+        <translation>Valor de «%1» en %2:</translation>
+    </message>
+    <message>
+        <source>New Timeline</source>
+        <translation>Línea temporal nueva</translation>
+    </message>
+    <message>
+        <source>Title:</source>
+        <translation>Título:</translation>
+    </message>
+    <message>
+        <source>Generate Timeline</source>
+        <translation>Generar línea temporal</translation>
+    </message>
+    <message>
+        <source>Export Timeline</source>
+        <translation>Exportar línea temporal</translation>
+    </message>
+    <message>
+        <source>Screen (1x)</source>
+        <translation>Pantalla (1x)</translation>
+    </message>
+    <message>
+        <source>Large (2x)</source>
+        <translation>Grande (2x)</translation>
+    </message>
+    <message>
+        <source>Wall (4x)</source>
+        <translation>Pared (4x)</translation>
+    </message>
+    <message>
+        <source>Poster (8x)</source>
+        <translation>Póster (8x)</translation>
+    </message>
+    <message>
+        <source>From year</source>
+        <translation>Desde el año</translation>
+    </message>
+    <message>
+        <source>To year</source>
+        <translation>Hasta el año</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Detalle</translation>
+    </message>
+    <message>
+        <source>Choose a span of at least one year.</source>
+        <translation>Elige un intervalo de al menos un año.</translation>
+    </message>
+    <message>
+        <source>PNG Image (*.png);;PDF Document (*.pdf)</source>
+        <translation>Imagen PNG (*.png);;Documento PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Could not write the timeline export to %1.</source>
+        <translation>No se ha podido escribir la exportación de la línea temporal en %1.</translation>
+    </message>
+    <message>
+        <source>+ Timeline</source>
+        <translation>+ Línea temporal</translation>
+    </message>
+    <message>
+        <source>Add a new timeline</source>
+        <translation>Añadir una línea temporal nueva</translation>
+    </message>
+    <message>
+        <source>+ Event</source>
+        <translation>+ Evento</translation>
+    </message>
+    <message>
+        <source>Add an event to a timeline</source>
+        <translation>Añadir un evento a una línea temporal</translation>
+    </message>
+    <message>
+        <source>Generate from Scenes</source>
+        <translation>Generar a partir de escenas</translation>
+    </message>
+    <message>
+        <source>Make a timeline of the scenes that have a date</source>
+        <translation>Crear una línea temporal con las escenas que tienen fecha</translation>
+    </message>
+    <message>
+        <source>−</source>
+        <translation>−</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Ajustar</translation>
+    </message>
+    <message>
+        <source>Go to Date…</source>
+        <translation>Ir a la fecha…</translation>
+    </message>
+    <message>
+        <source>Centre the timeline on a date</source>
+        <translation>Centrar la línea temporal en una fecha</translation>
+    </message>
+    <message>
+        <source>Bookmarks ▾</source>
+        <translation>Marcadores ▾</translation>
+    </message>
+    <message>
+        <source>Save the span you are looking at, or jump to a saved one</source>
+        <translation>Guardar el intervalo que estás viendo o saltar a uno guardado</translation>
+    </message>
+    <message>
+        <source>Save current span…</source>
+        <translation>Guardar el intervalo actual…</translation>
+    </message>
+    <message>
+        <source>(no bookmarks yet)</source>
+        <translation>(todavía no hay marcadores)</translation>
+    </message>
+    <message>
+        <source>(unnamed bookmark)</source>
+        <translation>(marcador sin nombre)</translation>
+    </message>
+    <message>
+        <source>Manage Bookmarks…</source>
+        <translation>Gestionar marcadores…</translation>
+    </message>
+    <message>
+        <source>Save Bookmark</source>
+        <translation>Guardar marcador</translation>
+    </message>
+    <message>
+        <source>Name this span (for example, Act Two, or the war)</source>
+        <translation>Pon nombre a este intervalo (por ejemplo, Segundo acto, o la guerra)</translation>
+    </message>
+    <message>
+        <source>Lanes ▾</source>
+        <translation>Carriles ▾</translation>
+    </message>
+    <message>
+        <source>Order, collapse or hide the lanes</source>
+        <translation>Ordenar, plegar u ocultar los carriles</translation>
+    </message>
+    <message>
+        <source>Lanes (%1) ▾</source>
+        <translation>Carriles (%1) ▾</translation>
+    </message>
+    <message>
+        <source>Lifespans</source>
+        <translation>Vidas</translation>
+    </message>
+    <message>
+        <source>Show entity lifespans (born–died) as bars on their own lanes</source>
+        <translation>Mostrar la vida de las entidades (nacimiento–muerte) como barras en carriles propios</translation>
+    </message>
+    <message>
+        <source>View…</source>
+        <translation>Vista…</translation>
+    </message>
+    <message>
+        <source>Presets ▾</source>
+        <translation>Ajustes predefinidos ▾</translation>
+    </message>
+    <message>
+        <source>Saved ways of looking at the timeline</source>
+        <translation>Formas guardadas de ver la línea temporal</translation>
+    </message>
+    <message>
+        <source>Save Current View as Preset…</source>
+        <translation>Guardar la vista actual como ajuste predefinido…</translation>
+    </message>
+    <message>
+        <source>Manage Presets…</source>
+        <translation>Gestionar ajustes predefinidos…</translation>
+    </message>
+    <message>
+        <source>Manage ▾</source>
+        <translation>Gestionar ▾</translation>
+    </message>
+    <message>
+        <source>Timelines, calendar, eras, markers and continuity rules</source>
+        <translation>Líneas temporales, calendario, eras, hitos y reglas de continuidad</translation>
+    </message>
+    <message>
+        <source>Manage Timelines…</source>
+        <translation>Gestionar líneas temporales…</translation>
+    </message>
+    <message>
+        <source>Compare…</source>
+        <translation>Comparar…</translation>
+    </message>
+    <message>
+        <source>Edit Calendar…</source>
+        <translation>Editar calendario…</translation>
+    </message>
+    <message>
+        <source>Manage Eras…</source>
+        <translation>Gestionar eras…</translation>
+    </message>
+    <message>
+        <source>Manage Markers…</source>
+        <translation>Gestionar hitos…</translation>
+    </message>
+    <message>
+        <source>Continuity Rules…</source>
+        <translation>Reglas de continuidad…</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exportar…</translation>
+    </message>
+    <message>
+        <source>Export the timeline to an image or PDF at a chosen span, for print or a wall</source>
+        <translation>Exportar la línea temporal a una imagen o un PDF con el intervalo elegido, para imprimir o colgar en la pared</translation>
+    </message>
+    <message>
+        <source>Save Timeline Preset</source>
+        <translation>Guardar ajuste predefinido de la línea temporal</translation>
+    </message>
+    <message>
+        <source>Preset name:</source>
+        <translation>Nombre del ajuste predefinido:</translation>
+    </message>
+    <message>
+        <source>Reset lane arrangement</source>
+        <translation>Restablecer la disposición de los carriles</translation>
+    </message>
+    <message>
+        <source>No lanes to arrange</source>
+        <translation>No hay carriles que ordenar</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Reset series arrangement</source>
+        <translation>Restablecer la disposición de las series</translation>
+    </message>
+    <message>
+        <source>(unnamed lane)</source>
+        <translation>(carril sin nombre)</translation>
+    </message>
+    <message>
+        <source>(unnamed series)</source>
+        <translation>(serie sin nombre)</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Bajar</translation>
+    </message>
+    <message>
+        <source>Hide lane</source>
+        <translation>Ocultar carril</translation>
+    </message>
+    <message>
+        <source>Hide series</source>
+        <translation>Ocultar serie</translation>
+    </message>
+    <message>
+        <source>Reckoning</source>
+        <translation>Cómputo</translation>
+    </message>
+    <message>
+        <source>Show timeline dates in a chosen reckoning</source>
+        <translation>Mostrar las fechas de la línea temporal en el cómputo elegido</translation>
+    </message>
+    <message>
+        <source>Manage Reckonings…</source>
+        <translation>Gestionar cómputos…</translation>
+    </message>
+    <message>
+        <source>Colour ▾</source>
+        <translation>Color ▾</translation>
+    </message>
+    <message>
+        <source>What the colours of the events show</source>
+        <translation>Qué indican los colores de los eventos</translation>
+    </message>
+    <message>
+        <source>No colour coding</source>
+        <translation>Sin código de colores</translation>
+    </message>
+    <message>
+        <source>Colour by character</source>
+        <translation>Color por personaje</translation>
+    </message>
+    <message>
+        <source>Colour by location</source>
+        <translation>Color por lugar</translation>
+    </message>
+    <message>
+        <source>Colour by tag</source>
+        <translation>Color por etiqueta</translation>
+    </message>
+    <message>
+        <source>Colour by status</source>
+        <translation>Color por estado</translation>
+    </message>
+    <message>
+        <source>Group ▾</source>
+        <translation>Agrupar ▾</translation>
+    </message>
+    <message>
+        <source>How events are grouped into lanes</source>
+        <translation>Cómo se agrupan los eventos en carriles</translation>
+    </message>
+    <message>
+        <source>By timeline</source>
+        <translation>Por línea temporal</translation>
+    </message>
+    <message>
+        <source>By character</source>
+        <translation>Por personaje</translation>
+    </message>
+    <message>
+        <source>By location</source>
+        <translation>Por lugar</translation>
+    </message>
+    <message>
+        <source>By tag</source>
+        <translation>Por etiqueta</translation>
+    </message>
+    <message>
+        <source>Single lane</source>
+        <translation>Un solo carril</translation>
+    </message>
+    <message>
+        <source>Filter ▾</source>
+        <translation>Filtro ▾</translation>
+    </message>
+    <message>
+        <source>Show or hide lanes</source>
+        <translation>Mostrar u ocultar carriles</translation>
+    </message>
+    <message>
+        <source>No lanes to filter</source>
+        <translation>No hay carriles que filtrar</translation>
+    </message>
+    <message>
+        <source>Show all lanes</source>
+        <translation>Mostrar todos los carriles</translation>
+    </message>
+    <message>
+        <source>Filter (%1) ▾</source>
+        <translation>Filtro (%1) ▾</translation>
+    </message>
+    <message>
+        <source>Layers ▾</source>
+        <translation>Capas ▾</translation>
+    </message>
+    <message>
+        <source>Show or hide layers of events</source>
+        <translation>Mostrar u ocultar capas de eventos</translation>
+    </message>
+    <message>
+        <source>No layers yet</source>
+        <translation>Todavía no hay capas</translation>
+    </message>
+    <message>
+        <source>Show all layers</source>
+        <translation>Mostrar todas las capas</translation>
+    </message>
+    <message>
+        <source>(No layer)</source>
+        <translation>(Sin capa)</translation>
+    </message>
+    <message>
+        <source>Layers (%1) ▾</source>
+        <translation>Capas (%1) ▾</translation>
     </message>
 </context>
 <context>
@@ -16065,239 +16749,6 @@ Review them now?</source>
         <translation>Se ha aplicado el paquete de contenido «%1» (%2 objetos, %3 categorías)</translation>
     </message>
     <message>
-        <source>Writing %1…</source>
-        <translation>Escribiendo %1…</translation>
-    </message>
-    <message>
-        <source>Export Manuscript Health Report</source>
-        <translation>Exportar informe de salud del manuscrito</translation>
-    </message>
-    <message>
-        <source>Markdown (*.md);;HTML (*.html)</source>
-        <translation>Markdown (*.md);;HTML (*.html)</translation>
-    </message>
-    <message>
-        <source>Manuscript Health Report</source>
-        <translation>Informe de salud del manuscrito</translation>
-    </message>
-    <message>
-        <source>Export Health Report</source>
-        <translation>Exportar informe de salud</translation>
-    </message>
-    <message>
-        <source>Exported manuscript health report to %1</source>
-        <translation>Se ha exportado el informe de salud del manuscrito a %1</translation>
-    </message>
-    <message>
-        <source>Export Manuscript</source>
-        <translation>Exportar manuscrito</translation>
-    </message>
-    <message>
-        <source>Markdown (*.md)</source>
-        <translation>Markdown (*.md)</translation>
-    </message>
-    <message>
-        <source>PDF document (*.pdf)</source>
-        <translation>Documento PDF (*.pdf)</translation>
-    </message>
-    <message>
-        <source>HTML (*.html)</source>
-        <translation>HTML (*.html)</translation>
-    </message>
-    <message>
-        <source>Word document (*.docx)</source>
-        <translation>Documento de Word (*.docx)</translation>
-    </message>
-    <message>
-        <source>EPUB e-book (*.epub)</source>
-        <translation>Libro electrónico EPUB (*.epub)</translation>
-    </message>
-    <message>
-        <source>Rich Text Format (*.rtf)</source>
-        <translation>Formato de texto enriquecido (*.rtf)</translation>
-    </message>
-    <message>
-        <source>Exported manuscript to %1</source>
-        <translation>Se ha exportado el manuscrito a %1</translation>
-    </message>
-    <message>
-        <source>Export Screenplay</source>
-        <translation>Exportar guion</translation>
-    </message>
-    <message>
-        <source>PDF Document (*.pdf);;Fountain (*.fountain);;Final Draft (*.fdx)</source>
-        <translation>Documento PDF (*.pdf);;Fountain (*.fountain);;Final Draft (*.fdx)</translation>
-    </message>
-    <message>
-        <source>Rev. %1</source>
-        <translation>Rev. %1</translation>
-    </message>
-    <message>
-        <source>Exported screenplay to %1</source>
-        <translation>Se ha exportado el guion a %1</translation>
-    </message>
-    <message>
-        <source>Everyone (full site)</source>
-        <translation>Todos (sitio completo)</translation>
-    </message>
-    <message>
-        <source>Export Website</source>
-        <translation>Exportar sitio web</translation>
-    </message>
-    <message>
-        <source>Export for:</source>
-        <translation>Exportar para:</translation>
-    </message>
-    <message>
-        <source>Choose a folder for the exported website</source>
-        <translation>Elige una carpeta para el sitio web exportado</translation>
-    </message>
-    <message>
-        <source>Writing the website…</source>
-        <translation>Escribiendo el sitio web…</translation>
-    </message>
-    <message>
-        <source>Exported website (%1 pages, %2 images) to %3</source>
-        <translation>Se ha exportado el sitio web (%1 páginas, %2 imágenes) a %3</translation>
-    </message>
-    <message>
-        <source>Import Screenplay</source>
-        <translation>Importar guion</translation>
-    </message>
-    <message>
-        <source>Screenplay files (*.fountain *.spmd *.fdx);;Fountain (*.fountain *.spmd);;Final Draft (*.fdx);;All files (*)</source>
-        <translation>Archivos de guion (*.fountain *.spmd *.fdx);;Fountain (*.fountain *.spmd);;Final Draft (*.fdx);;Todos los archivos (*)</translation>
-    </message>
-    <message>
-        <source>Could not open the selected file.</source>
-        <translation>No se ha podido abrir el archivo seleccionado.</translation>
-    </message>
-    <message>
-        <source>Importing %1…</source>
-        <translation>Importando %1…</translation>
-    </message>
-    <message>
-        <source>Import Plain Text</source>
-        <translation>Importar texto sin formato</translation>
-    </message>
-    <message>
-        <source>Text files (*.txt *.text);;All files (*)</source>
-        <translation>Archivos de texto (*.txt *.text);;Todos los archivos (*)</translation>
-    </message>
-    <message>
-        <source>Imported a document.</source>
-        <translation>Se ha importado un documento.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Imported %n scene(s).</source>
-        <translation>
-            <numerusform>Se ha importado %n escena.</numerusform>
-            <numerusform>Se han importado %n escenas.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Import Obsidian Vault</source>
-        <translation>Importar almacén de Obsidian</translation>
-    </message>
-    <message>
-        <source>No Markdown (.md) notes were found in that folder.</source>
-        <translation>No se han encontrado notas de Markdown (.md) en esa carpeta.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Imported %n note(s) and folder(s).</source>
-        <translation>
-            <numerusform>Se ha importado %n nota o carpeta.</numerusform>
-            <numerusform>Se han importado %n notas y carpetas.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Import yWriter</source>
-        <translation>Importar yWriter</translation>
-    </message>
-    <message>
-        <source>yWriter projects (*.yw7 *.yw6);;All files (*)</source>
-        <translation>Proyectos de yWriter (*.yw7 *.yw6);;Todos los archivos (*)</translation>
-    </message>
-    <message>
-        <source>That file is not a complete yWriter project; nothing was imported.</source>
-        <translation>Ese archivo no es un proyecto de yWriter completo; no se ha importado nada.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Imported %n chapter(s) and scene(s).</source>
-        <translation>
-            <numerusform>Se ha importado %n capítulo o escena.</numerusform>
-            <numerusform>Se han importado %n capítulos y escenas.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Import Scrivener Project</source>
-        <translation>Importar proyecto de Scrivener</translation>
-    </message>
-    <message>
-        <source>No Scrivener binder (.scrivx) was found in that folder, or it was empty.</source>
-        <translation>No se ha encontrado ningún archivador de Scrivener (.scrivx) en esa carpeta, o estaba vacío.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Imported %n document(s) from Scrivener.</source>
-        <translation>
-            <numerusform>Se ha importado %n documento de Scrivener.</numerusform>
-            <numerusform>Se han importado %n documentos de Scrivener.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Import Word Document</source>
-        <translation>Importar documento de Word</translation>
-    </message>
-    <message>
-        <source>Word documents (*.docx);;All files (*)</source>
-        <translation>Documentos de Word (*.docx);;Todos los archivos (*)</translation>
-    </message>
-    <message>
-        <source>That file could not be read as a Word document (it is damaged, too large when unpacked, or uses XML entities); nothing was imported.</source>
-        <translation>No se ha podido leer ese archivo como documento de Word (está dañado, es demasiado grande una vez descomprimido o usa entidades XML); no se ha importado nada.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Imported %n section(s) from the Word document.</source>
-        <translation>
-            <numerusform>Se ha importado %n sección del documento de Word.</numerusform>
-            <numerusform>Se han importado %n secciones del documento de Word.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Import Notion Export</source>
-        <translation>Importar exportación de Notion</translation>
-    </message>
-    <message>
-        <source>No Markdown (.md) pages were found in that folder.</source>
-        <translation>No se han encontrado páginas de Markdown (.md) en esa carpeta.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Imported %n page(s) and folder(s).</source>
-        <translation>
-            <numerusform>Se ha importado %n página o carpeta.</numerusform>
-            <numerusform>Se han importado %n páginas y carpetas.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Import Manuskript Project</source>
-        <translation>Importar proyecto de Manuskript</translation>
-    </message>
-    <message>
-        <source>Import Manuskript</source>
-        <translation>Importar Manuskript</translation>
-    </message>
-    <message>
-        <source>That folder is not a Manuskript project (no MANUSKRIPT file).</source>
-        <translation>Esa carpeta no es un proyecto de Manuskript (falta el archivo MANUSKRIPT).</translation>
-    </message>
-    <message numerus="yes">
-        <source>Imported %n item(s) from Manuskript.</source>
-        <translation>
-            <numerusform>Se ha importado %n elemento de Manuskript.</numerusform>
-            <numerusform>Se han importado %n elementos de Manuskript.</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>Switch to the &quot;%1&quot; dock layout</source>
         <translation>Cambiar a la disposición de paneles «%1»</translation>
     </message>
@@ -16846,428 +17297,8 @@ Se ha conservado tu propia disposición. ¿Quieres cambiar a la nueva?</translat
         <translation>Se ha guardado el paquete de contenido «%1»</translation>
     </message>
     <message>
-        <source>New Event…</source>
-        <translation>Evento nuevo…</translation>
-    </message>
-    <message>
-        <source>Edit Event…</source>
-        <translation>Editar evento…</translation>
-    </message>
-    <message>
-        <source>Open Scene</source>
-        <translation>Abrir escena</translation>
-    </message>
-    <message>
-        <source>(missing scene)</source>
-        <translation>(escena no encontrada)</translation>
-    </message>
-    <message>
-        <source>Duplicate Event</source>
-        <translation>Duplicar evento</translation>
-    </message>
-    <message>
-        <source>Set Colour…</source>
-        <translation>Asignar color…</translation>
-    </message>
-    <message>
-        <source>Clear Colour</source>
-        <translation>Quitar color</translation>
-    </message>
-    <message>
-        <source>Delete Event</source>
-        <translation>Eliminar evento</translation>
-    </message>
-    <message>
-        <source>Expand</source>
-        <translation>Desplegar</translation>
-    </message>
-    <message>
-        <source>Collapse</source>
-        <translation>Plegar</translation>
-    </message>
-    <message>
-        <source>this event</source>
-        <translation>este evento</translation>
-    </message>
-    <message>
-        <source>Event Colour</source>
-        <translation>Color del evento</translation>
-    </message>
-    <message>
-        <source>What does this colour mean? (optional)</source>
-        <translation>¿Qué significa este color? (opcional)</translation>
-    </message>
-    <message>
-        <source>Record Value</source>
-        <translation>Registrar valor</translation>
-    </message>
-    <message>
-        <source>Value for &quot;%1&quot; at %2:</source>
-        <translation>Valor de «%1» en %2:</translation>
-    </message>
-    <message>
-        <source>New Timeline</source>
-        <translation>Línea temporal nueva</translation>
-    </message>
-    <message>
-        <source>Generate Timeline</source>
-        <translation>Generar línea temporal</translation>
-    </message>
-    <message>
-        <source>Export Timeline</source>
-        <translation>Exportar línea temporal</translation>
-    </message>
-    <message>
-        <source>Screen (1x)</source>
-        <translation>Pantalla (1x)</translation>
-    </message>
-    <message>
-        <source>Large (2x)</source>
-        <translation>Grande (2x)</translation>
-    </message>
-    <message>
-        <source>Wall (4x)</source>
-        <translation>Pared (4x)</translation>
-    </message>
-    <message>
-        <source>Poster (8x)</source>
-        <translation>Póster (8x)</translation>
-    </message>
-    <message>
-        <source>From year</source>
-        <translation>Desde el año</translation>
-    </message>
-    <message>
-        <source>To year</source>
-        <translation>Hasta el año</translation>
-    </message>
-    <message>
-        <source>Detail</source>
-        <translation>Detalle</translation>
-    </message>
-    <message>
-        <source>Choose a span of at least one year.</source>
-        <translation>Elige un intervalo de al menos un año.</translation>
-    </message>
-    <message>
-        <source>PNG Image (*.png);;PDF Document (*.pdf)</source>
-        <translation>Imagen PNG (*.png);;Documento PDF (*.pdf)</translation>
-    </message>
-    <message>
-        <source>Could not write the timeline export to %1.</source>
-        <translation>No se ha podido escribir la exportación de la línea temporal en %1.</translation>
-    </message>
-    <message>
         <source>Mounted Libraries</source>
         <translation>Bibliotecas montadas</translation>
-    </message>
-    <message>
-        <source>+ Timeline</source>
-        <translation>+ Línea temporal</translation>
-    </message>
-    <message>
-        <source>Add a new timeline</source>
-        <translation>Añadir una línea temporal nueva</translation>
-    </message>
-    <message>
-        <source>+ Event</source>
-        <translation>+ Evento</translation>
-    </message>
-    <message>
-        <source>Add an event to a timeline</source>
-        <translation>Añadir un evento a una línea temporal</translation>
-    </message>
-    <message>
-        <source>Generate from Scenes</source>
-        <translation>Generar a partir de escenas</translation>
-    </message>
-    <message>
-        <source>Make a timeline of the scenes that have a date</source>
-        <translation>Crear una línea temporal con las escenas que tienen fecha</translation>
-    </message>
-    <message>
-        <source>−</source>
-        <translation>−</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
-    </message>
-    <message>
-        <source>Fit</source>
-        <translation>Ajustar</translation>
-    </message>
-    <message>
-        <source>Go to Date…</source>
-        <translation>Ir a la fecha…</translation>
-    </message>
-    <message>
-        <source>Centre the timeline on a date</source>
-        <translation>Centrar la línea temporal en una fecha</translation>
-    </message>
-    <message>
-        <source>Bookmarks ▾</source>
-        <translation>Marcadores ▾</translation>
-    </message>
-    <message>
-        <source>Save the span you are looking at, or jump to a saved one</source>
-        <translation>Guardar el intervalo que estás viendo o saltar a uno guardado</translation>
-    </message>
-    <message>
-        <source>Save current span…</source>
-        <translation>Guardar el intervalo actual…</translation>
-    </message>
-    <message>
-        <source>(no bookmarks yet)</source>
-        <translation>(todavía no hay marcadores)</translation>
-    </message>
-    <message>
-        <source>(unnamed bookmark)</source>
-        <translation>(marcador sin nombre)</translation>
-    </message>
-    <message>
-        <source>Manage Bookmarks…</source>
-        <translation>Gestionar marcadores…</translation>
-    </message>
-    <message>
-        <source>Save Bookmark</source>
-        <translation>Guardar marcador</translation>
-    </message>
-    <message>
-        <source>Name this span (for example, Act Two, or the war)</source>
-        <translation>Pon nombre a este intervalo (por ejemplo, Segundo acto, o la guerra)</translation>
-    </message>
-    <message>
-        <source>Lanes ▾</source>
-        <translation>Carriles ▾</translation>
-    </message>
-    <message>
-        <source>Order, collapse or hide the lanes</source>
-        <translation>Ordenar, plegar u ocultar los carriles</translation>
-    </message>
-    <message>
-        <source>Lanes (%1) ▾</source>
-        <translation>Carriles (%1) ▾</translation>
-    </message>
-    <message>
-        <source>Lifespans</source>
-        <translation>Vidas</translation>
-    </message>
-    <message>
-        <source>Show entity lifespans (born–died) as bars on their own lanes</source>
-        <translation>Mostrar la vida de las entidades (nacimiento–muerte) como barras en carriles propios</translation>
-    </message>
-    <message>
-        <source>View…</source>
-        <translation>Vista…</translation>
-    </message>
-    <message>
-        <source>Presets ▾</source>
-        <translation>Ajustes predefinidos ▾</translation>
-    </message>
-    <message>
-        <source>Saved ways of looking at the timeline</source>
-        <translation>Formas guardadas de ver la línea temporal</translation>
-    </message>
-    <message>
-        <source>Save Current View as Preset…</source>
-        <translation>Guardar la vista actual como ajuste predefinido…</translation>
-    </message>
-    <message>
-        <source>Manage Presets…</source>
-        <translation>Gestionar ajustes predefinidos…</translation>
-    </message>
-    <message>
-        <source>Manage ▾</source>
-        <translation>Gestionar ▾</translation>
-    </message>
-    <message>
-        <source>Timelines, calendar, eras, markers and continuity rules</source>
-        <translation>Líneas temporales, calendario, eras, hitos y reglas de continuidad</translation>
-    </message>
-    <message>
-        <source>Manage Timelines…</source>
-        <translation>Gestionar líneas temporales…</translation>
-    </message>
-    <message>
-        <source>Compare…</source>
-        <translation>Comparar…</translation>
-    </message>
-    <message>
-        <source>Edit Calendar…</source>
-        <translation>Editar calendario…</translation>
-    </message>
-    <message>
-        <source>Manage Eras…</source>
-        <translation>Gestionar eras…</translation>
-    </message>
-    <message>
-        <source>Manage Markers…</source>
-        <translation>Gestionar hitos…</translation>
-    </message>
-    <message>
-        <source>Continuity Rules…</source>
-        <translation>Reglas de continuidad…</translation>
-    </message>
-    <message>
-        <source>Export…</source>
-        <translation>Exportar…</translation>
-    </message>
-    <message>
-        <source>Export the timeline to an image or PDF at a chosen span, for print or a wall</source>
-        <translation>Exportar la línea temporal a una imagen o un PDF con el intervalo elegido, para imprimir o colgar en la pared</translation>
-    </message>
-    <message>
-        <source>Save Timeline Preset</source>
-        <translation>Guardar ajuste predefinido de la línea temporal</translation>
-    </message>
-    <message>
-        <source>Preset name:</source>
-        <translation>Nombre del ajuste predefinido:</translation>
-    </message>
-    <message>
-        <source>Reset lane arrangement</source>
-        <translation>Restablecer la disposición de los carriles</translation>
-    </message>
-    <message>
-        <source>No lanes to arrange</source>
-        <translation>No hay carriles que ordenar</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>Series</translation>
-    </message>
-    <message>
-        <source>Reset series arrangement</source>
-        <translation>Restablecer la disposición de las series</translation>
-    </message>
-    <message>
-        <source>(unnamed lane)</source>
-        <translation>(carril sin nombre)</translation>
-    </message>
-    <message>
-        <source>(unnamed series)</source>
-        <translation>(serie sin nombre)</translation>
-    </message>
-    <message>
-        <source>Hide lane</source>
-        <translation>Ocultar carril</translation>
-    </message>
-    <message>
-        <source>Hide series</source>
-        <translation>Ocultar serie</translation>
-    </message>
-    <message>
-        <source>Reckoning</source>
-        <translation>Cómputo</translation>
-    </message>
-    <message>
-        <source>Show timeline dates in a chosen reckoning</source>
-        <translation>Mostrar las fechas de la línea temporal en el cómputo elegido</translation>
-    </message>
-    <message>
-        <source>Manage Reckonings…</source>
-        <translation>Gestionar cómputos…</translation>
-    </message>
-    <message>
-        <source>Colour ▾</source>
-        <translation>Color ▾</translation>
-    </message>
-    <message>
-        <source>What the colours of the events show</source>
-        <translation>Qué indican los colores de los eventos</translation>
-    </message>
-    <message>
-        <source>No colour coding</source>
-        <translation>Sin código de colores</translation>
-    </message>
-    <message>
-        <source>Colour by character</source>
-        <translation>Color por personaje</translation>
-    </message>
-    <message>
-        <source>Colour by location</source>
-        <translation>Color por lugar</translation>
-    </message>
-    <message>
-        <source>Colour by tag</source>
-        <translation>Color por etiqueta</translation>
-    </message>
-    <message>
-        <source>Colour by status</source>
-        <translation>Color por estado</translation>
-    </message>
-    <message>
-        <source>Group ▾</source>
-        <translation>Agrupar ▾</translation>
-    </message>
-    <message>
-        <source>How events are grouped into lanes</source>
-        <translation>Cómo se agrupan los eventos en carriles</translation>
-    </message>
-    <message>
-        <source>By timeline</source>
-        <translation>Por línea temporal</translation>
-    </message>
-    <message>
-        <source>By character</source>
-        <translation>Por personaje</translation>
-    </message>
-    <message>
-        <source>By location</source>
-        <translation>Por lugar</translation>
-    </message>
-    <message>
-        <source>By tag</source>
-        <translation>Por etiqueta</translation>
-    </message>
-    <message>
-        <source>Single lane</source>
-        <translation>Un solo carril</translation>
-    </message>
-    <message>
-        <source>Filter ▾</source>
-        <translation>Filtro ▾</translation>
-    </message>
-    <message>
-        <source>Show or hide lanes</source>
-        <translation>Mostrar u ocultar carriles</translation>
-    </message>
-    <message>
-        <source>No lanes to filter</source>
-        <translation>No hay carriles que filtrar</translation>
-    </message>
-    <message>
-        <source>Show all lanes</source>
-        <translation>Mostrar todos los carriles</translation>
-    </message>
-    <message>
-        <source>Filter (%1) ▾</source>
-        <translation>Filtro (%1) ▾</translation>
-    </message>
-    <message>
-        <source>Layers ▾</source>
-        <translation>Capas ▾</translation>
-    </message>
-    <message>
-        <source>Show or hide layers of events</source>
-        <translation>Mostrar u ocultar capas de eventos</translation>
-    </message>
-    <message>
-        <source>No layers yet</source>
-        <translation>Todavía no hay capas</translation>
-    </message>
-    <message>
-        <source>Show all layers</source>
-        <translation>Mostrar todas las capas</translation>
-    </message>
-    <message>
-        <source>(No layer)</source>
-        <translation>(Sin capa)</translation>
-    </message>
-    <message>
-        <source>Layers (%1) ▾</source>
-        <translation>Capas (%1) ▾</translation>
     </message>
     <message>
         <source>Check for Updates</source>
@@ -17410,10 +17441,6 @@ Se han procesado %2 de %3 entidades del códice; el índice del mundo no está c
     <message>
         <source>%1  (%2% match)</source>
         <translation>%1  (%2% de coincidencia)</translation>
-    </message>
-    <message>
-        <source>Exporting %1…</source>
-        <translation>Exportando %1…</translation>
     </message>
 </context>
 <context>

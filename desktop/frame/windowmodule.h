@@ -6,19 +6,23 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
+class QToolBar;
 class QWidget;
 
 namespace iw::app::settings {
 class Settings;
 }
 namespace iw::app::workspace {
+class ProjectSession;
 class Workspace;
-}
+} // namespace iw::app::workspace
 
 // What a feature adds to the main window, declared in one place by the
 // feature's own module: its docks, commands, menu entries, the change events
@@ -66,6 +70,9 @@ struct DockContribution
     // The panel's code loads with a library of its own: a saved layout that
     // shows the dock builds it after the window's first paint, not before.
     bool buildsAfterFirstPaint = false;
+    // The panel is built with the window, not when first shown: its tool
+    // bar belongs in the menus and preferences made at start-up.
+    bool buildsAtStart = false;
 };
 
 struct CommandContribution
@@ -153,6 +160,36 @@ public:
     virtual QWidget *dialogParent() const = 0;
     virtual WindowCommands &commands() = 0;
     virtual NavigationService &navigation() = 0;
+    // The window's project session, which tells when the project is about to
+    // close (a modeless dialog on it lets go of it then); null without a
+    // window.
+    virtual app::workspace::ProjectSession *session() const { return nullptr; }
+    // The tool bar over a dock's panel, made on first asking; null without
+    // a window.
+    virtual QToolBar *dockToolBar(const QString &dock)
+    {
+        static_cast<void>(dock);
+        return nullptr;
+    }
+    // Runs the work on a worker behind a window-modal progress dialog whose
+    // Cancel sets the flag the work polls; the window keeps painting
+    // meanwhile. The work's error message (empty on success), or nothing
+    // when the writer cancelled (or there is no window to run it in).
+    virtual std::optional<QString> runWithProgress(
+        const QString &label, std::function<QString(const std::atomic_bool &cancelled)> work)
+    {
+        static_cast<void>(label);
+        static_cast<void>(work);
+        return std::nullopt;
+    }
+    // A filled tool bar joins the window's tool bar preferences and the menu
+    // of its entries, under that id and title.
+    virtual void registerToolBar(QToolBar *toolBar, const QString &id, const QString &title)
+    {
+        static_cast<void>(toolBar);
+        static_cast<void>(id);
+        static_cast<void>(title);
+    }
     // Shows the dock and makes it the current tab of its area.
     virtual void raiseDock(const QString &name) = 0;
     virtual void showStatus(const QString &message, int timeoutMs) = 0;

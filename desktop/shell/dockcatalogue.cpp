@@ -39,8 +39,6 @@ const std::vector<DockSpec> &dockCatalogue()
             { QT_TRANSLATE_NOOP("DockCatalogue", "Screenplay"), kWriting, bottom, false, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Relationships"), kWorld, centre, true, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Footnotes"), kWriting, rightUpper, false, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Timeline"), kWorld, centre, true, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Conflicts"), kWorld, bottom, true, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Style"), kProgress, bottom, true, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Pinned"), kPlanning, leftLower, true, false },
         };

@@ -27,8 +27,6 @@
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
-#include "desktop/timeline/timelineconflictpanel.h"
-#include "desktop/timeline/timelinepanel.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
@@ -163,15 +161,8 @@ MainWindow::~MainWindow()
         bindWhenShown(QStringLiteral("Relationships"), nullptr,
             [panel = m_graphPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
     }
-    if (m_timelinePanel) {
-        bindWhenShown(QStringLiteral("Timeline"), nullptr,
-            [panel = m_timelinePanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
-    }
     bindAiPanels(nullptr);
     bindModules(nullptr);
-    if (m_conflictPanel)
-        bindWhenShown(QStringLiteral("Conflicts"), nullptr,
-            [panel = m_conflictPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
     m_codexModel->setProject(nullptr);
     m_documentModel->setProject(nullptr);
     delete m_autosave;

@@ -92,9 +92,6 @@ class Document;
 // would then get translation contexts without their namespace.
 enum class DocumentKind;
 } // namespace iw::core::document
-namespace iw::app::timeline {
-struct LaneState;
-}
 namespace iw::app::events {
 struct ObjectChanges;
 }
@@ -150,11 +147,6 @@ namespace iw::desktop::timeline {
 class TimelineConflictPanel;
 class TimelinePanel;
 } // namespace iw::desktop::timeline
-namespace iw::core::timeline {
-class TimelineEvent;
-struct TimelineEventFields;
-struct TimelineViewSettings;
-} // namespace iw::core::timeline
 
 namespace iw::desktop::frame {
 class NavigationService;
@@ -192,8 +184,7 @@ class ToolbarRegistry;
 // mainwindow_externalchanges.cpp, the update check in mainwindow_update.cpp,
 // the preferences put into effect in mainwindow_settings.cpp, Quick Open,
 // the tour and the context-menu entries in mainwindow_palette.cpp, the
-// timeline panel in mainwindow_timeline.cpp and its tool bar in
-// mainwindow_timelinetoolbar.cpp, the dock layout and perspectives in
+// dock layout and perspectives in
 // mainwindow_layout.cpp, navigation and the refresh of every view in
 // mainwindow_navigation.cpp, the keyboard help, font scale and editor view
 // commands in mainwindow_chrome.cpp).
@@ -601,6 +592,15 @@ public:
     // The widget a dock shows (its panel; a module's is built now if it was
     // not), or null.
     QWidget *panel(const QString &objectName) const;
+    // The window's module of that type, or null.
+    template <typename Module> Module *module() const
+    {
+        for (const std::unique_ptr<frame::WindowModule> &each : m_modules) {
+            if (auto *found = dynamic_cast<Module *>(each.get()))
+                return found;
+        }
+        return nullptr;
+    }
     app::entity::CodexTreeModel *codexModel() const { return m_codexModel; }
     app::document::DocumentTreeModel *documentModel() const { return m_documentModel; }
     QTreeView *codexTree() const { return m_codexTree; }
@@ -609,7 +609,6 @@ public:
     codex::RelationshipGraphPanel *relationshipGraphPanel() const { return m_graphPanel; }
     QTreeView *documentsTree() const { return m_documentsTree; }
     QTreeView *outlineView() const { return m_outlineView; }
-    timeline::TimelinePanel *timelinePanel() const { return m_timelinePanel; }
     QComboBox *audienceCombo() const { return m_audienceCombo; }
     app::workspace::AutosaveController *autosaveController() const { return m_autosave; }
     app::mcp::McpServer *toolRegistry() const { return m_mcpServer.get(); }
@@ -678,19 +677,9 @@ private:
     void showCodexOutcome(const QString &title, const core::foundation::Result<void> &outcome);
     QWidget *createDocumentsPane();
     void createOutlineView();
-    // The timeline panel with its edits wired to the undo stack.
-    QWidget *createTimelinePanel();
-    // The timeline dock's Group, Colour, Filter, Layers and Reckoning menus
-    // (mainwindow_timelinetoolbar.cpp).
-    void createTimelineToolBar(ads::CDockWidget *timelineDock);
-    // One undo step when the change alters the stored timeline view, none
-    // otherwise; then the panel shows it.
-    void changeTimelineView(
-        const std::function<void(core::timeline::TimelineViewSettings &)> &change, bool clearLaneFilter);
-    // The "Conflicts" dock: its requests open the event and rules dialogs.
-    QWidget *createConflictPanel();
-    // The commands that open the timeline and project list dialogs.
-    void registerTimelineDialogCommands();
+    // The commands that open the project's list dialogs
+    // (mainwindow_project.cpp).
+    void registerProjectDialogCommands();
     void placeDocks();
     // Docks that a restored layout left without a place (a layout saved
     // before they existed) go back, closed, beside the docks of their
@@ -748,9 +737,6 @@ private:
     // A menu of each pane's tool bar, listing all its entries, so what a
     // bar holds is in the menu bar too.
     void createToolBarMenus();
-    // The new event form, started at the selected event's date or in the
-    // middle of the timeline's visible span; true when an event was added.
-    bool runNewEventNearView();
     void createWindowsMenu();
     void createHelpMenu();
     void setupExternalChangeWatcher();
@@ -858,8 +844,22 @@ private:
     codex::CodexInspector *m_inspector = nullptr;
     codex::PinnedPanel *m_pinnedPanel = nullptr;
     codex::RelationshipGraphPanel *m_graphPanel = nullptr;
-    timeline::TimelinePanel *m_timelinePanel = nullptr;
-    timeline::TimelineConflictPanel *m_conflictPanel = nullptr;
+    // The codex's and the AI's way to the timeline module's panels, by dock
+    // name, while those two are still parts of the window: null until the
+    // panel is built.
+    template <typename Panel> class ModulePanel
+    {
+    public:
+        ModulePanel(const MainWindow *window, const char *dock) : m_window(window), m_dock(dock) { }
+        operator Panel *() const { return qobject_cast<Panel *>(m_window->builtPanel(QString::fromLatin1(m_dock))); }
+        Panel *operator->() const { return *this; }
+
+    private:
+        const MainWindow *m_window;
+        const char *m_dock;
+    };
+    ModulePanel<timeline::TimelinePanel> m_timelinePanel { this, "Timeline" };
+    ModulePanel<timeline::TimelineConflictPanel> m_conflictPanel { this, "Conflicts" };
     // The docks by object name, and the panels that wait for their own
     // widgets (each shows an empty state and follows the workspace).
     std::map<QString, ads::CDockWidget *> m_docks;
@@ -927,8 +927,8 @@ private:
     core::foundation::CategoryId m_currentCategory;
 
 public:
-    // Codex and timeline commands (mainwindow_codex.cpp,
-    // mainwindow_codexcommands.cpp, mainwindow_timeline.cpp): each reads the
+    // Codex commands (mainwindow_codex.cpp,
+    // mainwindow_codexcommands.cpp): each reads the
     // current selection, asks what it needs and pushes one undo step (Tidy
     // Up Properties one macro).
     core::entity::Entity *currentEntityObject() const;
@@ -972,44 +972,6 @@ public:
     // The Documents tree's entries for the current document (only the
     // creating ones without one).
     void fillDocumentContextMenu(QMenu &menu);
-    core::timeline::TimelineEvent *timelineEvent(core::foundation::ContentId id) const;
-    void editEvent(core::foundation::ContentId id);
-    void showTimelineContextMenu(core::foundation::ContentId eventId, const QPoint &globalPos);
-    // The timeline menu's entries; a null id: the click missed every event.
-    void fillTimelineContextMenu(QMenu &menu, core::foundation::ContentId eventId);
-    void addEventCollapseAction(QMenu &menu, core::foundation::ContentId eventId);
-    void deleteEvent(core::foundation::ContentId id);
-    void duplicateEvent(core::foundation::ContentId id);
-    void setEventColor(core::foundation::ContentId id);
-    void applyEventStyle(core::foundation::ContentId id, const QString &colour, const QString &label);
-    void enterTimedValue(core::foundation::ContentId entityId, const QString &fieldKey, qint64 instant);
-    void newTimeline();
-    void generateTimelineFromScenes();
-    void exportTimelineImage();
-    // Paints the span into a PNG (or another image format by suffix) or, for
-    // a ".pdf" name in any case, a PDF page of the picture's size; the file
-    // is replaced only once it is whole.
-    core::foundation::Result<void> writeTimelineExport(const QString &path, qint64 from, qint64 to, double scale);
-    void registerTimelineEventCommands();
-    // The timeline tool bar's command buttons and bookmarks, then its lanes,
-    // lifespans, view, presets, manage and export entries.
-    void addTimelineCommandButtons(QToolBar *toolBar);
-    void addTimelineViewButtons(QToolBar *toolBar);
-    void saveTimelineBookmark();
-    void saveTimelinePreset();
-    void populateLaneArrangementMenu(QMenu &menu);
-    // The two kinds of rows the lane menu arranges: the lanes of the current
-    // grouping, and the series lanes, whatever the grouping.
-    enum class ArrangedRows { lanes, series };
-    void addArrangedRowMenu(
-        QMenu &menu, ArrangedRows rows, const std::vector<app::timeline::LaneState> &entries, int index);
-    std::vector<app::timeline::LaneState> currentArrangement(ArrangedRows rows) const;
-    void setArrangementFlag(ArrangedRows rows, const QString &label, bool on,
-        const std::function<bool *(app::timeline::LaneState &)> &flag);
-    void moveArrangedRow(ArrangedRows rows, int index, int delta);
-    // Stores the rows' order and flags (the lanes' for the current grouping;
-    // an empty list resets it): one step when that changes the stored view.
-    void applyArrangement(ArrangedRows rows, const std::vector<app::timeline::LaneState> &entries);
 
 private:
     // (codex and timeline commands end)
@@ -1080,27 +1042,6 @@ private:
     void loadStyleSuppressions();
     void saveStyleSuppressions();
 
-    // Import and export (mainwindow_importexport.cpp). The exports write
-    // through QSaveFile and change nothing in the project; the imports add
-    // what an importer returns as one undo step. Reading and writing run on
-    // a worker behind a cancellable progress dialog.
-    void registerImportExportCommands();
-    void exportHealthReport();
-    void exportManuscript();
-    void exportScreenplay();
-    void exportWebsite();
-    void importScreenplay();
-    void importPlainText();
-    void importObsidianVault();
-    void importYWriter();
-    void importScrivenerProject();
-    void importWordDocument();
-    void importNotionExport();
-    void importManuskript();
-    // One of the seven manuscript imports: asks for its source, runs its
-    // importer on a worker and adds the documents as one undo step.
-    struct ManuscriptImport;
-    void runManuscriptImport(const ManuscriptImport &import);
     // Runs the work on a worker behind a window-modal progress dialog whose
     // Cancel sets the flag the work polls; the window keeps painting
     // meanwhile. The work's error message (empty on success), or nothing
@@ -1110,10 +1051,6 @@ private:
     // The threads of cancelled runs still going: joined with the other
     // workers before the window goes.
     std::unique_ptr<CancelledWorkers> m_cancelledRuns;
-    // Writes the bytes to the path through QSaveFile on a worker; a failure
-    // shows "Could not write the selected file." under the title and leaves
-    // the previous file as it was. True when written.
-    bool writeExportFile(const QString &title, const QString &path, const QByteArray &bytes);
 
     // Ai (mainwindow_ai.cpp): the AI Chat panel, the AI commands and the conversion flow.
     QWidget *createAiPanel(const QString &name);
@@ -1239,6 +1176,8 @@ private:
     // Before the window's first paint, a shown dock whose panel loads a
     // library waits: true when it was put off until just after that paint.
     bool buildAfterFirstPaint(const QString &name);
+    // The panel of that dock once built, else null (nothing is built).
+    QWidget *builtPanel(const QString &name) const;
     void bindModules(app::workspace::Workspace *workspace);
     void commitModuleEdits();
     bool selfTestModules();

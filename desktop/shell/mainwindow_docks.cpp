@@ -301,13 +301,8 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // | the four task panels     | tasksChanged                       | refresh all four                            |
 // | Script Console           | worldMutated                       | ProjectEvents::catchUp                      |
 // | DocumentEditor           | documentShown                      | NavigationService::publishShownDocument     |
-// | NavigationService        | regionChosen (the map module's)    | TimelinePanel::setLocationFilter            |
 // | AiChatPanel              | actRequested                       | onActRequested                              |
-// | TimelinePanel            | event activated, moved, reordered, | editEvent, moveTimelineEvent(s), reorder,   |
-// |                          | resized, collapse, series point,   | resize, toggle collapsed, enterTimedValue,  |
-// |                          | create, span, context menu         | createEvent, NavigationService, menu        |
-// | TimelineConflictPanel    | fix, manage rules, suggest fix     | fixConflict, manageContinuityRules,         |
-// |                          |                                    | suggestTimelineFix                          |
+// | TimelineConflictPanel    | suggest fix                        | suggestTimelineFix                          |
 // | the document tree model  | modelReset, rowsInserted           | the outline's rows expanded                 |
 // | codex and document model | moveRequested, orderRequested      | moveCodexItem, applyCodexOrder, moveDocument|
 // | the three tree views     | customContextMenuRequested         | showCodexContextMenu, showDocumentContext...|
@@ -371,10 +366,6 @@ void MainWindow::createDocks()
             widget = createRelationshipGraphPanel();
         } else if (name == QStringLiteral("Markdown Preview")) {
             widget = m_markdownPreview;
-        } else if (name == QStringLiteral("Timeline")) {
-            widget = createTimelinePanel();
-        } else if (name == QStringLiteral("Conflicts")) {
-            widget = createConflictPanel();
         } else if (QWidget *aiPanel = createAiPanel(name)) {
             widget = aiPanel;
         } else {
@@ -394,7 +385,6 @@ void MainWindow::createDocks()
     m_navigation->setEditorView(
         { [this] { return m_currentDocument; }, [editor = m_documentEditor] { return editor->toPlainText(); },
             [editor = m_documentEditor] { return editor->textCursor().selectedText(); } });
-    createTimelineToolBar(dock(QStringLiteral("Timeline")));
     placeDocks();
     mountPluginPanels(m_bottomArea);
 

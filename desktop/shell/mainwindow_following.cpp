@@ -16,8 +16,6 @@
 #include "desktop/manuscript/beatsheetpanel.h"
 #include "desktop/manuscript/corkboardpanel.h"
 #include "desktop/manuscript/plotthreadspanel.h"
-#include "desktop/timeline/timelineconflictpanel.h"
-#include "desktop/timeline/timelinepanel.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeView>
@@ -104,9 +102,6 @@ void MainWindow::registerFollowingPanels()
     add("Plot Threads", kindBits({ K::document, K::entity }), false, true, refreshing(m_plotThreads));
     add("Beat Sheet", kindBit(K::document), false, true, refreshing(m_beatSheet));
     add("Footnotes", kindBit(K::document), false, false, refreshing(m_footnotes));
-    const std::uint32_t timelineKinds = kindBits({ K::timeline, K::timeline_event, K::entity, K::map, K::document });
-    add("Timeline", timelineKinds, true, true, refreshing(m_timelinePanel));
-    add("Conflicts", timelineKinds, true, true, refreshing(m_conflictPanel));
     addModuleFollowing();
 }
 

@@ -16,8 +16,6 @@
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/theme/themedicons.h"
 #include "desktop/theme/toolbarentries.h"
-#include "desktop/timeline/timelineconflictpanel.h"
-#include "desktop/timeline/timelinepanel.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QSettings>
@@ -77,7 +75,6 @@ void MainWindow::registerWindowCommands()
     createProjectActions();
     registerManuscriptCommands();
     registerDocumentCommands();
-    registerImportExportCommands();
     registerAiCommands();
     registerModuleCommands();
     setCommand(QStringLiteral("file.quickOpen"), [this] { showCommandPalette(); });
@@ -99,7 +96,7 @@ void MainWindow::registerWindowCommands()
     setCommand(QStringLiteral("help.aboutQt"), [] { QApplication::aboutQt(); });
     registerEditorViewCommands();
     setCommand(QStringLiteral("edit.preferences"), [this] { showPreferences(); });
-    registerTimelineDialogCommands();
+    registerProjectDialogCommands();
 }
 
 void MainWindow::setCommand(const QString &id, std::function<void()> run)

@@ -3,6 +3,7 @@
 #include "app/workspace/recoverystate.h"
 #include "app/workspace/workspace.h"
 #include "desktop/frame/navigationservice.h"
+#include "desktop/shell/backgroundruns.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/windowmodules.h"
 
@@ -12,6 +13,7 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolBar>
 
 #include <DockWidget.h>
 
@@ -37,6 +39,23 @@ public:
     QWidget *dialogParent() const override { return &m_window; }
     frame::WindowCommands &commands() override { return m_window.m_commands; }
     frame::NavigationService &navigation() override { return *m_window.m_navigation; }
+    app::workspace::ProjectSession *session() const override { return m_window.m_session; }
+    QToolBar *dockToolBar(const QString &dock) override
+    {
+        ads::CDockWidget *found = m_window.dock(dock);
+        if (!found)
+            return nullptr;
+        return found->toolBar() ? found->toolBar() : found->createDefaultToolBar();
+    }
+    std::optional<QString> runWithProgress(
+        const QString &label, std::function<QString(const std::atomic_bool &cancelled)> work) override
+    {
+        return m_window.runWithProgress(label, std::move(work));
+    }
+    void registerToolBar(QToolBar *toolBar, const QString &id, const QString &title) override
+    {
+        m_window.registerPaneToolBar(toolBar, id, title);
+    }
     void raiseDock(const QString &name) override
     {
         m_window.buildModuleDock(name);
@@ -84,6 +103,12 @@ void MainWindow::createModules(const std::vector<ModuleFactory> &extraModules)
         module->contribute(m_moduleContributions);
 }
 
+std::optional<QString> MainWindow::runWithProgress(
+    const QString &label, std::function<QString(const std::atomic_bool &cancelled)> work)
+{
+    return shell::runWithProgress(this, label, std::move(work), *m_cancelledRuns);
+}
+
 std::vector<DockGroup> MainWindow::windowsMenuGroups() const
 {
     return dockMenuGroups(m_moduleContributions.docks);
@@ -126,6 +151,8 @@ void MainWindow::createModuleDocks()
         // An empty stand-in: the panel itself is built when first needed.
         makeDock(contribution.name, new QWidget, true, contribution.title);
         m_unbuiltDocks[name] = { contribution.create, contribution.scrollsItself, contribution.buildsAfterFirstPaint };
+        if (contribution.buildsAtStart)
+            buildModuleDock(name);
     }
     if (m_firstPaintWatched)
         return;
@@ -148,6 +175,14 @@ bool MainWindow::buildAfterFirstPaint(const QString &name)
     if (std::find(m_docksAfterFirstPaint.begin(), m_docksAfterFirstPaint.end(), name) == m_docksAfterFirstPaint.end())
         m_docksAfterFirstPaint.push_back(name);
     return true;
+}
+
+QWidget *MainWindow::builtPanel(const QString &name) const
+{
+    if (m_unbuiltDocks.count(name))
+        return nullptr;
+    ads::CDockWidget *found = dock(name);
+    return found ? found->widget() : nullptr;
 }
 
 void MainWindow::buildModuleDock(const QString &name) const

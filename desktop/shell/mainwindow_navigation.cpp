@@ -11,8 +11,6 @@
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/editor/documenteditor.h"
-#include "desktop/timeline/timelineconflictpanel.h"
-#include "desktop/timeline/timelinepanel.h"
 
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QStatusBar>

@@ -17,10 +17,10 @@
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/codex/relationshipgraphpanel.h"
-#include "desktop/timeline/timelineconflictpanel.h"
-#include "desktop/timeline/timelinepanel.h"
+#include "desktop/project/projectdialogcommands.h"
 
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTreeView>
 
@@ -119,18 +119,8 @@ void MainWindow::bindWorkspace()
             [panel = m_graphPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
     }
     bindManuscriptPanels();
-    if (m_timelinePanel) {
-        // Laying out every lane and running the continuity checks waits
-        // until the timeline is shown.
-        bindWhenShown(QStringLiteral("Timeline"), m_workspace,
-            [panel = m_timelinePanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
-    }
     bindAiPanels(m_workspace);
     bindModules(m_workspace);
-    if (m_conflictPanel) {
-        bindWhenShown(QStringLiteral("Conflicts"), m_workspace,
-            [panel = m_conflictPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
-    }
     if (m_audienceCombo) {
         rebuildAudienceCombo();
         const QString audience = m_audienceCombo->currentData().toString();
@@ -147,6 +137,29 @@ void MainWindow::bindWorkspace()
     applyAutosaveSettings();
     watchProjectFiles();
     prepareQuickOpenIndex();
+}
+
+void MainWindow::registerProjectDialogCommands()
+{
+    setCommand(QStringLiteral("file.audiences"), [this] {
+        project::runAudiencesDialog(*m_workspace, this);
+        if (m_audienceCombo) {
+            rebuildAudienceCombo();
+            const QString audience = m_audienceCombo->currentData().toString();
+            m_codexModel->setAudience(audience);
+            m_documentModel->setAudience(audience);
+        }
+    });
+    setCommand(QStringLiteral("file.libraries"), [this] {
+        const core::foundation::Result<void> mounted = project::runLibrariesDialog(*m_workspace, this);
+        if (!mounted)
+            QMessageBox::warning(this, tr("Mounted Libraries"), mounted.message());
+        // Mounting changes no project object: the views that show library
+        // objects read them again.
+        m_codexModel->reload();
+        m_documentModel->reload();
+        markStale(~std::uint32_t(0), true, true);
+    });
 }
 
 } // namespace iw::desktop::shell

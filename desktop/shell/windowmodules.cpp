@@ -8,8 +8,10 @@
 #include "desktop/map/mapmodule.h"
 #include "desktop/media/mediamodule.h"
 #include "desktop/planning/planningmodule.h"
+#include "desktop/project/importexportmodule.h"
 #include "desktop/research/researchmodule.h"
 #include "desktop/spreadsheet/spreadsheetmodule.h"
+#include "desktop/timeline/timelinemodule.h"
 #ifdef IW_HAVE_SCRIPT_CONSOLE
 #include "desktop/scripting/scriptingmodule.h"
 #endif
@@ -52,6 +54,7 @@ template <typename Module> std::unique_ptr<frame::WindowModule> make(frame::Modu
 std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::ModuleContext &context)
 {
     std::vector<std::unique_ptr<frame::WindowModule>> modules;
+    modules.push_back(make<timeline::TimelineModule>(context));
     modules.push_back(make<map::MapModule>(context));
     modules.push_back(make<planning::PlanningModule>(context));
     modules.push_back(make<research::ResearchModule>(context));
@@ -65,6 +68,7 @@ std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::Modu
     modules.push_back(make<scripting::ScriptingModule>(context));
 #endif
     modules.push_back(make<conlang::ConlangModule>(context));
+    modules.push_back(make<project::ImportExportModule>(context));
     return modules;
 }
 

@@ -16,6 +16,7 @@
 #include "core/taxonomy/taxonomy.h"
 #include "core/undo/command.h"
 #include "desktop/plugin/desktopplugincontext.h"
+#include "desktop/timeline/timelinemodule.h"
 #include "desktop/timeline/timelinepanel.h"
 
 #include "support/windowfixture.h"
@@ -150,7 +151,7 @@ TEST_F(MainWindowTest, OpeningTheSampleRetargetsEveryPanelModelAndContext)
     // The timeline dock holds the timeline view, on the opened project.
     auto *timeline = qobject_cast<iw::desktop::timeline::TimelinePanel *>(window.panel(QStringLiteral("Timeline")));
     ASSERT_NE(timeline, nullptr);
-    EXPECT_EQ(timeline, window.timelinePanel());
+    EXPECT_EQ(timeline, window.module<iw::desktop::timeline::TimelineModule>()->panel());
     EXPECT_EQ(timeline->workspace(), &workspace);
     EXPECT_FALSE(timeline->lanes().empty());
     // The trees show the sample's codex and manuscript.

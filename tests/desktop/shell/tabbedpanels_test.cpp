@@ -23,6 +23,7 @@
 #include "desktop/media/mediaviewer.h"
 #include "desktop/research/commentspanel.h"
 #include "desktop/spreadsheet/spreadsheetpanel.h"
+#include "desktop/timeline/timelinemodule.h"
 #include "desktop/timeline/timelinepanel.h"
 #include "desktop/ttrpg/randomtablespanel.h"
 #include "desktop/ttrpg/statblockspanel.h"
@@ -106,7 +107,7 @@ const std::vector<HiddenDock> &hiddenDocks()
         { "Timeline", ObjectKind::timeline,
             [](const MainWindow &w) {
                 // Without a project the view keeps a lane of its own.
-                const auto *timeline = w.timelinePanel();
+                const auto *timeline = w.module<iw::desktop::timeline::TimelineModule>()->panel();
                 return timeline->workspace() ? int(timeline->lanes().size()) : 0;
             } },
     };

@@ -16,6 +16,7 @@
 #include "core/timeline/timelineevent.h"
 #include "core/timeline/timelinerecords.h"
 #include "core/undo/undostack.h"
+#include "desktop/timeline/timelinemodule.h"
 #include "desktop/timeline/timelinepanel.h"
 
 #include "support/mcpproject.h"
@@ -50,8 +51,17 @@ using iw::core::foundation::ContentId;
 using iw::core::project::Project;
 using iw::core::timeline::TimelineEvent;
 using iw::desktop::shell::MainWindow;
+using iw::desktop::timeline::TimelineModule;
 
 constexpr qint64 day = 24 * 60;
+
+// The window's timeline module, whose commands the tests call directly.
+TimelineModule &timelineOf(const MainWindow &window)
+{
+    TimelineModule *module = window.module<TimelineModule>();
+    EXPECT_NE(module, nullptr);
+    return *module;
+}
 
 void answerInput(const QString &text)
 {
@@ -118,7 +128,7 @@ protected:
     static bool triggerMenuEntry(MainWindow &window, ContentId event, const QString &text)
     {
         QMenu menu;
-        window.fillTimelineContextMenu(menu, event);
+        timelineOf(window).fillContextMenu(menu, event);
         std::function<QAction *(QMenu *)> find = [&find, &text](QMenu *in) -> QAction * {
             for (QAction *action : in->actions()) {
                 if (action->menu()) {
@@ -140,7 +150,7 @@ protected:
     static QStringList menuTexts(MainWindow &window, ContentId event)
     {
         QMenu menu;
-        window.fillTimelineContextMenu(menu, event);
+        timelineOf(window).fillContextMenu(menu, event);
         QStringList texts;
         for (QAction *action : menu.actions()) {
             if (!action->isSeparator())
@@ -215,7 +225,7 @@ TEST_F(TimelineCommandTableTest, EveryCommandIsOneStepThatUndoRestoresToTheByte)
         { "record a value",
             [](MainWindow &window, const Saga &s) {
                 answerInput(QStringLiteral(" 12.5 "));
-                window.enterTimedValue(s.aria, QStringLiteral("strength"), 10 * day);
+                timelineOf(window).enterTimedValue(s.aria, QStringLiteral("strength"), 10 * day);
             },
             "Record “strength” of “Aria”",
             [](const Project &p, const Saga &s) {
@@ -322,7 +332,7 @@ TEST_F(TimelineCommandTableTest, RefusalsLeaveTheProjectAlone)
     iw::test::Told told;
     answerInput(QStringLiteral("lots"));
     iw::test::answerMessageBox(QMessageBox::Ok, &told);
-    window.enterTimedValue(saga.aria, QStringLiteral("strength"), 0);
+    timelineOf(window).enterTimedValue(saga.aria, QStringLiteral("strength"), 0);
     EXPECT_EQ(told.title, QStringLiteral("Record Value"));
     EXPECT_EQ(told.text, QStringLiteral("\"lots\" is not a number."));
 
@@ -332,15 +342,15 @@ TEST_F(TimelineCommandTableTest, RefusalsLeaveTheProjectAlone)
         dialog->accept();
         iw::test::whenModalOpens<QInputDialog>([](QInputDialog *input) { input->reject(); });
     });
-    window.setEventColor(saga.battle);
+    timelineOf(window).setEventColor(saga.battle);
 
     iw::test::Told empty;
     iw::test::answerMessageBox(QMessageBox::No, &empty);
-    window.deleteEvent(saga.siege);
+    timelineOf(window).deleteEvent(saga.siege);
     EXPECT_EQ(empty.text, QStringLiteral("Delete “this event”? Edit › Undo will restore it."));
 
     answerInput(QString());
-    window.newTimeline();
+    timelineOf(window).newTimeline();
     EXPECT_EQ(window.workspace().undoStack().undoCount(), 0);
     EXPECT_EQ(iw::app::persistence::projectFiles(project), before);
 }
@@ -387,26 +397,27 @@ TEST_F(TimelineCommandTableTest, ExportWritesAWholePictureOrReportsTheFailure)
 {
     MainWindow window;
     open(window);
-    window.timelinePanel()->refresh();
+    timelineOf(window).panel()->refresh();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const qint64 from = 0;
     const qint64 to = 730 * day;
 
     const QString png = dir.filePath(QStringLiteral("wall.png"));
-    ASSERT_TRUE(window.writeTimelineExport(png, from, to, 1.0).ok());
+    ASSERT_TRUE(timelineOf(window).writeExport(png, from, to, 1.0).ok());
     QImage image(png);
     EXPECT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), window.timelinePanel()->exportImageSize(from, to, window.timelinePanel()->dayWidth()));
+    EXPECT_EQ(
+        image.size(), timelineOf(window).panel()->exportImageSize(from, to, timelineOf(window).panel()->dayWidth()));
 
     const QString pdf = dir.filePath(QStringLiteral("wall.PDF"));
-    ASSERT_TRUE(window.writeTimelineExport(pdf, from, to, 2.0).ok());
+    ASSERT_TRUE(timelineOf(window).writeExport(pdf, from, to, 2.0).ok());
     QFile written(pdf);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.read(5).startsWith("%PDF-"));
 
     const QString blocked = dir.filePath(QStringLiteral("missing/folder/wall.png"));
-    const auto refused = window.writeTimelineExport(blocked, from, to, 1.0);
+    const auto refused = timelineOf(window).writeExport(blocked, from, to, 1.0);
     ASSERT_FALSE(refused.ok());
     EXPECT_TRUE(refused.message().startsWith(QStringLiteral("Could not write the timeline export to ")));
     EXPECT_FALSE(QFile::exists(blocked));
@@ -428,19 +439,19 @@ TEST_F(TimelineCommandTableTest, ToolBarOffersTheTimelineCommands)
     // Saving a bookmark is one step; a blank name none.
     iw::core::undo::UndoStack &stack = window.workspace().undoStack();
     answerInput(QStringLiteral("   "));
-    window.saveTimelineBookmark();
+    timelineOf(window).saveBookmark();
     EXPECT_EQ(stack.undoCount(), 0);
     answerInput(QStringLiteral(" Act Two "));
-    window.saveTimelineBookmark();
+    timelineOf(window).saveBookmark();
     ASSERT_EQ(stack.undoCount(), 1);
     EXPECT_EQ(stack.undoText(), QStringLiteral("Add Bookmark “Act Two”"));
     EXPECT_EQ(window.workspace().project().timelineBookmarks().front().name, QStringLiteral("Act Two"));
 
     // A preset saved twice under one name is replaced, not added.
     answerInput(QStringLiteral("Mine"));
-    window.saveTimelinePreset();
+    timelineOf(window).savePreset();
     answerInput(QStringLiteral("Mine"));
-    window.saveTimelinePreset();
+    timelineOf(window).savePreset();
     EXPECT_EQ(stack.undoText(), QStringLiteral("Save Timeline Preset “Mine”"));
     EXPECT_EQ(window.workspace().project().timelineViewPresets().size(), 1u);
 }
@@ -451,11 +462,11 @@ TEST_F(TimelineCommandTableTest, LaneArrangementIsOneStepPerChange)
 {
     MainWindow window;
     open(window);
-    iw::desktop::timeline::TimelinePanel *panel = window.timelinePanel();
+    iw::desktop::timeline::TimelinePanel *panel = timelineOf(window).panel();
     panel->refresh();
     const auto texts = [&window] {
         QMenu menu;
-        window.populateLaneArrangementMenu(menu);
+        timelineOf(window).populateLaneArrangementMenu(menu);
         QStringList found;
         for (QAction *action : menu.actions()) {
             if (!action->isSeparator())
@@ -480,9 +491,9 @@ TEST_F(TimelineCommandTableTest, LaneArrangementIsOneStepPerChange)
     const QStringList order = panel->laneNames();
     const auto before = iw::app::persistence::projectFiles(project);
     const int steps = stack.undoCount();
-    window.moveArrangedRow(MainWindow::ArrangedRows::lanes, 0, -1);
+    timelineOf(window).moveArrangedRow(TimelineModule::ArrangedRows::lanes, 0, -1);
     EXPECT_EQ(stack.undoCount(), steps) << "the first lane cannot move up";
-    window.moveArrangedRow(MainWindow::ArrangedRows::lanes, 0, 1);
+    timelineOf(window).moveArrangedRow(TimelineModule::ArrangedRows::lanes, 0, 1);
     ASSERT_EQ(stack.undoCount(), steps + 1);
     EXPECT_EQ(stack.undoText(), QStringLiteral("Change Timeline View"));
     EXPECT_EQ(panel->laneNames(), (QStringList { order[1], order[0] }));
@@ -491,7 +502,7 @@ TEST_F(TimelineCommandTableTest, LaneArrangementIsOneStepPerChange)
     window.undo();
     EXPECT_EQ(iw::app::persistence::projectFiles(project), before);
     window.redo();
-    window.applyArrangement(MainWindow::ArrangedRows::lanes, {});
+    timelineOf(window).applyArrangement(TimelineModule::ArrangedRows::lanes, {});
     EXPECT_EQ(stack.undoCount(), steps + 2);
     EXPECT_EQ(panel->laneNames(), order);
 }

@@ -13,6 +13,7 @@
 #include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/timeline/timelineeventdialog.h"
 #include "desktop/timeline/timelinelistdialogs.h"
+#include "desktop/timeline/timelinemodule.h"
 #include "desktop/timeline/timelinepanel.h"
 #include "desktop/timeline/timelinetabledialogs.h"
 #include "desktop/timeline/timelineviewsettingsdialog.h"
@@ -130,7 +131,7 @@ TEST_F(TimelineDialogCommandsTest, TheNewEventFormStartsAtTheSelectedEventOrWith
     EXPECT_GE(unselected.startMinute, earliest);
     EXPECT_LE(unselected.startMinute, last->startMinute());
 
-    window.timelinePanel()->revealEvent(last->id());
+    window.module<iw::desktop::timeline::TimelineModule>()->panel()->revealEvent(last->id());
     const iw::core::timeline::TimelineEventFields selected = formStart();
     EXPECT_EQ(selected.startMinute, last->startMinute());
     EXPECT_EQ(selected.timelineId, last->timelineId());

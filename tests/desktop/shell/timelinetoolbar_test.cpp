@@ -7,6 +7,7 @@
 #include "core/project/project.h"
 #include "core/timeline/timelinerecords.h"
 #include "core/undo/undostack.h"
+#include "desktop/timeline/timelinemodule.h"
 #include "desktop/timeline/timelinepanel.h"
 
 #include "support/windowfixture.h"
@@ -34,7 +35,7 @@ protected:
         iw::test::WindowTest::SetUp();
         window = std::make_unique<MainWindow>();
         ASSERT_TRUE(window->openProjectPath(sampleFolder()).ok());
-        panel = window->timelinePanel();
+        panel = window->module<iw::desktop::timeline::TimelineModule>()->panel();
         ASSERT_NE(panel, nullptr);
         ASSERT_FALSE(panel->laneNames().isEmpty());
     }

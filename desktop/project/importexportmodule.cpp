@@ -5,7 +5,7 @@
 // behind a window-modal progress dialog whose Cancel leaves the project and
 // the target file as they were.
 
-#include "desktop/shell/mainwindow.h"
+#include "desktop/project/importexportmodule.h"
 
 #include "app/document/documentoperations.h"
 #include "app/document/finaldraft.h"
@@ -35,9 +35,8 @@
 #include "core/document/document.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
-#include "desktop/editor/documenteditor.h"
+#include "desktop/frame/navigationservice.h"
 #include "desktop/project/exportmanuscriptdialog.h"
-#include "desktop/shell/backgroundruns.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
@@ -56,7 +55,7 @@
 #include <cerrno>
 #include <memory>
 
-namespace iw::desktop::shell {
+namespace iw::desktop::project {
 
 using app::import::ImportedManuscript;
 using core::foundation::ContentId;
@@ -75,7 +74,7 @@ QString writeFailureReason(const QString &path, const QSaveFile &file, int error
         return app::filestore::diskFullMessage(path);
     if (const QString readOnly = app::filestore::readOnlyMessage(path, error); !readOnly.isEmpty())
         return readOnly;
-    return QCoreApplication::translate("MainWindow", "Could not write the selected file %1: %2.")
+    return QCoreApplication::translate("ImportExportModule", "Could not write the selected file %1: %2.")
         .arg(QDir::toNativeSeparators(path), file.errorString());
 }
 
@@ -162,46 +161,69 @@ ImportedManuscript importYWriterFile(const QString &path)
 
 } // namespace
 
-void MainWindow::registerImportExportCommands()
+void ImportExportModule::contribute(frame::ModuleContributions &into)
 {
-    setCommand(QStringLiteral("export.healthReport"), [this] { exportHealthReport(); });
-    setCommand(QStringLiteral("export.manuscript"), [this] { exportManuscript(); });
-    setCommand(QStringLiteral("export.screenplay"), [this] { exportScreenplay(); });
-    setCommand(QStringLiteral("export.website"), [this] { exportWebsite(); });
-    setCommand(QStringLiteral("import.screenplay"), [this] { importScreenplay(); });
-    setCommand(QStringLiteral("import.plainText"), [this] { importPlainText(); });
-    setCommand(QStringLiteral("import.obsidian"), [this] { importObsidianVault(); });
-    setCommand(QStringLiteral("import.yWriter"), [this] { importYWriter(); });
-    setCommand(QStringLiteral("import.scrivener"), [this] { importScrivenerProject(); });
-    setCommand(QStringLiteral("import.word"), [this] { importWordDocument(); });
-    setCommand(QStringLiteral("import.notion"), [this] { importNotionExport(); });
-    setCommand(QStringLiteral("import.manuskript"), [this] { importManuskript(); });
+    const std::pair<const char *, void (ImportExportModule::*)()> commands[] = {
+        { "export.healthReport", &ImportExportModule::exportHealthReport },
+        { "export.manuscript", &ImportExportModule::exportManuscript },
+        { "export.screenplay", &ImportExportModule::exportScreenplay },
+        { "export.website", &ImportExportModule::exportWebsite },
+        { "import.screenplay", &ImportExportModule::importScreenplay },
+        { "import.plainText", &ImportExportModule::importPlainText },
+        { "import.obsidian", &ImportExportModule::importObsidianVault },
+        { "import.yWriter", &ImportExportModule::importYWriter },
+        { "import.scrivener", &ImportExportModule::importScrivenerProject },
+        { "import.word", &ImportExportModule::importWordDocument },
+        { "import.notion", &ImportExportModule::importNotionExport },
+        { "import.manuskript", &ImportExportModule::importManuskript },
+    };
+    for (const auto &[id, run] : commands) {
+        into.commands.push_back({ QString::fromLatin1(id),
+            [this, run = run] {
+                if (workspace())
+                    (this->*run)();
+            },
+            {} });
+    }
 }
 
-std::optional<QString> MainWindow::runWithProgress(
-    const QString &label, std::function<QString(const std::atomic_bool &cancelled)> work)
+void ImportExportModule::showStatus(const QString &message, int timeoutMs)
 {
-    return shell::runWithProgress(this, label, std::move(work), *m_cancelledRuns);
+    context().showStatus(message, timeoutMs);
 }
 
-bool MainWindow::writeExportFile(const QString &title, const QString &path, const QByteArray &bytes)
+core::document::Document *ImportExportModule::currentDocumentObject() const
+{
+    const ContentId shown = context().navigation().shownDocument();
+    if (!workspace() || shown.isNull())
+        return nullptr;
+    return dynamic_cast<core::document::Document *>(workspace()->project().object(shown));
+}
+
+QString ImportExportModule::screenplayFirstText()
+{
+    return tr("Open a screenplay document first (Documents ▸ More ▾ ▸ Change Kind… ▸ screenplay, or right-click "
+              "the document).");
+}
+
+bool ImportExportModule::writeExportFile(const QString &title, const QString &path, const QByteArray &bytes)
 {
     const QString target = QFileInfo(path).absoluteFilePath();
-    const std::optional<QString> error = runWithProgress(tr("Writing %1…").arg(QFileInfo(target).fileName()),
+    const std::optional<QString> error = context().runWithProgress(tr("Writing %1…").arg(QFileInfo(target).fileName()),
         [target, bytes](const std::atomic_bool &cancelled) { return saveBytes(target, bytes, cancelled); });
     if (!error)
         return false;
     if (!error->isEmpty()) {
-        QMessageBox::warning(this, title, *error);
+        QMessageBox::warning(dialogParent(), title, *error);
         return false;
     }
     return true;
 }
 
-void MainWindow::exportHealthReport()
+void ImportExportModule::exportHealthReport()
 {
-    const QString report = app::document::manuscriptHealthReport(m_workspace->project());
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export Manuscript Health Report"),
+    const QString report = app::document::manuscriptHealthReport(workspace()->project());
+    const QString path = QFileDialog::getSaveFileName(dialogParent(), tr("Export Manuscript Health Report"),
         QStringLiteral("manuscript-health-report.md"), tr("Markdown (*.md);;HTML (*.html)"));
     if (path.isEmpty())
         return;
@@ -209,22 +231,22 @@ void MainWindow::exportHealthReport()
         ? app::publishing::wrapHtmlPage(tr("Manuscript Health Report"), QString(), app::markup::markdownToHtml(report))
         : report;
     if (writeExportFile(tr("Export Health Report"), path, text.toUtf8()))
-        statusBar()->showMessage(tr("Exported manuscript health report to %1").arg(path), 5000);
+        showStatus(tr("Exported manuscript health report to %1").arg(path), 5000);
 }
 
-void MainWindow::exportManuscript()
+void ImportExportModule::exportManuscript()
 {
     using Format = project::ExportManuscriptDialog::ExportFormat;
     using Content = project::ExportManuscriptDialog::ExportContent;
     using app::publishing::ManuscriptExportContent;
     using app::publishing::ManuscriptExportFormat;
-    const core::project::Project &project = m_workspace->project();
+    const core::project::Project &project = workspace()->project();
     QStringList audiences;
     for (const QString &audience : project.audiences())
         audiences << audience;
-    const QString projectName = QFileInfo(m_workspace->folderPath()).fileName();
+    const QString projectName = QFileInfo(workspace()->folderPath()).fileName();
     project::ExportManuscriptDialog dialog(
-        audiences, app::publishing::listManuscriptDocuments(project), projectName, this);
+        audiences, app::publishing::listManuscriptDocuments(project), projectName, dialogParent());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const Format format = dialog.format();
@@ -257,16 +279,16 @@ void MainWindow::exportManuscript()
     request.compile.audience = dialog.audience();
     request.compile.includeSynopses = dialog.includeSynopses();
     request.compile.expandEmbeds = true;
-    request.compile.libraries = &m_workspace->libraries();
+    request.compile.libraries = &workspace()->libraries();
     request.title = projectName;
     request.author = dialog.titlePage();
     const QString title = tr("Export Manuscript");
     // The project is read here, on its own thread; the file is built and
     // written from that copy on a worker while the window goes on drawing.
     auto input = std::make_shared<const app::publishing::ManuscriptExportInput>(
-        app::publishing::collectManuscriptExport(project, m_workspace->folderPath(), request));
+        app::publishing::collectManuscriptExport(project, workspace()->folderPath(), request));
     if (const core::foundation::Result<void> checked = app::publishing::checkManuscriptExport(*input); !checked) {
-        QMessageBox::information(this, title, checked.message());
+        QMessageBox::information(dialogParent(), title, checked.message());
         return;
     }
 
@@ -290,7 +312,7 @@ void MainWindow::exportManuscript()
     case Format::Markdown:
         break;
     }
-    const QString path = QFileDialog::getSaveFileName(this, title, QString(), filter);
+    const QString path = QFileDialog::getSaveFileName(dialogParent(), title, QString(), filter);
     if (path.isEmpty())
         return;
     const QString target = QFileInfo(path).absoluteFilePath();
@@ -298,47 +320,48 @@ void MainWindow::exportManuscript()
     // fonts, here; every other format is built and written on the worker.
     const bool pdf = format == Format::Pdf;
     auto built = std::make_shared<app::publishing::ManuscriptExport>();
-    const std::optional<QString> error = runWithProgress(tr("Exporting %1…").arg(QFileInfo(target).fileName()),
-        [input, target, built, pdf](const std::atomic_bool &cancelled) -> QString {
-            core::foundation::Result<app::publishing::ManuscriptExport> rendered
-                = app::publishing::renderManuscriptExport(*input);
-            if (!rendered)
-                return rendered.message();
-            *built = std::move(rendered.value());
-            if (pdf)
-                return QString();
-            return saveBytes(target, built->bytes, cancelled);
-        });
+    const std::optional<QString> error
+        = context().runWithProgress(tr("Exporting %1…").arg(QFileInfo(target).fileName()),
+            [input, target, built, pdf](const std::atomic_bool &cancelled) -> QString {
+                core::foundation::Result<app::publishing::ManuscriptExport> rendered
+                    = app::publishing::renderManuscriptExport(*input);
+                if (!rendered)
+                    return rendered.message();
+                *built = std::move(rendered.value());
+                if (pdf)
+                    return QString();
+                return saveBytes(target, built->bytes, cancelled);
+            });
     if (!error)
         return;
     if (!error->isEmpty()) {
-        QMessageBox::warning(this, title, *error);
+        QMessageBox::warning(dialogParent(), title, *error);
         return;
     }
     if (pdf
         && !writeExportFile(title, target,
             renderPdf(projectName, app::markup::markdownToHtml(QString::fromUtf8(built->bytes)), nullptr)))
         return;
-    statusBar()->showMessage(tr("Exported manuscript to %1").arg(path), 5000);
+    showStatus(tr("Exported manuscript to %1").arg(path), 5000);
     // Images outside the project folder are never packed into a book: the
     // writer learns which were left out.
     if (const QString skipped = app::publishing::skippedImagesReport(built->skippedImages); !skipped.isEmpty())
-        QMessageBox::information(this, title, skipped);
+        QMessageBox::information(dialogParent(), title, skipped);
 }
 
-void MainWindow::exportScreenplay()
+void ImportExportModule::exportScreenplay()
 {
     const core::document::Document *document = currentDocumentObject();
     const QString title = tr("Export Screenplay");
     if (!document || document->kind() != core::document::DocumentKind::screenplay) {
-        QMessageBox::information(this, title, screenplayFirstText());
+        QMessageBox::information(dialogParent(), title, screenplayFirstText());
         return;
     }
-    const QString path = QFileDialog::getSaveFileName(
-        this, title, document->title(), tr("PDF Document (*.pdf);;Fountain (*.fountain);;Final Draft (*.fdx)"));
+    const QString path = QFileDialog::getSaveFileName(dialogParent(), title, document->title(),
+        tr("PDF Document (*.pdf);;Fountain (*.fountain);;Final Draft (*.fdx)"));
     if (path.isEmpty())
         return;
-    const QString text = m_documentEditor->toPlainText();
+    const QString text = context().navigation().shownText();
     if (endsWithAny(path, { ".pdf" })) {
         const std::vector<app::document::ScreenplayElement> elements = app::document::parseFountain(text);
         std::vector<bool> changed;
@@ -358,7 +381,7 @@ void MainWindow::exportScreenplay()
             app::document::paginateScreenplay(elements, 55, changed), header, true);
         const QFont courier(QStringLiteral("Courier New"), 12);
         if (writeExportFile(title, path, renderPdf(document->title(), html, &courier)))
-            statusBar()->showMessage(tr("Exported screenplay to %1").arg(path), 5000);
+            showStatus(tr("Exported screenplay to %1").arg(path), 5000);
         return;
     }
     const QString output
@@ -366,19 +389,20 @@ void MainWindow::exportScreenplay()
     writeExportFile(title, path, output.toUtf8());
 }
 
-void MainWindow::exportWebsite()
+void ImportExportModule::exportWebsite()
 {
-    const core::project::Project &project = m_workspace->project();
+    const core::project::Project &project = workspace()->project();
     QStringList choices { tr("Everyone (full site)") };
     for (const QString &audience : project.audiences())
         choices << audience;
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(this, tr("Export Website"), tr("Export for:"), choices, 0, false, &ok);
+    const QString chosen
+        = QInputDialog::getItem(dialogParent(), tr("Export Website"), tr("Export for:"), choices, 0, false, &ok);
     if (!ok)
         return;
     const QString audience = choices.indexOf(chosen) > 0 ? chosen : QString();
     const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("Choose a folder for the exported website"), QString(), QFileDialog::ShowDirsOnly);
+        dialogParent(), tr("Choose a folder for the exported website"), QString(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
     app::publishing::CompileOptions options;
@@ -386,7 +410,7 @@ void MainWindow::exportWebsite()
     const std::vector<app::publishing::ManuscriptSection> sections
         = app::publishing::collectManuscriptSections(project, options);
     const std::vector<app::publishing::CodexEntry> entries = app::publishing::collectCodexEntries(project, audience);
-    const QString projectFolder = m_workspace->folderPath();
+    const QString projectFolder = workspace()->folderPath();
     const std::vector<app::publishing::WebPage> mapPages = projectFolder.isEmpty()
         ? std::vector<app::publishing::WebPage>()
         : app::publishing::buildSiteMapPages(project, projectFolder, audience, entries);
@@ -394,51 +418,51 @@ void MainWindow::exportWebsite()
         = app::publishing::buildManuscriptSite(sections, entries, mapPages, QFileInfo(projectFolder).fileName(), {});
     const QString target = QFileInfo(folder).absoluteFilePath();
     auto counts = std::make_shared<app::publishing::SiteWriteCounts>();
-    const std::optional<QString> error
-        = runWithProgress(tr("Writing the website…"), [pages, projectFolder, target, counts](const std::atomic_bool &) {
-              const auto written = app::publishing::writeManuscriptSite(pages, projectFolder, target);
-              if (!written.ok())
-                  return written.message().isEmpty() ? QStringLiteral("failed") : written.message();
-              *counts = written.value();
-              return QString();
-          });
+    const std::optional<QString> error = context().runWithProgress(
+        tr("Writing the website…"), [pages, projectFolder, target, counts](const std::atomic_bool &) {
+            const auto written = app::publishing::writeManuscriptSite(pages, projectFolder, target);
+            if (!written.ok())
+                return written.message().isEmpty() ? QStringLiteral("failed") : written.message();
+            *counts = written.value();
+            return QString();
+        });
     if (!error)
         return;
     if (!error->isEmpty()) {
-        QMessageBox::warning(this, tr("Export Website"), *error);
+        QMessageBox::warning(dialogParent(), tr("Export Website"), *error);
         return;
     }
-    statusBar()->showMessage(
+    showStatus(
         tr("Exported website (%1 pages, %2 images) to %3").arg(counts->pages).arg(counts->images).arg(folder), 5000);
 }
 
-void MainWindow::importScreenplay()
+void ImportExportModule::importScreenplay()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Import Screenplay"), QString(),
+    const QString path = QFileDialog::getOpenFileName(dialogParent(), tr("Import Screenplay"), QString(),
         tr("Screenplay files (*.fountain *.spmd *.fdx);;Fountain (*.fountain *.spmd);;Final Draft (*.fdx);;All files "
            "(*)"));
     if (path.isEmpty())
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QMessageBox::warning(this, tr("Import Screenplay"), tr("Could not open the selected file."));
+        QMessageBox::warning(dialogParent(), tr("Import Screenplay"), tr("Could not open the selected file."));
         return;
     }
     QString text = QString::fromUtf8(file.readAll());
     if (endsWithAny(path, { ".fdx" }))
         text = app::document::writeFountain(app::document::parseFdx(text));
-    const core::foundation::Result<ContentId> added = app::document::createDocument(m_workspace->undoStack(),
-        m_workspace->project(),
+    const core::foundation::Result<ContentId> added = app::document::createDocument(workspace()->undoStack(),
+        workspace()->project(),
         { QFileInfo(path).completeBaseName(), core::document::DocumentKind::screenplay, ContentId(), text, QString() });
     if (!added) {
-        QMessageBox::information(this, tr("Import Screenplay"), added.message());
+        QMessageBox::information(dialogParent(), tr("Import Screenplay"), added.message());
         return;
     }
-    navigateToObject(*added);
+    context().navigation().showObject(*added);
 }
 
 // What one of the seven manuscript imports asks for and reports.
-struct MainWindow::ManuscriptImport
+struct ImportExportModule::ManuscriptImport
 {
     QString title; // the chooser's title
     QString filter; // empty: a folder is chosen
@@ -449,111 +473,110 @@ struct MainWindow::ManuscriptImport
     ImportedManuscript (*importer)(const QString &source) = nullptr;
 };
 
-void MainWindow::runManuscriptImport(const ManuscriptImport &import)
+void ImportExportModule::runManuscriptImport(const ManuscriptImport &import)
 {
     const QString source = import.filter.isEmpty()
-        ? QFileDialog::getExistingDirectory(this, import.title, QString(), QFileDialog::ShowDirsOnly)
-        : QFileDialog::getOpenFileName(this, import.title, QString(), import.filter);
+        ? QFileDialog::getExistingDirectory(dialogParent(), import.title, QString(), QFileDialog::ShowDirsOnly)
+        : QFileDialog::getOpenFileName(dialogParent(), import.title, QString(), import.filter);
     if (source.isEmpty())
         return;
     const QString path = QFileInfo(source).absoluteFilePath();
     if (!import.filter.isEmpty()) {
         QFile probe(path);
         if (!probe.open(QIODevice::ReadOnly)) {
-            QMessageBox::warning(this, import.title, tr("Could not open the selected file."));
+            QMessageBox::warning(dialogParent(), import.title, tr("Could not open the selected file."));
             return;
         }
     }
     auto result = std::make_shared<ImportedManuscript>();
     const auto importer = import.importer;
-    const std::optional<QString> done
-        = runWithProgress(tr("Importing %1…").arg(QFileInfo(path).fileName()), [result, importer, path](auto &) {
-              *result = importer(path);
-              return QString();
-          });
+    const std::optional<QString> done = context().runWithProgress(
+        tr("Importing %1…").arg(QFileInfo(path).fileName()), [result, importer, path](auto &) {
+            *result = importer(path);
+            return QString();
+        });
     if (!done)
         return;
     std::vector<std::unique_ptr<core::document::Document>> &documents = result->documents;
     if (static_cast<int>(documents.size()) < import.minimum || documents.empty()) {
-        QMessageBox::information(this, import.refusalTitle, import.refusal);
+        QMessageBox::information(dialogParent(), import.refusalTitle, import.refusal);
         return;
     }
     const int below = static_cast<int>(documents.size()) - 1;
     const core::foundation::Result<ContentId> added
-        = app::document::addImportedDocuments(m_workspace->undoStack(), m_workspace->project(), std::move(documents));
+        = app::document::addImportedDocuments(workspace()->undoStack(), workspace()->project(), std::move(documents));
     if (!added) {
-        QMessageBox::information(this, import.refusalTitle, added.message());
+        QMessageBox::information(dialogParent(), import.refusalTitle, added.message());
         return;
     }
     const ContentId root = *added;
-    navigateToObject(root);
-    statusBar()->showMessage(import.report(below), 5000);
+    context().navigation().showObject(root);
+    showStatus(import.report(below), 5000);
 }
 
-void MainWindow::importPlainText()
+void ImportExportModule::importPlainText()
 {
     // Plain text always gives a document; the refusal stands for nothing.
     runManuscriptImport({ tr("Import Plain Text"), tr("Text files (*.txt *.text);;All files (*)"),
         tr("Import Plain Text"), tr("Could not open the selected file."), 1,
-        [this](
-            int below) { return below < 1 ? tr("Imported a document.") : tr("Imported %n scene(s).", nullptr, below); },
+        [](int below) { return below < 1 ? tr("Imported a document.") : tr("Imported %n scene(s).", nullptr, below); },
         importPlainTextFile });
 }
 
-void MainWindow::importObsidianVault()
+void ImportExportModule::importObsidianVault()
 {
     runManuscriptImport({ tr("Import Obsidian Vault"), QString(), tr("Import Obsidian Vault"),
         tr("No Markdown (.md) notes were found in that folder."), 2,
-        [this](int below) { return tr("Imported %n note(s) and folder(s).", nullptr, below); },
+        [](int below) { return tr("Imported %n note(s) and folder(s).", nullptr, below); },
         app::import::importObsidian });
 }
 
-void MainWindow::importYWriter()
+void ImportExportModule::importYWriter()
 {
     runManuscriptImport({ tr("Import yWriter"), tr("yWriter projects (*.yw7 *.yw6);;All files (*)"),
         tr("Import yWriter"), tr("That file is not a complete yWriter project; nothing was imported."), 1,
-        [this](int below) {
+        [](int below) {
             return below < 1 ? tr("Imported a document.") : tr("Imported %n chapter(s) and scene(s).", nullptr, below);
         },
         importYWriterFile });
 }
 
-void MainWindow::importScrivenerProject()
+void ImportExportModule::importScrivenerProject()
 {
     runManuscriptImport({ tr("Import Scrivener Project"), QString(), tr("Import Scrivener Project"),
         tr("No Scrivener binder (.scrivx) was found in that folder, or it was empty."), 2,
-        [this](int below) { return tr("Imported %n document(s) from Scrivener.", nullptr, below); },
+        [](int below) { return tr("Imported %n document(s) from Scrivener.", nullptr, below); },
         app::import::importScrivener });
 }
 
-void MainWindow::importWordDocument()
+void ImportExportModule::importWordDocument()
 {
     runManuscriptImport(
         { tr("Import Word Document"), tr("Word documents (*.docx);;All files (*)"), tr("Import Word Document"),
             tr("That file could not be read as a Word document (it is damaged, too large when unpacked, or uses XML "
                "entities); nothing was imported."),
             1,
-            [this](int below) {
+            [](int below) {
                 return below < 1 ? tr("Imported a document.")
                                  : tr("Imported %n section(s) from the Word document.", nullptr, below);
             },
             app::import::importDocx });
 }
 
-void MainWindow::importNotionExport()
+void ImportExportModule::importNotionExport()
 {
     runManuscriptImport({ tr("Import Notion Export"), QString(), tr("Import Notion Export"),
         tr("No Markdown (.md) pages were found in that folder."), 2,
-        [this](int below) { return tr("Imported %n page(s) and folder(s).", nullptr, below); },
+        [](int below) { return tr("Imported %n page(s) and folder(s).", nullptr, below); },
         app::import::importNotion });
 }
 
-void MainWindow::importManuskript()
+void ImportExportModule::importManuskript()
 {
     runManuscriptImport({ tr("Import Manuskript Project"), QString(), tr("Import Manuskript"),
         tr("That folder is not a Manuskript project (no MANUSKRIPT file)."), 1,
-        [this](int below) { return tr("Imported %n item(s) from Manuskript.", nullptr, below); },
+        [](int below) { return tr("Imported %n item(s) from Manuskript.", nullptr, below); },
         app::import::importManuskript });
 }
 
-} // namespace iw::desktop::shell
+} // namespace iw::desktop::project
