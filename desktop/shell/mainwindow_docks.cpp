@@ -150,6 +150,7 @@ QWidget *MainWindow::createCodexPane()
     connect(m_codexTree, &QWidget::customContextMenuRequested, this, &MainWindow::showCodexContextMenu);
     connect(m_codexModel, &app::entity::CodexTreeModel::moveRequested, this, &MainWindow::moveCodexItem);
     connect(m_codexModel, &app::entity::CodexTreeModel::orderRequested, this, &MainWindow::applyCodexOrder);
+    connect(m_codexModel, &QAbstractItemModel::modelReset, m_navigation, &frame::NavigationService::publishCodexReset);
 
     addPaneKeys(m_codexTree, QStringLiteral("codex"));
 
@@ -365,10 +366,6 @@ void MainWindow::createDocks()
             widget = manuscriptPanel;
         } else if (name == QStringLiteral("Inspector")) {
             widget = createInspector();
-        } else if (name == QStringLiteral("Pinned")) {
-            widget = createPinnedPanel();
-        } else if (name == QStringLiteral("Relationships")) {
-            widget = createRelationshipGraphPanel();
         } else if (name == QStringLiteral("Markdown Preview")) {
             widget = m_markdownPreview;
         } else if (name == QStringLiteral("Timeline")) {
@@ -391,6 +388,13 @@ void MainWindow::createDocks()
     connect(m_documentEditor, &editor::DocumentEditor::documentShown, m_navigation,
         &frame::NavigationService::publishShownDocument);
     connect(m_documentEditor, &QTextEdit::textChanged, m_navigation, &frame::NavigationService::publishShownTextEdited);
+    m_navigation->setCodexView({ [this] { return m_currentEntity; }, [this] { return m_currentCategory; },
+        [this](ContentId entity, core::foundation::CategoryId category) { selectInCodexTree(entity, category); },
+        [this](ContentId entity, core::foundation::CategoryId category) {
+            m_currentEntity = entity;
+            m_currentCategory = category;
+            m_inspector->setEntity(entity);
+        } });
     m_navigation->setEditorView(
         { [this] { return m_currentDocument; }, [editor = m_documentEditor] { return editor->toPlainText(); },
             [editor = m_documentEditor] { return editor->textCursor().selectedText(); } });

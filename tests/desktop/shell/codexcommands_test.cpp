@@ -59,6 +59,12 @@ protected:
         window.setWorkspace(std::move(workspace));
     }
 
+    // The Relationships dock's panel, built now if it was not.
+    static RelationshipGraphPanel *graphOf(const MainWindow &window)
+    {
+        return qobject_cast<RelationshipGraphPanel *>(window.panel(QStringLiteral("Relationships")));
+    }
+
     static iw::core::entity::Entity *entity(iw::core::project::Project &project, ContentId id)
     {
         return dynamic_cast<iw::core::entity::Entity *>(project.object(id));
@@ -74,9 +80,10 @@ TEST_F(CodexCommandsTest, RelationshipsDockDrawsTheBoundProjectAndFollowsItsChan
 {
     MainWindow window;
     bindPeople(window);
-    auto *graph = qobject_cast<RelationshipGraphPanel *>(window.panel(QStringLiteral("Relationships")));
+    auto *graph = graphOf(window);
     ASSERT_NE(graph, nullptr);
-    EXPECT_EQ(graph, window.relationshipGraphPanel());
+    // Built once: asked again, the dock gives the same panel.
+    EXPECT_EQ(graph, window.panel(QStringLiteral("Relationships")));
     EXPECT_EQ(graph->workspace(), &window.workspace());
     EXPECT_EQ(graph->nodeItems().size(), 3u);
     EXPECT_EQ(graph->edgeItems().size(), 1u);
@@ -99,7 +106,7 @@ TEST_F(CodexCommandsTest, AGraphInAHiddenTabOfTheShownWindowIsDrawnWhenItsTabIsS
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     bindPeople(window);
-    auto *graph = window.relationshipGraphPanel();
+    auto *graph = graphOf(window);
     ASSERT_NE(graph, nullptr);
     ASSERT_FALSE(graph->isVisible()) << "the Relationships tab is not the current one at start";
     // Refreshes while the tab is hidden draw nothing.
@@ -114,6 +121,29 @@ TEST_F(CodexCommandsTest, AGraphInAHiddenTabOfTheShownWindowIsDrawnWhenItsTabIsS
     EXPECT_EQ(graph->edgeItems().size(), 2u);
 }
 
+// The codex module's dock holds a stand-in until the panel is needed; the
+// command that shows an entity there builds it on the bound project and
+// centres the picture on the codex tree's current entity.
+TEST_F(CodexCommandsTest, ShowInRelationshipGraphBuildsTheGraphOnFirstUseAndFocusesTheCurrentEntity)
+{
+    MainWindow window;
+    bindPeople(window);
+    ads::CDockWidget *dock = window.dock(QStringLiteral("Relationships"));
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(qobject_cast<RelationshipGraphPanel *>(dock->widget()), nullptr) << "built before it was needed";
+    EXPECT_FALSE(window.commands().isEnabled(QStringLiteral("codex.showInRelationshipGraph")));
+
+    ASSERT_TRUE(window.navigateToEntity(bram));
+    window.commands().updateEnabled();
+    EXPECT_TRUE(window.commands().isEnabled(QStringLiteral("codex.showInRelationshipGraph")));
+    window.commands().run(QStringLiteral("codex.showInRelationshipGraph"));
+    auto *graph = qobject_cast<RelationshipGraphPanel *>(dock->widget());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->workspace(), &window.workspace());
+    EXPECT_EQ(graph->focus(), bram);
+    EXPECT_EQ(graphOf(window), graph);
+}
+
 TEST_F(CodexCommandsTest, MergeAndSplitFromTheCodexPaneAreOneStepEach)
 {
     MainWindow window;
@@ -122,6 +152,10 @@ TEST_F(CodexCommandsTest, MergeAndSplitFromTheCodexPaneAreOneStepEach)
     iw::core::undo::UndoStack &stack = window.workspace().undoStack();
     ASSERT_TRUE(window.navigateToEntity(bram));
     EXPECT_TRUE(window.commands().isDefined(QStringLiteral("codex.mergeEntities")));
+    // Built before the merge, so it has to follow it.
+    RelationshipGraphPanel *graph = graphOf(window);
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->nodeItems().size(), 3u);
 
     // Bram merged into Cole: Aria's mentor follows, Cole becomes current.
     iw::test::whenModalOpens<iw::desktop::codex::MergeEntitiesDialog>(
@@ -135,7 +169,7 @@ TEST_F(CodexCommandsTest, MergeAndSplitFromTheCodexPaneAreOneStepEach)
     EXPECT_EQ(project.object(bram), nullptr);
     EXPECT_EQ(entity(project, aria)->value(QStringLiteral("mentor")), cole.toString());
     EXPECT_EQ(window.currentEntity(), cole);
-    EXPECT_EQ(window.relationshipGraphPanel()->nodeItems().size(), 2u);
+    EXPECT_EQ(graph->nodeItems().size(), 2u);
 
     // Cole split: a new entity in People, current, one more step.
     iw::test::whenModalOpens<iw::desktop::codex::SplitEntityDialog>([](iw::desktop::codex::SplitEntityDialog *dialog) {
@@ -148,7 +182,7 @@ TEST_F(CodexCommandsTest, MergeAndSplitFromTheCodexPaneAreOneStepEach)
     ASSERT_NE(split, nullptr);
     EXPECT_EQ(split->name(), QStringLiteral("Cole the Younger"));
     EXPECT_EQ(split->categoryId(), people);
-    EXPECT_EQ(window.relationshipGraphPanel()->nodeItems().size(), 3u);
+    EXPECT_EQ(graph->nodeItems().size(), 3u);
 
     // Cancelled dialogs push nothing.
     iw::test::whenModalOpens<iw::desktop::codex::MergeEntitiesDialog>(
