@@ -31,6 +31,7 @@
 #include "desktop/codex/propertycleanupwizard.h"
 #include "desktop/codex/propertydialog.h"
 #include "desktop/codex/propertymigrationdialog.h"
+#include "desktop/frame/navigationservice.h"
 #include "desktop/timeline/timelinepanel.h"
 
 #include <QtWidgets/QMenu>
@@ -61,6 +62,10 @@ QWidget *MainWindow::createInspector()
                 m_workspace->undoStack(), m_workspace->project(), m_inspector->entityId(), key, delta));
     });
     connect(m_inspector, &codex::CodexInspector::moveFieldBeforeRequested, this, &MainWindow::moveFieldBefore);
+    // The codex module's operations ask for the inspector to show their
+    // change at once.
+    connect(
+        m_navigation, &frame::NavigationService::codexRedrawRequested, m_inspector, &codex::CodexInspector::rebuild);
     registerCodexCommands();
     return m_inspector;
 }

@@ -286,19 +286,20 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // | sender                   | signal or trigger                  | reaction                                    |
 // |--------------------------|------------------------------------|---------------------------------------------|
 // | DocumentEditor           | entityLinkActivated, embedActivated| navigateToEntity, navigateToObject          |
-// | DocumentEditor           | createEntityRequested, linkTo...   | createEntity, linkToEntity                  |
+// | DocumentEditor           | createEntityRequested, linkTo...   | NavigationService::requestEntity (the codex |
+// |                          |                                    | module's), linkToEntity                     |
 // | DocumentEditor           | rewriteRangeRequested              | rewriteStyleIssue                           |
 // | DocumentEditor           | textChanged                        | preview and revision-marks timers (250 ms), |
 // |                          |                                    | word counts (inspector, status bar, sprint) |
 // | DocumentEditor           | documentShown, sourceModeChanged   | reloadMarkdownPreview; FootnotesPanel       |
 // | DocumentEditor           | documentCommitted                  | DocumentTreeModel::refreshDocument          |
 // | CodexInspector           | sourceActivated, mediaActivated    | navigateToObject                            |
-// | CodexInspector           | entityEdited, field requests       | reloadCodexNames, newField, removeField,    |
+// | CodexInspector           | entityEdited, field requests       | reloadCodexNames, codex.newField,           |
+// |                          |                                    | removeField,                                |
 // |                          |                                    | moveField, promoteField, moveFieldBefore,   |
 // |                          |                                    | editEntityLifespan                          |
 // | Corkboard, Pinned, Agenda, Canvas, Map, Comments, Plot Threads, Beat Sheet, Relationships,             |
 // | Pacing, Tension          | ...Activated / objectChosen        | navigateToObject                            |
-// | PinnedPanel              | unpinRequested                     | SetPinnedCommand                            |
 // | the four task panels     | tasksChanged                       | refresh all four                            |
 // | Script Console           | worldMutated                       | ProjectEvents::catchUp                      |
 // | DocumentEditor           | documentShown                      | NavigationService::publishShownDocument     |
@@ -311,6 +312,8 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // |                          |                                    | suggestTimelineFix                          |
 // | the document tree model  | modelReset, rowsInserted           | the outline's rows expanded                 |
 // | codex and document model | moveRequested, orderRequested      | moveCodexItem, applyCodexOrder, moveDocument|
+// | the codex model          | modelReset                         | NavigationService::publishCodexReset        |
+// | NavigationService        | codexRedrawRequested               | CodexInspector::rebuild                     |
 // | the three tree views     | customContextMenuRequested         | showCodexContextMenu, showDocumentContext...|
 // | codex, documents rows    | current row                        | inspector, editor, corkboard, comments,     |
 // |                          |                                    | plot threads and beat sheet targets         |

@@ -8,9 +8,11 @@
 #include "core/taxonomy/field.h"
 #include "core/taxonomy/taxonomy.h"
 #include "core/undo/undostack.h"
+#include "desktop/codex/codexcards.h"
 #include "desktop/codex/entitymergesplitdialogs.h"
 #include "desktop/codex/entitystatetimelinedialog.h"
 #include "desktop/codex/objectsetdialogs.h"
+#include "desktop/codex/propertydialog.h"
 #include "desktop/codex/relationshipgraphpanel.h"
 #include "desktop/codex/relationshipgraphview.h"
 
@@ -22,11 +24,13 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -142,6 +146,32 @@ TEST_F(CodexCommandsTest, ShowInRelationshipGraphBuildsTheGraphOnFirstUseAndFocu
     EXPECT_EQ(graph->workspace(), &window.workspace());
     EXPECT_EQ(graph->focus(), bram);
     EXPECT_EQ(graphOf(window), graph);
+}
+
+// A property added by the codex module's command is in the inspector as the
+// command returns, before the window follows the change on its next turn.
+TEST_F(CodexCommandsTest, APropertyAddedFromTheCodexShowsInTheInspectorAtOnce)
+{
+    MainWindow window;
+    bindPeople(window);
+    ASSERT_TRUE(window.navigateToEntity(aria));
+    const auto shows = [&window](const QString &text) {
+        const QList<QLabel *> labels = window.codexInspector()->findChildren<QLabel *>();
+        return std::any_of(
+            labels.begin(), labels.end(), [&text](const QLabel *label) { return label->text().contains(text); });
+    };
+    ASSERT_TRUE(shows(QStringLiteral("Mentor")));
+    ASSERT_FALSE(shows(QStringLiteral("Home Port")));
+    iw::test::whenModalOpens<iw::desktop::codex::PropertyDialog>([](iw::desktop::codex::PropertyDialog *dialog) {
+        for (QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
+            if (edit->placeholderText() == QStringLiteral("e.g. Eye Colour"))
+                edit->setText(QStringLiteral("Home Port"));
+        }
+        dialog->accept();
+    });
+    window.commands().run(QStringLiteral("codex.newField"));
+    ASSERT_EQ(window.workspace().undoStack().undoCount(), 1);
+    EXPECT_TRUE(shows(QStringLiteral("Home Port")));
 }
 
 TEST_F(CodexCommandsTest, MergeAndSplitFromTheCodexPaneAreOneStepEach)
