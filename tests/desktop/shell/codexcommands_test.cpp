@@ -148,8 +148,8 @@ TEST_F(CodexCommandsTest, ShowInRelationshipGraphBuildsTheGraphOnFirstUseAndFocu
     EXPECT_EQ(graphOf(window), graph);
 }
 
-// A property added by the codex module's command is in the inspector as the
-// command returns, before the window follows the change on its next turn.
+// A property added by the codex module's command, on the entity the
+// codex tree shows, is in the inspector as the command returns.
 TEST_F(CodexCommandsTest, APropertyAddedFromTheCodexShowsInTheInspectorAtOnce)
 {
     MainWindow window;
