@@ -297,7 +297,8 @@ int main(int argc, char **argv)
         ads::CDockWidget *graph = window.dock(QStringLiteral("Relationships"));
         if (!graph)
             qFatal("no Relationships dock");
-        desktop::codex::RelationshipGraphPanel *panel = window.relationshipGraphPanel();
+        auto *panel
+            = qobject_cast<desktop::codex::RelationshipGraphPanel *>(window.panel(QStringLiteral("Relationships")));
         print("show the Relationships tab",
             measure(
                 [&] {

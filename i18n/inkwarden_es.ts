@@ -1030,6 +1030,325 @@
     </message>
 </context>
 <context>
+    <name>CodexModule</name>
+    <message>
+        <source>W&amp;orld</source>
+        <translation>&amp;Mundo</translation>
+    </message>
+    <message>
+        <source>&amp;Planning</source>
+        <translation>&amp;Planificación</translation>
+    </message>
+    <message>
+        <source>Pinned</source>
+        <translation>Fijados</translation>
+    </message>
+    <message>
+        <source>Relationships</source>
+        <translation>Relaciones</translation>
+    </message>
+    <message>
+        <source>Unpin</source>
+        <translation>Desfijar</translation>
+    </message>
+    <message>
+        <source>New Category…</source>
+        <translation>Categoría nueva…</translation>
+    </message>
+    <message>
+        <source>Tidy Up Properties…</source>
+        <translation>Ordenar las propiedades…</translation>
+    </message>
+    <message>
+        <source>Sort Top Level A–Z</source>
+        <translation>Ordenar el nivel superior de la A a la Z</translation>
+    </message>
+    <message>
+        <source>Sort Children A–Z</source>
+        <translation>Ordenar los hijos de la A a la Z</translation>
+    </message>
+    <message>
+        <source>New Subcategory of %1…</source>
+        <translation>Subcategoría nueva de %1…</translation>
+    </message>
+    <message>
+        <source>New Subcategory…</source>
+        <translation>Subcategoría nueva…</translation>
+    </message>
+    <message>
+        <source>New Entity…</source>
+        <translation>Entidad nueva…</translation>
+    </message>
+    <message>
+        <source>New Entity from Template…</source>
+        <translation>Entidad nueva a partir de plantilla…</translation>
+    </message>
+    <message>
+        <source>New Property…</source>
+        <translation>Propiedad nueva…</translation>
+    </message>
+    <message>
+        <source>Nest Under Entity…</source>
+        <translation>Anidar bajo una entidad…</translation>
+    </message>
+    <message>
+        <source>Move to Top Level</source>
+        <translation>Mover al nivel superior</translation>
+    </message>
+    <message>
+        <source>Rename Category…</source>
+        <translation>Cambiar nombre de la categoría…</translation>
+    </message>
+    <message>
+        <source>Delete Category</source>
+        <translation>Eliminar categoría</translation>
+    </message>
+    <message>
+        <source>Move to Category…</source>
+        <translation>Mover a la categoría…</translation>
+    </message>
+    <message>
+        <source>Rename Entity…</source>
+        <translation>Cambiar nombre de la entidad…</translation>
+    </message>
+    <message>
+        <source>Duplicate Entity</source>
+        <translation>Duplicar entidad</translation>
+    </message>
+    <message>
+        <source>New Task for Entity…</source>
+        <translation>Tarea nueva para la entidad…</translation>
+    </message>
+    <message>
+        <source>Toggle Pin</source>
+        <translation>Fijar/desfijar</translation>
+    </message>
+    <message>
+        <source>Save as Template…</source>
+        <translation>Guardar como plantilla…</translation>
+    </message>
+    <message>
+        <source>Tags…</source>
+        <translation>Etiquetas…</translation>
+    </message>
+    <message>
+        <source>Visibility…</source>
+        <translation>Visibilidad…</translation>
+    </message>
+    <message>
+        <source>State Over Time…</source>
+        <translation>Estado a lo largo del tiempo…</translation>
+    </message>
+    <message>
+        <source>Show in Relationship Graph</source>
+        <translation>Mostrar en el gráfico de relaciones</translation>
+    </message>
+    <message>
+        <source>Find Similar…</source>
+        <translation>Buscar similares…</translation>
+    </message>
+    <message>
+        <source>Draft Details with AI…</source>
+        <translation>Redactar detalles con IA…</translation>
+    </message>
+    <message>
+        <source>Merge Into…</source>
+        <translation>Combinar con…</translation>
+    </message>
+    <message>
+        <source>Split…</source>
+        <translation>Dividir…</translation>
+    </message>
+    <message>
+        <source>Delete Entity</source>
+        <translation>Eliminar entidad</translation>
+    </message>
+    <message>
+        <source>New Category</source>
+        <translation>Categoría nueva</translation>
+    </message>
+    <message>
+        <source>Category name:</source>
+        <translation>Nombre de la categoría:</translation>
+    </message>
+    <message>
+        <source>New Subcategory</source>
+        <translation>Subcategoría nueva</translation>
+    </message>
+    <message>
+        <source>Subcategory name:</source>
+        <translation>Nombre de la subcategoría:</translation>
+    </message>
+    <message>
+        <source>Rename Category</source>
+        <translation>Cambiar nombre de la categoría</translation>
+    </message>
+    <message>
+        <source>this category</source>
+        <translation>esta categoría</translation>
+    </message>
+    <message>
+        <source>Delete “%1”? Its entities move up to the parent. Edit › Undo will restore it.</source>
+        <translation>¿Eliminar «%1»? Sus entidades suben a la categoría superior. Edición › Deshacer lo restaurará.</translation>
+    </message>
+    <message>
+        <source>Nest Under Entity</source>
+        <translation>Anidar bajo una entidad</translation>
+    </message>
+    <message>
+        <source>There are no entities to nest this category under yet.</source>
+        <translation>Todavía no hay entidades bajo las que anidar esta categoría.</translation>
+    </message>
+    <message>
+        <source>“%1” belongs to which of these? (the entities in %2)</source>
+        <translation>¿A cuál de estas pertenece «%1»? (las entidades de %2)</translation>
+    </message>
+    <message>
+        <source>“%1” belongs to which entity?</source>
+        <translation>¿A qué entidad pertenece «%1»?</translation>
+    </message>
+    <message>
+        <source>“%1” now belongs to “%2”. It starts with NO inherited properties — nothing crosses from an entity unless the category asks for it. Use Properties… to say what it takes.</source>
+        <translation>«%1» pertenece ahora a «%2». Empieza SIN propiedades heredadas: nada pasa desde una entidad a menos que la categoría lo pida. Usa Propiedades… para indicar qué recibe.</translation>
+    </message>
+    <message>
+        <source>New Entity</source>
+        <translation>Entidad nueva</translation>
+    </message>
+    <message>
+        <source>Entity name:</source>
+        <translation>Nombre de la entidad:</translation>
+    </message>
+    <message>
+        <source>Create Entity</source>
+        <translation>Crear entidad</translation>
+    </message>
+    <message>
+        <source>Create a category first.</source>
+        <translation>Crea primero una categoría.</translation>
+    </message>
+    <message>
+        <source>Category for &quot;%1&quot;:</source>
+        <translation>Categoría para «%1»:</translation>
+    </message>
+    <message>
+        <source>New Entity from Template</source>
+        <translation>Entidad nueva a partir de plantilla</translation>
+    </message>
+    <message>
+        <source>There are no entity templates yet. Select an entity and choose &quot;Save Entity as Template…&quot; to create one.</source>
+        <translation>Todavía no hay plantillas de entidad. Selecciona una entidad y elige «Guardar entidad como plantilla…» para crear una.</translation>
+    </message>
+    <message>
+        <source>Template:</source>
+        <translation>Plantilla:</translation>
+    </message>
+    <message>
+        <source>Rename Entity</source>
+        <translation>Cambiar nombre de la entidad</translation>
+    </message>
+    <message>
+        <source>this entity</source>
+        <translation>esta entidad</translation>
+    </message>
+    <message>
+        <source>Delete “%1”? Edit › Undo will restore it.</source>
+        <translation>¿Eliminar «%1»? Edición › Deshacer lo restaurará.</translation>
+    </message>
+    <message>
+        <source>%1 (copy)</source>
+        <translation>%1 (copia)</translation>
+    </message>
+    <message>
+        <source>New Task</source>
+        <translation>Tarea nueva</translation>
+    </message>
+    <message>
+        <source>Task title:</source>
+        <translation>Título de la tarea:</translation>
+    </message>
+    <message>
+        <source>— no category —</source>
+        <translation>— sin categoría —</translation>
+    </message>
+    <message>
+        <source>Move to Category</source>
+        <translation>Mover a la categoría</translation>
+    </message>
+    <message>
+        <source>File “%1” under:</source>
+        <translation>Archivar «%1» en:</translation>
+    </message>
+    <message>
+        <source>Save as Template</source>
+        <translation>Guardar como plantilla</translation>
+    </message>
+    <message>
+        <source>Template name:</source>
+        <translation>Nombre de la plantilla:</translation>
+    </message>
+    <message>
+        <source>Saved entity template &quot;%1&quot;.</source>
+        <translation>Se ha guardado la plantilla de entidad «%1».</translation>
+    </message>
+    <message>
+        <source>Merge Entity</source>
+        <translation>Combinar entidad</translation>
+    </message>
+    <message>
+        <source>Only an entity in this project can be merged; a library entity is read-only here.</source>
+        <translation>Solo se puede combinar una entidad de este proyecto; una entidad de biblioteca aquí es de solo lectura.</translation>
+    </message>
+    <message>
+        <source>Split Entity</source>
+        <translation>Dividir entidad</translation>
+    </message>
+    <message>
+        <source>Only an entity in this project can be split; a library entity is read-only here.</source>
+        <translation>Solo se puede dividir una entidad de este proyecto; una entidad de biblioteca aquí es de solo lectura.</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>Etiquetas</translation>
+    </message>
+    <message>
+        <source>This item is in a read-only library; its tags can&apos;t be changed here.</source>
+        <translation>Este elemento está en una biblioteca de solo lectura; sus etiquetas no se pueden cambiar aquí.</translation>
+    </message>
+    <message>
+        <source>New Property</source>
+        <translation>Propiedad nueva</translation>
+    </message>
+    <message>
+        <source>above</source>
+        <translation>superior</translation>
+    </message>
+    <message>
+        <source>“%1” is a fixed property of the category “%2”, which supplies its value for everything beneath it. An entity cannot hold its own — change it on the category, or give this one a differently-named property.</source>
+        <translation>«%1» es una propiedad fija de la categoría «%2», que proporciona su valor a todo lo que depende de ella. Una entidad no puede tener la suya propia: cámbiala en la categoría o da a esta una propiedad con otro nombre.</translation>
+    </message>
+    <message>
+        <source>“%1” already comes from the category “%2”. Adding it here gives this entity its own version, which overrides the inherited one for it alone.
+
+Add it anyway?</source>
+        <translation>«%1» ya viene de la categoría «%2». Añadirla aquí da a esta entidad su propia versión, que sustituye a la heredada solo para ella.
+
+¿Añadirla de todos modos?</translation>
+    </message>
+    <message>
+        <source>Visibility</source>
+        <translation>Visibilidad</translation>
+    </message>
+    <message>
+        <source>This item is in a read-only library; its visibility can&apos;t be changed here.</source>
+        <translation>Este elemento está en una biblioteca de solo lectura; su visibilidad no se puede cambiar aquí.</translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation>Fijar</translation>
+    </message>
+</context>
+<context>
     <name>CodexOrderCommand</name>
     <message>
         <source>Reorder codex</source>
@@ -1499,20 +1818,12 @@
         <translation>Guion</translation>
     </message>
     <message>
-        <source>Relationships</source>
-        <translation>Relaciones</translation>
-    </message>
-    <message>
         <source>Footnotes</source>
         <translation>Notas al pie</translation>
     </message>
     <message>
         <source>Style</source>
         <translation>Estilo</translation>
-    </message>
-    <message>
-        <source>Pinned</source>
-        <translation>Fijados</translation>
     </message>
 </context>
 <context>
@@ -15532,32 +15843,8 @@ Total: %3
         <translation>Mover propiedad</translation>
     </message>
     <message>
-        <source>Unpin</source>
-        <translation>Desfijar</translation>
-    </message>
-    <message>
         <source>Tidy Properties</source>
         <translation>Ordenar propiedades</translation>
-    </message>
-    <message>
-        <source>New Property</source>
-        <translation>Propiedad nueva</translation>
-    </message>
-    <message>
-        <source>above</source>
-        <translation>superior</translation>
-    </message>
-    <message>
-        <source>“%1” is a fixed property of the category “%2”, which supplies its value for everything beneath it. An entity cannot hold its own — change it on the category, or give this one a differently-named property.</source>
-        <translation>«%1» es una propiedad fija de la categoría «%2», que proporciona su valor a todo lo que depende de ella. Una entidad no puede tener la suya propia: cámbiala en la categoría o da a esta una propiedad con otro nombre.</translation>
-    </message>
-    <message>
-        <source>“%1” already comes from the category “%2”. Adding it here gives this entity its own version, which overrides the inherited one for it alone.
-
-Add it anyway?</source>
-        <translation>«%1» ya viene de la categoría «%2». Añadirla aquí da a esta entidad su propia versión, que sustituye a la heredada solo para ella.
-
-¿Añadirla de todos modos?</translation>
     </message>
     <message>
         <source>Lifespan</source>
@@ -15596,240 +15883,20 @@ Todas sus entidades, y las de todas las categorías que dependen de ella, obtien
         <translation>Todas las propiedades de este proyecto las usan dos o más entidades y ninguna categoría tiene una gemela, así que no hay nada que requiera una decisión.</translation>
     </message>
     <message>
-        <source>Merge Entity</source>
-        <translation>Combinar entidad</translation>
-    </message>
-    <message>
-        <source>Only an entity in this project can be merged; a library entity is read-only here.</source>
-        <translation>Solo se puede combinar una entidad de este proyecto; una entidad de biblioteca aquí es de solo lectura.</translation>
-    </message>
-    <message>
-        <source>Split Entity</source>
-        <translation>Dividir entidad</translation>
-    </message>
-    <message>
-        <source>Only an entity in this project can be split; a library entity is read-only here.</source>
-        <translation>Solo se puede dividir una entidad de este proyecto; una entidad de biblioteca aquí es de solo lectura.</translation>
-    </message>
-    <message>
         <source>State Over Time</source>
         <translation>Estado a lo largo del tiempo</translation>
-    </message>
-    <message>
-        <source>Tags</source>
-        <translation>Etiquetas</translation>
-    </message>
-    <message>
-        <source>This item is in a read-only library; its tags can&apos;t be changed here.</source>
-        <translation>Este elemento está en una biblioteca de solo lectura; sus etiquetas no se pueden cambiar aquí.</translation>
-    </message>
-    <message>
-        <source>New Category…</source>
-        <translation>Categoría nueva…</translation>
-    </message>
-    <message>
-        <source>Tidy Up Properties…</source>
-        <translation>Ordenar las propiedades…</translation>
-    </message>
-    <message>
-        <source>Sort Top Level A–Z</source>
-        <translation>Ordenar el nivel superior de la A a la Z</translation>
-    </message>
-    <message>
-        <source>Sort Children A–Z</source>
-        <translation>Ordenar los hijos de la A a la Z</translation>
-    </message>
-    <message>
-        <source>New Subcategory of %1…</source>
-        <translation>Subcategoría nueva de %1…</translation>
-    </message>
-    <message>
-        <source>New Subcategory…</source>
-        <translation>Subcategoría nueva…</translation>
-    </message>
-    <message>
-        <source>New Entity…</source>
-        <translation>Entidad nueva…</translation>
-    </message>
-    <message>
-        <source>New Entity from Template…</source>
-        <translation>Entidad nueva a partir de plantilla…</translation>
-    </message>
-    <message>
-        <source>New Property…</source>
-        <translation>Propiedad nueva…</translation>
-    </message>
-    <message>
-        <source>Nest Under Entity…</source>
-        <translation>Anidar bajo una entidad…</translation>
-    </message>
-    <message>
-        <source>Move to Top Level</source>
-        <translation>Mover al nivel superior</translation>
-    </message>
-    <message>
-        <source>Rename Category…</source>
-        <translation>Cambiar nombre de la categoría…</translation>
-    </message>
-    <message>
-        <source>Delete Category</source>
-        <translation>Eliminar categoría</translation>
-    </message>
-    <message>
-        <source>Move to Category…</source>
-        <translation>Mover a la categoría…</translation>
-    </message>
-    <message>
-        <source>Rename Entity…</source>
-        <translation>Cambiar nombre de la entidad…</translation>
-    </message>
-    <message>
-        <source>Duplicate Entity</source>
-        <translation>Duplicar entidad</translation>
-    </message>
-    <message>
-        <source>New Task for Entity…</source>
-        <translation>Tarea nueva para la entidad…</translation>
     </message>
     <message>
         <source>Toggle Pin</source>
         <translation>Fijar/desfijar</translation>
     </message>
     <message>
-        <source>Save as Template…</source>
-        <translation>Guardar como plantilla…</translation>
-    </message>
-    <message>
-        <source>Tags…</source>
-        <translation>Etiquetas…</translation>
-    </message>
-    <message>
         <source>Visibility…</source>
         <translation>Visibilidad…</translation>
     </message>
     <message>
-        <source>State Over Time…</source>
-        <translation>Estado a lo largo del tiempo…</translation>
-    </message>
-    <message>
-        <source>Show in Relationship Graph</source>
-        <translation>Mostrar en el gráfico de relaciones</translation>
-    </message>
-    <message>
-        <source>Find Similar…</source>
-        <translation>Buscar similares…</translation>
-    </message>
-    <message>
-        <source>Draft Details with AI…</source>
-        <translation>Redactar detalles con IA…</translation>
-    </message>
-    <message>
-        <source>Merge Into…</source>
-        <translation>Combinar con…</translation>
-    </message>
-    <message>
-        <source>Split…</source>
-        <translation>Dividir…</translation>
-    </message>
-    <message>
-        <source>Delete Entity</source>
-        <translation>Eliminar entidad</translation>
-    </message>
-    <message>
-        <source>New Category</source>
-        <translation>Categoría nueva</translation>
-    </message>
-    <message>
-        <source>Category name:</source>
-        <translation>Nombre de la categoría:</translation>
-    </message>
-    <message>
-        <source>New Subcategory</source>
-        <translation>Subcategoría nueva</translation>
-    </message>
-    <message>
-        <source>Subcategory name:</source>
-        <translation>Nombre de la subcategoría:</translation>
-    </message>
-    <message>
-        <source>Rename Category</source>
-        <translation>Cambiar nombre de la categoría</translation>
-    </message>
-    <message>
-        <source>this category</source>
-        <translation>esta categoría</translation>
-    </message>
-    <message>
-        <source>Delete “%1”? Its entities move up to the parent. Edit › Undo will restore it.</source>
-        <translation>¿Eliminar «%1»? Sus entidades suben a la categoría superior. Edición › Deshacer lo restaurará.</translation>
-    </message>
-    <message>
-        <source>Nest Under Entity</source>
-        <translation>Anidar bajo una entidad</translation>
-    </message>
-    <message>
-        <source>There are no entities to nest this category under yet.</source>
-        <translation>Todavía no hay entidades bajo las que anidar esta categoría.</translation>
-    </message>
-    <message>
-        <source>“%1” belongs to which of these? (the entities in %2)</source>
-        <translation>¿A cuál de estas pertenece «%1»? (las entidades de %2)</translation>
-    </message>
-    <message>
-        <source>“%1” belongs to which entity?</source>
-        <translation>¿A qué entidad pertenece «%1»?</translation>
-    </message>
-    <message>
-        <source>“%1” now belongs to “%2”. It starts with NO inherited properties — nothing crosses from an entity unless the category asks for it. Use Properties… to say what it takes.</source>
-        <translation>«%1» pertenece ahora a «%2». Empieza SIN propiedades heredadas: nada pasa desde una entidad a menos que la categoría lo pida. Usa Propiedades… para indicar qué recibe.</translation>
-    </message>
-    <message>
-        <source>New Entity</source>
-        <translation>Entidad nueva</translation>
-    </message>
-    <message>
-        <source>Entity name:</source>
-        <translation>Nombre de la entidad:</translation>
-    </message>
-    <message>
-        <source>Create Entity</source>
-        <translation>Crear entidad</translation>
-    </message>
-    <message>
-        <source>Create a category first.</source>
-        <translation>Crea primero una categoría.</translation>
-    </message>
-    <message>
-        <source>Category for &quot;%1&quot;:</source>
-        <translation>Categoría para «%1»:</translation>
-    </message>
-    <message>
-        <source>New Entity from Template</source>
-        <translation>Entidad nueva a partir de plantilla</translation>
-    </message>
-    <message>
-        <source>There are no entity templates yet. Select an entity and choose &quot;Save Entity as Template…&quot; to create one.</source>
-        <translation>Todavía no hay plantillas de entidad. Selecciona una entidad y elige «Guardar entidad como plantilla…» para crear una.</translation>
-    </message>
-    <message>
-        <source>Template:</source>
-        <translation>Plantilla:</translation>
-    </message>
-    <message>
-        <source>Rename Entity</source>
-        <translation>Cambiar nombre de la entidad</translation>
-    </message>
-    <message>
-        <source>this entity</source>
-        <translation>esta entidad</translation>
-    </message>
-    <message>
         <source>Delete “%1”? Edit › Undo will restore it.</source>
         <translation>¿Eliminar «%1»? Edición › Deshacer lo restaurará.</translation>
-    </message>
-    <message>
-        <source>%1 (copy)</source>
-        <translation>%1 (copia)</translation>
     </message>
     <message>
         <source>New Task</source>
@@ -15840,28 +15907,12 @@ Todas sus entidades, y las de todas las categorías que dependen de ella, obtien
         <translation>Título de la tarea:</translation>
     </message>
     <message>
-        <source>— no category —</source>
-        <translation>— sin categoría —</translation>
-    </message>
-    <message>
-        <source>Move to Category</source>
-        <translation>Mover a la categoría</translation>
-    </message>
-    <message>
-        <source>File “%1” under:</source>
-        <translation>Archivar «%1» en:</translation>
-    </message>
-    <message>
         <source>Save as Template</source>
         <translation>Guardar como plantilla</translation>
     </message>
     <message>
         <source>Template name:</source>
         <translation>Nombre de la plantilla:</translation>
-    </message>
-    <message>
-        <source>Saved entity template &quot;%1&quot;.</source>
-        <translation>Se ha guardado la plantilla de entidad «%1».</translation>
     </message>
     <message>
         <source>Visibility</source>

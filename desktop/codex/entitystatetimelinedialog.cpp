@@ -14,7 +14,7 @@ namespace iw::desktop::codex {
 
 namespace {
 
-enum Column { fieldColumn, yearColumn, monthColumn, dayColumn, valueColumn };
+enum StateColumn { fieldColumn, yearColumn, monthColumn, dayColumn, valueColumn };
 
 // The loaded instant of a row, kept with its Year item.
 constexpr int kLoadedRole = Qt::UserRole + 1;

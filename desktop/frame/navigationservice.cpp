@@ -15,4 +15,26 @@ core::foundation::ContentId NavigationService::shownDocument() const
     return m_editor.document ? m_editor.document() : core::foundation::ContentId();
 }
 
+core::foundation::ContentId NavigationService::codexEntity() const
+{
+    return m_codex.entity ? m_codex.entity() : core::foundation::ContentId();
+}
+
+core::foundation::CategoryId NavigationService::codexCategory() const
+{
+    return m_codex.category ? m_codex.category() : core::foundation::CategoryId();
+}
+
+void NavigationService::selectInCodex(core::foundation::ContentId entity, core::foundation::CategoryId category) const
+{
+    if (m_codex.select)
+        m_codex.select(entity, category);
+}
+
+void NavigationService::setCodexCurrent(core::foundation::ContentId entity, core::foundation::CategoryId category) const
+{
+    if (m_codex.setCurrent)
+        m_codex.setCurrent(entity, category);
+}
+
 } // namespace iw::desktop::frame

@@ -60,16 +60,48 @@ public:
     // The writer asked to read a source's attached file.
     void requestSourceFile(core::foundation::ContentId sourceId) { Q_EMIT sourceFileRequested(sourceId); }
 
+    // The codex tree's current row as the window holds it: an entity (with
+    // its category), else a category, else nothing. `select` makes the row
+    // of the entity, else of the category, current in the tree, which shows
+    // it in the inspector; `setCurrent` sets what is current without a row
+    // (a row that is gone, or an entity the tree does not list) and shows the
+    // entity, or nothing, in the inspector.
+    struct CodexView
+    {
+        std::function<core::foundation::ContentId()> entity;
+        std::function<core::foundation::CategoryId()> category;
+        std::function<void(core::foundation::ContentId, core::foundation::CategoryId)> select;
+        std::function<void(core::foundation::ContentId, core::foundation::CategoryId)> setCurrent;
+    };
+    void setCodexView(CodexView view) { m_codex = std::move(view); }
+    core::foundation::ContentId codexEntity() const;
+    core::foundation::CategoryId codexCategory() const;
+    void selectInCodex(core::foundation::ContentId entity, core::foundation::CategoryId category) const;
+    void setCodexCurrent(core::foundation::ContentId entity, core::foundation::CategoryId category) const;
+    // The codex tree was laid out anew (another project bound, another
+    // audience chosen).
+    void publishCodexReset() { Q_EMIT codexReset(); }
+    // An operation changed the entity or category the inspector shows: it
+    // is drawn again now rather than on the next turn of the event loop.
+    void requestCodexRedraw() { Q_EMIT codexRedrawRequested(); }
+    // The writer asked for a new entity named after the text (the editor's
+    // selected words).
+    void requestEntity(const QString &name) { Q_EMIT entityRequested(name); }
+
 Q_SIGNALS:
     void regionChosen(iw::core::foundation::ContentId locationId);
     void spanChosen(qint64 startInstant, qint64 endInstant);
     void documentShown(iw::core::foundation::ContentId documentId);
     void shownTextEdited();
     void sourceFileRequested(iw::core::foundation::ContentId sourceId);
+    void codexReset();
+    void codexRedrawRequested();
+    void entityRequested(const QString &name);
 
 private:
     Handler m_handler;
     EditorView m_editor;
+    CodexView m_codex;
 };
 
 } // namespace iw::desktop::frame

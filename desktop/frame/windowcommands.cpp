@@ -127,6 +127,17 @@ bool WindowCommands::isMenuDefined(const QString &id) const
     return found != m_menus.end() && found->second;
 }
 
+bool WindowCommands::fillMenu(const QString &id, QMenu &menu) const
+{
+    const auto found = m_menus.find(id);
+    if (found == m_menus.end() || !found->second)
+        return false;
+    // A copy: the filler may define menus itself.
+    const std::function<void(QMenu &)> fill = found->second;
+    fill(menu);
+    return true;
+}
+
 void WindowCommands::bindMenu(QMenu *menu, const QString &id)
 {
     if (!menu)

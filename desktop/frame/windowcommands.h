@@ -66,6 +66,9 @@ public:
     void defineMenu(const QString &id, std::function<void(QMenu &)> fill);
     bool isMenuDefined(const QString &id) const;
     void bindMenu(QMenu *menu, const QString &id);
+    // Fills the menu once with the id's filler (a context menu built on the
+    // spot); false when the id has none.
+    bool fillMenu(const QString &id, QMenu &menu) const;
 
 private:
     std::function<void(const QString &)> m_beforeRun;

@@ -37,10 +37,8 @@ const std::vector<DockSpec> &dockCatalogue()
             { QT_TRANSLATE_NOOP("DockCatalogue", "Plot Threads"), kPlanning, bottom, false, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Beat Sheet"), kPlanning, bottom, true, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Screenplay"), kWriting, bottom, false, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Relationships"), kWorld, centre, true, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Footnotes"), kWriting, rightUpper, false, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Style"), kProgress, bottom, true, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Pinned"), kPlanning, leftLower, true, false },
         };
         for (const frame::DockContribution &dock : builtInModuleDocks())
             specs.push_back({ dock.name, dock.group, dock.place, dock.startsOpen, dock.startsCurrent, dock.title });

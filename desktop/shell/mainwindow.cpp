@@ -18,8 +18,6 @@
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
 #include "desktop/codex/codexcards.h"
-#include "desktop/codex/pinnedpanel.h"
-#include "desktop/codex/relationshipgraphpanel.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/shell/backgroundruns.h"
@@ -156,11 +154,6 @@ MainWindow::~MainWindow()
     m_editor = nullptr;
     m_documentEditor->setWorkspace(nullptr);
     m_inspector->setWorkspace(nullptr);
-    m_pinnedPanel->setWorkspace(nullptr);
-    if (m_graphPanel) {
-        bindWhenShown(QStringLiteral("Relationships"), nullptr,
-            [panel = m_graphPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
-    }
     bindAiPanels(nullptr);
     bindModules(nullptr);
     m_codexModel->setProject(nullptr);

@@ -130,8 +130,6 @@ class StylePanel;
 } // namespace iw::desktop::editor
 namespace iw::desktop::codex {
 class CodexInspector;
-class PinnedPanel;
-class RelationshipGraphPanel;
 } // namespace iw::desktop::codex
 namespace iw::desktop::manuscript {
 class BeatSheetPanel;
@@ -605,8 +603,6 @@ public:
     app::document::DocumentTreeModel *documentModel() const { return m_documentModel; }
     QTreeView *codexTree() const { return m_codexTree; }
     codex::CodexInspector *codexInspector() const { return m_inspector; }
-    codex::PinnedPanel *pinnedPanel() const { return m_pinnedPanel; }
-    codex::RelationshipGraphPanel *relationshipGraphPanel() const { return m_graphPanel; }
     QTreeView *documentsTree() const { return m_documentsTree; }
     QTreeView *outlineView() const { return m_outlineView; }
     QComboBox *audienceCombo() const { return m_audienceCombo; }
@@ -658,16 +654,10 @@ private:
     QWidget *createCodexPane();
     // The inspector with its requests answered (mainwindow_codex.cpp).
     QWidget *createInspector();
-    QWidget *createPinnedPanel();
-    // The "Relationships" dock's graph, redrawn after every codex reset.
-    QWidget *createRelationshipGraphPanel();
     void editEntityLifespan();
     // The codex pane's entity commands by id (mainwindow_codex.cpp).
     void registerCodexCommands();
-    void mergeEntities();
-    void splitEntity();
     void editEntityStates();
-    void showObjectTags(core::foundation::ContentId id);
     // The project's or a mounted library's object, when it may be edited
     // here; a read-only library's object gives null after an information box
     // (title, text).
@@ -842,8 +832,6 @@ private:
     QTreeView *m_outlineView = nullptr;
     QTreeView *m_codexTree = nullptr;
     codex::CodexInspector *m_inspector = nullptr;
-    codex::PinnedPanel *m_pinnedPanel = nullptr;
-    codex::RelationshipGraphPanel *m_graphPanel = nullptr;
     // The codex's and the AI's way to the timeline module's panels, by dock
     // name, while those two are still parts of the window: null until the
     // panel is built.
@@ -927,47 +915,24 @@ private:
     core::foundation::CategoryId m_currentCategory;
 
 public:
-    // Codex commands (mainwindow_codex.cpp,
-    // mainwindow_codexcommands.cpp): each reads the
+    // Codex commands (mainwindow_codex.cpp): each reads the
     // current selection, asks what it needs and pushes one undo step (Tidy
     // Up Properties one macro).
     core::entity::Entity *currentEntityObject() const;
     // Tells the writer why an operation refused, under the command's title.
     void showRefusal(const QString &title, const core::foundation::Error &error);
-    void newCategory();
-    void newSubcategory();
-    void renameCategory();
-    void deleteCategory();
-    void nestCategoryUnderEntity();
-    void moveCategoryToTopLevel();
-    void sortCodexChildren();
     void applyCodexOrder(const std::vector<app::entity::CodexOrderEntry> &entries);
     void moveCodexItem(core::foundation::ContentId entity, core::foundation::CategoryId category,
         core::foundation::CategoryId parentCategory, core::foundation::ContentId parentEntity);
-    void newEntity();
-    // An entity named after the editor's selected text, in a category the
-    // writer picks.
-    void createEntity(const QString &text);
-    void newEntityFromTemplate();
-    void renameEntity();
-    void deleteEntity();
-    void duplicateEntity();
-    void moveEntityToCategory();
-    void saveEntityAsTemplate();
-    void manageEntityTemplates();
     void showObjectVisibility(core::foundation::ContentId id);
-    void togglePinCurrentEntity();
     // Pins an unpinned object, unpins a pinned one: one step.
     void toggleObjectPin(core::foundation::ContentId id);
-    void newField();
-    bool confirmEntityOwnField(const core::entity::Entity &entity, const core::taxonomy::Field &field);
     void removeField(const QString &key);
     void promoteField(const QString &key);
     void tidyUpProperties();
-    void showEntityInRelationshipGraph();
     void showCodexContextMenu(const QPoint &pos);
-    // The codex menu's entries for the current selection; onItem: the click
-    // hit an item.
+    // The codex menu's entries for the current selection (the codex
+    // module's); onItem: the click hit an item.
     void fillCodexContextMenu(QMenu &menu, bool onItem);
     // The Documents tree's entries for the current document (only the
     // creating ones without one).
@@ -1019,7 +984,6 @@ private:
     void openTodaysNote();
     void createTask(core::foundation::ContentId target);
     void newTaskForDocument();
-    void newTaskForEntity();
     static QString screenplayFirstText();
     void showDocumentContextMenu(QTreeView *view, const QPoint &point);
     void togglePinCurrentDocument();

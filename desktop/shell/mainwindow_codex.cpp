@@ -1,10 +1,14 @@
 // The codex inspector in its dock and the window's answers to its requests:
-// everything that changes property definitions seen from an entity.
+// everything that changes property definitions seen from an entity; the
+// codex tree's drops and context menu (whose entries are the codex
+// module's).
 
 #include "desktop/shell/mainwindow.h"
 
 #include "app/content/objectoperations.h"
 #include "app/entity/categorymaintenance.h"
+#include "app/entity/categoryoperations.h"
+#include "app/entity/codexorder.h"
 #include "app/entity/codextree.h"
 #include "app/entity/duplicatecategories.h"
 #include "app/entity/entityoperations.h"
@@ -20,27 +24,25 @@
 #include "core/taxonomy/taxonomy.h"
 #include "core/undo/undostack.h"
 #include "desktop/codex/codexcards.h"
+#include "desktop/codex/codexmodule.h"
 #include "desktop/codex/entitylifespandialog.h"
-#include "desktop/codex/entitymergesplitdialogs.h"
 #include "desktop/codex/entitystatetimelinedialog.h"
 #include "desktop/codex/objectsetdialogs.h"
-#include "desktop/codex/pinnedpanel.h"
 #include "desktop/codex/propertycleanupwizard.h"
 #include "desktop/codex/propertydialog.h"
 #include "desktop/codex/propertymigrationdialog.h"
-#include "desktop/codex/relationshipgraphpanel.h"
+#include "desktop/frame/navigationservice.h"
 #include "desktop/timeline/timelinepanel.h"
 
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QTreeView>
 
-#include <DockWidget.h>
-
 #include <algorithm>
 
 namespace iw::desktop::shell {
 
+using core::foundation::CategoryId;
 using core::foundation::ContentId;
 
 QWidget *MainWindow::createInspector()
@@ -50,7 +52,8 @@ QWidget *MainWindow::createInspector()
     connect(m_inspector, &codex::CodexInspector::sourceActivated, this, [this](ContentId id) { navigateToObject(id); });
     connect(m_inspector, &codex::CodexInspector::mediaActivated, this, [this](ContentId id) { navigateToObject(id); });
     connect(m_inspector, &codex::CodexInspector::lifespanRequested, this, &MainWindow::editEntityLifespan);
-    connect(m_inspector, &codex::CodexInspector::addFieldRequested, this, &MainWindow::newField);
+    connect(m_inspector, &codex::CodexInspector::addFieldRequested, this,
+        [this] { m_commands.run(QStringLiteral("codex.newField")); });
     connect(m_inspector, &codex::CodexInspector::removeFieldRequested, this, &MainWindow::removeField);
     connect(m_inspector, &codex::CodexInspector::promoteFieldRequested, this, &MainWindow::promoteField);
     connect(m_inspector, &codex::CodexInspector::moveFieldRequested, this, [this](const QString &key, int delta) {
@@ -59,6 +62,10 @@ QWidget *MainWindow::createInspector()
                 m_workspace->undoStack(), m_workspace->project(), m_inspector->entityId(), key, delta));
     });
     connect(m_inspector, &codex::CodexInspector::moveFieldBeforeRequested, this, &MainWindow::moveFieldBefore);
+    // The codex module's operations ask for the inspector to show their
+    // change at once.
+    connect(
+        m_navigation, &frame::NavigationService::codexRedrawRequested, m_inspector, &codex::CodexInspector::rebuild);
     registerCodexCommands();
     return m_inspector;
 }
@@ -68,38 +75,6 @@ void MainWindow::moveFieldBefore(const QString &key, const QString &beforeKey)
     showCodexOutcome(tr("Move Property"),
         app::entity::moveEntityPropertyBefore(
             m_workspace->undoStack(), m_workspace->project(), m_inspector->entityId(), key, beforeKey));
-}
-
-QWidget *MainWindow::createPinnedPanel()
-{
-    m_pinnedPanel = new codex::PinnedPanel;
-    m_pinnedPanel->setWorkspace(m_workspace);
-    connect(m_pinnedPanel, &codex::PinnedPanel::objectChosen, this, [this](ContentId id) { navigateToObject(id); });
-    connect(m_pinnedPanel, &codex::PinnedPanel::unpinRequested, this, [this](ContentId id) {
-        if (const core::foundation::Result<void> unpinned
-            = app::content::setPinned(m_workspace->undoStack(), m_workspace->project(), id, false);
-            !unpinned) {
-            showRefusal(tr("Unpin"), unpinned.error());
-            return;
-        }
-    });
-    return m_pinnedPanel;
-}
-
-QWidget *MainWindow::createRelationshipGraphPanel()
-{
-    m_graphPanel = new codex::RelationshipGraphPanel;
-    m_graphPanel->deferRebuildsWhileHiddenIn(this);
-    m_graphPanel->setWorkspace(m_workspace);
-    connect(m_graphPanel, &codex::RelationshipGraphPanel::objectActivated, this,
-        [this](ContentId id) { navigateToObject(id); });
-    // While a new project is being bound the model resets before the panel
-    // has its workspace; the panel's own setWorkspace draws it then.
-    connect(m_codexModel, &QAbstractItemModel::modelReset, m_graphPanel, [this] {
-        if (m_graphPanel->workspace() == m_workspace)
-            m_graphPanel->reload();
-    });
-    return m_graphPanel;
 }
 
 void MainWindow::showCodexOutcome(const QString &title, const core::foundation::Result<void> &outcome)
@@ -156,72 +131,6 @@ void MainWindow::offerPropertyMigration()
     m_inspector->rebuild();
     codex::PropertyMigrationDialog report(plan, true, this);
     report.exec();
-}
-
-void MainWindow::newField()
-{
-    if (m_currentCategory.isNull())
-        return;
-    core::project::Project &project = m_workspace->project();
-    core::entity::Entity *entity = currentEntityObject();
-    const core::taxonomy::Category *category = project.taxonomy().category(m_currentCategory);
-    codex::PropertyDialog dialog(entity ? entity->name() : QString(), category ? category->name() : QString(), this);
-    dialog.setTargetCategories(app::entity::categoryPaths(project));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const core::taxonomy::Field entered = dialog.field();
-    const bool own = entity && !dialog.belongsToCategory();
-    const QString key
-        = app::entity::resolvePropertyKey(project, m_currentCategory, own ? entity : nullptr, entered.label());
-    if (key.isEmpty())
-        return;
-    core::taxonomy::Field field(key, entered.label(), entered.type());
-    field.setOptions(entered.options());
-    field.setDescription(entered.description());
-    field.setReferenceCategory(entered.referenceCategory());
-    if (entered.isFixed()) {
-        field.setFixed(true);
-        field.setFixedValue(entered.fixedValue());
-    } else {
-        field.setRequired(entered.isRequired());
-    }
-    if (!own) {
-        showCodexOutcome(tr("New Property"),
-            app::entity::setCategoryProperty(m_workspace->undoStack(), project, m_currentCategory, field));
-        return;
-    }
-    if (!confirmEntityOwnField(*entity, field))
-        return;
-    showCodexOutcome(
-        tr("New Property"), app::entity::setEntityOwnProperty(m_workspace->undoStack(), project, entity->id(), field));
-}
-
-bool MainWindow::confirmEntityOwnField(const core::entity::Entity &entity, const core::taxonomy::Field &field)
-{
-    const core::project::Project &project = m_workspace->project();
-    for (const core::taxonomy::EffectiveField &entry : project.effectiveFieldsWithOrigin(&entity)) {
-        if (entry.field.key() != field.key())
-            continue;
-        const core::taxonomy::Category *source = project.taxonomy().category(entry.categoryId);
-        const QString sourceName = source ? source->name() : tr("above");
-        if (entry.field.isFixed()) {
-            QMessageBox::information(this, tr("New Property"),
-                tr("“%1” is a fixed property of the category “%2”, which supplies its value for everything beneath "
-                   "it. An entity cannot hold its own — change it on the category, or give this one a "
-                   "differently-named property.")
-                    .arg(entry.field.label(), sourceName));
-            return false;
-        }
-        if (entry.entityId != entity.id()) {
-            const auto answer = QMessageBox::question(this, tr("New Property"),
-                tr("“%1” already comes from the category “%2”. Adding it here gives this entity its own version, "
-                   "which overrides the inherited one for it alone.\n\nAdd it anyway?")
-                    .arg(entry.field.label(), sourceName),
-                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-            return answer == QMessageBox::Yes;
-        }
-    }
-    return true;
 }
 
 void MainWindow::editEntityLifespan()
@@ -332,99 +241,24 @@ void MainWindow::tidyUpProperties()
     m_inspector->rebuild();
 }
 
-void MainWindow::showEntityInRelationshipGraph()
-{
-    if (m_currentEntity.isNull() || !m_graphPanel)
-        return;
-    if (ads::CDockWidget *graphDock = dock(QStringLiteral("Relationships"))) {
-        graphDock->toggleView(true);
-        graphDock->setAsCurrentTab();
-        graphDock->raise();
-    }
-    m_graphPanel->focusEntity(m_currentEntity);
-}
-
 void MainWindow::registerCodexCommands()
 {
+    // The commands that lean on the window itself (a backup first, the
+    // timeline redrawn); the codex module defines the others.
     const auto anyEntity = [this] { return !m_currentEntity.isNull(); };
-    const auto anyCategory = [this] { return !m_currentCategory.isNull(); };
-    const auto categoryOnly = [this] { return m_currentEntity.isNull() && !m_currentCategory.isNull(); };
-    const auto anySelection = [this] { return !m_currentEntity.isNull() || !m_currentCategory.isNull(); };
-    const auto always = std::function<bool()>();
-    const struct
-    {
-        const char *id;
-        void (MainWindow::*run)();
-        std::function<bool()> enabled;
-    } commands[] = {
-        { "codex.deleteCategory", &MainWindow::deleteCategory, categoryOnly },
-        { "codex.deleteEntity", &MainWindow::deleteEntity, anyEntity },
-        { "codex.duplicateEntity", &MainWindow::duplicateEntity, anyEntity },
-        { "codex.editEntityStates", &MainWindow::editEntityStates, anyEntity },
-        { "codex.manageEntityTemplates", &MainWindow::manageEntityTemplates, always },
-        { "codex.mergeEntities", &MainWindow::mergeEntities, anyEntity },
-        { "codex.moveCategoryToTopLevel", &MainWindow::moveCategoryToTopLevel, categoryOnly },
-        { "codex.moveEntityToCategory", &MainWindow::moveEntityToCategory, anyEntity },
-        { "codex.nestCategoryUnderEntity", &MainWindow::nestCategoryUnderEntity, categoryOnly },
-        { "codex.newCategory", &MainWindow::newCategory, always },
-        { "codex.newEntity", &MainWindow::newEntity, anyCategory },
-        { "codex.newEntityFromTemplate", &MainWindow::newEntityFromTemplate, always },
-        { "codex.newField", &MainWindow::newField, anyCategory },
-        { "codex.newSubcategory", &MainWindow::newSubcategory, anySelection },
-        { "codex.newTaskForEntity", &MainWindow::newTaskForEntity, anyEntity },
-        { "codex.renameCategory", &MainWindow::renameCategory, categoryOnly },
-        { "codex.renameEntity", &MainWindow::renameEntity, anyEntity },
-        { "codex.saveEntityAsTemplate", &MainWindow::saveEntityAsTemplate, anyEntity },
-        { "codex.showInRelationshipGraph", &MainWindow::showEntityInRelationshipGraph, anyEntity },
-        { "codex.sortChildren", &MainWindow::sortCodexChildren, always },
-        { "codex.splitEntity", &MainWindow::splitEntity, anyEntity },
-        { "codex.tidyUpProperties", &MainWindow::tidyUpProperties, always },
-        { "codex.togglePin", &MainWindow::togglePinCurrentEntity, anyEntity },
-    };
-    for (const auto &command : commands) {
-        const QString id = QString::fromLatin1(command.id);
-        setCommand(id, [this, run = command.run] {
-            if (m_workspace)
-                (this->*run)();
-        });
-        m_commands.setEnabledWhen(id, command.enabled);
-    }
-    setCommand(QStringLiteral("codex.editTags"), [this] { showObjectTags(m_currentEntity); });
-    m_commands.setEnabledWhen(QStringLiteral("codex.editTags"), anyEntity);
-    setCommand(QStringLiteral("codex.editVisibility"), [this] { showObjectVisibility(m_currentEntity); });
-    m_commands.setEnabledWhen(QStringLiteral("codex.editVisibility"), anyEntity);
-}
-
-void MainWindow::mergeEntities()
-{
-    if (m_currentEntity.isNull())
-        return;
-    if (!dynamic_cast<core::entity::Entity *>(m_workspace->project().object(m_currentEntity))) {
-        QMessageBox::information(this, tr("Merge Entity"),
-            tr("Only an entity in this project can be merged; a library entity is read-only here."));
-        return;
-    }
-    codex::MergeEntitiesDialog dialog(m_currentEntity, m_workspace, this);
-    if (dialog.exec() != QDialog::Accepted || dialog.mergedInto().isNull())
-        return;
-    m_currentEntity = dialog.mergedInto();
-    selectInCodexTree(m_currentEntity, core::foundation::CategoryId());
-}
-
-void MainWindow::splitEntity()
-{
-    if (m_currentEntity.isNull())
-        return;
-    if (!dynamic_cast<core::entity::Entity *>(m_workspace->project().object(m_currentEntity))) {
-        QMessageBox::information(this, tr("Split Entity"),
-            tr("Only an entity in this project can be split; a library entity is read-only here."));
-        return;
-    }
-    codex::SplitEntityDialog dialog(m_currentEntity, m_workspace, this);
-    if (dialog.exec() != QDialog::Accepted || dialog.createdId().isNull())
-        return;
-    m_currentEntity = dialog.createdId();
-    selectInCodexTree(m_currentEntity, core::foundation::CategoryId());
+    setCommand(QStringLiteral("codex.editEntityStates"), [this] {
+        if (m_workspace)
+            editEntityStates();
+    });
+    m_commands.setEnabledWhen(QStringLiteral("codex.editEntityStates"), anyEntity);
+    setCommand(QStringLiteral("codex.tidyUpProperties"), [this] {
+        if (m_workspace)
+            tidyUpProperties();
+    });
+    m_commands.defineMenu(QString::fromLatin1(codex::aiExclusionMenuId), [this](QMenu &menu) {
+        if (m_workspace && !m_currentEntity.isNull())
+            addAiExclusionAction(&menu, m_currentEntity);
+    });
 }
 
 void MainWindow::editEntityStates()
@@ -467,16 +301,6 @@ core::content::ContentObject *MainWindow::editableObject(
     return object;
 }
 
-void MainWindow::showObjectTags(ContentId id)
-{
-    core::content::ContentObject *object
-        = editableObject(id, tr("Tags"), tr("This item is in a read-only library; its tags can't be changed here."));
-    if (!object)
-        return;
-    codex::ObjectTagsDialog dialog(object, m_workspace, this);
-    dialog.exec();
-}
-
 // Built anew on every request from what is selected, so that its entries
 // always match the selection; a right click on an item selects it first.
 void MainWindow::showCodexContextMenu(const QPoint &pos)
@@ -494,54 +318,63 @@ void MainWindow::showCodexContextMenu(const QPoint &pos)
 
 void MainWindow::fillCodexContextMenu(QMenu &menu, bool onItem)
 {
+    m_commands.fillMenu(QString::fromLatin1(onItem ? codex::itemMenuId : codex::emptyMenuId), menu);
+}
+
+void MainWindow::showRefusal(const QString &title, const core::foundation::Error &error)
+{
+    QMessageBox::information(this, title, error.message());
+}
+
+core::entity::Entity *MainWindow::currentEntityObject() const
+{
+    if (!m_workspace || m_currentEntity.isNull())
+        return nullptr;
+    return m_workspace->project().objectAs<core::entity::Entity>(m_currentEntity);
+}
+
+void MainWindow::applyCodexOrder(const std::vector<app::entity::CodexOrderEntry> &entries)
+{
+    if (app::entity::reorderCodex(m_workspace->undoStack(), m_workspace->project(), entries))
+        selectInCodexTree(m_currentEntity, m_currentCategory);
+}
+
+void MainWindow::moveCodexItem(ContentId entity, CategoryId category, CategoryId parentCategory, ContentId parentEntity)
+{
     core::project::Project &project = m_workspace->project();
-    // Each entry runs its command by id; one that is not defined yet is
-    // shown disabled.
-    const auto add = [this, &menu](const QString &text, const char *command) {
-        const QString id = QString::fromLatin1(command);
-        QAction *action = menu.addAction(text);
-        action->setEnabled(m_commands.isDefined(id));
-        connect(action, &QAction::triggered, this, [this, id] { m_commands.run(id); });
-    };
-    add(tr("New Category…"), "codex.newCategory");
-    add(tr("Tidy Up Properties…"), "codex.tidyUpProperties");
-    add(m_currentCategory.isNull() ? tr("Sort Top Level A–Z") : tr("Sort Children A–Z"), "codex.sortChildren");
-    if (onItem) {
-        const core::entity::Entity *entity = currentEntityObject();
-        add(entity ? tr("New Subcategory of %1…").arg(entity->name()) : tr("New Subcategory…"), "codex.newSubcategory");
-        add(tr("New Entity…"), "codex.newEntity");
-        add(tr("New Entity from Template…"), "codex.newEntityFromTemplate");
+    core::undo::UndoStack &stack = m_workspace->undoStack();
+    // The tree offers only drops it accepts; one it refuses changes nothing.
+    if (!entity.isNull()) {
+        if (!app::entity::moveEntityToCategory(stack, project, entity, parentCategory))
+            return;
+    } else if (category.isNull()
+        || !app::entity::moveCategory(stack, project, category, { parentCategory, parentEntity })) {
+        return;
     }
-    if (m_currentEntity.isNull() && !m_currentCategory.isNull()) {
-        add(tr("New Property…"), "codex.newField");
-        menu.addSeparator();
-        add(tr("Nest Under Entity…"), "codex.nestCategoryUnderEntity");
-        const core::taxonomy::Category *category = project.taxonomy().category(m_currentCategory);
-        if (category && !category->parentEntityId().isNull())
-            add(tr("Move to Top Level"), "codex.moveCategoryToTopLevel");
-        menu.addSeparator();
-        add(tr("Rename Category…"), "codex.renameCategory");
-        add(tr("Delete Category"), "codex.deleteCategory");
-    } else if (!m_currentEntity.isNull()) {
-        menu.addSeparator();
-        add(tr("Move to Category…"), "codex.moveEntityToCategory");
-        add(tr("Rename Entity…"), "codex.renameEntity");
-        add(tr("Duplicate Entity"), "codex.duplicateEntity");
-        add(tr("New Task for Entity…"), "codex.newTaskForEntity");
-        add(tr("Toggle Pin"), "codex.togglePin");
-        add(tr("Save as Template…"), "codex.saveEntityAsTemplate");
-        add(tr("Tags…"), "codex.editTags");
-        add(tr("Visibility…"), "codex.editVisibility");
-        addAiExclusionAction(&menu, m_currentEntity);
-        add(tr("State Over Time…"), "codex.editEntityStates");
-        add(tr("Show in Relationship Graph"), "codex.showInRelationshipGraph");
-        add(tr("Find Similar…"), "ai.findSimilar");
-        add(tr("Draft Details with AI…"), "codex.draftEntityDetails");
-        menu.addSeparator();
-        add(tr("Merge Into…"), "codex.mergeEntities");
-        add(tr("Split…"), "codex.splitEntity");
-        menu.addSeparator();
-        add(tr("Delete Entity"), "codex.deleteEntity");
+    selectInCodexTree(entity, category);
+    m_inspector->rebuild();
+}
+
+void MainWindow::showObjectVisibility(ContentId id)
+{
+    core::content::ContentObject *object = editableObject(
+        id, tr("Visibility"), tr("This item is in a read-only library; its visibility can't be changed here."));
+    if (!object)
+        return;
+    codex::ObjectVisibilityDialog dialog(object, m_workspace, this);
+    dialog.exec();
+}
+
+void MainWindow::toggleObjectPin(ContentId id)
+{
+    if (id.isNull())
+        return;
+    core::project::Project &project = m_workspace->project();
+    if (const core::foundation::Result<void> pinned
+        = app::content::setPinned(m_workspace->undoStack(), project, id, !project.isPinned(id));
+        !pinned) {
+        showRefusal(tr("Pin"), pinned.error());
+        return;
     }
 }
 

@@ -150,6 +150,7 @@ QWidget *MainWindow::createCodexPane()
     connect(m_codexTree, &QWidget::customContextMenuRequested, this, &MainWindow::showCodexContextMenu);
     connect(m_codexModel, &app::entity::CodexTreeModel::moveRequested, this, &MainWindow::moveCodexItem);
     connect(m_codexModel, &app::entity::CodexTreeModel::orderRequested, this, &MainWindow::applyCodexOrder);
+    connect(m_codexModel, &QAbstractItemModel::modelReset, m_navigation, &frame::NavigationService::publishCodexReset);
 
     addPaneKeys(m_codexTree, QStringLiteral("codex"));
 
@@ -285,19 +286,20 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // | sender                   | signal or trigger                  | reaction                                    |
 // |--------------------------|------------------------------------|---------------------------------------------|
 // | DocumentEditor           | entityLinkActivated, embedActivated| navigateToEntity, navigateToObject          |
-// | DocumentEditor           | createEntityRequested, linkTo...   | createEntity, linkToEntity                  |
+// | DocumentEditor           | createEntityRequested, linkTo...   | NavigationService::requestEntity (the codex |
+// |                          |                                    | module's), linkToEntity                     |
 // | DocumentEditor           | rewriteRangeRequested              | rewriteStyleIssue                           |
 // | DocumentEditor           | textChanged                        | preview and revision-marks timers (250 ms), |
 // |                          |                                    | word counts (inspector, status bar, sprint) |
 // | DocumentEditor           | documentShown, sourceModeChanged   | reloadMarkdownPreview; FootnotesPanel       |
 // | DocumentEditor           | documentCommitted                  | DocumentTreeModel::refreshDocument          |
 // | CodexInspector           | sourceActivated, mediaActivated    | navigateToObject                            |
-// | CodexInspector           | entityEdited, field requests       | reloadCodexNames, newField, removeField,    |
+// | CodexInspector           | entityEdited, field requests       | reloadCodexNames, codex.newField,           |
+// |                          |                                    | removeField,                                |
 // |                          |                                    | moveField, promoteField, moveFieldBefore,   |
 // |                          |                                    | editEntityLifespan                          |
 // | Corkboard, Pinned, Agenda, Canvas, Map, Comments, Plot Threads, Beat Sheet, Relationships,             |
 // | Pacing, Tension          | ...Activated / objectChosen        | navigateToObject                            |
-// | PinnedPanel              | unpinRequested                     | SetPinnedCommand                            |
 // | the four task panels     | tasksChanged                       | refresh all four                            |
 // | Script Console           | worldMutated                       | ProjectEvents::catchUp                      |
 // | DocumentEditor           | documentShown                      | NavigationService::publishShownDocument     |
@@ -305,6 +307,8 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // | TimelineConflictPanel    | suggest fix                        | suggestTimelineFix                          |
 // | the document tree model  | modelReset, rowsInserted           | the outline's rows expanded                 |
 // | codex and document model | moveRequested, orderRequested      | moveCodexItem, applyCodexOrder, moveDocument|
+// | the codex model          | modelReset                         | NavigationService::publishCodexReset        |
+// | NavigationService        | codexRedrawRequested               | CodexInspector::rebuild                     |
 // | the three tree views     | customContextMenuRequested         | showCodexContextMenu, showDocumentContext...|
 // | codex, documents rows    | current row                        | inspector, editor, corkboard, comments,     |
 // |                          |                                    | plot threads and beat sheet targets         |
@@ -360,10 +364,6 @@ void MainWindow::createDocks()
             widget = manuscriptPanel;
         } else if (name == QStringLiteral("Inspector")) {
             widget = createInspector();
-        } else if (name == QStringLiteral("Pinned")) {
-            widget = createPinnedPanel();
-        } else if (name == QStringLiteral("Relationships")) {
-            widget = createRelationshipGraphPanel();
         } else if (name == QStringLiteral("Markdown Preview")) {
             widget = m_markdownPreview;
         } else if (QWidget *aiPanel = createAiPanel(name)) {
@@ -382,6 +382,13 @@ void MainWindow::createDocks()
     connect(m_documentEditor, &editor::DocumentEditor::documentShown, m_navigation,
         &frame::NavigationService::publishShownDocument);
     connect(m_documentEditor, &QTextEdit::textChanged, m_navigation, &frame::NavigationService::publishShownTextEdited);
+    m_navigation->setCodexView({ [this] { return m_currentEntity; }, [this] { return m_currentCategory; },
+        [this](ContentId entity, core::foundation::CategoryId category) { selectInCodexTree(entity, category); },
+        [this](ContentId entity, core::foundation::CategoryId category) {
+            m_currentEntity = entity;
+            m_currentCategory = category;
+            m_inspector->setEntity(entity);
+        } });
     m_navigation->setEditorView(
         { [this] { return m_currentDocument; }, [editor = m_documentEditor] { return editor->toPlainText(); },
             [editor = m_documentEditor] { return editor->textCursor().selectedText(); } });

@@ -7,6 +7,7 @@
 #include "app/document/documenttreemodel.h"
 #include "app/settings/settings.h"
 #include "core/document/document.h"
+#include "desktop/frame/navigationservice.h"
 #include "desktop/theme/themedicons.h"
 #include "desktop/theme/toolbarentries.h"
 
@@ -397,7 +398,8 @@ QWidget *MainWindow::createDocumentEditor()
     connect(countLater, &QTimer::timeout, this, [this] { updateWordCount(m_documentEditor->wordCount()); });
     connect(m_documentEditor, &QTextEdit::textChanged, countLater, qOverload<>(&QTimer::start));
     connect(m_documentEditor, &QTextEdit::currentCharFormatChanged, this, [this] { updateFormatActions(); });
-    connect(m_documentEditor, &editor::DocumentEditor::createEntityRequested, this, &MainWindow::createEntity);
+    connect(m_documentEditor, &editor::DocumentEditor::createEntityRequested, m_navigation,
+        &frame::NavigationService::requestEntity);
     connect(m_documentEditor, &QTextEdit::cursorPositionChanged, this, [this] { updateFormatActions(); });
     // The trees show a committed document's new title and figures.
     connect(m_documentEditor, &editor::DocumentEditor::documentCommitted, m_documentModel,

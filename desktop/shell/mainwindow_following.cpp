@@ -8,8 +8,6 @@
 #include "core/content/contentobject.h"
 #include "core/project/project.h"
 #include "desktop/codex/codexcards.h"
-#include "desktop/codex/pinnedpanel.h"
-#include "desktop/codex/relationshipgraphpanel.h"
 #include "desktop/editor/documentdetails.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/footnotespanel.h"
@@ -92,11 +90,6 @@ void MainWindow::registerFollowingPanels()
                 panel->refresh();
         };
     };
-    add("Pinned", everyKind, false, true, refreshing(m_pinnedPanel));
-    add("Relationships", kindBit(K::entity), true, false, [this] {
-        if (m_graphPanel && m_graphPanel->workspace() == m_workspace)
-            m_graphPanel->reload();
-    });
     add("Document Info", kindBits({ K::document, K::entity }), false, true, refreshing(m_documentInfo));
     add("Corkboard", kindBit(K::document), false, true, refreshing(m_corkboard));
     add("Plot Threads", kindBits({ K::document, K::entity }), false, true, refreshing(m_plotThreads));

@@ -12,7 +12,6 @@
 #include "core/document/document.h"
 #include "core/undo/undostack.h"
 #include "desktop/codex/codexcards.h"
-#include "desktop/codex/pinnedpanel.h"
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/theme/themedicons.h"
 #include "desktop/theme/toolbarentries.h"

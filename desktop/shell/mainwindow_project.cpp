@@ -15,8 +15,6 @@
 #include "core/foundation/version.h"
 #include "core/project/project.h"
 #include "desktop/codex/codexcards.h"
-#include "desktop/codex/pinnedpanel.h"
-#include "desktop/codex/relationshipgraphpanel.h"
 #include "desktop/project/projectdialogcommands.h"
 
 #include <QtWidgets/QComboBox>
@@ -112,12 +110,6 @@ void MainWindow::bindWorkspace()
         pending->setWorkspace(m_workspace);
     m_documentEditor->setWorkspace(m_workspace);
     m_inspector->setWorkspace(m_workspace);
-    m_pinnedPanel->setWorkspace(m_workspace);
-    if (m_graphPanel) {
-        // Laying out the whole graph waits until its dock is shown.
-        bindWhenShown(QStringLiteral("Relationships"), m_workspace,
-            [panel = m_graphPanel](app::workspace::Workspace *bound) { panel->setWorkspace(bound); });
-    }
     bindManuscriptPanels();
     bindAiPanels(m_workspace);
     bindModules(m_workspace);

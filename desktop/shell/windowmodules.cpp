@@ -3,6 +3,7 @@
 #include "desktop/analytics/analyticsmodule.h"
 #include "desktop/canvas/canvasmodule.h"
 #include "desktop/chart/chartmodule.h"
+#include "desktop/codex/codexmodule.h"
 #include "desktop/conlang/conlangmodule.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/map/mapmodule.h"
@@ -69,6 +70,7 @@ std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::Modu
 #endif
     modules.push_back(make<conlang::ConlangModule>(context));
     modules.push_back(make<project::ImportExportModule>(context));
+    modules.push_back(make<codex::CodexModule>(context));
     return modules;
 }
 

@@ -8,9 +8,11 @@
 #include "core/taxonomy/field.h"
 #include "core/taxonomy/taxonomy.h"
 #include "core/undo/undostack.h"
+#include "desktop/codex/codexcards.h"
 #include "desktop/codex/entitymergesplitdialogs.h"
 #include "desktop/codex/entitystatetimelinedialog.h"
 #include "desktop/codex/objectsetdialogs.h"
+#include "desktop/codex/propertydialog.h"
 #include "desktop/codex/relationshipgraphpanel.h"
 #include "desktop/codex/relationshipgraphview.h"
 
@@ -22,11 +24,13 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -59,6 +63,12 @@ protected:
         window.setWorkspace(std::move(workspace));
     }
 
+    // The Relationships dock's panel, built now if it was not.
+    static RelationshipGraphPanel *graphOf(const MainWindow &window)
+    {
+        return qobject_cast<RelationshipGraphPanel *>(window.panel(QStringLiteral("Relationships")));
+    }
+
     static iw::core::entity::Entity *entity(iw::core::project::Project &project, ContentId id)
     {
         return dynamic_cast<iw::core::entity::Entity *>(project.object(id));
@@ -74,9 +84,10 @@ TEST_F(CodexCommandsTest, RelationshipsDockDrawsTheBoundProjectAndFollowsItsChan
 {
     MainWindow window;
     bindPeople(window);
-    auto *graph = qobject_cast<RelationshipGraphPanel *>(window.panel(QStringLiteral("Relationships")));
+    auto *graph = graphOf(window);
     ASSERT_NE(graph, nullptr);
-    EXPECT_EQ(graph, window.relationshipGraphPanel());
+    // Built once: asked again, the dock gives the same panel.
+    EXPECT_EQ(graph, window.panel(QStringLiteral("Relationships")));
     EXPECT_EQ(graph->workspace(), &window.workspace());
     EXPECT_EQ(graph->nodeItems().size(), 3u);
     EXPECT_EQ(graph->edgeItems().size(), 1u);
@@ -99,7 +110,7 @@ TEST_F(CodexCommandsTest, AGraphInAHiddenTabOfTheShownWindowIsDrawnWhenItsTabIsS
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     bindPeople(window);
-    auto *graph = window.relationshipGraphPanel();
+    auto *graph = graphOf(window);
     ASSERT_NE(graph, nullptr);
     ASSERT_FALSE(graph->isVisible()) << "the Relationships tab is not the current one at start";
     // Refreshes while the tab is hidden draw nothing.
@@ -114,6 +125,55 @@ TEST_F(CodexCommandsTest, AGraphInAHiddenTabOfTheShownWindowIsDrawnWhenItsTabIsS
     EXPECT_EQ(graph->edgeItems().size(), 2u);
 }
 
+// The codex module's dock holds a stand-in until the panel is needed; the
+// command that shows an entity there builds it on the bound project and
+// centres the picture on the codex tree's current entity.
+TEST_F(CodexCommandsTest, ShowInRelationshipGraphBuildsTheGraphOnFirstUseAndFocusesTheCurrentEntity)
+{
+    MainWindow window;
+    bindPeople(window);
+    ads::CDockWidget *dock = window.dock(QStringLiteral("Relationships"));
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(qobject_cast<RelationshipGraphPanel *>(dock->widget()), nullptr) << "built before it was needed";
+    EXPECT_FALSE(window.commands().isEnabled(QStringLiteral("codex.showInRelationshipGraph")));
+
+    ASSERT_TRUE(window.navigateToEntity(bram));
+    window.commands().updateEnabled();
+    EXPECT_TRUE(window.commands().isEnabled(QStringLiteral("codex.showInRelationshipGraph")));
+    window.commands().run(QStringLiteral("codex.showInRelationshipGraph"));
+    auto *graph = qobject_cast<RelationshipGraphPanel *>(dock->widget());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->workspace(), &window.workspace());
+    EXPECT_EQ(graph->focus(), bram);
+    EXPECT_EQ(graphOf(window), graph);
+}
+
+// A property added by the codex module's command, on the entity the
+// codex tree shows, is in the inspector as the command returns.
+TEST_F(CodexCommandsTest, APropertyAddedFromTheCodexShowsInTheInspectorAtOnce)
+{
+    MainWindow window;
+    bindPeople(window);
+    ASSERT_TRUE(window.navigateToEntity(aria));
+    const auto shows = [&window](const QString &text) {
+        const QList<QLabel *> labels = window.codexInspector()->findChildren<QLabel *>();
+        return std::any_of(
+            labels.begin(), labels.end(), [&text](const QLabel *label) { return label->text().contains(text); });
+    };
+    ASSERT_TRUE(shows(QStringLiteral("Mentor")));
+    ASSERT_FALSE(shows(QStringLiteral("Home Port")));
+    iw::test::whenModalOpens<iw::desktop::codex::PropertyDialog>([](iw::desktop::codex::PropertyDialog *dialog) {
+        for (QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
+            if (edit->placeholderText() == QStringLiteral("e.g. Eye Colour"))
+                edit->setText(QStringLiteral("Home Port"));
+        }
+        dialog->accept();
+    });
+    window.commands().run(QStringLiteral("codex.newField"));
+    ASSERT_EQ(window.workspace().undoStack().undoCount(), 1);
+    EXPECT_TRUE(shows(QStringLiteral("Home Port")));
+}
+
 TEST_F(CodexCommandsTest, MergeAndSplitFromTheCodexPaneAreOneStepEach)
 {
     MainWindow window;
@@ -122,6 +182,10 @@ TEST_F(CodexCommandsTest, MergeAndSplitFromTheCodexPaneAreOneStepEach)
     iw::core::undo::UndoStack &stack = window.workspace().undoStack();
     ASSERT_TRUE(window.navigateToEntity(bram));
     EXPECT_TRUE(window.commands().isDefined(QStringLiteral("codex.mergeEntities")));
+    // Built before the merge, so it has to follow it.
+    RelationshipGraphPanel *graph = graphOf(window);
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->nodeItems().size(), 3u);
 
     // Bram merged into Cole: Aria's mentor follows, Cole becomes current.
     iw::test::whenModalOpens<iw::desktop::codex::MergeEntitiesDialog>(
@@ -135,7 +199,7 @@ TEST_F(CodexCommandsTest, MergeAndSplitFromTheCodexPaneAreOneStepEach)
     EXPECT_EQ(project.object(bram), nullptr);
     EXPECT_EQ(entity(project, aria)->value(QStringLiteral("mentor")), cole.toString());
     EXPECT_EQ(window.currentEntity(), cole);
-    EXPECT_EQ(window.relationshipGraphPanel()->nodeItems().size(), 2u);
+    EXPECT_EQ(graph->nodeItems().size(), 2u);
 
     // Cole split: a new entity in People, current, one more step.
     iw::test::whenModalOpens<iw::desktop::codex::SplitEntityDialog>([](iw::desktop::codex::SplitEntityDialog *dialog) {
@@ -148,7 +212,7 @@ TEST_F(CodexCommandsTest, MergeAndSplitFromTheCodexPaneAreOneStepEach)
     ASSERT_NE(split, nullptr);
     EXPECT_EQ(split->name(), QStringLiteral("Cole the Younger"));
     EXPECT_EQ(split->categoryId(), people);
-    EXPECT_EQ(window.relationshipGraphPanel()->nodeItems().size(), 3u);
+    EXPECT_EQ(graph->nodeItems().size(), 3u);
 
     // Cancelled dialogs push nothing.
     iw::test::whenModalOpens<iw::desktop::codex::MergeEntitiesDialog>(

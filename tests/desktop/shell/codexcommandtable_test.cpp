@@ -22,6 +22,7 @@
 #include "desktop/codex/objectsetdialogs.h"
 #include "desktop/codex/propertycleanupwizard.h"
 #include "desktop/codex/propertydialog.h"
+#include "desktop/frame/navigationservice.h"
 
 #include "support/mcpworld.h"
 #include "support/modalanswers.h"
@@ -486,12 +487,12 @@ TEST_F(CodexCommandTableTest, CreateEntityFromSelectedTextAsksForTheCategory)
     open(window);
     iw::core::undo::UndoStack &stack = window.workspace().undoStack();
     answerInput(QStringLiteral("Places"));
-    window.createEntity(QStringLiteral("  Old Mill "));
+    window.navigation().requestEntity(QStringLiteral("  Old Mill "));
     ASSERT_EQ(stack.undoCount(), 1);
     const auto *mill = entityNamed(window.workspace().project(), QStringLiteral("Old Mill"));
     ASSERT_NE(mill, nullptr);
     EXPECT_EQ(mill->categoryId(), world.places);
-    window.createEntity(QStringLiteral("   "));
+    window.navigation().requestEntity(QStringLiteral("   "));
     EXPECT_EQ(stack.undoCount(), 1);
 }
 

@@ -232,7 +232,9 @@ TEST_F(WindowChromeTest, UnpinningIsOneUndoStepAndRefreshesThePanels)
     window.catchUpPanels();
     const int steps = window.workspace().undoStack().undoCount();
 
-    Q_EMIT window.pinnedPanel()->unpinRequested(wren);
+    auto *pinned = qobject_cast<iw::desktop::codex::PinnedPanel *>(window.panel(QStringLiteral("Pinned")));
+    ASSERT_NE(pinned, nullptr);
+    Q_EMIT pinned->unpinRequested(wren);
     EXPECT_FALSE(project.isPinned(wren));
     EXPECT_EQ(window.workspace().undoStack().undoCount(), steps + 1);
     EXPECT_EQ(window.workspace().undoStack().undoText(), QStringLiteral("Unpin “Wren the Charter”"));

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/foundation/result.h"
+#include "desktop/frame/windowmodule.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+
+class QMenu;
+
+namespace iw::core::content {
+class ContentObject;
+}
+namespace iw::core::entity {
+class Entity;
+}
+namespace iw::core::taxonomy {
+class Field;
+}
+
+namespace iw::desktop::codex {
+
+class PinnedPanel;
+class RelationshipGraphPanel;
+
+// The module's docks by object name (untranslated: they key the saved layout
+// and the Windows menu).
+inline constexpr char pinnedDockName[] = "Pinned";
+inline constexpr char relationshipsDockName[] = "Relationships";
+// The codex tree's context menus, filled by the module: on an item, and on
+// the empty part of the tree.
+inline constexpr char itemMenuId[] = "codex.itemMenu";
+inline constexpr char emptyMenuId[] = "codex.emptyMenu";
+// Filled by the window: the "Exclude from AI" entry for the current entity.
+inline constexpr char aiExclusionMenuId[] = "codex.aiExclusionEntry";
+
+// The codex's commands on the tree's current category or entity, the tree's
+// context menus, and the Pinned and Relationships docks. What is current in
+// the tree, and selecting a row there, go through the navigation service;
+// each command pushes one undo step and selects what it made or changed.
+class CodexModule final : public frame::WindowModule
+{
+    Q_DECLARE_TR_FUNCTIONS(CodexModule)
+
+public:
+    using WindowModule::WindowModule;
+
+    void contribute(frame::ModuleContributions &into) override;
+    void bindWorkspace(app::workspace::Workspace *workspace) override;
+
+private:
+    void defineCommands(frame::ModuleContributions &into);
+    void fillContextMenu(QMenu &menu, bool onItem);
+
+    QWidget *dialogParent() const { return context().dialogParent(); }
+    app::workspace::Workspace &workspace() const { return *context().workspace(); }
+    core::foundation::ContentId currentEntity() const;
+    core::foundation::CategoryId currentCategory() const;
+    core::entity::Entity *currentEntityObject() const;
+    void select(core::foundation::ContentId entity, core::foundation::CategoryId category) const;
+    void showRefusal(const QString &title, const core::foundation::Error &error) const;
+    // Draws the inspector again after an operation, or says why it refused.
+    void showOutcome(const QString &title, const core::foundation::Result<void> &outcome) const;
+    // The object when it can be changed here; else null, with the reason
+    // shown for an object of a read-only library.
+    core::content::ContentObject *editableObject(
+        core::foundation::ContentId id, const QString &title, const QString &readOnlyText) const;
+
+    void newCategory();
+    void newSubcategory();
+    void renameCategory();
+    void deleteCategory();
+    void nestCategoryUnderEntity();
+    void moveCategoryToTopLevel();
+    void sortChildren();
+    void newEntity();
+    void createEntity(const QString &text);
+    void newEntityFromTemplate();
+    void renameEntity();
+    void deleteEntity();
+    void duplicateEntity();
+    void newTaskForEntity();
+    void moveEntityToCategory();
+    void saveEntityAsTemplate();
+    void manageEntityTemplates();
+    void togglePin();
+    void editTags();
+    void editVisibility();
+    void mergeEntities();
+    void splitEntity();
+    void newField();
+    bool confirmEntityOwnField(const core::entity::Entity &entity, const core::taxonomy::Field &field);
+    void showInRelationshipGraph();
+
+    QPointer<PinnedPanel> m_pinned;
+    QPointer<RelationshipGraphPanel> m_graph;
+};
+
+} // namespace iw::desktop::codex
