@@ -70,7 +70,9 @@ void MentionIndex::rebuild()
                 addName(alias, base + 1, id);
         }
     };
-    if (m_libraries) {
+    // With no library mounted the candidates are the project's own objects:
+    // an entity renamed asks for this again, so the merge is skipped then.
+    if (m_libraries && !m_libraries->libraries().empty()) {
         for (const ContentId &id : mentionCandidateIds(*m_project, m_libraries))
             addEntity(mentionCandidateObject(*m_project, m_libraries, id), id, m_project->contains(id));
     } else {
