@@ -105,7 +105,11 @@ void MainWindow::registerFollowingPanels()
     add("Beat Sheet", kindBit(K::document), false, true, refreshing(m_beatSheet));
     add("Footnotes", kindBit(K::document), false, false, refreshing(m_footnotes));
     const std::uint32_t timelineKinds = kindBits({ K::timeline, K::timeline_event, K::entity, K::map, K::document });
-    add("Timeline", timelineKinds, true, true, refreshing(m_timelinePanel));
+    // The timeline takes in what its changes name (noted as they come).
+    add("Timeline", timelineKinds, true, true, [this] {
+        if (m_timelinePanel)
+            m_timelinePanel->catchUp();
+    });
     add("Conflicts", timelineKinds, true, true, refreshing(m_conflictPanel));
     addModuleFollowing();
 }
@@ -175,6 +179,8 @@ void MainWindow::followObjectChanges(const app::events::ObjectChanges &changes)
         m_codexNamesStale = true;
     if (kinds & kindBit(ObjectKind::document))
         m_revisionMarksStale = true;
+    if (m_timelinePanel)
+        m_timelinePanel->noteChanges(changes);
     markStale(kinds, false, false);
 }
 
@@ -185,11 +191,15 @@ void MainWindow::followCategoryChanges()
     if (!m_currentEntity.isNull() || !m_currentCategory.isNull())
         m_inspectorStale = true;
     m_codexNamesStale = true;
+    if (m_timelinePanel)
+        m_timelinePanel->noteEverythingChanged();
     markStale(0, true, false);
 }
 
 void MainWindow::followRecordChanges()
 {
+    if (m_timelinePanel)
+        m_timelinePanel->noteEverythingChanged();
     markStale(0, false, true);
 }
 
