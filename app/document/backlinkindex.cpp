@@ -2,6 +2,7 @@
 
 #include "app/library/mountedlibraries.h"
 #include "app/persistence/parallelfor.h"
+#include "app/style/wordcharacters.h"
 #include "app/style/wordlistmatcher.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
@@ -54,6 +55,62 @@ std::vector<ContentId> referencedEntityIds(
     return ids;
 }
 
+namespace {
+
+// The words of a text as the name matcher tells them apart (runs of word
+// characters, each unit folded as it folds them), hashed, sorted, each once.
+// A name the matcher finds in a text is made of whole words of the text, so
+// a text whose words lack one of a name's cannot hold the name. False when
+// the text holds a surrogate or a character that folds into the other class
+// (a word character into a non-word one or back): there the matcher's words
+// could begin or end elsewhere.
+bool wordHashes(QStringView text, std::vector<quint32> &out)
+{
+    constexpr quint32 basis = 2166136261u;
+    constexpr quint32 prime = 16777619u;
+    out.clear();
+    quint32 hash = basis;
+    bool inWord = false;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        char16_t folded = unit;
+        bool word = false;
+        if (unit < 128) {
+            word = style::kStyleAsciiClasses[unit] & style::StyleAsciiWord;
+            if (unit >= u'A' && unit <= u'Z')
+                folded = char16_t(unit + (u'a' - u'A'));
+        } else {
+            if (QChar::isSurrogate(unit))
+                return false;
+            folded = QChar::toCaseFolded(unit);
+            word = QChar::isLetterOrNumber(unit);
+            if (word != style::isStyleWordCodePoint(folded))
+                return false;
+        }
+        if (word) {
+            hash = (hash ^ folded) * prime;
+            inWord = true;
+        } else if (inWord) {
+            out.push_back(hash);
+            hash = basis;
+            inWord = false;
+        }
+    }
+    if (inWord)
+        out.push_back(hash);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return true;
+}
+
+bool holdsEvery(const std::vector<quint32> &words, const std::vector<quint32> &wanted)
+{
+    return std::all_of(wanted.begin(), wanted.end(),
+        [&words](quint32 word) { return std::binary_search(words.begin(), words.end(), word); });
+}
+
+} // namespace
+
 BacklinkIndex::BacklinkIndex(const core::project::Project &project) : BacklinkIndex(project, nullptr)
 { }
 
@@ -100,10 +157,17 @@ void BacklinkIndex::rebuildBacklinks()
     // only read the objects and the mention index meanwhile, and what they
     // found is filed here in id order.
     std::vector<std::vector<Mention>> mentions(ids.size());
+    std::vector<std::vector<quint32>> words(ids.size());
+    std::vector<char> wordsRead(ids.size(), 0);
     persistence::parallelFor(ids.size(), [&](std::size_t i) {
-        if (objects[i])
-            mentions[i] = m_mentions.findMentions(mentionSourceText(objects[i]));
+        if (!objects[i])
+            return;
+        const QString text = mentionSourceText(objects[i]);
+        mentions[i] = m_mentions.findMentions(text);
+        wordsRead[i] = wordHashes(text, words[i]);
     });
+    m_words.clear();
+    m_unreadWords.clear();
     std::vector<ContentId> targets;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const ContentId &id = ids[i];
@@ -112,6 +176,10 @@ void BacklinkIndex::rebuildBacklinks()
             continue;
         if (const auto *entity = dynamic_cast<const core::entity::Entity *>(object))
             m_entityKeys.insert(id, { entity->name(), entity->aliases(), entity->categoryId(), entity->ownFields() });
+        if (!wordsRead[i])
+            m_unreadWords.insert(id);
+        else if (!words[i].empty())
+            m_words.insert(id, std::move(words[i]));
         m_scratch.clear();
         fileSource(id, object, mentions[i], m_scratch);
         if (m_scratch.empty())
@@ -131,12 +199,12 @@ void BacklinkIndex::rebuildBacklinks()
     m_journalPosition = m_project->changeJournalPosition();
 }
 
-void BacklinkIndex::scanSource(
-    ContentId id, const core::content::ContentObject *object, std::vector<TargetedBacklink> &out) const
+void BacklinkIndex::scanSource(ContentId id, const core::content::ContentObject *object, const QString &text,
+    std::vector<TargetedBacklink> &out) const
 {
     if (!object)
         return;
-    fileSource(id, object, m_mentions.findMentions(mentionSourceText(object)), out);
+    fileSource(id, object, m_mentions.findMentions(text), out);
 }
 
 void BacklinkIndex::fileSource(ContentId id, const core::content::ContentObject *object,
@@ -166,6 +234,8 @@ bool bySource(const Backlink &a, const Backlink &b)
 
 void BacklinkIndex::dropSource(ContentId id)
 {
+    m_words.remove(id);
+    m_unreadWords.remove(id);
     const auto found = m_targets.constFind(id);
     if (found == m_targets.cend())
         return;
@@ -182,10 +252,21 @@ void BacklinkIndex::dropSource(ContentId id)
     m_targets.erase(found);
 }
 
+void BacklinkIndex::fileWords(ContentId id, const QString &text)
+{
+    std::vector<quint32> words;
+    if (!wordHashes(text, words))
+        m_unreadWords.insert(id);
+    else if (!words.empty())
+        m_words.insert(id, std::move(words));
+}
+
 void BacklinkIndex::addSource(ContentId id, const core::content::ContentObject *object)
 {
+    const QString text = mentionSourceText(object);
+    fileWords(id, text);
     m_scratch.clear();
-    scanSource(id, object, m_scratch);
+    scanSource(id, object, text, m_scratch);
     if (m_scratch.empty())
         return;
     // Group by target, keeping the source's own order within each.
@@ -304,10 +385,42 @@ bool hasSurrogate(const QString &text)
 std::vector<ContentId> BacklinkIndex::sourcesHolding(const QStringList &names) const
 {
     // A text whose mentions change with a rename holds a former name where
-    // it matched, or a new name where it may match now. A text that does
-    // not hold one of them unit by unit under case folding cannot match
-    // it: a skipping search finds the few that do, and the matcher with only
-    // these names confirms them.
+    // it matched, or a new name where it may match now: one whose words
+    // include every word of one of the names. The matcher with only these
+    // names confirms them.
+    std::vector<std::vector<quint32>> nameWords;
+    for (const QString &name : names) {
+        std::vector<quint32> words;
+        if (!wordHashes(name, words) || words.empty())
+            return sourcesHoldingByScan(names);
+        nameWords.push_back(std::move(words));
+    }
+    std::vector<ContentId> candidates(m_unreadWords.cbegin(), m_unreadWords.cend());
+    for (auto it = m_words.cbegin(); it != m_words.cend(); ++it) {
+        if (std::any_of(nameWords.begin(), nameWords.end(),
+                [&it](const std::vector<quint32> &wanted) { return holdsEvery(it.value(), wanted); }))
+            candidates.push_back(it.key());
+    }
+    const style::WordListMatcher matcher = style::buildWordListMatcher(names);
+    std::vector<char> holds(candidates.size(), 0);
+    persistence::parallelFor(candidates.size(), [&](std::size_t i) {
+        const core::content::ContentObject *object = mentionCandidateObject(*m_project, m_libraries, candidates[i]);
+        holds[i] = object && !matcher.findHits(mentionSourceText(object)).empty();
+    });
+    std::vector<ContentId> holding;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (holds[i])
+            holding.push_back(candidates[i]);
+    }
+    std::sort(holding.begin(), holding.end());
+    return holding;
+}
+
+std::vector<ContentId> BacklinkIndex::sourcesHoldingByScan(const QStringList &names) const
+{
+    // A text that does not hold one of the names unit by unit under case
+    // folding cannot match it: a skipping search finds the few that do, and
+    // the matcher with only these names confirms them.
     const style::WordListMatcher matcher = style::buildWordListMatcher(names);
     // Names with characters beyond the basic plane fold as pairs of units,
     // which the unit search would not see: those go through the matcher.

@@ -5,6 +5,7 @@
 #include "core/taxonomy/field.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -124,12 +125,14 @@ private:
     void rebuildBacklinks();
     // The backlinks the object stored under id gives, with their targets, in
     // the index's order within one source.
-    void scanSource(core::foundation::ContentId id, const core::content::ContentObject *object,
+    void scanSource(core::foundation::ContentId id, const core::content::ContentObject *object, const QString &text,
         std::vector<TargetedBacklink> &out) const;
     // The same with the mentions of the object's text found already.
     void fileSource(core::foundation::ContentId id, const core::content::ContentObject *object,
         const std::vector<Mention> &mentions, std::vector<TargetedBacklink> &out) const;
     void dropSource(core::foundation::ContentId id);
+    // Files the words of a source's text (see m_words); none for null.
+    void fileWords(core::foundation::ContentId id, const QString &text);
     void addSource(core::foundation::ContentId id, const core::content::ContentObject *object);
     // Whether the object now stored under id leaves the names and every
     // other object's reference fields as they were read.
@@ -143,6 +146,8 @@ private:
     // The candidate objects whose scanned text holds one of the names, as
     // a whole word in any letter case (a superset of those that mention one).
     std::vector<core::foundation::ContentId> sourcesHolding(const QStringList &names) const;
+    // The same found by reading every text, for names the words cannot find.
+    std::vector<core::foundation::ContentId> sourcesHoldingByScan(const QStringList &names) const;
 
     const core::project::Project *m_project;
     const library::MountedLibraries *m_libraries;
@@ -154,6 +159,12 @@ private:
     QHash<core::foundation::ContentId, EntityKey> m_entityKeys;
     Stamp m_stamp;
     quint64 m_journalPosition = 0;
+    // Per source with a text, the hashes of the words it holds (sorted, each
+    // once), so that a rename looks up which texts hold a name instead of
+    // reading all of them. Texts whose words cannot be told apart the way
+    // the name matcher tells them are in m_unreadWords instead.
+    QHash<core::foundation::ContentId, std::vector<quint32>> m_words;
+    QSet<core::foundation::ContentId> m_unreadWords;
     // Kept between refreshes so that a refresh allocates little.
     std::vector<TargetedBacklink> m_scratch;
 };

@@ -32,7 +32,8 @@ frame::ModuleContributions declarations()
     };
     for (const char *id : { "file.openPdf", "editor.readAloud", "editor.stopReading" })
         declared.commands.push_back({ QString::fromLatin1(id), {}, {} });
-    const std::uint32_t mediaKinds = frame::kindBits({ ObjectKind::media, ObjectKind::entity });
+    // The gallery and the viewer read media objects only.
+    const std::uint32_t mediaKinds = frame::kindBit(ObjectKind::media);
     declared.following = { { kGallery, mediaKinds, false, false, {} }, { kMedia, mediaKinds, false, false, {} } };
     declared.navigation = { { ObjectKind::media, kMedia, {} } };
     return declared;

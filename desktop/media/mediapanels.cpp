@@ -80,7 +80,8 @@ void MediaPanels::contribute(frame::ModuleContributions &into)
         },
         {} });
 
-    const std::uint32_t mediaKinds = frame::kindBits({ ObjectKind::media, ObjectKind::entity });
+    // The gallery and the viewer read media objects only.
+    const std::uint32_t mediaKinds = frame::kindBit(ObjectKind::media);
     into.following.push_back({ kGallery, mediaKinds, false, false, [this] {
                                   if (m_gallery)
                                       m_gallery->refresh();

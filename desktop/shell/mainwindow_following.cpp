@@ -163,6 +163,8 @@ void MainWindow::followObjectChanges(const app::events::ObjectChanges &changes)
         m_codexNamesStale = true;
     if (kinds & kindBit(ObjectKind::document))
         m_revisionMarksStale = true;
+    if (m_timelinePanel)
+        m_timelinePanel->noteChanges(changes);
     markStale(kinds, false, false);
 }
 
@@ -173,11 +175,15 @@ void MainWindow::followCategoryChanges()
     if (!m_currentEntity.isNull() || !m_currentCategory.isNull())
         m_inspectorStale = true;
     m_codexNamesStale = true;
+    if (m_timelinePanel)
+        m_timelinePanel->noteEverythingChanged();
     markStale(0, true, false);
 }
 
 void MainWindow::followRecordChanges()
 {
+    if (m_timelinePanel)
+        m_timelinePanel->noteEverythingChanged();
     markStale(0, false, true);
 }
 

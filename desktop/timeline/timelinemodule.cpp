@@ -68,9 +68,10 @@ void TimelineModule::contribute(frame::ModuleContributions &into)
         false, false, [this] { return createPanel(); }, true });
     into.docks.push_back({ kConflictsDock, kWorldGroup, tr("Conflicts"), tr(kWorldGroup), frame::DockPlace::bottom,
         true, false, false, [this] { return createConflictPanel(); }, true });
+    // The timeline takes in what its changes name (noted as they come).
     into.following.push_back({ kTimelineDock, kFollowedKinds, true, true, [this] {
                                   if (m_panel)
-                                      m_panel->refresh();
+                                      m_panel->catchUp();
                               } });
     into.following.push_back({ kConflictsDock, kFollowedKinds, true, true, [this] {
                                   if (m_conflicts)

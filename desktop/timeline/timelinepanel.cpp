@@ -1,5 +1,6 @@
 #include "desktop/timeline/timelinepanel.h"
 
+#include "app/timeline/lanes.h"
 #include "app/workspace/workspace.h"
 #include "core/calendar/checkedmath.h"
 #include "core/entity/entity.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace iw::desktop::timeline {
 
@@ -104,8 +106,13 @@ void TimelinePanel::refresh()
     m_contentStartMinute = 0;
     m_contentEndMinute = 0;
     m_hasContent = false;
+    m_pendingChanges = {};
+    m_pendingEverything = false;
     if (m_workspace) {
         buildLanes();
+        m_eventLanesHaveContent = m_hasContent;
+        m_eventLanesStart = m_contentStartMinute;
+        m_eventLanesEnd = m_contentEndMinute;
         if (!m_ordinalMode) {
             buildLifespanLane();
             buildSeriesLanes();
@@ -113,8 +120,14 @@ void TimelinePanel::refresh()
         startConflictChecks();
     } else {
         m_conflicts.clear();
+        m_checkedReferents.clear();
         ++m_checkSerial;
     }
+    finishLanes();
+}
+
+void TimelinePanel::finishLanes()
+{
     rebuildBoxIndex();
     rebuildNavigationOrder();
     rebuildCompression();
@@ -132,53 +145,138 @@ void TimelinePanel::startConflictChecks()
 {
     const quint64 serial = ++m_checkSerial;
     m_checking = true;
-    runContinuityChecks(this, app::timeline::continuityInput(m_workspace->project(), &m_workspace->libraries()),
-        [this, serial](std::vector<app::timeline::TimelineConflict> found) {
-            if (serial != m_checkSerial)
-                return;
-            m_checking = false;
-            QSet<ContentId> conflicted;
-            for (const app::timeline::TimelineConflict &conflict : found) {
-                for (const ContentId &id : conflict.objectIds)
-                    conflicted.insert(id);
+    app::timeline::ContinuityInput input
+        = app::timeline::continuityInput(m_workspace->project(), &m_workspace->libraries());
+    m_checkedReferents.clear();
+    for (const app::timeline::ContinuityInput::Event &event : input.events) {
+        if (!event.location.isNull())
+            m_checkedReferents.insert(event.location);
+        for (const auto &[participant, exists] : event.participants)
+            m_checkedReferents.insert(participant);
+    }
+    runContinuityChecks(this, std::move(input), [this, serial](std::vector<app::timeline::TimelineConflict> found) {
+        if (serial != m_checkSerial)
+            return;
+        m_checking = false;
+        QSet<ContentId> conflicted;
+        for (const app::timeline::TimelineConflict &conflict : found) {
+            for (const ContentId &id : conflict.objectIds)
+                conflicted.insert(id);
+        }
+        bool marksChanged = false;
+        for (Lane &lane : m_lanes) {
+            for (EventBox &box : lane.boxes) {
+                const bool mark = conflicted.contains(box.id);
+                marksChanged = marksChanged || mark != box.conflicted;
+                box.conflicted = mark;
             }
-            bool marksChanged = false;
-            for (Lane &lane : m_lanes) {
-                for (EventBox &box : lane.boxes) {
-                    const bool mark = conflicted.contains(box.id);
-                    marksChanged = marksChanged || mark != box.conflicted;
-                    box.conflicted = mark;
-                }
-            }
-            const bool overlapsChanged = found != m_conflicts;
-            m_conflicts = std::move(found);
-            if (marksChanged)
-                modelChanged();
-            if (marksChanged || overlapsChanged)
-                update();
-        });
+        }
+        const bool overlapsChanged = found != m_conflicts;
+        m_conflicts = std::move(found);
+        if (marksChanged)
+            modelChanged();
+        if (marksChanged || overlapsChanged)
+            update();
+    });
 }
 
 void TimelinePanel::takeChanges(const app::events::ObjectChanges &changes)
 {
     if (!m_workspace)
         return;
-    // The view is drawn from the timelines and their events, the entities
-    // (lanes, lifespans, series, continuity checks), the maps the checks
-    // measure on, and the objects its boxes looked up. A removed object's
-    // kind is gone with it, so any removal rebuilds.
-    const core::project::Project &project = m_workspace->project();
-    const auto drawnFrom = [&](ContentId id) {
-        if (m_objectsLookedUp.contains(id))
-            return true;
-        const core::content::ContentObject *object = project.object(id);
-        return dynamic_cast<const core::timeline::Timeline *>(object)
-            || dynamic_cast<const core::timeline::TimelineEvent *>(object)
-            || dynamic_cast<const core::entity::Entity *>(object) || dynamic_cast<const core::map::Map *>(object);
-    };
-    if (!changes.removed.empty() || std::any_of(changes.added.begin(), changes.added.end(), drawnFrom)
-        || std::any_of(changes.changed.begin(), changes.changed.end(), drawnFrom))
+    // A removed object's kind is gone with it, so any removal rebuilds.
+    if (!changes.removed.empty()) {
         refresh();
+        return;
+    }
+    const core::project::Project &project = m_workspace->project();
+    const auto inLifespans = [this](ContentId id) {
+        return !m_lanes.empty() && m_lanes.back().isLifespanLane
+            && std::any_of(m_lanes.back().boxes.begin(), m_lanes.back().boxes.end(),
+                [&id](const EventBox &box) { return box.id == id; });
+    };
+    const auto inSeries = [this](ContentId id) {
+        return std::any_of(
+            m_seriesLanes.begin(), m_seriesLanes.end(), [&id](const SeriesLane &lane) { return lane.entityId == id; });
+    };
+    bool lifespans = false;
+    bool series = false;
+    bool checks = false;
+    for (const std::vector<ContentId> *ids : { &changes.added, &changes.changed }) {
+        for (const ContentId &id : *ids) {
+            const core::content::ContentObject *object = project.object(id);
+            if (m_objectsLookedUp.contains(id) || dynamic_cast<const core::timeline::Timeline *>(object)
+                || dynamic_cast<const core::timeline::TimelineEvent *>(object)) {
+                refresh();
+                return;
+            }
+            if (const auto *entity = dynamic_cast<const core::entity::Entity *>(object)) {
+                lifespans = lifespans || entity->birthInstant() || inLifespans(id);
+                series = series || !app::timeline::numericSeriesNames(entity->timedValues()).empty() || inSeries(id);
+                checks = checks || m_checkedReferents.contains(id);
+            } else if (dynamic_cast<const core::map::Map *>(object)) {
+                checks = true;
+            }
+        }
+    }
+    if (m_ordinalMode) {
+        lifespans = false;
+        series = false;
+    }
+    if (lifespans || series)
+        rebuildEntityLanes(lifespans, series);
+    if (checks)
+        startConflictChecks();
+}
+
+void TimelinePanel::noteChanges(const app::events::ObjectChanges &changes)
+{
+    if (m_pendingEverything)
+        return;
+    // Past a few thousand ids one rebuild is cheaper than reading them.
+    constexpr std::size_t kMostPending = 4096;
+    if (m_pendingChanges.added.size() + m_pendingChanges.removed.size() + m_pendingChanges.changed.size()
+        > kMostPending) {
+        noteEverythingChanged();
+        return;
+    }
+    m_pendingChanges.added.insert(m_pendingChanges.added.end(), changes.added.begin(), changes.added.end());
+    m_pendingChanges.removed.insert(m_pendingChanges.removed.end(), changes.removed.begin(), changes.removed.end());
+    m_pendingChanges.changed.insert(m_pendingChanges.changed.end(), changes.changed.begin(), changes.changed.end());
+}
+
+void TimelinePanel::noteEverythingChanged()
+{
+    m_pendingEverything = true;
+    m_pendingChanges = {};
+}
+
+void TimelinePanel::catchUp()
+{
+    if (m_pendingEverything) {
+        refresh();
+        return;
+    }
+    const app::events::ObjectChanges changes = std::exchange(m_pendingChanges, {});
+    if (!changes.isEmpty())
+        takeChanges(changes);
+}
+
+void TimelinePanel::rebuildEntityLanes(bool lifespans, bool series)
+{
+    if (lifespans) {
+        if (!m_lanes.empty() && m_lanes.back().isLifespanLane)
+            m_lanes.pop_back();
+        m_hasContent = m_eventLanesHaveContent;
+        m_contentStartMinute = m_eventLanesStart;
+        m_contentEndMinute = m_eventLanesEnd;
+        buildLifespanLane();
+    }
+    if (series) {
+        m_seriesLanes.clear();
+        buildSeriesLanes();
+    }
+    finishLanes();
 }
 
 void TimelinePanel::rebuildBoxIndex()

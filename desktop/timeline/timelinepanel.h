@@ -149,8 +149,19 @@ public:
     // The continuity checks behind the conflict marks run on a worker after
     // each refresh: true until their result is back.
     bool isCheckingConflicts() const { return m_checking; }
-    // Rebuilds only when the changed objects are any the view is drawn from.
+    // Brings the view up to date with changed objects, doing only what they
+    // reach: the event lanes are built again for timelines, events and the
+    // objects their boxes looked up (and for any removal); an entity's change
+    // otherwise rebuilds only the lifespan and series lanes it shows in or
+    // may show in now, and runs the continuity checks again when an event
+    // refers to it, like a map's change; other objects pass the view by.
     void takeChanges(const app::events::ObjectChanges &changes);
+    // Changes to take in on the next catchUp(), so that a view out of sight
+    // or a burst of steps costs one pass; the calendar, categories and view
+    // settings (noteEverythingChanged) rebuild it in full.
+    void noteChanges(const app::events::ObjectChanges &changes);
+    void noteEverythingChanged();
+    void catchUp();
 
     void setShowLifespans(bool show);
     void setLaneHidden(const QString &name, bool hidden);
@@ -362,6 +373,10 @@ private:
     // Starts the continuity checks on a worker; their result sets the
     // conflict marks when it is back, unless a later refresh started newer ones.
     void startConflictChecks();
+    // Builds the lifespan and the series lanes again, the event lanes kept.
+    void rebuildEntityLanes(bool lifespans, bool series);
+    // What refresh() does after the lanes are built.
+    void finishLanes();
     // Builders, run by refresh in this order.
     void buildLanes();
     void buildLifespanLane();
@@ -592,6 +607,16 @@ private:
     bool m_anyWrittenScene = false;
     // The objects the last build looked up by id (scenes, participants).
     QSet<ContentId> m_objectsLookedUp;
+    // What the continuity checks last read of other objects: the events'
+    // participants and locations, existing or not.
+    QSet<ContentId> m_checkedReferents;
+    // The content span of the event lanes alone, before the lifespans
+    // widened it, so that the lifespan lane can be built again by itself.
+    bool m_eventLanesHaveContent = false;
+    qint64 m_eventLanesStart = 0;
+    qint64 m_eventLanesEnd = 0;
+    app::events::ObjectChanges m_pendingChanges;
+    bool m_pendingEverything = false;
 
     std::vector<app::timeline::EventSpan> m_navigation;
     quint64 m_modelGeneration = 0;

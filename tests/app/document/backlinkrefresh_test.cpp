@@ -231,3 +231,61 @@ TEST(BacklinkIndex, RefreshMatchesAFreshIndexAfterEachStepAndItsUndo)
 }
 
 } // namespace
+
+// A rename looks up the texts holding the former or the new name by their
+// words instead of reading every text. Each row edits one text (the index
+// following the edit), then renames an entity, and undoes both: after each
+// step the index answers like one built afresh, and the renamed entity has
+// the number of mentions the row expects, so that a text the lookup passed
+// over would show.
+TEST(BacklinkIndex, RenameFindsTheTextsByTheirWords)
+{
+    struct Row
+    {
+        const char *name;
+        QString body; // the text as edited before the rename
+        QString newName;
+        std::size_t mentions; // of the renamed entity, in the text
+    };
+    const Row rows[] = {
+        { "digits and underscores run on a word", QStringLiteral("Mara2, mara_x and MARA."), QStringLiteral("Mara"),
+            1 },
+        { "two words, any case, not split by a hyphen", QStringLiteral("the old town, the old-town, the OLD TOWN"),
+            QStringLiteral("Old Town"), 2 },
+        { "apostrophe inside the name", QStringLiteral("o'neil's boat by O'Neil"), QStringLiteral("O'Neil"), 2 },
+        { "letters beyond ASCII fold", QStringLiteral("ZOË and zoë met Zoe"), QStringLiteral("Zoë"), 2 },
+        { "final sigma folds like sigma", QStringLiteral("ΟΔΥΣΣΕΥΣ sailed"), QStringLiteral("Οδυσσευς"), 1 },
+        { "name without a word", QStringLiteral("He said !!! twice: !!!"), QStringLiteral("!!!"), 2 },
+        { "text with a mark that folds into a letter", QStringLiteral("Mara\u0345 waits"), QStringLiteral("Mara"), 1 },
+        { "text beyond the basic plane", QStringLiteral("Mara \U0001F600 waits"), QStringLiteral("Mara"), 1 },
+        { "name beyond the basic plane", QStringLiteral("\U0001D49C waits"), QStringLiteral("\U0001D49C"), 1 },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Project project;
+        Entity *renamed = addEntity(project, 10, QStringLiteral("Placeholder"));
+        addEntity(project, 20, QStringLiteral("Bystander"));
+        Document *text = addDocument(project, 30, QStringLiteral("Bystander alone."));
+        addDocument(project, 40, QStringLiteral("Nothing of note."));
+        BacklinkIndex index(project);
+        UndoStack stack;
+        const auto expectFresh = [&] {
+            const BacklinkIndex fresh(project);
+            for (const int number : { 10, 20, 30, 40 })
+                EXPECT_EQ(index.mentionsOf(orderedId(number)), fresh.mentionsOf(orderedId(number))) << number;
+        };
+        stack.push(std::make_unique<iw::core::document::SetDocumentBodyCommand>(text, row.body));
+        EXPECT_EQ(index.refresh(), BacklinkIndex::Refresh::sources);
+        stack.push(std::make_unique<iw::core::entity::SetEntityNameCommand>(renamed, row.newName));
+        EXPECT_EQ(index.refresh(), BacklinkIndex::Refresh::names);
+        expectFresh();
+        EXPECT_EQ(index.mentionsOf(orderedId(10)).size(), row.mentions);
+        stack.undo();
+        EXPECT_EQ(index.refresh(), BacklinkIndex::Refresh::names);
+        expectFresh();
+        EXPECT_TRUE(index.mentionsOf(orderedId(10)).empty());
+        stack.undo();
+        index.refresh();
+        expectFresh();
+    }
+}

@@ -824,6 +824,7 @@ TEST_F(TimelinePanelTest, AReusedLayoutEqualsTheLayoutOfANewPanel)
 
         TimelinePanel fresh;
         fresh.resize(panel->size());
+        fresh.setShowLifespans(true);
         fresh.setWorkspace(workspace.get());
         fresh.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
@@ -1423,8 +1424,11 @@ TEST(TimelinePanelPictures, TheSampleTimelinesPaintAtThreeZoomsAndWithGapsElided
 
 namespace {
 
-// What another program's save brought in, and whether the view must be built
-// again for it: only for objects it is drawn from.
+// What another program's save brought in, and what the view does for it:
+// its lanes are built again only for objects they are drawn from (an
+// entity's lifespan lane only for an entity with a lifespan), and the
+// continuity checks run again only for what they read (events, the entities
+// the events refer to, maps).
 TEST_F(TimelinePanelTest, OutsideChangesRebuildTheViewOnlyForObjectsItIsDrawnFrom)
 {
     using iw::app::events::ObjectChanges;
@@ -1435,15 +1439,22 @@ TEST_F(TimelinePanelTest, OutsideChangesRebuildTheViewOnlyForObjectsItIsDrawnFro
     };
     using iw::core::document::Document;
     using iw::core::document::DocumentKind;
+    using iw::core::entity::Entity;
     const ContentId scene = add(std::make_unique<Document>(ContentId::create(), DocumentKind::prose, u"Scene"_qs));
     const ContentId notes = add(std::make_unique<Document>(ContentId::create(), DocumentKind::prose, u"Notes"_qs));
     const ContentId later = add(std::make_unique<Document>(ContentId::create(), DocumentKind::prose, u"Later"_qs));
-    const ContentId person = add(std::make_unique<iw::core::entity::Entity>(
-        ContentId::create(), iw::core::foundation::CategoryId::create(), u"Mara"_qs));
+    const ContentId person
+        = add(std::make_unique<Entity>(ContentId::create(), iw::core::foundation::CategoryId::create(), u"Mara"_qs));
+    const ContentId sailor
+        = add(std::make_unique<Entity>(ContentId::create(), iw::core::foundation::CategoryId::create(), u"Ines"_qs));
+    auto born = std::make_unique<Entity>(ContentId::create(), iw::core::foundation::CategoryId::create(), u"Old"_qs);
+    born->setBirthInstant(2 * kDay);
+    const ContentId elder = add(std::move(born));
     const ContentId map = add(std::make_unique<iw::core::map::Map>(ContentId::create(), u"Coast"_qs));
     const ContentId timeline = addTimeline(u"Main"_qs);
     const ContentId linked = addEvent(timeline, u"Landing"_qs, 10 * kDay);
     workspace->project().objectAs<TimelineEvent>(linked)->setSceneIds({ scene });
+    workspace->project().objectAs<TimelineEvent>(linked)->setParticipants({ sailor });
     open();
     QSignalSpy rebuilt(panel.get(), &TimelinePanel::laneArrangementChanged);
 
@@ -1452,23 +1463,203 @@ TEST_F(TimelinePanelTest, OutsideChangesRebuildTheViewOnlyForObjectsItIsDrawnFro
         const char *name;
         ObjectChanges changes;
         bool rebuilds;
+        bool rechecks;
     };
     const Case cases[] = {
-        { "a document no event links", { {}, {}, { notes } }, false },
-        { "a document added", { { later }, {}, {} }, false },
-        { "a scene an event links", { {}, {}, { scene } }, true },
-        { "an event", { {}, {}, { linked } }, true },
-        { "a timeline", { {}, {}, { timeline } }, true },
-        { "an entity", { {}, {}, { person } }, true },
-        { "a map", { {}, {}, { map } }, true },
-        { "a removal of any object", { {}, { notes }, {} }, true },
+        { "a document no event links", { {}, {}, { notes } }, false, false },
+        { "a document added", { { later }, {}, {} }, false, false },
+        { "a scene an event links", { {}, {}, { scene } }, true, true },
+        { "an event", { {}, {}, { linked } }, true, true },
+        { "a timeline", { {}, {}, { timeline } }, true, true },
+        { "an entity nothing shows or checks", { {}, {}, { person } }, false, false },
+        { "an entity an event has", { {}, {}, { sailor } }, true, true },
+        { "an entity with a lifespan", { {}, {}, { elder } }, true, false },
+        { "a map", { {}, {}, { map } }, false, true },
+        { "a removal of any object", { {}, { notes }, {} }, true, true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        QTRY_VERIFY(!panel->isCheckingConflicts());
         rebuilt.clear();
         panel->takeChanges(c.changes);
         EXPECT_EQ(rebuilt.count(), c.rebuilds ? 1 : 0);
+        EXPECT_EQ(panel->isCheckingConflicts(), c.rechecks);
     }
+}
+
+// What the panel shows, in text: its lanes with their boxes, the series
+// lanes, the span the content covers and the events listed for assistive
+// technology. The conflict marks are left out: they come from the checks
+// on a worker.
+QStringList followedTimelinePicture(const TimelinePanel &shown)
+{
+    QStringList picture;
+    for (const TimelinePanel::Lane &lane : shown.lanes()) {
+        picture.append(
+            u"lane %1 collapsed=%2 lifespans=%3"_qs.arg(lane.name).arg(lane.collapsed).arg(lane.isLifespanLane));
+        for (const TimelinePanel::EventBox &box : lane.boxes)
+            picture.append(u"  box %1 %2 | %3 | %4 | %5..%6 depth=%7 written=%8 keys=%9"_qs
+                               .arg(box.id.toString(), box.title, box.label, box.details.join(u'/'))
+                               .arg(box.startMinute)
+                               .arg(box.endMinute)
+                               .arg(box.depth)
+                               .arg(box.hasWrittenScene)
+                               .arg(QStringList { box.characterKey, box.locationKey, box.tagKey }.join(u',')));
+    }
+    for (const TimelinePanel::SeriesLane &lane : shown.seriesLanes())
+        picture.append(u"series %1 of %2: %3 points, %4..%5"_qs.arg(lane.name, lane.entityId.toString())
+                           .arg(lane.points.size())
+                           .arg(lane.minValue)
+                           .arg(lane.maxValue));
+    picture.append(u"content %1..%2"_qs.arg(shown.contentStart()).arg(shown.contentEnd()));
+    picture.append(
+        u"lanes %1; series %2; listed %3"_qs.arg(shown.laneNames().join(u','), shown.seriesNames().join(u','))
+            .arg(shown.accessibleEventCount()));
+    return picture;
+}
+
+// Each change, and then its undoing, taken in by the panel as the window
+// hands it over: the panel then shows what one built afresh shows.
+TEST_F(TimelinePanelTest, TakingChangesShowsWhatAFreshPanelShows)
+{
+    using iw::app::events::ObjectChanges;
+    using iw::core::entity::Entity;
+    using iw::core::entity::TimedValue;
+    const auto addEntity = [this](const QString &name) {
+        auto entity = std::make_unique<Entity>(ContentId::create(), iw::core::foundation::CategoryId::create(), name);
+        Entity *added = entity.get();
+        workspace->project().addObject(std::move(entity));
+        return added;
+    };
+    Entity *elder = addEntity(u"Elder"_qs);
+    elder->setBirthInstant(2 * kDay);
+    elder->setDeathInstant(6 * kDay);
+    Entity *plain = addEntity(u"Plain"_qs);
+    Entity *sailor = addEntity(u"Sailor"_qs);
+    Entity *merchant = addEntity(u"Merchant"_qs);
+    merchant->setTimedValues({ { u"gold"_qs, 1 * kDay, u"3"_qs }, { u"gold"_qs, 5 * kDay, u"8"_qs } });
+    const ContentId main = addTimeline(u"Main"_qs);
+    const ContentId landing = addEvent(main, u"Landing"_qs, 10 * kDay, kDay);
+    addEvent(main, u"Storm"_qs, 20 * kDay);
+    workspace->project().objectAs<TimelineEvent>(landing)->setParticipants({ sailor->id() });
+    open();
+    panel->setShowLifespans(true);
+    TimelineEvent *moved = workspace->project().objectAs<TimelineEvent>(landing);
+
+    const auto changed = [](ContentId id) { return ObjectChanges { {}, {}, { id } }; };
+    ContentId feast;
+    struct Step
+    {
+        const char *name;
+        std::function<ObjectChanges()> apply;
+        std::function<ObjectChanges()> undo;
+    };
+    const Step steps[] = {
+        { "an entity with a lifespan renamed",
+            [&] {
+                elder->setName(u"Elder Voss"_qs);
+                return changed(elder->id());
+            },
+            [&] {
+                elder->setName(u"Elder"_qs);
+                return changed(elder->id());
+            } },
+        { "an entity given a lifespan",
+            [&] {
+                plain->setBirthInstant(-3 * kDay);
+                return changed(plain->id());
+            },
+            [&] {
+                plain->setBirthInstant(std::nullopt);
+                return changed(plain->id());
+            } },
+        { "a lifespan left open past the events",
+            [&] {
+                elder->setDeathInstant(std::nullopt);
+                return changed(elder->id());
+            },
+            [&] {
+                elder->setDeathInstant(6 * kDay);
+                return changed(elder->id());
+            } },
+        { "an entity given a series",
+            [&] {
+                plain->setTimedValues({ { u"age"_qs, 0, u"1"_qs }, { u"age"_qs, 9 * kDay, u"2"_qs } });
+                return changed(plain->id());
+            },
+            [&] {
+                plain->setTimedValues({});
+                return changed(plain->id());
+            } },
+        { "an entity with a series renamed",
+            [&] {
+                merchant->setName(u"Trader"_qs);
+                return changed(merchant->id());
+            },
+            [&] {
+                merchant->setName(u"Merchant"_qs);
+                return changed(merchant->id());
+            } },
+        { "a participant renamed",
+            [&] {
+                sailor->setName(u"Captain"_qs);
+                return changed(sailor->id());
+            },
+            [&] {
+                sailor->setName(u"Sailor"_qs);
+                return changed(sailor->id());
+            } },
+        { "an entity nothing shows renamed",
+            [&] {
+                plain->setName(u"Other"_qs);
+                return changed(plain->id());
+            },
+            [&] {
+                plain->setName(u"Plain"_qs);
+                return changed(plain->id());
+            } },
+        { "an event moved",
+            [&] {
+                moved->setStartMinute(30 * kDay);
+                return changed(landing);
+            },
+            [&] {
+                moved->setStartMinute(10 * kDay);
+                return changed(landing);
+            } },
+        { "an event added and taken out",
+            [&] {
+                auto event = std::make_unique<TimelineEvent>(ContentId::create(), main, u"Feast"_qs);
+                event->setStartMinute(15 * kDay);
+                feast = event->id();
+                workspace->project().addObject(std::move(event));
+                return ObjectChanges { { feast }, {}, {} };
+            },
+            [&] {
+                workspace->project().takeObject(feast);
+                return ObjectChanges { {}, { feast }, {} };
+            } },
+    };
+    const auto expectFresh = [this] {
+        TimelinePanel fresh;
+        fresh.resize(panel->size());
+        fresh.setShowLifespans(true);
+        fresh.setWorkspace(workspace.get());
+        EXPECT_EQ(followedTimelinePicture(*panel), followedTimelinePicture(fresh));
+    };
+    const QStringList before = followedTimelinePicture(*panel);
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        panel->noteChanges(step.apply());
+        panel->catchUp();
+        expectFresh();
+        panel->takeChanges(step.undo());
+        expectFresh();
+    }
+    // The steps did show: the renamed lifespan's label, the series lane.
+    EXPECT_EQ(followedTimelinePicture(*panel), before);
+    EXPECT_TRUE(before.join(u'\n').contains(u"Elder"_qs));
+    EXPECT_TRUE(before.join(u'\n').contains(u"series Merchant: gold"_qs));
 }
 
 } // namespace
