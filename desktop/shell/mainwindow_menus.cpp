@@ -12,6 +12,7 @@
 #include "core/document/document.h"
 #include "core/undo/undostack.h"
 #include "desktop/codex/codexcards.h"
+#include "desktop/editor/documenteditor.h"
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/theme/themedicons.h"
 #include "desktop/theme/toolbarentries.h"
