@@ -139,8 +139,11 @@ ContinuityInput continuityInput(const core::project::Project &project, const lib
         input.referents.emplace(id, std::move(referent));
         return true;
     };
-    for (const ContentId &id : project.objectIds()) {
-        const auto *event = project.objectAs<TimelineEvent>(id);
+    // The objects are walked in place, in id order: looking each id up
+    // again, or gathering every id of the libraries first, cost more than
+    // the copying itself on a large project.
+    for (const auto &[id, object] : project.objects()) {
+        const auto *event = dynamic_cast<const TimelineEvent *>(object.get());
         if (!event)
             continue;
         ContinuityInput::Event &copied = input.events.emplace_back();
@@ -156,10 +159,30 @@ ContinuityInput continuityInput(const core::project::Project &project, const lib
         }
         copied.constraints = event->constraints();
     }
-    const std::vector<ContentId> ids = libraries ? libraries->allObjects(project) : project.objectIds();
-    for (const ContentId &id : ids) {
-        const auto *map = dynamic_cast<const core::map::Map *>(resolve(id));
-        if (!map || !(map->travelSpeedPerHour() > 0))
+    // Every map that resolves: the project's own, then each library's that
+    // neither the project nor an earlier library holds under its id.
+    std::vector<const core::map::Map *> maps;
+    const auto addMaps = [&](const core::project::Project &holder, qsizetype before) {
+        for (const auto &[id, object] : holder.objects()) {
+            const auto *map = dynamic_cast<const core::map::Map *>(object.get());
+            if (!map)
+                continue;
+            if (&holder != &project && project.contains(id))
+                continue;
+            const bool shadowed = libraries
+                && std::any_of(libraries->libraries().begin(), libraries->libraries().begin() + before,
+                    [&id](const library::MountedLibrary &earlier) { return earlier.project->contains(id); });
+            if (!shadowed)
+                maps.push_back(map);
+        }
+    };
+    addMaps(project, 0);
+    if (libraries) {
+        for (qsizetype i = 0; i < qsizetype(libraries->libraries().size()); ++i)
+            addMaps(*libraries->libraries()[size_t(i)].project, i);
+    }
+    for (const core::map::Map *map : maps) {
+        if (!(map->travelSpeedPerHour() > 0))
             continue;
         const double speed = map->travelSpeedPerHour();
         for (const auto &route : map->routes()) {

@@ -192,6 +192,54 @@ TEST(TimelineContinuity, LibrariesResolveAndSupplyRoutesButAreNotScanned)
     EXPECT_EQ(findTimelineConflicts(project, nullptr), alone);
 }
 
+// A map id held twice is read where the project, then the libraries in
+// their order, first hold it: a shadowed copy supplies no routes.
+TEST(TimelineContinuity, OnlyTheMapAnIdResolvesToSuppliesRoutes)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<int> projectMaps; // map ids; each without routes
+        // Per library, its maps: id and whether it holds the one fast-enough
+        // North-South route that makes the journey impossible.
+        std::vector<std::vector<std::pair<int, bool>>> libraryMaps;
+        bool travelConflict;
+    };
+    const Case cases[] = {
+        { "a library map of its own id", {}, { { { 42, true } } }, true },
+        { "a library map under the project's id", { 40 }, { { { 40, true } } }, false },
+        { "an earlier library's map under the same id", {}, { { { 41, false } }, { { 41, true } } }, false },
+        { "a later library's map of another id", {}, { { { 41, false } }, { { 43, true } } }, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Project project;
+        addEntityTo(project, 5, "Cara");
+        addEntityTo(project, 10, "North");
+        addEntityTo(project, 11, "South");
+        addEventTo(project, 21, "Dawn", 10, 0, 10, { 5 });
+        addEventTo(project, 22, "Dusk", 11, 50, 10, { 5 });
+        for (int id : c.projectMaps)
+            addMapTo(project, id, 60, {});
+        iw::app::library::MountedLibraries libraries;
+        for (const auto &maps : c.libraryMaps) {
+            auto library = std::make_unique<Project>();
+            for (const auto &[id, route] : maps)
+                addMapTo(*library, id, 60,
+                    route ? std::vector<MapRoute> { { cid(10), cid(11), 100 } } : std::vector<MapRoute> {});
+            iw::app::library::MountedLibrary mounted;
+            mounted.project = std::move(library);
+            mounted.folder = QStringLiteral("/nonexistent/library");
+            libraries.libraries().push_back(std::move(mounted));
+        }
+        std::vector<TimelineConflict> expected;
+        if (c.travelConflict)
+            expected.push_back({ "Cara cannot travel from North to South in time between \"Dawn\" and \"Dusk\".",
+                { cid(21), cid(22) } });
+        EXPECT_EQ(findTimelineConflicts(project, &libraries), expected);
+    }
+}
+
 TEST(TimelineContinuity, ConflictIsAQtMetaType)
 {
     const TimelineConflict conflict { "Text", { cid(3) } };
