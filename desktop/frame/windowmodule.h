@@ -67,12 +67,12 @@ struct DockContribution
     // Builds the panel, once, when the dock is first shown or its panel is
     // first asked for; the window owns what it returns.
     std::function<QWidget *()> create;
-    // The panel's code loads with a library of its own: a saved layout that
-    // shows the dock builds it after the window's first paint, not before.
-    bool buildsAfterFirstPaint = false;
     // The panel is built with the window, not when first shown: its tool
     // bar belongs in the menus and preferences made at start-up.
     bool buildsAtStart = false;
+    // The panel's code loads with a library of its own: a saved layout that
+    // shows the dock builds it after the window's first paint, not before.
+    bool buildsAfterFirstPaint = false;
 };
 
 struct CommandContribution

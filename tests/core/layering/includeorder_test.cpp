@@ -164,7 +164,7 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/plugin", { "core", "app" } },
     // The window's frame: what a feature module declares and what the
     // window offers it. It names no feature.
-    { "desktop/frame", { "core", "app" } },
+    { "desktop/frame", { "core", "app", "desktop/theme" } },
     // The codex panels and dialogs: the entity services and the shared widgets.
     { "desktop/codex", { "core", "app", "desktop/frame", "desktop/theme" } },
     // The document editor shows and edits a body through the text services.
@@ -438,7 +438,7 @@ TEST(IncludeOrder, RulesCatchIncludesAgainstTheOrder)
         { "desktop/panel", { "core", "app", "desktop/chart", "desktop/frame", "desktop/other" } },
         { "desktop/chart", { "core", "app" } },
         { "desktop/other", { "core", "app" } },
-        { "desktop/frame", { "core", "app" } },
+        { "desktop/frame", { "core", "app", "desktop/theme" } },
         { "desktop/shell", { "core", "app", "desktop/panel" } },
     };
     const IncludeRules rules(rows, { { "app/service", "app/store" } }, { { "desktop/panel", "desktop/chart", "why" } });
