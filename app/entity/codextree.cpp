@@ -40,6 +40,26 @@ void codexTreeOrderChildren(CodexNode &node)
         children[row]->row = row;
 }
 
+// Whether `a` comes before its sibling `b` in display order: the ordered
+// ones first by sort index, on an equal index categories before entities,
+// each by name (entities as orderChildren compares them), equal names by id.
+bool codexTreeComesBefore(const CodexNode &a, const CodexNode &b, const QCollator &collator)
+{
+    if ((a.sortIndex == 0) != (b.sortIndex == 0))
+        return a.sortIndex != 0;
+    if (a.sortIndex != b.sortIndex)
+        return a.sortIndex < b.sortIndex;
+    if (a.kind != b.kind)
+        return a.kind == CodexTreeModel::NodeKind::Category;
+    if (a.kind == CodexTreeModel::NodeKind::Category) {
+        const int order = QString::localeAwareCompare(a.label, b.label);
+        return order != 0 ? order < 0 : a.categoryId < b.categoryId;
+    }
+    const int order = a.label.isEmpty() || b.label.isEmpty() ? QString::localeAwareCompare(a.label, b.label)
+                                                             : collator.compare(a.label, b.label);
+    return order != 0 ? order < 0 : a.entityId < b.entityId;
+}
+
 } // namespace
 
 bool categoryLiesBelowThroughEntities(const core::project::Project &project, CategoryId inner, CategoryId outer)
@@ -138,7 +158,39 @@ void CodexTreeModel::showProject(core::project::Project *project)
 
 void CodexTreeModel::followCategories()
 {
-    install(build());
+    // The count of category changes the events go by is the process's, so
+    // the telling also comes for categories read elsewhere (a reload read on
+    // a worker, another workspace) and for field definitions: building a
+    // large codex again to find nothing moved is the longer way round.
+    if (!categoriesAsShown())
+        install(build());
+}
+
+bool CodexTreeModel::categoriesAsShown() const
+{
+    if (!m_project)
+        return m_categoryNodes.empty();
+    const auto &taxonomy = m_project->taxonomy();
+    const std::vector<CategoryId> ids = taxonomy.categoryIds();
+    if (ids.size() != m_categoryNodes.size())
+        return false;
+    return std::all_of(ids.begin(), ids.end(), [&](const CategoryId &id) {
+        const auto shown = m_categoryNodes.find(id);
+        const auto *category = taxonomy.category(id);
+        if (shown == m_categoryNodes.end() || !category)
+            return false;
+        const Node &node = *shown->second;
+        if (node.label != category->name() || node.sortIndex != category->sortIndex())
+            return false;
+        // One shown at the top level with a parent is on a loop or under an
+        // unknown parent: only a build decides where it goes now.
+        const Node &parent = *node.parent;
+        if (&parent == m_root.get())
+            return category->parentId().isNull() && category->parentEntityId().isNull();
+        if (!category->parentId().isNull())
+            return parent.kind == NodeKind::Category && parent.categoryId == category->parentId();
+        return parent.kind == NodeKind::Entity && parent.entityId == category->parentEntityId();
+    });
 }
 
 void CodexTreeModel::dropProject()
@@ -153,7 +205,7 @@ void CodexTreeModel::takeProject()
     rebuild();
 }
 
-bool CodexTreeModel::reshapes(ContentId id) const
+CodexTreeModel::EntityChange CodexTreeModel::changeOf(ContentId id) const
 {
     const auto *entity = m_project->objectAs<core::entity::Entity>(id);
     const auto shown = m_entityNodes.find(id);
@@ -171,19 +223,21 @@ bool CodexTreeModel::reshapes(ContentId id) const
         label = &filed->label;
         sortIndex = filed->sortIndex;
     }
+    const bool visible = entity && (m_audience.isEmpty() || entity->isVisibleTo(m_audience));
     // An entity the audience does not see stays hidden with all hung under
     // it; one it sees may come to light.
     if (!parent)
-        return entity && (m_audience.isEmpty() || entity->isVisibleTo(m_audience));
-    if (!entity)
-        return true;
+        return visible ? EntityChange::reshaped : EntityChange::none;
+    if (!visible)
+        return EntityChange::reshaped;
     // Filed where it shows: under its category, or at the top level for one
     // whose category is unknown or loops (which a rebuild decides).
     const bool filedAsShown = parent != m_root.get()
         ? parent->kind == NodeKind::Category && parent->categoryId == entity->categoryId()
         : entity->categoryId().isNull();
-    return !filedAsShown || entity->name() != *label || entity->sortIndex() != sortIndex
-        || (!m_audience.isEmpty() && !entity->isVisibleTo(m_audience));
+    if (!filedAsShown || entity->sortIndex() != sortIndex)
+        return EntityChange::reshaped;
+    return entity->name() != *label ? EntityChange::renamed : EntityChange::none;
 }
 
 void CodexTreeModel::takeChanges(const events::ObjectChanges &changes)
@@ -197,13 +251,93 @@ void CodexTreeModel::followObjects(const events::ObjectChanges &changes)
         return;
     // Removing an entity the audience hides brings the categories hung
     // under it to light, so with an audience any removal is looked at.
-    const bool reshaped = std::any_of(changes.added.begin(), changes.added.end(), [this](ContentId id) {
-        return m_project->objectAs<core::entity::Entity>(id);
-    }) || std::any_of(changes.removed.begin(), changes.removed.end(), [this](ContentId id) {
-        return !m_audience.isEmpty() || m_entityNodes.count(id) > 0 || filedUnder(id);
-    }) || std::any_of(changes.changed.begin(), changes.changed.end(), [this](ContentId id) { return reshapes(id); });
-    if (reshaped)
+    bool reshaped = std::any_of(changes.added.begin(), changes.added.end(),
+                        [this](ContentId id) { return m_project->objectAs<core::entity::Entity>(id); })
+        || std::any_of(changes.removed.begin(), changes.removed.end(),
+            [this](ContentId id) { return !m_audience.isEmpty() || m_entityNodes.count(id) > 0 || filedUnder(id); });
+    std::vector<ContentId> renamed;
+    for (std::size_t k = 0; !reshaped && k < changes.changed.size(); ++k) {
+        switch (changeOf(changes.changed[k])) {
+        case EntityChange::none:
+            break;
+        case EntityChange::renamed:
+            renamed.push_back(changes.changed[k]);
+            break;
+        case EntityChange::reshaped:
+            reshaped = true;
+            break;
+        }
+    }
+    if (reshaped) {
         install(build());
+        return;
+    }
+    // A rename moves one row among its siblings: far cheaper than building
+    // the tree again and comparing it with the shown one on a large codex.
+    for (const ContentId &id : renamed)
+        takeRename(id);
+}
+
+void CodexTreeModel::takeRename(ContentId id)
+{
+    const auto *entity = m_project->objectAs<core::entity::Entity>(id);
+    const auto shown = m_entityNodes.find(id);
+    if (shown == m_entityNodes.end()) {
+        // Filed rows are listed by id until their parent is put in order:
+        // nothing the views see moves.
+        if (const Node *under = filedUnder(id)) {
+            auto &filed = const_cast<Node *>(under)->filed;
+            const auto entry
+                = std::find_if(filed.begin(), filed.end(), [&](const Filed &item) { return item.entityId == id; });
+            if (entry != filed.end())
+                entry->label = entity->name();
+        }
+        return;
+    }
+    // The nodes are the model's own; the lookups hold them const only
+    // because const queries fill them.
+    Node &node = const_cast<Node &>(*shown->second);
+    Node &parent = *node.parent;
+    if (!parent.ordered) {
+        // No index below an unordered parent has been given out.
+        node.label = entity->name();
+        return;
+    }
+    Node renamed;
+    renamed.kind = NodeKind::Entity;
+    renamed.entityId = id;
+    renamed.label = entity->name();
+    renamed.sortIndex = node.sortIndex;
+    // The siblings other than the node are in display order: the new row
+    // is the number of them that come before it there.
+    const QCollator collator;
+    auto &children = parent.children;
+    const int from = node.row;
+    int to = 0;
+    for (int last = static_cast<int>(children.size()) - 1; to < last;) {
+        const int middle = to + (last - to) / 2;
+        if (codexTreeComesBefore(*children[middle < from ? middle : middle + 1], renamed, collator))
+            to = middle + 1;
+        else
+            last = middle;
+    }
+    if (to != from) {
+        const QModelIndex parentIndex = indexOfNode(&parent);
+        // Same parent and a row other than its own: the views take it.
+        beginMoveRows(parentIndex, from, from, parentIndex, to > from ? to + 1 : to);
+        if (to > from)
+            std::rotate(children.begin() + from, children.begin() + from + 1, children.begin() + to + 1);
+        else
+            std::rotate(children.begin() + to, children.begin() + from, children.begin() + from + 1);
+        for (int row = std::min(from, to); row <= std::max(from, to); ++row)
+            children[row]->row = row;
+        node.label = std::move(renamed.label);
+        endMoveRows();
+    } else {
+        node.label = std::move(renamed.label);
+    }
+    const QModelIndex changed = indexOfNode(&node);
+    Q_EMIT dataChanged(changed, changed, { Qt::DisplayRole });
 }
 
 const CodexTreeModel::Node *CodexTreeModel::shownNodeLike(const Node &node) const

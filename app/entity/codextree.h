@@ -230,10 +230,24 @@ private:
     void showProject(core::project::Project *project);
     void followObjects(const events::ObjectChanges &changes) override;
     void followCategories() override;
+    // Whether every category of the project has a shown node with its name,
+    // sort index and parent, and no other category node is shown.
+    bool categoriesAsShown() const;
     void dropProject() override;
     void takeProject() override;
-    // Whether the change of an entity may move rows or change a label.
-    bool reshapes(ContentId id) const;
+    // What the change of an entity does to the tree: nothing shown, only
+    // its name (its node is relabelled and moved among its siblings), or
+    // more (the tree is built afresh and the difference told).
+    enum class EntityChange : std::uint8_t {
+        none = 0,
+        renamed = 1,
+        reshaped = 2,
+    };
+    EntityChange changeOf(ContentId id) const;
+    // Takes a renamed entity in: its node relabelled and moved to where a
+    // fresh tree puts it among its siblings, with one row move and one data
+    // change; a filed entity only gets its new label.
+    void takeRename(ContentId id);
     const Node *nodeAt(const QModelIndex &index) const;
     QModelIndex indexOfNode(const Node *node) const;
     // The target of a move onto `parent`: its category or entity id.

@@ -5,6 +5,7 @@
 #include "core/entity/entitycommands.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
+#include "core/taxonomy/field.h"
 #include "core/taxonomy/taxonomy.h"
 #include "core/taxonomy/taxonomycommands.h"
 #include "support/appfixture.h"
@@ -535,6 +536,170 @@ TEST(CodexTreeModelEvents, FollowsStepsUndoAndReload)
                 u"People/|  Ada|  Cyd|Places/"_qs, u"reset 1"_qs },
         },
         [&] { return treeLines(model).join(u'|'); });
+}
+
+// A rename relabels one row and moves it to where a freshly built tree puts
+// it, and its undo moves it back: one row move (none when it stays) and one
+// data change, never a reset, and the index a view holds follows the row.
+TEST(CodexTreeModelEvents, RenameMovesOneRowWhereAFreshTreePutsIt)
+{
+    iw::test::ensureApplication();
+    iw::test::TemporaryUserData userData;
+    const iw::test::DefaultLocale locale;
+    const CategoryId people = treeCategoryId(1), places = treeCategoryId(2), gear = treeCategoryId(3);
+    const ContentId ada = treeEntityId(1), bo = treeEntityId(2), cy = treeEntityId(3), dee = treeEntityId(4),
+                    eve = treeEntityId(5), hub = treeEntityId(6), rome = treeEntityId(7), sword = treeEntityId(8),
+                    lone = treeEntityId(9), mo = treeEntityId(10);
+    iw::test::SavedWorkspace saved([&](Project &p) {
+        p.taxonomy().addCategory(Category(people, u"People"_qs));
+        p.taxonomy().addCategory(Category(places, u"Places"_qs));
+        Category hung(gear, u"Gear"_qs);
+        hung.setParentEntityId(hub);
+        p.taxonomy().addCategory(std::move(hung));
+        p.addObject(std::make_unique<Entity>(ada, people, u"Ada"_qs));
+        p.addObject(std::make_unique<Entity>(bo, people, u"Bo"_qs));
+        p.addObject(std::make_unique<Entity>(cy, people, u"Cy"_qs));
+        p.addObject(std::make_unique<Entity>(dee, people, u"Dee"_qs));
+        auto ordered = std::make_unique<Entity>(eve, people, u"Eve"_qs);
+        ordered->setSortIndex(1);
+        p.addObject(std::move(ordered));
+        p.addObject(std::make_unique<Entity>(hub, places, u"Hub"_qs));
+        p.addObject(std::make_unique<Entity>(rome, places, u"Rome"_qs));
+        p.addObject(std::make_unique<Entity>(sword, gear, u"Sword"_qs));
+        p.addObject(std::make_unique<Entity>(lone, CategoryId(), u"Lone"_qs));
+        p.addObject(std::make_unique<Entity>(mo, CategoryId(), u"Mo"_qs));
+    });
+    Project &project = saved.workspace->project();
+    iw::core::undo::UndoStack &stack = saved.workspace->undoStack();
+    CodexTreeModel model;
+    model.setEvents(&saved.workspace->events());
+    const QString before = treeLines(model).join(u'|');
+    ASSERT_EQ(before, u"People/|  Eve|  Ada|  Bo|  Cy|  Dee|Places/|  Hub|    Gear/|      Sword|  Rome|Lone|Mo"_qs);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    iw::test::ModelSignals told(model);
+    const auto fresh = [&] {
+        CodexTreeModel built;
+        built.setProject(&project);
+        return treeLines(built).join(u'|');
+    };
+
+    const struct
+    {
+        const char *name;
+        ContentId entity;
+        QString newName;
+        QString told;
+    } cases[] = {
+        { "the first to the last", ada, u"Zed"_qs, u"moved 1, data"_qs },
+        { "the last to the first", dee, u"Abe"_qs, u"moved 1, data"_qs },
+        { "to the same place", bo, u"Bob"_qs, u"data"_qs },
+        { "across one sibling", bo, u"Cz"_qs, u"moved 1, data"_qs },
+        { "to a sibling's name, placed by id", ada, u"Cy"_qs, u"moved 1, data"_qs },
+        { "to an empty name", cy, QString(), u"moved 1, data"_qs },
+        { "an ordered entity, which stays first", eve, u"Zoe"_qs, u"data"_qs },
+        { "a category-less entity", lone, u"Zz"_qs, u"moved 1, data"_qs },
+        { "a category-less entity, still after the categories", mo, u"Aa"_qs, u"moved 1, data"_qs },
+        { "an entity a category hangs under, with it", hub, u"Zen"_qs, u"moved 1, data"_qs },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPersistentModelIndex held(model.indexForEntity(c.entity));
+        const QString oldName = model.data(held).toString();
+        stack.push(
+            std::make_unique<iw::core::entity::SetEntityNameCommand>(project.objectAs<Entity>(c.entity), c.newName));
+        EXPECT_EQ(told.take(), c.told);
+        EXPECT_EQ(treeLines(model).join(u'|'), fresh());
+        EXPECT_EQ(QModelIndex(held), model.indexForEntity(c.entity));
+        EXPECT_EQ(model.data(held).toString(), c.newName);
+
+        stack.undo();
+        EXPECT_EQ(told.take(), c.told);
+        EXPECT_EQ(treeLines(model).join(u'|'), before);
+        EXPECT_EQ(QModelIndex(held), model.indexForEntity(c.entity));
+        EXPECT_EQ(model.data(held).toString(), oldName);
+    }
+}
+
+// Categories are told coarsely, and also for categories read elsewhere and
+// for field definitions; the tree changes exactly where a freshly built one
+// differs, each step and its undo.
+TEST(CodexTreeModelEvents, CategoryTellingChangesOnlyWhatAFreshTreeShowsOtherwise)
+{
+    iw::test::ensureApplication();
+    iw::test::TemporaryUserData userData;
+    const iw::test::DefaultLocale locale;
+    const CategoryId people = treeCategoryId(1), places = treeCategoryId(2), gear = treeCategoryId(3);
+    const ContentId ada = treeEntityId(1), rome = treeEntityId(2);
+    iw::test::SavedWorkspace saved([&](Project &p) {
+        p.taxonomy().addCategory(Category(people, u"People"_qs));
+        p.taxonomy().addCategory(Category(places, u"Places"_qs));
+        Category hung(gear, u"Gear"_qs);
+        hung.setParentEntityId(ada);
+        p.taxonomy().addCategory(std::move(hung));
+        p.addObject(std::make_unique<Entity>(ada, people, u"Ada"_qs));
+        p.addObject(std::make_unique<Entity>(rome, places, u"Rome"_qs));
+    });
+    iw::core::taxonomy::Taxonomy &taxonomy = saved.workspace->project().taxonomy();
+    iw::core::undo::UndoStack &stack = saved.workspace->undoStack();
+    CodexTreeModel model;
+    model.setEvents(&saved.workspace->events());
+    const QString before = treeLines(model).join(u'|');
+    ASSERT_EQ(before, u"People/|  Ada|    Gear/|Places/|  Rome"_qs);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    iw::test::ModelSignals told(model);
+    const auto fresh = [&] {
+        CodexTreeModel built;
+        built.setProject(&saved.workspace->project());
+        return treeLines(built).join(u'|');
+    };
+
+    const struct
+    {
+        const char *name;
+        std::function<void()> act;
+        QString told;
+        QString toldOnUndo; // empty: nothing to undo
+    } cases[] = {
+        { "a category of another taxonomy",
+            [&] {
+                Category elsewhere(treeCategoryId(9), u"Elsewhere"_qs);
+                elsewhere.setParentId(people);
+                saved.workspace->events().catchUp();
+            },
+            u"nothing"_qs, QString() },
+        { "a field defined",
+            [&] {
+                stack.push(std::make_unique<iw::core::taxonomy::AddFieldCommand>(&taxonomy, people,
+                    iw::core::taxonomy::Field(u"age"_qs, u"Age"_qs, iw::core::taxonomy::FieldType::number)));
+            },
+            u"nothing"_qs, u"nothing"_qs },
+        { "a rename that reorders",
+            [&] {
+                stack.push(
+                    std::make_unique<iw::core::taxonomy::RenameCategoryCommand>(&taxonomy, places, u"Attics"_qs));
+            },
+            u"moved 1, data"_qs, u"moved 1, data"_qs },
+        { "a hung category moved to a category",
+            [&] { stack.push(std::make_unique<iw::core::taxonomy::ReparentCategoryCommand>(&taxonomy, gear, places)); },
+            u"moved 1"_qs, u"moved 1"_qs },
+        { "a new category",
+            [&] {
+                stack.push(std::make_unique<iw::core::taxonomy::AddCategoryCommand>(
+                    &taxonomy, Category(treeCategoryId(4), u"Things"_qs)));
+            },
+            u"inserted 1"_qs, u"removed 1"_qs },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_EQ(told.take(), c.told);
+        EXPECT_EQ(treeLines(model).join(u'|'), fresh());
+        if (!c.toldOnUndo.isEmpty()) {
+            stack.undo();
+            EXPECT_EQ(told.take(), c.toldOnUndo);
+            EXPECT_EQ(treeLines(model).join(u'|'), before);
+        }
+    }
 }
 
 namespace {
