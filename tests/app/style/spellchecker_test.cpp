@@ -285,6 +285,44 @@ TEST(SpellChecker, EveryListedWordIsFound)
     }
 }
 
+// A checker that takes another's list knows that list and the words added to
+// it before, suggests them (they pass its filter, however long they are),
+// and keeps them when it takes a list again; the other checker's own added
+// words stay with it.
+TEST(SpellChecker, ATakenListKeepsTheWordsAddedBefore)
+{
+    WordSetSpellChecker source = checkerWith({ QStringLiteral("tide"), QStringLiteral("harbour") });
+    source.addWord(QStringLiteral("zorbl"));
+    WordSetSpellChecker checker;
+    checker.addWord(QStringLiteral("Glimmerfax"));
+    checker.addWord(QStringLiteral("stormwardenship"));
+    EXPECT_FALSE(checker.hasWordList());
+    checker.takeWordList(source);
+    EXPECT_TRUE(checker.hasWordList());
+    struct Case
+    {
+        const char *name;
+        const char16_t *word;
+        bool correct;
+    };
+    const Case cases[] = {
+        { "added before", u"glimmerfax", true },
+        { "listed", u"Harbour", true },
+        { "neither", u"wrxte", false },
+        { "added to the other checker", u"zorbl", false },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(checker.isCorrect(c.word), c.correct) << c.name;
+    EXPECT_EQ(checker.suggestions(u"Stormwardnship", 3), QStringList { QStringLiteral("Stormwardenship") });
+    EXPECT_EQ(checker.suggestions(u"harbuor", 3), QStringList { QStringLiteral("harbour") });
+    EXPECT_FALSE(source.isCorrect(u"glimmerfax"));
+
+    checker.takeWordList(checkerWith({ QStringLiteral("lantern") }));
+    EXPECT_TRUE(checker.isCorrect(u"glimmerfax"));
+    EXPECT_TRUE(checker.isCorrect(u"lantern"));
+    EXPECT_FALSE(checker.isCorrect(u"harbour"));
+}
+
 // A list given in any order, with repeats, knows exactly its own words:
 // none of the words between them in sorted order slips in.
 TEST(SpellChecker, AListInAnyOrderKnowsExactlyItsWords)
