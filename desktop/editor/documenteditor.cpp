@@ -49,7 +49,8 @@ void DocumentEditor::prepareWordList()
 
 void DocumentEditor::waitForWordList()
 {
-    m_spellChecker.list().waitForFinished();
+    app::style::SharedWordListFuture list = m_spellChecker.list();
+    list.waitForFinished();
     takeWordList();
 }
 

@@ -61,7 +61,7 @@ TEST(SharedListSpellChecker, NoListLeavesCheckingOff)
 TEST(SharedListSpellChecker, TheEnglishListIsMadeOnce)
 {
     const SharedWordListFuture first = englishWordList();
-    const SharedWordListFuture second = englishWordList();
+    SharedWordListFuture second = englishWordList();
     second.waitForFinished();
     ASSERT_TRUE(first.isResultReadyAt(0));
     EXPECT_EQ(first.resultAt(0), second.resultAt(0));
