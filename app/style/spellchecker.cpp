@@ -386,6 +386,23 @@ void WordSetSpellChecker::finishWords(ListBuilder &builder)
     }
 }
 
+void WordSetSpellChecker::takeWordList(const WordSetSpellChecker &list)
+{
+    m_packedWords = list.m_packedWords;
+    m_blockStarts = list.m_blockStarts;
+    m_blockPrefixes = list.m_blockPrefixes;
+    m_wordCount = list.m_wordCount;
+    // The other checker's filter and longest word may count words added to
+    // it as well: a filter that lets a few more strings through and a longer
+    // longest word only cost lookups, never a wrong answer.
+    m_filter = list.m_filter;
+    m_longestWord = list.m_longestWord;
+    for (const QString &word : std::as_const(m_addedWords)) {
+        addToFilter(word);
+        m_longestWord = std::max(m_longestWord, word.size());
+    }
+}
+
 QByteArrayView WordSetSpellChecker::blockFirstWord(qsizetype block) const
 {
     const char *at = m_packedWords.constData() + m_blockStarts.at(block);

@@ -44,6 +44,13 @@ public:
     // The same for UTF-8 text, as the embedded list is stored: decoded a line
     // at a time, never as a whole.
     void setWordLines(QByteArrayView utf8);
+    // Replaces the word list with the one `list` holds, shared rather than
+    // copied; the words added here stay known, those added to `list` are not
+    // taken. Cheap enough for the GUI thread: no word is decoded or sorted
+    // again. `list` must not change meanwhile (another thread may read it).
+    void takeWordList(const WordSetSpellChecker &list);
+    // Whether a list was set or taken (an empty one too).
+    bool hasWordList() const { return !m_filter.empty(); }
     // Adds the word lower-cased (untrimmed) to the writer's words.
     void addWord(QString word) override;
     // Case never matters; a word with an apostrophe is also correct when it

@@ -18,8 +18,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QFutureWatcher>
 #include <QtCore/QStringListModel>
-#include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
 #include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QImage>
@@ -33,7 +33,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 namespace iw::desktop::editor {
@@ -43,29 +42,25 @@ using core::document::Document;
 using core::document::DocumentKind;
 using core::foundation::ContentId;
 
-namespace {
-
-// The English word list is the same for every editor: decoded and hashed
-// once, then shared by the copies (the writer's own words stay apart).
-const app::style::WordSetSpellChecker &englishSpellChecker()
-{
-    static const app::style::WordSetSpellChecker checker = [] {
-        app::style::WordSetSpellChecker made;
-        made.setWordLines(app::style::embeddedEnglishWordBytes());
-        return made;
-    }();
-    return checker;
-}
-
-} // namespace
-
 void DocumentEditor::prepareWordList()
 {
-    static std::once_flag started;
-    std::call_once(started, [] { QThreadPool::globalInstance()->start([] { englishSpellChecker(); }); });
+    app::style::englishWordList();
 }
 
-DocumentEditor::DocumentEditor(QWidget *parent) : QTextEdit(parent)
+void DocumentEditor::waitForWordList()
+{
+    app::style::SharedWordListFuture list = m_spellChecker.list();
+    list.waitForFinished();
+    takeWordList();
+}
+
+void DocumentEditor::takeWordList()
+{
+    if (m_spellChecker.takeListIfReady())
+        recheckSpelling();
+}
+
+DocumentEditor::DocumentEditor(QWidget *parent) : QTextEdit(parent), m_spellChecker(app::style::englishWordList())
 {
     setObjectName(QStringLiteral("documentEditor"));
     setAccessibleName(tr("Document editor"));
@@ -80,8 +75,18 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QTextEdit(parent)
     document()->documentLayout()->registerHandler(FootnoteRefObjectType, m_footnoteObject);
     m_footnoteObject->setNumbers(&m_footnoteNumbers);
 
-    m_spellChecker = englishSpellChecker();
+    // The window is not held up for the word list, which decodes on the
+    // pool meanwhile: until it arrives every word counts as correct, and the
+    // text is checked again when it does.
     loadUserDictionary();
+    if (!m_spellChecker.takeListIfReady()) {
+        auto *watcher = new QFutureWatcher<app::style::SharedWordList>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+            takeWordList();
+            watcher->deleteLater();
+        });
+        watcher->setFuture(m_spellChecker.list());
+    }
 
     setEnabled(false);
     setPlaceholderText(tr("Select or create a document to start writing."));

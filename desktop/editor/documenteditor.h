@@ -2,7 +2,7 @@
 
 #include "app/document/mentionindex.h"
 #include "app/markup/markdownchunks.h"
-#include "app/style/spellchecker.h"
+#include "app/style/sharedlistspellchecker.h"
 #include "core/foundation/id.h"
 #include "desktop/frame/poolrun.h"
 
@@ -126,7 +126,7 @@ public:
 
     ProofreadingHighlighter *proofreadingHighlighter() const { return m_proofreadingHighlighter; }
     MarkdownHighlighter *markdownHighlighter() const { return m_markdownHighlighter; }
-    app::style::WordSetSpellChecker &spellChecker() { return m_spellChecker; }
+    app::style::SharedListSpellChecker &spellChecker() { return m_spellChecker; }
 
     // Embeds and footnote references.
     void rebuildEmbeds();
@@ -174,9 +174,12 @@ public:
     void loadUserDictionary();
     static QString userDictionaryPath();
     // Starts decoding the English word list every editor shares on a pool
-    // thread, once per program, so the first editor built finds it ready
-    // or nearly so. An editor built meanwhile waits for it.
+    // thread, once per program. An editor built meanwhile shows its text at
+    // once, takes the list when it arrives and checks its text again then.
     static void prepareWordList();
+    // Waits for the shared list and takes it now: for the self-test, which
+    // needs it, never on the way to showing the window.
+    void waitForWordList();
     void setSpellCheckEnabled(bool on);
     void setStyleSuppressions(app::style::StyleSuppressions *suppressions);
     void setAutoCorrect(bool on);
@@ -369,7 +372,7 @@ private:
     bool m_loading = false;
     QString m_editorFontFamily;
     int m_editorFontSize = 0;
-    app::style::WordSetSpellChecker m_spellChecker;
+    app::style::SharedListSpellChecker m_spellChecker;
     bool m_spellCheckEnabled = true;
     app::style::StyleSuppressions *m_styleSuppressions = nullptr;
     ProofreadingHighlighter *m_proofreadingHighlighter = nullptr;
@@ -388,6 +391,11 @@ private:
     std::shared_ptr<CodexNames> m_codexNames;
     frame::PoolRun m_codexNamesRun;
     void takeCodexNames(const std::shared_ptr<CodexNames> &names);
+    // Checks the shown text again after the checker learnt words: a long
+    // text a slice at a time.
+    void recheckSpelling();
+    // Takes the word list when it has arrived, and checks the text again.
+    void takeWordList();
     std::vector<MentionRange> m_mentions;
     bool m_centeredCaretMode = false;
     bool m_focusMode = false;

@@ -228,8 +228,11 @@ void DocumentEditor::takeCodexNames(const std::shared_ptr<CodexNames> &names)
     for (const QString &name : names->completer)
         completer.append(name);
     m_completerModel->setStringList(completer);
-    // The shown text is checked again for the words now known; a long one
-    // a slice at a time.
+    recheckSpelling();
+}
+
+void DocumentEditor::recheckSpelling()
+{
     if (document()->characterCount() > kProofreadLaterFrom && m_proofreadingHighlighter->document()) {
         m_proofreadingHighlighter->setDeferring(true);
         m_proofreadingHighlighter->setDeferring(false);

@@ -304,6 +304,8 @@ bool DocumentEditor::selfTestProofreadingMenu()
         qWarning("selftest: the editor is not in a state that underlines anything");
         return false;
     }
+    // A misspelling is offered only once the word list is in.
+    waitForWordList();
     struct Case
     {
         const char *description;

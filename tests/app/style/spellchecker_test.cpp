@@ -1,9 +1,11 @@
+#include "app/style/sharedlistspellchecker.h"
 #include "app/style/spellchecker.h"
 
 #include "styletestsupport.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QPromise>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
@@ -285,6 +287,44 @@ TEST(SpellChecker, EveryListedWordIsFound)
     }
 }
 
+// A checker that takes another's list knows that list and the words added to
+// it before, suggests them (they pass its filter, however long they are),
+// and keeps them when it takes a list again; the other checker's own added
+// words stay with it.
+TEST(SpellChecker, ATakenListKeepsTheWordsAddedBefore)
+{
+    WordSetSpellChecker source = checkerWith({ QStringLiteral("tide"), QStringLiteral("harbour") });
+    source.addWord(QStringLiteral("zorbl"));
+    WordSetSpellChecker checker;
+    checker.addWord(QStringLiteral("Glimmerfax"));
+    checker.addWord(QStringLiteral("stormwardenship"));
+    EXPECT_FALSE(checker.hasWordList());
+    checker.takeWordList(source);
+    EXPECT_TRUE(checker.hasWordList());
+    struct Case
+    {
+        const char *name;
+        const char16_t *word;
+        bool correct;
+    };
+    const Case cases[] = {
+        { "added before", u"glimmerfax", true },
+        { "listed", u"Harbour", true },
+        { "neither", u"wrxte", false },
+        { "added to the other checker", u"zorbl", false },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(checker.isCorrect(c.word), c.correct) << c.name;
+    EXPECT_EQ(checker.suggestions(u"Stormwardnship", 3), QStringList { QStringLiteral("Stormwardenship") });
+    EXPECT_EQ(checker.suggestions(u"harbuor", 3), QStringList { QStringLiteral("harbour") });
+    EXPECT_FALSE(source.isCorrect(u"glimmerfax"));
+
+    checker.takeWordList(checkerWith({ QStringLiteral("lantern") }));
+    EXPECT_TRUE(checker.isCorrect(u"glimmerfax"));
+    EXPECT_TRUE(checker.isCorrect(u"lantern"));
+    EXPECT_FALSE(checker.isCorrect(u"harbour"));
+}
+
 // A list given in any order, with repeats, knows exactly its own words:
 // none of the words between them in sorted order slips in.
 TEST(SpellChecker, AListInAnyOrderKnowsExactlyItsWords)
@@ -387,4 +427,69 @@ TEST(SpellChecker, FirstSuggestionAmongHunspells)
     // "exitance" is in the list and one deletion away, where hunspell's
     // "existence" needs a replacement that changes the letters more.
     EXPECT_EQ(misses, QStringList { QStringLiteral("existance>exitance") });
+}
+
+namespace {
+
+SharedWordList listOf(const QStringList &words)
+{
+    auto list = std::make_shared<WordSetSpellChecker>();
+    list->setWords(words);
+    return list;
+}
+
+} // namespace
+
+// Before its list arrives the checker flags nothing; the writer's words added
+// meanwhile are still known once it is taken, and it is taken only once.
+TEST(SharedListSpellChecker, WordsAddedBeforeTheListStayKnown)
+{
+    QPromise<SharedWordList> promise;
+    promise.start();
+    SharedListSpellChecker checker(promise.future());
+    checker.addWord(QStringLiteral("glimmerfax"));
+    EXPECT_TRUE(checker.isCorrect(u"wrxte"));
+    EXPECT_TRUE(checker.suggestions(u"wrxte", 5).isEmpty());
+    EXPECT_FALSE(checker.takeListIfReady());
+    EXPECT_FALSE(checker.hasList());
+
+    promise.addResult(listOf({ QStringLiteral("write"), QStringLiteral("harbour") }));
+    promise.finish();
+    EXPECT_TRUE(checker.takeListIfReady());
+    EXPECT_TRUE(checker.hasList());
+    EXPECT_FALSE(checker.takeListIfReady());
+    EXPECT_TRUE(checker.isCorrect(u"Glimmerfax"));
+    EXPECT_TRUE(checker.isCorrect(u"harbour"));
+    EXPECT_FALSE(checker.isCorrect(u"wrxte"));
+    EXPECT_EQ(checker.suggestions(u"wrxte", 5), QStringList { QStringLiteral("write") });
+    EXPECT_EQ(checker.suggestions(u"glimerfax", 5), QStringList { QStringLiteral("glimmerfax") });
+}
+
+// Without a future, or with one that ends without a list, checking stays off.
+TEST(SharedListSpellChecker, NoListLeavesCheckingOff)
+{
+    SharedListSpellChecker unbound;
+    EXPECT_FALSE(unbound.takeListIfReady());
+    EXPECT_TRUE(unbound.isCorrect(u"wrxte"));
+
+    QPromise<SharedWordList> promise;
+    promise.start();
+    SharedListSpellChecker checker(promise.future());
+    promise.finish();
+    EXPECT_FALSE(checker.takeListIfReady());
+    EXPECT_TRUE(checker.isCorrect(u"wrxte"));
+}
+
+// The embedded list is decoded once for every checker of the program.
+TEST(SharedListSpellChecker, TheEnglishListIsMadeOnce)
+{
+    const SharedWordListFuture first = englishWordList();
+    SharedWordListFuture second = englishWordList();
+    second.waitForFinished();
+    ASSERT_TRUE(first.isResultReadyAt(0));
+    EXPECT_EQ(first.resultAt(0), second.resultAt(0));
+    SharedListSpellChecker checker(first);
+    EXPECT_TRUE(checker.takeListIfReady());
+    EXPECT_TRUE(checker.isCorrect(u"lighthouse"));
+    EXPECT_FALSE(checker.isCorrect(u"lighthuose"));
 }

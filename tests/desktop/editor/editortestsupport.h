@@ -4,6 +4,7 @@
 // with documents added to it, and an editor shown on the screen (offscreen)
 // that exposes the mime-data and resource entry points Qt calls.
 
+#include "app/style/sharedlistspellchecker.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/project/project.h"
@@ -82,6 +83,14 @@ protected:
     };
     FreshDictionary freshDictionary;
     QString outside() const { return m_dir.path(); }
+
+    // An editor takes the shared word list when it arrives; these tests
+    // check spelling from the first line, so the editor is built after it.
+    struct WordListReady
+    {
+        WordListReady() { app::style::englishWordList().waitForFinished(); }
+    };
+    WordListReady wordListReady;
 
     std::unique_ptr<app::workspace::Workspace> workspace;
     TestEditor editor;
