@@ -246,38 +246,6 @@ QByteArray stampRecord(const QString &path, const filestore::FileStamp &stamp)
     return record;
 }
 
-bool sameRecord(const filestore::FileStamp &a, const filestore::FileStamp &b)
-{
-    return a.size == b.size && a.modifiedNs == b.modifiedNs && a.changedNs == b.changedNs && a.inode == b.inode;
-}
-
-// Moves sums from the stamps before to the stamps now.
-void moveSums(FolderStampsSums &sums, const QHash<QString, filestore::FileStamp> &before,
-    const QHash<QString, filestore::FileStamp> &now)
-{
-    if (now.isSharedWith(before))
-        return;
-    qsizetype kept = 0;
-    for (auto it = now.cbegin(); it != now.cend(); ++it) {
-        const auto old = before.constFind(it.key());
-        if (old == before.cend()) {
-            sums.add(it.key(), it.value());
-            continue;
-        }
-        ++kept;
-        if (!sameRecord(old.value(), it.value())) {
-            sums.remove(it.key(), old.value());
-            sums.add(it.key(), it.value());
-        }
-    }
-    if (kept == before.size())
-        return;
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        if (!now.contains(it.key()))
-            sums.remove(it.key(), it.value());
-    }
-}
-
 } // namespace
 
 FolderStampsSums FolderStampsSums::of(
@@ -321,22 +289,6 @@ QString folderStampsDigest(const filestore::StampSnapshot &textStamps, const fil
     // A sum of one hash per file: the order the files were seen in does not
     // matter, and each file moves it.
     return FolderStampsSums::of(textStamps, hashStamps).digest();
-}
-
-FolderStampsSums FolderStampsMemo::sums(
-    const filestore::StampSnapshot &textStamps, const filestore::StampSnapshot &hashStamps)
-{
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_known) {
-        m_sums = FolderStampsSums::of(textStamps, hashStamps);
-        m_known = true;
-    } else {
-        moveSums(m_sums, m_textStamps, textStamps.stamps);
-        moveSums(m_sums, m_hashStamps, hashStamps.stamps);
-    }
-    m_textStamps = textStamps.stamps;
-    m_hashStamps = hashStamps.stamps;
-    return m_sums;
 }
 
 namespace {

@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 namespace iw::app::persistence {
@@ -107,23 +106,6 @@ private:
     quint64 m_count = 0;
     quint64 m_first = 0;
     quint64 m_second = 0;
-};
-
-// The sums of the stamps last asked for, with those stamps (shared, not
-// copied): stamps that differ from them in a few files cost a look-up per
-// file and a hash per difference, stamps that are the very same nothing.
-// Safe to use from several threads.
-class FolderStampsMemo
-{
-public:
-    FolderStampsSums sums(const filestore::StampSnapshot &textStamps, const filestore::StampSnapshot &hashStamps);
-
-private:
-    std::mutex m_mutex;
-    bool m_known = false;
-    QHash<QString, filestore::FileStamp> m_textStamps;
-    QHash<QString, filestore::FileStamp> m_hashStamps;
-    FolderStampsSums m_sums;
 };
 
 // The desktop's paths ("workingcopies") and the server's ("workingcopies-mcp")

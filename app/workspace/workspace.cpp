@@ -502,6 +502,9 @@ struct Workspace::PlanWrite
     QString bundleDigest;
     std::shared_ptr<const persistence::ArchiveLayout> bundleLayout;
     filestore::Snapshots packedPending;
+    // Files written outside saves that were gone again when the file was
+    // packed, and so were taken out of it.
+    QStringList packedRemoved;
 };
 
 // Where a single-file project's save writes, and what it expects to find
@@ -516,10 +519,13 @@ struct Workspace::BundleTarget
     QString digest;
     std::shared_ptr<const persistence::ArchiveLayout> layout;
     QStringList pending;
+    // The workspace's stamp tables, shared: the target is gone before the
+    // workspace takes in what the save wrote, so that taking it in does not
+    // copy them. Only the stamps of the files the save changes are looked up.
     filestore::StampSnapshot textStamps;
     filestore::StampSnapshot hashStamps;
-    // The sums of the stamps at the last save, which this one moves.
-    std::shared_ptr<FolderStampsMemo> stampsMemo;
+    // Their sums, which this save moves by the files it changes.
+    FolderStampsSums sums;
 };
 
 struct Workspace::PendingSave
@@ -564,7 +570,7 @@ Workspace::BundleTarget Workspace::bundleTarget() const
         target.pending.append(path);
     target.textStamps = m_textStamps;
     target.hashStamps = m_hashStamps;
-    target.stampsMemo = m_stampsMemo;
+    target.sums = stampSums();
     return target;
 }
 
@@ -606,8 +612,10 @@ Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persis
     for (const QString &path : target.pending) {
         const filestore::FileRead read = filestore::readFileAndStamp(root.filePath(path));
         if (!read.ok) {
-            if (!QFileInfo::exists(root.filePath(path)))
+            if (!QFileInfo::exists(root.filePath(path))) {
                 changes.removed.append(path);
+                write.packedRemoved.append(path);
+            }
             continue;
         }
         changes.written.insert(path, read.bytes);
@@ -696,8 +704,7 @@ Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persis
         for (auto it = write.packedPending.hashStamps.stamps.cbegin();
              it != write.packedPending.hashStamps.stamps.cend(); ++it)
             hashChanges.insert(it.key(), it.value());
-        FolderStampsSums sums = target.stampsMemo ? target.stampsMemo->sums(target.textStamps, target.hashStamps)
-                                                  : FolderStampsSums::of(target.textStamps, target.hashStamps);
+        FolderStampsSums sums = target.sums;
         const auto apply = [&sums](const QHash<QString, std::optional<filestore::FileStamp>> &changed,
                                const QHash<QString, filestore::FileStamp> &before) {
             for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
@@ -756,7 +763,7 @@ Result<void> Workspace::takeInCommit(
         // moves the records (objects changed and changed back).
         if (!committed.ok() || !plan.steps.empty())
             return committed;
-        persistence::recordCommit(plan, {}, m_savedObjects, m_textSnapshot, m_textStamps);
+        recordCommitted(plan, {});
     } else if (isBundled()) {
         // The file is the project: once it was replaced, every step counts as
         // done, whether or not the working folder followed.
@@ -766,17 +773,26 @@ Result<void> Workspace::takeInCommit(
             if (done.count(&step) == 0)
                 outcome.done.push_back(&step);
         }
-        persistence::recordCommit(plan, outcome, m_savedObjects, m_textSnapshot, m_textStamps);
+        recordCommitted(plan, outcome);
         for (const persistence::SaveStep &step : plan.steps)
             m_capturedBases.remove(step.relativePath);
+        // In the order the marker's sums took them: the removed files, then
+        // the files packed.
+        for (const QString &path : write.packedRemoved) {
+            m_textSnapshot.remove(path);
+            m_hashSnapshot.remove(path);
+            putStamp(m_textStamps, path, std::nullopt);
+            putStamp(m_hashStamps, path, std::nullopt);
+            m_pendingBundlePaths.erase(path);
+        }
         for (auto it = write.packedPending.texts.cbegin(); it != write.packedPending.texts.cend(); ++it) {
             m_textSnapshot.insert(it.key(), it.value());
-            m_textStamps.stamps.insert(it.key(), write.packedPending.textStamps.stamps.value(it.key()));
+            putStamp(m_textStamps, it.key(), write.packedPending.textStamps.stamps.value(it.key()));
             m_pendingBundlePaths.erase(it.key());
         }
         for (auto it = write.packedPending.hashes.cbegin(); it != write.packedPending.hashes.cend(); ++it) {
             m_hashSnapshot.insert(it.key(), it.value());
-            m_hashStamps.stamps.insert(it.key(), write.packedPending.hashStamps.stamps.value(it.key()));
+            putStamp(m_hashStamps, it.key(), write.packedPending.hashStamps.stamps.value(it.key()));
             m_pendingBundlePaths.erase(it.key());
         }
         m_bundleStamp = write.bundleStamp;
@@ -787,7 +803,7 @@ Result<void> Workspace::takeInCommit(
         // What was written before a failure is this program's own: the
         // records must hold it, or the next save would take it for another
         // program's change.
-        persistence::recordCommit(plan, write.outcome, m_savedObjects, m_textSnapshot, m_textStamps);
+        recordCommitted(plan, write.outcome);
         for (const persistence::SaveStep *step : write.outcome.done)
             m_capturedBases.remove(step->relativePath);
     }
@@ -818,7 +834,7 @@ Result<void> Workspace::takeInCommit(
             m_undoStack.markModified();
             return Result<void>::success();
         }
-        persistence::recordCommit(*rest, {}, m_savedObjects, m_textSnapshot, m_textStamps);
+        recordCommitted(*rest, {});
         persistence::keepUnsavedObjects(*m_project, m_savedObjects, m_unsavedIds);
         m_savedRecords = rest->records;
     }
@@ -1058,6 +1074,7 @@ Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundl
     if (folderPath != m_folderPath) {
         m_textStamps = {};
         m_hashStamps = {};
+        m_stampSums.reset();
         // The skipped files stay behind in the old folder.
         m_loadReport = {};
     }
@@ -1093,8 +1110,53 @@ Result<void> Workspace::markWorkingFolder() const
     WorkingCopyMarker marker;
     marker.bundlePath = m_bundleFilePath;
     marker.directoryDigest = m_bundleDigest;
-    marker.folderDigest = folderStampsDigest(m_textStamps, m_hashStamps);
+    marker.folderDigest = stampSums().digest();
     return writeWorkingCopyMarker(m_folderPath, marker);
+}
+
+const FolderStampsSums &Workspace::stampSums() const
+{
+    if (!m_stampSums)
+        m_stampSums = FolderStampsSums::of(m_textStamps, m_hashStamps);
+    return *m_stampSums;
+}
+
+void Workspace::putStamp(
+    filestore::StampSnapshot &table, const QString &path, const std::optional<filestore::FileStamp> &stamp)
+{
+    const auto old = table.stamps.constFind(path);
+    if (m_stampSums) {
+        if (old != table.stamps.cend())
+            m_stampSums->remove(path, old.value());
+        if (stamp)
+            m_stampSums->add(path, *stamp);
+    }
+    if (stamp)
+        table.stamps.insert(path, *stamp);
+    else
+        table.stamps.remove(path);
+}
+
+void Workspace::recordCommitted(const persistence::SavePlan &plan, const persistence::CommitOutcome &outcome)
+{
+    if (!m_stampSums) {
+        persistence::recordCommit(plan, outcome, m_savedObjects, m_textSnapshot, m_textStamps);
+        return;
+    }
+    // recordCommit sets or removes the text stamps of the files done, and
+    // no other: their stamps before come out of the sums, after go in.
+    std::set<QString> touched;
+    for (const persistence::SaveStep *step : outcome.done)
+        touched.insert(step->relativePath);
+    const auto move = [this, &touched](void (FolderStampsSums::*how)(const QString &, const filestore::FileStamp &)) {
+        for (const QString &path : touched) {
+            if (const auto it = m_textStamps.stamps.constFind(path); it != m_textStamps.stamps.cend())
+                ((*m_stampSums).*how)(path, it.value());
+        }
+    };
+    move(&FolderStampsSums::remove);
+    persistence::recordCommit(plan, outcome, m_savedObjects, m_textSnapshot, m_textStamps);
+    move(&FolderStampsSums::add);
 }
 
 Result<void> Workspace::saveLibraries()
@@ -1399,7 +1461,7 @@ void Workspace::adoptWrittenFile(const QString &relativePath)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
     m_textSnapshot.insert(relativePath, filestore::SnapshotText::compressed(filestore::readWholeFile(file)));
-    m_textStamps.stamps.insert(relativePath, filestore::fileStamp(path));
+    putStamp(m_textStamps, relativePath, filestore::fileStamp(path));
 }
 
 void Workspace::recountUnsavedObjects()
@@ -1474,6 +1536,7 @@ void Workspace::setSnapshots(filestore::Snapshots snapshots)
     m_hashSnapshot = std::move(snapshots.hashes);
     m_textStamps = std::move(snapshots.textStamps);
     m_hashStamps = std::move(snapshots.hashStamps);
+    m_stampSums.reset();
 }
 
 Workspace::LockGuard::~LockGuard()
@@ -1532,6 +1595,7 @@ void Workspace::takeFreshSnapshots(filestore::Snapshots written)
     m_textStamps.takenAtNs = carried.textStamps.takenAtNs;
     m_hashStamps = {};
     m_hashStamps.takenAtNs = carried.hashStamps.takenAtNs;
+    m_stampSums.reset();
     const QString prefix = assets + u'/';
     for (auto it = carried.texts.cbegin(); it != carried.texts.cend(); ++it) {
         m_textSnapshot.insert(prefix + it.key(), it.value());
@@ -1555,6 +1619,7 @@ void Workspace::takeSnapshots(const filestore::Snapshots *written)
         m_hashSnapshot.clear();
         m_textStamps = {};
         m_hashStamps = {};
+        m_stampSums.reset();
         return;
     }
     // One walk; only files whose stamps moved since the last snapshot are

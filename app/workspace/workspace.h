@@ -430,6 +430,15 @@ private:
     void captureBase(core::foundation::ContentId id);
     // Writes the working folder's marker for the snapshots just taken.
     core::foundation::Result<void> markWorkingFolder() const;
+    // The stamp tables' sums, made from every stamp when not known.
+    const FolderStampsSums &stampSums() const;
+    // Sets (nullopt: removes) the stamp of one file in m_textStamps or
+    // m_hashStamps, moving the sums with it.
+    void putStamp(
+        filestore::StampSnapshot &table, const QString &path, const std::optional<filestore::FileStamp> &stamp);
+    // persistence::recordCommit on the workspace's records, moving the sums
+    // by the files the commit wrote or removed.
+    void recordCommitted(const persistence::SavePlan &plan, const persistence::CommitOutcome &outcome);
 
     // planExternalMerge against a remote side already read.
     std::vector<FileMergeResult> planMergeWith(const filestore::TextFiles &remote) const;
@@ -506,9 +515,11 @@ private:
     // conflict test reads only the files whose stamps moved.
     filestore::StampSnapshot m_textStamps;
     filestore::StampSnapshot m_hashStamps;
-    // The sums of those stamps a single-file save marks the working folder
-    // with, kept from one save to the next.
-    std::shared_ptr<FolderStampsMemo> m_stampsMemo = std::make_shared<FolderStampsMemo>();
+    // The sums of both stamp tables (see folderStampsDigest) a single-file
+    // save marks the working folder with: made on first use after the tables
+    // were replaced whole (nullopt until then), then moved by each file a
+    // save or adoptWrittenFile changes, so that no save walks every stamp.
+    mutable std::optional<FolderStampsSums> m_stampSums;
     // Declared after the project and the stack it watches, so it goes first.
     std::unique_ptr<events::ProjectEvents> m_events;
     // Declared last, so it goes first: it reads the project and libraries.

@@ -358,6 +358,90 @@ TEST(SingleFileSave, WorkingFolderStaysAsMarked)
     }
 }
 
+// The working folder's digest is kept from one save to the next and moved
+// only by the files each save changed: after every kind of change, on either
+// path, it is the digest a fresh look at the folder gives, so the next open
+// trusts the folder exactly when it should.
+TEST(SingleFileSave, FolderDigestFollowsEachFileChanged)
+{
+    SingleFileProject p;
+    QTemporaryDir elsewhere;
+    ContentId added;
+    int pass = 0;
+    const auto media = [&] { return QStringLiteral("assets/map-%1.png").arg(pass); };
+    const auto writeMedia = [&](const QByteArray &bytes) {
+        writeFile(QDir(p.ws->folderPath()).filePath(media()), bytes);
+        p.ws->adoptWrittenFile(media());
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        { "an object added",
+            [&] {
+                auto entity
+                    = std::make_unique<entity::Entity>(ContentId::create(), CategoryId(), QStringLiteral("New"));
+                added = entity->id();
+                p.ws->undoStack().push(
+                    std::make_unique<content::AddObjectCommand>(&p.ws->project(), std::move(entity)));
+            } },
+        { "an object changed", [&] { setEntityTag(*p.ws, p.ids[size_t(2 * pass)], QStringLiteral("once")); } },
+        { "the same object changed again",
+            [&] { setEntityTag(*p.ws, p.ids[size_t(2 * pass)], QStringLiteral("twice")); } },
+        { "two changes of one file in one save",
+            [&] {
+                setEntityTag(*p.ws, added, QStringLiteral("first"));
+                setEntityTag(*p.ws, added, QStringLiteral("second"));
+            } },
+        { "an object removed",
+            [&] {
+                p.ws->undoStack().push(
+                    std::make_unique<content::RemoveObjectCommand>(&p.ws->project(), p.ids[size_t(2 * pass + 1)]));
+            } },
+        { "the removal undone", [&] { p.ws->undoStack().undo(); } },
+        { "a media file imported", [&] { writeMedia(QByteArray(300, 'a')); } },
+        { "the media file imported again, rewritten", [&] { writeMedia(QByteArray(500, 'b')); } },
+        { "the media file deleted after it was imported",
+            [&] {
+                writeMedia(QByteArray(700, 'c'));
+                ASSERT_TRUE(QFile::remove(QDir(p.ws->folderPath()).filePath(media())));
+            } },
+        { "read again from the file, then a change",
+            [&] {
+                ASSERT_TRUE(p.ws->reloadFromDisk().ok());
+                setEntityTag(*p.ws, p.ids[size_t(2 * pass)], QStringLiteral("reloaded"));
+            } },
+        { "saved as another file, then a change",
+            [&] {
+                ASSERT_TRUE(p.ws->saveAs(elsewhere.filePath(QStringLiteral("Copy %1.inkwarden").arg(pass))).ok());
+                setEntityTag(*p.ws, p.ids[size_t(2 * pass)], QStringLiteral("copied"));
+            } },
+        { "one more change", [&] { setEntityTag(*p.ws, p.ids[size_t(2 * pass)], QStringLiteral("last")); } },
+    };
+    for (pass = 0; pass < 2; ++pass) {
+        const bool onWorker = pass == 1;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (onWorker ? ", on the worker" : ""));
+            c.change();
+            if (onWorker) {
+                ASSERT_FALSE(p.ws->startSave(nullptr).has_value());
+                const auto finished = p.ws->finishSave();
+                ASSERT_TRUE(finished.has_value() && finished->ok());
+            } else {
+                ASSERT_TRUE(p.ws->save().ok());
+            }
+            const QString folder = p.ws->folderPath();
+            const std::optional<workspace::WorkingCopyMarker> marker = workspace::readWorkingCopyMarker(folder);
+            ASSERT_TRUE(marker.has_value());
+            const filestore::Snapshots stamps = filestore::stampFolder(folder);
+            EXPECT_EQ(marker->folderDigest, workspace::folderStampsDigest(stamps.textStamps, stamps.hashStamps));
+            expectFileHoldsFolder(p.ws->bundleFilePath(), folder);
+        }
+    }
+}
+
 // A working folder that differs from the file it belongs to holds unsaved
 // work only when it loads as a project: one whose files a crash left empty
 // is set aside in a backup, never packed into the file.

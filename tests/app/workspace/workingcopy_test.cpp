@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <optional>
+#include <vector>
 
 // The sums a working folder's marker is made of follow the folder's stamps
 // file by file: moved by the files that changed, they give what hashing
@@ -26,66 +27,76 @@ FileStamp stamp(qint64 size, quint64 inode)
 
 } // namespace
 
-TEST(FolderStampsMemo, MovesWithTheStamps)
+TEST(FolderStampsSums, MoveWithTheStamps)
 {
+    // One file's stamp set (nullopt: the file removed) in the text or the
+    // media table.
+    struct Move
+    {
+        bool text;
+        QString path;
+        std::optional<FileStamp> stamp;
+    };
     struct Case
     {
         const char *name;
-        std::function<void(StampSnapshot &text, StampSnapshot &hash)> change;
+        std::vector<Move> moves;
     };
+    const QString a = QStringLiteral("objects/a.json");
+    const QString b = QStringLiteral("objects/b.json");
+    const QString c = QStringLiteral("objects/c.json");
+    const QString map = QStringLiteral("assets/map.png");
+    FileStamp aTimeMoved = stamp(10, 2);
+    aTimeMoved.modifiedNs += 1;
     const Case cases[] = {
-        { "nothing changed", [](StampSnapshot &, StampSnapshot &) {} },
-        { "one file rewritten",
-            [](StampSnapshot &text, StampSnapshot &) {
-                text.stamps.insert(QStringLiteral("objects/b.json"), stamp(7, 90));
-            } },
-        { "only the time moved",
-            [](StampSnapshot &text, StampSnapshot &) {
-                text.stamps[QStringLiteral("objects/a.json")].modifiedNs += 1;
-            } },
+        { "nothing changed", {} },
+        { "one file rewritten", { { true, b, stamp(7, 90) } } },
+        { "only the time moved", { { true, a, aTimeMoved } } },
         { "a file added and one removed",
-            [](StampSnapshot &text, StampSnapshot &) {
-                text.stamps.insert(QStringLiteral("objects/new.json"), stamp(4, 91));
-                text.stamps.remove(QStringLiteral("objects/c.json"));
-            } },
-        { "every text file removed", [](StampSnapshot &text, StampSnapshot &) { text.stamps.clear(); } },
-        { "a media file replaced",
-            [](StampSnapshot &, StampSnapshot &hash) {
-                hash.stamps.insert(QStringLiteral("assets/map.png"), stamp(900, 92));
-            } },
-        { "the same path among the text files too",
-            [](StampSnapshot &text, StampSnapshot &) {
-                text.stamps.insert(QStringLiteral("assets/map.png"), stamp(800, 93));
-            } },
-        { "a name outside ASCII",
-            [](StampSnapshot &text, StampSnapshot &) {
-                text.stamps.insert(QStringLiteral("objects/Æsir ñ.json"), stamp(5, 94));
-            } },
+            { { true, QStringLiteral("objects/new.json"), stamp(4, 91) }, { true, c, std::nullopt } } },
+        { "one file rewritten twice", { { true, b, stamp(8, 95) }, { true, b, stamp(9, 96) } } },
+        { "every text file removed",
+            { { true, QStringLiteral("project.json"), std::nullopt }, { true, a, std::nullopt },
+                { true, b, std::nullopt }, { true, QStringLiteral("objects/new.json"), std::nullopt } } },
+        { "a media file replaced", { { false, map, stamp(900, 92) } } },
+        { "the same path among the text files too", { { true, map, stamp(800, 93) } } },
+        { "a name outside ASCII", { { true, QStringLiteral("objects/Æsir ñ.json"), stamp(5, 94) } } },
+        { "a file that is not there removed", { { true, QStringLiteral("objects/none.json"), std::nullopt } } },
     };
     StampSnapshot text;
     StampSnapshot hash;
     text.stamps.insert(QStringLiteral("project.json"), stamp(100, 1));
-    text.stamps.insert(QStringLiteral("objects/a.json"), stamp(10, 2));
-    text.stamps.insert(QStringLiteral("objects/b.json"), stamp(20, 3));
-    text.stamps.insert(QStringLiteral("objects/c.json"), stamp(30, 4));
-    hash.stamps.insert(QStringLiteral("assets/map.png"), stamp(500, 5));
+    text.stamps.insert(a, stamp(10, 2));
+    text.stamps.insert(b, stamp(20, 3));
+    text.stamps.insert(c, stamp(30, 4));
+    hash.stamps.insert(map, stamp(500, 5));
 
-    // One memo through every case in turn, as saves one after another use it.
-    workspace::FolderStampsMemo memo;
-    EXPECT_EQ(memo.sums(text, hash).digest(), workspace::folderStampsDigest(text, hash));
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        c.change(text, hash);
+    // One set of sums through every case in turn, as saves one after
+    // another move them: the stamp a file had comes out, its new one goes in.
+    workspace::FolderStampsSums sums = workspace::FolderStampsSums::of(text, hash);
+    EXPECT_EQ(sums.digest(), workspace::folderStampsDigest(text, hash));
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.name);
+        for (const Move &move : each.moves) {
+            StampSnapshot &table = move.text ? text : hash;
+            if (const auto old = table.stamps.constFind(move.path); old != table.stamps.cend())
+                sums.remove(move.path, old.value());
+            if (move.stamp) {
+                sums.add(move.path, *move.stamp);
+                table.stamps.insert(move.path, *move.stamp);
+            } else {
+                table.stamps.remove(move.path);
+            }
+        }
         const QString fresh = workspace::folderStampsDigest(text, hash);
-        EXPECT_EQ(memo.sums(text, hash).digest(), fresh);
+        EXPECT_EQ(sums.digest(), fresh);
         EXPECT_EQ(workspace::FolderStampsSums::of(text, hash).digest(), fresh);
     }
 
     // Taking a file out and putting it back in gives the sums back.
-    workspace::FolderStampsSums sums = workspace::FolderStampsSums::of(text, hash);
     const QString before = sums.digest();
-    sums.remove(QStringLiteral("project.json"), stamp(100, 1));
+    sums.remove(QStringLiteral("objects/Æsir ñ.json"), stamp(5, 94));
     EXPECT_NE(sums.digest(), before);
-    sums.add(QStringLiteral("project.json"), stamp(100, 1));
+    sums.add(QStringLiteral("objects/Æsir ñ.json"), stamp(5, 94));
     EXPECT_EQ(sums.digest(), before);
 }
