@@ -6,6 +6,7 @@
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
+#include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/codex/relationshipgraphpanel.h"
 #include "desktop/frame/navigationservice.h"
@@ -27,6 +28,7 @@ const char *const kPlanning = QT_TRANSLATE_NOOP("CodexModule", "&Planning");
 // The dock titles, as the names above.
 const char *const kPinnedTitle = QT_TRANSLATE_NOOP("CodexModule", "Pinned");
 const char *const kRelationshipsTitle = QT_TRANSLATE_NOOP("CodexModule", "Relationships");
+const char *const kInspectorTitle = QT_TRANSLATE_NOOP("CodexModule", "Inspector");
 
 QString text(const char *source)
 {
@@ -37,9 +39,20 @@ constexpr std::uint32_t everyKind = ~std::uint32_t(0);
 
 } // namespace
 
+CodexModule::~CodexModule()
+{
+    // The connections call back into this module.
+    for (const QMetaObject::Connection &connection : m_eventConnections)
+        QObject::disconnect(connection);
+}
+
 void CodexModule::contribute(frame::ModuleContributions &into)
 {
     using frame::DockPlace;
+    // Built with the window: it shows the codex tree's current row from the
+    // first one on.
+    into.docks.push_back({ inspectorDockName, kWorld, text(kInspectorTitle), text(kWorld), DockPlace::rightLower, true,
+        true, false, [this] { return createInspector(); }, true });
     into.docks.push_back({ pinnedDockName, kPlanning, text(kPinnedTitle), text(kPlanning), DockPlace::leftLower, true,
         false, false, [this] {
             m_pinned = new PinnedPanel;
@@ -76,6 +89,10 @@ void CodexModule::contribute(frame::ModuleContributions &into)
             return m_graph.data();
         } });
 
+    // Which changes concern the shown entity or category the inspector
+    // learns from the events themselves (followEvents).
+    into.following.push_back(
+        { inspectorDockName, frame::kindBit(ObjectKind::entity), true, false, [this] { catchUpInspector(); } });
     into.following.push_back({ pinnedDockName, everyKind, false, true, [this] {
                                   if (m_pinned)
                                       m_pinned->refresh();
@@ -92,6 +109,9 @@ void CodexModule::contribute(frame::ModuleContributions &into)
 
 void CodexModule::bindWorkspace(app::workspace::Workspace *workspace)
 {
+    if (m_inspector)
+        m_inspector->setWorkspace(workspace);
+    followEvents(workspace);
     if (m_pinned)
         m_pinned->setWorkspace(workspace);
     frame::bindPanelWhenShown(context(), relationshipsDockName, m_graph, workspace);
@@ -113,6 +133,7 @@ void CodexModule::defineCommands(frame::ModuleContributions &into)
         { "codex.deleteCategory", &CodexModule::deleteCategory, categoryOnly },
         { "codex.deleteEntity", &CodexModule::deleteEntity, anyEntity },
         { "codex.duplicateEntity", &CodexModule::duplicateEntity, anyEntity },
+        { "codex.editEntityStates", &CodexModule::editEntityStates, anyEntity },
         { "codex.editTags", &CodexModule::editTags, anyEntity },
         { "codex.editVisibility", &CodexModule::editVisibility, anyEntity },
         { "codex.manageEntityTemplates", &CodexModule::manageEntityTemplates, always },
@@ -132,6 +153,7 @@ void CodexModule::defineCommands(frame::ModuleContributions &into)
         { "codex.showInRelationshipGraph", &CodexModule::showInRelationshipGraph, anyEntity },
         { "codex.sortChildren", &CodexModule::sortChildren, always },
         { "codex.splitEntity", &CodexModule::splitEntity, anyEntity },
+        { "codex.tidyUpProperties", &CodexModule::tidyUpProperties, always },
         { "codex.togglePin", &CodexModule::togglePin, anyEntity },
     };
     for (const auto &command : commands) {

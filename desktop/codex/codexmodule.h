@@ -4,7 +4,10 @@
 #include "desktop/frame/windowmodule.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
+
+#include <vector>
 
 class QMenu;
 
@@ -20,6 +23,7 @@ class Field;
 
 namespace iw::desktop::codex {
 
+class CodexInspector;
 class PinnedPanel;
 class RelationshipGraphPanel;
 
@@ -27,6 +31,7 @@ class RelationshipGraphPanel;
 // and the Windows menu).
 inline constexpr char pinnedDockName[] = "Pinned";
 inline constexpr char relationshipsDockName[] = "Relationships";
+inline constexpr char inspectorDockName[] = "Inspector";
 // The codex tree's context menus, filled by the module: on an item, and on
 // the empty part of the tree.
 inline constexpr char itemMenuId[] = "codex.itemMenu";
@@ -35,20 +40,51 @@ inline constexpr char emptyMenuId[] = "codex.emptyMenu";
 inline constexpr char aiExclusionMenuId[] = "codex.aiExclusionEntry";
 
 // The codex's commands on the tree's current category or entity, the tree's
-// context menus, and the Pinned and Relationships docks. What is current in
-// the tree, and selecting a row there, go through the navigation service;
-// each command pushes one undo step and selects what it made or changed.
+// context menus, and the Inspector, Pinned and Relationships docks. What is
+// current in the tree, and selecting a row there, go through the navigation
+// service; each command pushes one undo step and selects what it made or
+// changed.
 class CodexModule final : public frame::WindowModule
 {
     Q_DECLARE_TR_FUNCTIONS(CodexModule)
 
 public:
     using WindowModule::WindowModule;
+    ~CodexModule() override;
 
     void contribute(frame::ModuleContributions &into) override;
     void bindWorkspace(app::workspace::Workspace *workspace) override;
+    // A value still being typed in the inspector reaches the project.
+    void commitEdits() override;
+    // Offers, once per project, to move category properties that one entity
+    // uses down onto that entity (codexmodule_inspector.cpp).
+    void projectOpened() override;
+    bool selfTest() override;
+
+    // The inspector, built with the window; null without a window.
+    CodexInspector *inspector() const;
+    // Moves the field of the shown entity before another of the same origin,
+    // as a drop in the inspector does: one undo step.
+    void moveFieldBefore(const QString &key, const QString &beforeKey);
 
 private:
+    // The inspector and its answers to its requests
+    // (codexmodule_inspector.cpp).
+    QWidget *createInspector();
+    // Follows the workspace's change events for what concerns the shown
+    // entity or category; the window's following table brings the inspector
+    // up to date on the next turn of the event loop.
+    void followEvents(app::workspace::Workspace *workspace);
+    void catchUpInspector();
+    void rebuildInspector() const;
+    void editEntityLifespan();
+    void removeField(const QString &key);
+    void promoteField(const QString &key);
+    void tidyUpProperties();
+    void editEntityStates();
+    bool selfTestFieldDrop();
+    bool selfTestEntityOwnProperty();
+
     void defineCommands(frame::ModuleContributions &into);
     void fillContextMenu(QMenu &menu, bool onItem);
 
@@ -94,6 +130,11 @@ private:
 
     QPointer<PinnedPanel> m_pinned;
     QPointer<RelationshipGraphPanel> m_graph;
+    QPointer<CodexInspector> m_inspector;
+    // The events followed for the inspector, and the connections to them.
+    QPointer<QObject> m_followedEvents;
+    std::vector<QMetaObject::Connection> m_eventConnections;
+    bool m_inspectorStale = false;
 };
 
 } // namespace iw::desktop::codex

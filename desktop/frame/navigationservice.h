@@ -84,6 +84,12 @@ public:
     // An operation changed the entity or category the inspector shows: it
     // is drawn again now rather than on the next turn of the event loop.
     void requestCodexRedraw() { Q_EMIT codexRedrawRequested(); }
+    // The window made the entity, else the category, else nothing current
+    // in the codex: the codex module's inspector shows it.
+    void publishCodexShown(core::foundation::ContentId entity, core::foundation::CategoryId category)
+    {
+        Q_EMIT codexShown(entity, category);
+    }
     // The writer asked for a new entity named after the text (the editor's
     // selected words).
     void requestEntity(const QString &name) { Q_EMIT entityRequested(name); }
@@ -97,6 +103,7 @@ Q_SIGNALS:
     void codexReset();
     void codexRedrawRequested();
     void entityRequested(const QString &name);
+    void codexShown(iw::core::foundation::ContentId entity, iw::core::foundation::CategoryId category);
 
 private:
     Handler m_handler;

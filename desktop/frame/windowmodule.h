@@ -203,6 +203,14 @@ public:
     // A bind that waits for the dock to be shown happens now (before the
     // module shows something in a panel out of sight).
     virtual void bindNow(const QString &dock) { static_cast<void>(dock); }
+    // A time-stamped backup of the project's folder, written now; false
+    // (the writer told why) without a project folder or when it could not be
+    // written, or without a window.
+    virtual bool backUpProject() { return false; }
+    // Saves the project where it is, without asking; a failure is reported
+    // to the writer and the project stays modified. False when nothing was
+    // saved (no save location, a failure, or no window).
+    virtual bool saveProjectQuietly() { return false; }
     // Before something that may hang or take the window down (a script):
     // the editor's text reaches the project and the unsaved changes the
     // recovery file; a failure to write is shown in the status bar.
@@ -227,6 +235,9 @@ public:
     // Before the project is saved or closed: edits a panel still holds reach
     // the project.
     virtual void commitEdits() { }
+    // A project was opened and bound (not the blank one the window starts
+    // with): the place for a module's one-time question about it.
+    virtual void projectOpened() { }
     // The module's part of the window's self-test; false (with a warning
     // logged) on a fault.
     virtual bool selfTest() { return true; }

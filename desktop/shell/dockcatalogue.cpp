@@ -29,7 +29,6 @@ const std::vector<DockSpec> &dockCatalogue()
             { QT_TRANSLATE_NOOP("DockCatalogue", "Documents"), kWriting, leftUpper, true, true },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Editor"), kWriting, centre, true, true },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Markdown Preview"), kWriting, rightUpper, false, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Inspector"), kWorld, rightLower, true, true },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Document Info"), kWriting, rightUpper, true, true },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Outline"), kWriting, bottom, true, true },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Corkboard"), kWriting, bottom, true, false },

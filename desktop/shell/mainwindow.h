@@ -128,9 +128,6 @@ class FindReplaceBar;
 class FootnotesPanel;
 class StylePanel;
 } // namespace iw::desktop::editor
-namespace iw::desktop::codex {
-class CodexInspector;
-} // namespace iw::desktop::codex
 namespace iw::desktop::manuscript {
 class BeatSheetPanel;
 class CorkboardPanel;
@@ -251,9 +248,6 @@ public:
     // is written. Quiet: no message box on failure. False without a project folder or when it
     // could not be written.
     bool backUpProject(bool quiet);
-    // The one-time offer, after a load, to move category properties that
-    // one entity uses down onto that entity (mainwindow_codex.cpp).
-    void offerPropertyMigration();
     // A panel in a dock the writer cannot see fills when the dock is first
     // shown, not on every load or change (mainwindow_docks.cpp). The bind
     // lets go of the old workspace at once either way.
@@ -297,7 +291,6 @@ public:
     std::vector<FollowingPanel> m_followingPanels;
     QPointer<QObject> m_followedEvents;
     bool m_catchUpQueued = false;
-    bool m_inspectorStale = false;
     bool m_codexNamesStale = false;
     bool m_revisionMarksStale = false;
     // The kind of every object of the project, for the objects a step took
@@ -554,17 +547,12 @@ public:
     // The window's own wiring: every dock once under its name, shortcuts
     // that are each their own, no modified mark on a fresh project.
     bool selfTestWindow();
-    bool selfTestInspectors();
     bool selfTestProofreading();
     bool selfTestExternalAdopt();
-    bool selfTestEntityOwnProperty();
     // Adds 1 per action to `counts` for every action of the menu and of the
     // submenus it reaches, each submenu walked once however often it is
     // reachable; submenu entries themselves are not counted.
     static void countMenuActions(QMenu *menu, QHash<QAction *, int> &counts);
-    // Moves the field of the shown entity before another of the same
-    // origin, as a drop in the codex inspector does: one undo step.
-    void moveFieldBefore(const QString &key, const QString &beforeKey);
     // The manuscript commands (mainwindow_manuscript.cpp). Find in Project
     // is one modeless dialog made on first use; its find reads the
     // documents of the chosen scope, its replace-all is one undo step.
@@ -602,7 +590,6 @@ public:
     app::entity::CodexTreeModel *codexModel() const { return m_codexModel; }
     app::document::DocumentTreeModel *documentModel() const { return m_documentModel; }
     QTreeView *codexTree() const { return m_codexTree; }
-    codex::CodexInspector *codexInspector() const { return m_inspector; }
     QTreeView *documentsTree() const { return m_documentsTree; }
     QTreeView *outlineView() const { return m_outlineView; }
     QComboBox *audienceCombo() const { return m_audienceCombo; }
@@ -652,19 +639,11 @@ private:
     ads::CDockWidget *makeDock(
         const char *name, QWidget *widget, bool scrollsItself = false, const QString &moduleTitle = QString());
     QWidget *createCodexPane();
-    // The inspector with its requests answered (mainwindow_codex.cpp).
-    QWidget *createInspector();
-    void editEntityLifespan();
-    // The codex pane's entity commands by id (mainwindow_codex.cpp).
-    void registerCodexCommands();
-    void editEntityStates();
     // The project's or a mounted library's object, when it may be edited
     // here; a read-only library's object gives null after an information box
-    // (title, text).
+    // (title, text) (mainwindow_palette.cpp).
     core::content::ContentObject *editableObject(
         core::foundation::ContentId id, const QString &title, const QString &readOnlyText);
-    // Rebuilds the inspector after a codex operation, or says why it refused.
-    void showCodexOutcome(const QString &title, const core::foundation::Result<void> &outcome);
     QWidget *createDocumentsPane();
     void createOutlineView();
     // The commands that open the project's list dialogs
@@ -831,7 +810,6 @@ private:
     QTreeView *m_documentsTree = nullptr;
     QTreeView *m_outlineView = nullptr;
     QTreeView *m_codexTree = nullptr;
-    codex::CodexInspector *m_inspector = nullptr;
     // The codex's and the AI's way to the timeline module's panels, by dock
     // name, while those two are still parts of the window: null until the
     // panel is built.
@@ -915,21 +893,18 @@ private:
     core::foundation::CategoryId m_currentCategory;
 
 public:
-    // Codex commands (mainwindow_codex.cpp): each reads the
-    // current selection, asks what it needs and pushes one undo step (Tidy
-    // Up Properties one macro).
+    // The codex tree's current entity (mainwindow_navigation.cpp), and its
+    // drops: each one undo step.
     core::entity::Entity *currentEntityObject() const;
-    // Tells the writer why an operation refused, under the command's title.
-    void showRefusal(const QString &title, const core::foundation::Error &error);
     void applyCodexOrder(const std::vector<app::entity::CodexOrderEntry> &entries);
     void moveCodexItem(core::foundation::ContentId entity, core::foundation::CategoryId category,
         core::foundation::CategoryId parentCategory, core::foundation::ContentId parentEntity);
+    // Tells the writer why an operation refused, under the command's title
+    // (mainwindow_palette.cpp, with the entries object menus share).
+    void showRefusal(const QString &title, const core::foundation::Error &error);
     void showObjectVisibility(core::foundation::ContentId id);
     // Pins an unpinned object, unpins a pinned one: one step.
     void toggleObjectPin(core::foundation::ContentId id);
-    void removeField(const QString &key);
-    void promoteField(const QString &key);
-    void tidyUpProperties();
     void showCodexContextMenu(const QPoint &pos);
     // The codex menu's entries for the current selection (the codex
     // module's); onItem: the click hit an item.

@@ -10,7 +10,7 @@
 #include "core/taxonomy/field.h"
 #include "core/taxonomy/taxonomy.h"
 #include "core/undo/undostack.h"
-#include "desktop/codex/codexcards.h"
+#include "desktop/frame/navigationservice.h"
 
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
@@ -201,8 +201,7 @@ void MainWindow::applyDraftedDetails(ContentId entityId, const std::vector<std::
     }
     if (*applied == 0)
         return;
-    if (m_inspector)
-        m_inspector->rebuild();
+    m_navigation->requestCodexRedraw();
     statusBar()->showMessage(tr("Applied %1 drafted fields to “%2”.").arg(QString::number(*applied), name), 5000);
 }
 

@@ -9,7 +9,7 @@
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
-#include "desktop/codex/codexcards.h"
+#include "desktop/codex/codexmodule.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/plugin/desktopplugincontext.h"
@@ -17,6 +17,7 @@
 #include <QtGui/QFont>
 #include <QtGui/QPalette>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QToolBar>
@@ -151,6 +152,12 @@ QWidget *MainWindow::createCodexPane()
     connect(m_codexModel, &app::entity::CodexTreeModel::moveRequested, this, &MainWindow::moveCodexItem);
     connect(m_codexModel, &app::entity::CodexTreeModel::orderRequested, this, &MainWindow::applyCodexOrder);
     connect(m_codexModel, &QAbstractItemModel::modelReset, m_navigation, &frame::NavigationService::publishCodexReset);
+    // The codex module's menu for the current entity has the window's
+    // "Exclude from AI" entry.
+    m_commands.defineMenu(QString::fromLatin1(codex::aiExclusionMenuId), [this](QMenu &menu) {
+        if (m_workspace && !m_currentEntity.isNull())
+            addAiExclusionAction(&menu, m_currentEntity);
+    });
 
     addPaneKeys(m_codexTree, QStringLiteral("codex"));
 
@@ -249,16 +256,13 @@ void MainWindow::showCodexRow(const QModelIndex &index)
         m_currentEntity = entity;
         const auto *record = dynamic_cast<const core::entity::Entity *>(m_workspace->project().object(entity));
         m_currentCategory = record ? record->categoryId() : core::foundation::CategoryId();
-        m_inspector->setEntity(entity);
+        m_navigation->publishCodexShown(entity, m_currentCategory);
         m_commands.updateEnabled();
         return;
     }
     m_currentEntity = ContentId();
     m_currentCategory = m_codexModel->categoryIdAt(index);
-    if (m_currentCategory.isNull())
-        m_inspector->setEntity(ContentId());
-    else
-        m_inspector->setCategory(m_currentCategory);
+    m_navigation->publishCodexShown(ContentId(), m_currentCategory);
     m_commands.updateEnabled();
 }
 
@@ -293,11 +297,6 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // |                          |                                    | word counts (inspector, status bar, sprint) |
 // | DocumentEditor           | documentShown, sourceModeChanged   | reloadMarkdownPreview; FootnotesPanel       |
 // | DocumentEditor           | documentCommitted                  | DocumentTreeModel::refreshDocument          |
-// | CodexInspector           | sourceActivated, mediaActivated    | navigateToObject                            |
-// | CodexInspector           | entityEdited, field requests       | reloadCodexNames, codex.newField,           |
-// |                          |                                    | removeField,                                |
-// |                          |                                    | moveField, promoteField, moveFieldBefore,   |
-// |                          |                                    | editEntityLifespan                          |
 // | Corkboard, Pinned, Agenda, Canvas, Map, Comments, Plot Threads, Beat Sheet, Relationships,             |
 // | Pacing, Tension          | ...Activated / objectChosen        | navigateToObject                            |
 // | the four task panels     | tasksChanged                       | refresh all four                            |
@@ -308,7 +307,8 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // | the document tree model  | modelReset, rowsInserted           | the outline's rows expanded                 |
 // | codex and document model | moveRequested, orderRequested      | moveCodexItem, applyCodexOrder, moveDocument|
 // | the codex model          | modelReset                         | NavigationService::publishCodexReset        |
-// | NavigationService        | codexRedrawRequested               | CodexInspector::rebuild                     |
+// | the codex rows           | current row, navigateToEntity      | NavigationService::publishCodexShown (the   |
+// |                          |                                    | codex module's inspector)                   |
 // | the three tree views     | customContextMenuRequested         | showCodexContextMenu, showDocumentContext...|
 // | codex, documents rows    | current row                        | inspector, editor, corkboard, comments,     |
 // |                          |                                    | plot threads and beat sheet targets         |
@@ -362,8 +362,6 @@ void MainWindow::createDocks()
             static_cast<QVBoxLayout *>(widget->layout())->addWidget(createFindBar());
         } else if (QWidget *manuscriptPanel = createManuscriptPanel(name)) {
             widget = manuscriptPanel;
-        } else if (name == QStringLiteral("Inspector")) {
-            widget = createInspector();
         } else if (name == QStringLiteral("Markdown Preview")) {
             widget = m_markdownPreview;
         } else if (QWidget *aiPanel = createAiPanel(name)) {
@@ -387,7 +385,7 @@ void MainWindow::createDocks()
         [this](ContentId entity, core::foundation::CategoryId category) {
             m_currentEntity = entity;
             m_currentCategory = category;
-            m_inspector->setEntity(entity);
+            m_navigation->publishCodexShown(entity, core::foundation::CategoryId());
         } });
     m_navigation->setEditorView(
         { [this] { return m_currentDocument; }, [editor = m_documentEditor] { return editor->toPlainText(); },

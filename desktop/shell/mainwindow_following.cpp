@@ -7,7 +7,6 @@
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/project/project.h"
-#include "desktop/codex/codexcards.h"
 #include "desktop/editor/documentdetails.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/footnotespanel.h"
@@ -15,14 +14,13 @@
 #include "desktop/manuscript/corkboardpanel.h"
 #include "desktop/manuscript/plotthreadspanel.h"
 
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeView>
 
 #include <algorithm>
 
 // How the window follows the project's change events: the trees edit their
-// rows by themselves; the inspector, the editor's codex names and every
-// panel below learn which changes concern them, and catch up once per turn
+// rows by themselves; the editor's codex names and every panel below
+// (the modules' included) learn which changes concern them, and catch up once per turn
 // of the event loop (never inside the handler of the panel that made the
 // change), a panel out of sight only when it is shown again.
 namespace iw::desktop::shell {
@@ -156,9 +154,6 @@ void MainWindow::followObjectChanges(const app::events::ObjectChanges &changes)
         m_currentDocument = ContentId();
         m_documentEditor->showDocument(ContentId());
     }
-    if (contains(changes.added, m_currentEntity) || contains(changes.changed, m_currentEntity)
-        || contains(changes.removed, m_currentEntity))
-        m_inspectorStale = true;
     if (kinds & kindBit(ObjectKind::entity))
         m_codexNamesStale = true;
     if (kinds & kindBit(ObjectKind::document))
@@ -172,8 +167,6 @@ void MainWindow::followCategoryChanges()
 {
     if (!m_documentEditor)
         return;
-    if (!m_currentEntity.isNull() || !m_currentCategory.isNull())
-        m_inspectorStale = true;
     m_codexNamesStale = true;
     if (m_timelinePanel)
         m_timelinePanel->noteEverythingChanged();
@@ -208,16 +201,6 @@ void MainWindow::catchUpPanels()
     // first; nothing when everything was told.
     m_workspace->events().catchUp();
     m_catchUpQueued = false;
-    if (m_inspectorStale) {
-        m_inspectorStale = false;
-        // A change the inspector made itself, with the focus in one of its
-        // fields, is shown there already; a rebuild would take the field away
-        // from the writer. Out of sight it waits until shown, like the panels:
-        // its backlinks may ask for a scan of every text.
-        const QWidget *focus = QApplication::focusWidget();
-        if (!focus || !m_inspector->isAncestorOf(focus))
-            refreshWhenShown(QStringLiteral("Inspector"), [this] { m_inspector->rebuild(); });
-    }
     if (m_codexNamesStale) {
         m_codexNamesStale = false;
         m_documentEditor->reloadCodexNames();

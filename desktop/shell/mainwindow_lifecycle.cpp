@@ -1,6 +1,5 @@
 #include "desktop/shell/mainwindow.h"
 
-#include "desktop/codex/codexcards.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/shell/backgroundruns.h"
 #include "desktop/shell/shortcutregistry.h"
@@ -237,7 +236,8 @@ void MainWindow::adoptWorkspace(std::unique_ptr<app::workspace::Workspace> works
     startBackgroundBackup();
     Q_EMIT projectFilesWritten();
     showWorkingCopyRecoveryNotice();
-    offerPropertyMigration();
+    for (const std::unique_ptr<frame::WindowModule> &module : m_modules)
+        module->projectOpened();
     // The project replaced goes last, its end on a thread of its own that
     // leaves the steps above the processor.
     retireWorkspace(std::move(replaced));
@@ -342,10 +342,9 @@ void MainWindow::showWorkingCopyRecoveryNotice()
 
 void MainWindow::commitPendingEdits()
 {
-    // Text typed in the editor and a value still being typed in the
-    // inspector reach the model first.
+    // Text typed in the editor and a value still being typed in a module's
+    // panel (the codex inspector's) reach the model first.
     m_documentEditor->commit();
-    m_inspector->commitPendingEdits();
     commitModuleEdits();
     // An open line edit or cell editor in another panel finishes its edit
     // when it loses the focus, and so commits it as the one undo step it is;

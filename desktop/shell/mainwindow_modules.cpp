@@ -2,6 +2,7 @@
 
 #include "app/workspace/recoverystate.h"
 #include "app/workspace/workspace.h"
+#include "core/undo/undostack.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/shell/backgroundruns.h"
 #include "desktop/shell/shortcutregistry.h"
@@ -71,6 +72,22 @@ public:
         m_window.bindWhenShown(dock, workspace, bind);
     }
     void bindNow(const QString &dock) override { m_window.fillIfPending(dock); }
+    bool backUpProject() override { return m_window.m_workspace && m_window.backUpProject(false); }
+    bool saveProjectQuietly() override
+    {
+        app::workspace::Workspace *workspace = m_window.m_workspace;
+        if (!workspace || !workspace->hasSaveLocation())
+            return false;
+        const core::foundation::Result<void> saved = workspace->save();
+        if (saved.ok()) {
+            workspace->undoStack().setClean();
+            Q_EMIT m_window.projectFilesWritten();
+        } else {
+            m_window.reportSaveFailure(saved.error());
+        }
+        m_window.setWindowModified(workspace->isModified());
+        return saved.ok();
+    }
     void secureUnsavedWork() override
     {
         m_window.commitPendingEdits();

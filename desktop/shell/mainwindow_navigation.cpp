@@ -2,17 +2,25 @@
 
 #include "app/content/displayname.h"
 #include "app/document/documenttreemodel.h"
+#include "app/entity/categoryoperations.h"
+#include "app/entity/codexorder.h"
 #include "app/entity/codextree.h"
+#include "app/entity/entityoperations.h"
 #include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/document/document.h"
+#include "core/entity/entity.h"
 #include "core/project/project.h"
-#include "desktop/codex/codexcards.h"
+#include "core/undo/undostack.h"
+#include "desktop/codex/codexmodule.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/frame/navigationservice.h"
+#include "desktop/frame/windowcommands.h"
 
 #include <QtGui/QTextCursor>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTreeView>
 
@@ -21,7 +29,9 @@
 
 #include <algorithm>
 
-// Going to an object in the panel of its kind.
+// Going to an object in the panel of its kind, and the codex tree's own
+// answers: its drops and its context menu (whose entries are the codex
+// module's).
 namespace iw::desktop::shell {
 
 using core::content::ObjectKind;
@@ -97,7 +107,7 @@ bool MainWindow::navigateToEntity(ContentId id)
     }
     // An entity of a mounted library, or one the audience view hides.
     m_currentEntity = id;
-    m_inspector->setEntity(id);
+    m_navigation->publishCodexShown(id, CategoryId());
     return true;
 }
 
@@ -132,6 +142,55 @@ void MainWindow::selectInCodexTree(ContentId entity, CategoryId category)
         m_codexTree->setCurrentIndex(index);
         m_codexTree->scrollTo(index, QAbstractItemView::EnsureVisible);
     }
+}
+
+core::entity::Entity *MainWindow::currentEntityObject() const
+{
+    if (!m_workspace || m_currentEntity.isNull())
+        return nullptr;
+    return m_workspace->project().objectAs<core::entity::Entity>(m_currentEntity);
+}
+
+// Built anew on every request from what is selected, so that its entries
+// always match the selection; a right click on an item selects it first.
+void MainWindow::showCodexContextMenu(const QPoint &pos)
+{
+    if (!m_workspace)
+        return;
+    const QModelIndex hit = m_codexTree->indexAt(pos);
+    const bool onItem = hit.isValid();
+    if (onItem)
+        m_codexTree->setCurrentIndex(hit);
+    QMenu menu(this);
+    fillCodexContextMenu(menu, onItem);
+    menu.exec(m_codexTree->viewport()->mapToGlobal(pos));
+}
+
+void MainWindow::fillCodexContextMenu(QMenu &menu, bool onItem)
+{
+    m_commands.fillMenu(QString::fromLatin1(onItem ? codex::itemMenuId : codex::emptyMenuId), menu);
+}
+
+void MainWindow::applyCodexOrder(const std::vector<app::entity::CodexOrderEntry> &entries)
+{
+    if (app::entity::reorderCodex(m_workspace->undoStack(), m_workspace->project(), entries))
+        selectInCodexTree(m_currentEntity, m_currentCategory);
+}
+
+void MainWindow::moveCodexItem(ContentId entity, CategoryId category, CategoryId parentCategory, ContentId parentEntity)
+{
+    core::project::Project &project = m_workspace->project();
+    core::undo::UndoStack &stack = m_workspace->undoStack();
+    // The tree offers only drops it accepts; one it refuses changes nothing.
+    if (!entity.isNull()) {
+        if (!app::entity::moveEntityToCategory(stack, project, entity, parentCategory))
+            return;
+    } else if (category.isNull()
+        || !app::entity::moveCategory(stack, project, category, { parentCategory, parentEntity })) {
+        return;
+    }
+    selectInCodexTree(entity, category);
+    m_navigation->requestCodexRedraw();
 }
 
 } // namespace iw::desktop::shell

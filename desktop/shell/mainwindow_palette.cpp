@@ -12,6 +12,7 @@
 #include "core/document/document.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
+#include "desktop/codex/objectsetdialogs.h"
 
 #include <DockManager.h>
 
@@ -21,7 +22,7 @@
 #include <QtWidgets/QMessageBox>
 
 // Quick Open, the guided tour, and the entries that object context menus
-// share (AI exclusion, document lock).
+// share (AI exclusion, document lock, visibility, pin).
 namespace iw::desktop::shell {
 
 using core::foundation::ContentId;
@@ -157,6 +158,50 @@ void MainWindow::toggleDocumentLock(ContentId id)
     // The editor turns read-only or editable with the new state.
     if (id == m_currentDocument)
         m_documentEditor->reloadDocument();
+}
+
+void MainWindow::showRefusal(const QString &title, const core::foundation::Error &error)
+{
+    QMessageBox::information(this, title, error.message());
+}
+
+core::content::ContentObject *MainWindow::editableObject(
+    ContentId id, const QString &title, const QString &readOnlyText)
+{
+    if (id.isNull())
+        return nullptr;
+    const app::library::MountedLibraries &libraries = m_workspace->libraries();
+    core::content::ContentObject *object = libraries.findObject(m_workspace->project(), id);
+    if (!object)
+        return nullptr;
+    if (!libraries.isEditable(m_workspace->project(), id)) {
+        QMessageBox::information(this, title, readOnlyText);
+        return nullptr;
+    }
+    return object;
+}
+
+void MainWindow::showObjectVisibility(ContentId id)
+{
+    core::content::ContentObject *object = editableObject(
+        id, tr("Visibility"), tr("This item is in a read-only library; its visibility can't be changed here."));
+    if (!object)
+        return;
+    codex::ObjectVisibilityDialog dialog(object, m_workspace, this);
+    dialog.exec();
+}
+
+void MainWindow::toggleObjectPin(ContentId id)
+{
+    if (id.isNull())
+        return;
+    core::project::Project &project = m_workspace->project();
+    if (const core::foundation::Result<void> pinned
+        = app::content::setPinned(m_workspace->undoStack(), project, id, !project.isPinned(id));
+        !pinned) {
+        showRefusal(tr("Pin"), pinned.error());
+        return;
+    }
 }
 
 } // namespace iw::desktop::shell

@@ -109,7 +109,6 @@ void MainWindow::bindWorkspace()
     for (const auto &[name, pending] : m_pendingPanels)
         pending->setWorkspace(m_workspace);
     m_documentEditor->setWorkspace(m_workspace);
-    m_inspector->setWorkspace(m_workspace);
     bindManuscriptPanels();
     bindAiPanels(m_workspace);
     bindModules(m_workspace);

@@ -14,7 +14,6 @@
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
 #include "desktop/codex/categorypropertieseditor.h"
-#include "desktop/codex/codexcards.h"
 #include "desktop/codex/codexpickerdialog.h"
 #include "desktop/codex/propertycleanupwizard.h"
 #include "desktop/codex/propertydialog.h"
@@ -28,7 +27,6 @@
 #include <QtCore/QSettings>
 #include <QtCore/QUuid>
 #include <QtGui/QAction>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
@@ -271,9 +269,7 @@ int MainWindow::selfTestDialogs()
     }
 
     // 9. The window's own wiring, then the live checks on the open project.
-    if (!selfTestWindow() || !selfTestInspectors() || !selfTestProofreading() || !selfTestExternalAdopt())
-        return 0;
-    if (!selfTestModules() || !selfTestEntityOwnProperty())
+    if (!selfTestWindow() || !selfTestProofreading() || !selfTestExternalAdopt() || !selfTestModules())
         return 0;
     return dialogsBuilt;
 }
@@ -344,54 +340,6 @@ bool MainWindow::selfTestWindow()
     return passed;
 }
 
-bool MainWindow::selfTestInspectors()
-{
-    core::project::Project &project = m_workspace->project();
-    core::taxonomy::Taxonomy &taxonomy = project.taxonomy();
-    const auto text = [](const char *key, const char *label) {
-        return core::taxonomy::Field(
-            QString::fromLatin1(key), QString::fromLatin1(label), core::taxonomy::FieldType::text);
-    };
-    core::taxonomy::Category ancestor(CategoryId::create(), QStringLiteral("Selftest Ancestor"));
-    ancestor.setField(text("summary", "Summary"));
-    ancestor.setField(text("heritage", "Heritage"));
-    core::taxonomy::Category category(CategoryId::create(), QStringLiteral("Selftest Category"));
-    category.setParentId(ancestor.id());
-    category.setField(text("summary", "Summary"));
-    category.setField(text("trade", "Trade"));
-    category.setField(text("literate", "Literate"));
-    const CategoryId categoryId = category.id();
-    taxonomy.addCategory(std::move(ancestor));
-    taxonomy.addCategory(std::move(category));
-
-    auto entity
-        = std::make_unique<core::entity::Entity>(ContentId::create(), categoryId, QStringLiteral("Selftest Entity"));
-    entity->setValue(QStringLiteral("summary"), QStringLiteral("A value long enough to wrap."));
-    const ContentId entityId = entity->id();
-    project.addObject(std::move(entity));
-    project.addObject(std::make_unique<core::document::Document>(
-        ContentId::create(), core::document::DocumentKind::prose, QStringLiteral("Selftest Document")));
-    // The fixtures went in behind the undo stack's back: the views learn of
-    // them before the entity is looked for in the codex tree.
-    m_workspace->events().catchUp();
-    navigateToEntity(entityId);
-    if (m_inspector->entityId() != entityId)
-        m_inspector->setEntity(entityId);
-    logger().info(selfTestLog(), "selftest: skipped the document inspector -- it is not part of this build");
-    logger().info(selfTestLog(), "selftest: both inspectors built their panels");
-
-    const std::vector<core::taxonomy::Field> before = taxonomy.effectiveFields(categoryId);
-    moveFieldBefore(QStringLiteral("literate"), QStringLiteral("trade"));
-    const std::vector<core::taxonomy::Field> after = taxonomy.effectiveFields(categoryId);
-    if (before.size() == after.size() && after.size() >= 2
-        && after[after.size() - 2].key() == QStringLiteral("literate")) {
-        logger().info(selfTestLog(), "selftest: a dropped field reorders its category");
-        return true;
-    }
-    logger().warning(selfTestLog(), "selftest: dropping a field before another one did not reorder it");
-    return false;
-}
-
 bool MainWindow::selfTestProofreading()
 {
     auto document = std::make_unique<core::document::Document>(
@@ -430,30 +378,6 @@ bool MainWindow::selfTestExternalAdopt()
     logger().warning(selfTestLog(),
         "selftest: re-binding the editor reverted an adopted external change (body is \"%s\", expected \"%s\")",
         utf8(document->body()).constData(), utf8(saved).constData());
-    return false;
-}
-
-bool MainWindow::selfTestEntityOwnProperty()
-{
-    core::project::Project &project = m_workspace->project();
-    core::taxonomy::Category holdings(CategoryId::create(), QStringLiteral("Selftest Holdings"));
-    const CategoryId holdingsId = holdings.id();
-    project.taxonomy().addCategory(std::move(holdings));
-    auto keep
-        = std::make_unique<core::entity::Entity>(ContentId::create(), holdingsId, QStringLiteral("Selftest Keep"));
-    keep->setOwnFields({ core::taxonomy::Field(
-        QStringLiteral("selftestBlade"), QStringLiteral("Selftest Blade"), core::taxonomy::FieldType::text) });
-    keep->setValue(QStringLiteral("selftestBlade"), QStringLiteral("Oathkeeper"));
-    const ContentId keepId = keep->id();
-    project.addObject(std::move(keep));
-    m_inspector->setEntity(keepId);
-    for (const QLabel *label : m_inspector->findChildren<QLabel *>()) {
-        if (label->text() == QStringLiteral("Selftest Blade")) {
-            logger().info(selfTestLog(), "selftest: the inspector shows an entity's own property");
-            return true;
-        }
-    }
-    logger().warning(selfTestLog(), "selftest: the inspector does not show a property the entity holds itself");
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include "core/taxonomy/taxonomy.h"
 #include "core/undo/undostack.h"
 #include "desktop/codex/codexcards.h"
+#include "desktop/codex/codexmodule.h"
 #include "desktop/codex/entitymergesplitdialogs.h"
 #include "desktop/codex/entitystatetimelinedialog.h"
 #include "desktop/codex/objectsetdialogs.h"
@@ -156,7 +157,8 @@ TEST_F(CodexCommandsTest, APropertyAddedFromTheCodexShowsInTheInspectorAtOnce)
     bindPeople(window);
     ASSERT_TRUE(window.navigateToEntity(aria));
     const auto shows = [&window](const QString &text) {
-        const QList<QLabel *> labels = window.codexInspector()->findChildren<QLabel *>();
+        const QList<QLabel *> labels
+            = window.module<iw::desktop::codex::CodexModule>()->inspector()->findChildren<QLabel *>();
         return std::any_of(
             labels.begin(), labels.end(), [&text](const QLabel *label) { return label->text().contains(text); });
     };

@@ -14,6 +14,7 @@
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 #include "desktop/codex/codexcards.h"
+#include "desktop/codex/codexmodule.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/media/mediaviewer.h"
 
@@ -134,7 +135,7 @@ TEST_F(NavigationTest, AnEntityUnderCollapsedCategoriesIsExpandedSelectedAndShow
     for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
         EXPECT_TRUE(window->codexTree()->isExpanded(up));
     EXPECT_EQ(window->currentEntity(), deepest);
-    EXPECT_EQ(window->codexInspector()->entityId(), deepest);
+    EXPECT_EQ(window->module<iw::desktop::codex::CodexModule>()->inspector()->entityId(), deepest);
     EXPECT_TRUE(isRaised(QStringLiteral("Codex")));
 }
 
@@ -292,7 +293,7 @@ TEST_F(NavigationTest, AScriptChangeShowsInEveryViewAfterTheRefresh)
     ASSERT_FALSE(created.isEmpty());
     window->catchUpPanels();
     EXPECT_EQ(codexName(wren), QStringLiteral("Wren the Elder"));
-    EXPECT_EQ(window->codexInspector()->entityId(), wren);
+    EXPECT_EQ(window->module<iw::desktop::codex::CodexModule>()->inspector()->entityId(), wren);
     const ContentId appendix = ContentId::fromString(created);
     EXPECT_TRUE(window->documentModel()->indexOf(appendix).isValid());
 
