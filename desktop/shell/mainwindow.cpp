@@ -154,7 +154,6 @@ MainWindow::~MainWindow()
     m_editor = nullptr;
     m_documentEditor->setWorkspace(nullptr);
     m_inspector->setWorkspace(nullptr);
-    bindAiPanels(nullptr);
     bindModules(nullptr);
     m_codexModel->setProject(nullptr);
     m_documentModel->setProject(nullptr);

@@ -14,6 +14,7 @@
 #include "desktop/manuscript/beatsheetpanel.h"
 #include "desktop/manuscript/corkboardpanel.h"
 #include "desktop/manuscript/plotthreadspanel.h"
+#include "desktop/timeline/timelinepanel.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeView>

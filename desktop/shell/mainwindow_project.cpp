@@ -111,7 +111,7 @@ void MainWindow::bindWorkspace()
     m_documentEditor->setWorkspace(m_workspace);
     m_inspector->setWorkspace(m_workspace);
     bindManuscriptPanels();
-    bindAiPanels(m_workspace);
+    ++m_aiProjectBinding;
     bindModules(m_workspace);
     if (m_audienceCombo) {
         rebuildAudienceCombo();
