@@ -707,7 +707,7 @@ TEST_F(AiCommandsTest, AnAnswerLandsOnlyInTheDocumentItWasAskedFrom)
                 input->setTextValue(QStringLiteral("Shorter"));
                 input->accept();
             });
-            trigger("ai.rewrite");
+            triggerEditorEntry(QStringLiteral("Rewrite Selection…"));
             break;
         case Ask::styleRewrite:
             editor->moveCursor(QTextCursor::End);
