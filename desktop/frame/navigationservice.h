@@ -7,6 +7,7 @@
 #include <QtCore/QtGlobal>
 
 #include <functional>
+#include <vector>
 
 // How one feature shows another's object without knowing its panel: a module
 // asks the service to show an object, and the window raises the panel of the
@@ -41,6 +42,14 @@ public:
     // The writer chose a span of story time, in the calendar's minutes
     // (either order).
     void publishSpan(qint64 startInstant, qint64 endInstant) { Q_EMIT spanChosen(startInstant, endInstant); }
+    // A stretch of the editor's text held for an answer that comes later:
+    // the text as the editor holds it (paragraphs apart by U+2029) and what
+    // replaces it.
+    struct HeldStretch
+    {
+        QString text;
+        std::function<bool(const QString &replacement)> replace;
+    };
     // The document the window's editor shows, and its text and selection
     // as the editor holds them, typing included: read when asked from
     // what the window gives here. The window tells through documentShown
@@ -50,6 +59,18 @@ public:
         std::function<core::foundation::ContentId()> document;
         std::function<QString()> text;
         std::function<QString()> selection;
+        // Holds the stretch of the shown text from `start`, `length`
+        // characters long, or the selection when `start` is negative. What
+        // it gives replaces that stretch in one undo step of the editor, and
+        // only while the editor still shows the document it was held in and
+        // the stretch is still there; otherwise it changes nothing and
+        // answers false.
+        std::function<HeldStretch(int start, int length)> hold;
+        // Puts the text at the end of the document, or the image file at the
+        // cursor, only while the editor shows that document; false when it
+        // does not (or the image could not be read).
+        std::function<bool(core::foundation::ContentId document, const QString &text)> append;
+        std::function<bool(core::foundation::ContentId document, const QString &imagePath)> insertImage;
     };
     void setEditorView(EditorView view) { m_editor = std::move(view); }
     core::foundation::ContentId shownDocument() const;
@@ -94,6 +115,33 @@ public:
     // selected words).
     void requestEntity(const QString &name) { Q_EMIT entityRequested(name); }
 
+    // The editor's text through the hooks of setEditorView; an empty
+    // stretch, or false, while the window gives none.
+    HeldStretch holdSelection() const { return hold(-1, 0); }
+    HeldStretch holdStretch(int start, int length) const { return hold(start, length); }
+    bool appendToDocument(core::foundation::ContentId document, const QString &text) const
+    {
+        return m_editor.append && m_editor.append(document, text);
+    }
+    bool insertImageInto(core::foundation::ContentId document, const QString &imagePath) const
+    {
+        return m_editor.insertImage && m_editor.insertImage(document, imagePath);
+    }
+    // The writer asked for a stretch of the shown text to be rewritten to
+    // fix the writing problem named.
+    void requestRewrite(int start, int length, const QString &why) { Q_EMIT rewriteRequested(start, length, why); }
+    // The writer asked the AI how to mend a timeline conflict.
+    void requestTimelineFix(const QString &description, const std::vector<core::foundation::ContentId> &objectIds)
+    {
+        Q_EMIT timelineFixRequested(description, objectIds);
+    }
+    // AI work the window runs itself used these tokens: they count toward
+    // the session's usage and budget.
+    void reportAiUsage(int promptTokens, int completionTokens, int totalTokens)
+    {
+        Q_EMIT aiUsageReported(promptTokens, completionTokens, totalTokens);
+    }
+
 Q_SIGNALS:
     void regionChosen(iw::core::foundation::ContentId locationId);
     void spanChosen(qint64 startInstant, qint64 endInstant);
@@ -104,8 +152,17 @@ Q_SIGNALS:
     void codexRedrawRequested();
     void entityRequested(const QString &name);
     void codexShown(iw::core::foundation::ContentId entity, iw::core::foundation::CategoryId category);
+    void rewriteRequested(int start, int length, const QString &why);
+    void timelineFixRequested(
+        const QString &description, const std::vector<iw::core::foundation::ContentId> &objectIds);
+    void aiUsageReported(int promptTokens, int completionTokens, int totalTokens);
 
 private:
+    HeldStretch hold(int start, int length) const
+    {
+        return m_editor.hold ? m_editor.hold(start, length) : HeldStretch();
+    }
+
     Handler m_handler;
     EditorView m_editor;
     CodexView m_codex;

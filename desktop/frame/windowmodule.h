@@ -16,6 +16,14 @@
 class QToolBar;
 class QWidget;
 
+namespace iw::app::ai {
+class ApiKeyStorage;
+struct PromptCommand;
+} // namespace iw::app::ai
+namespace iw::app::mcp {
+class McpServer;
+struct McpChangeLog;
+} // namespace iw::app::mcp
 namespace iw::app::settings {
 class Settings;
 }
@@ -215,6 +223,27 @@ public:
     // the editor's text reaches the project and the unsaved changes the
     // recovery file; a failure to write is shown in the status bar.
     virtual void secureUnsavedWork() = 0;
+
+    // The tools the assistant may call on the open project: the registry
+    // (null while no project is open), which registry it is (a new one is
+    // made for every project bound) and the log its changing calls write.
+    struct AssistantTools
+    {
+        app::mcp::McpServer *registry = nullptr;
+        quint64 generation = 0;
+        const app::mcp::McpChangeLog *changes = nullptr;
+    };
+    virtual AssistantTools assistantTools() const { return {}; }
+    // Where the AI key is kept; null without a window.
+    virtual app::ai::ApiKeyStorage *apiKeyStorage() { return nullptr; }
+    // The prompt commands the plug-ins add; null without a window.
+    virtual const std::vector<app::ai::PromptCommand> *pluginPromptCommands() const { return nullptr; }
+    // While the assistant changes the project, the window neither closes
+    // nor replaces it.
+    virtual void setAssistantBusy(bool busy) { static_cast<void>(busy); }
+    // A widget that stays at the right of the window's status bar, which
+    // takes it over.
+    virtual void addStatusWidget(QWidget *widget) { static_cast<void>(widget); }
 };
 
 // One feature's part of the window. Made by the window with its context,

@@ -153,7 +153,6 @@ MainWindow::~MainWindow()
     m_documentEditor->disconnect(m_documentModel);
     m_editor = nullptr;
     m_documentEditor->setWorkspace(nullptr);
-    bindAiPanels(nullptr);
     bindModules(nullptr);
     m_codexModel->setProject(nullptr);
     m_documentModel->setProject(nullptr);

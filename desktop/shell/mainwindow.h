@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/ai/airecords.h"
-#include "app/ai/semanticindex.h"
 #include "app/ai/timedsecretstore.h"
 #include "app/mcp/framework/changerunner.h"
 #include "app/mcp/framework/mcpserver.h"
@@ -50,7 +49,6 @@ class QShowEvent;
 class QSplitter;
 class QToolBar;
 class QTextBrowser;
-class QTextCursor;
 class QThread;
 class QTreeView;
 
@@ -65,20 +63,12 @@ class Command;
 }
 namespace iw::app::ai {
 class ApiKeyStorage;
-struct CodexCandidate;
-struct PromptCommand;
 class SecretStore;
 } // namespace iw::app::ai
 namespace iw::app::conversion {
 enum class ConversionMode;
 struct ConversionProposal;
 } // namespace iw::app::conversion
-namespace iw::app::timeline {
-struct TimelineConflict;
-}
-namespace iw::desktop::ai {
-class AiChatPanel;
-}
 namespace iw::app::document {
 class DocumentTreeModel;
 }
@@ -139,7 +129,6 @@ namespace iw::desktop::plugin {
 class DesktopPluginContext;
 }
 namespace iw::desktop::timeline {
-class TimelineConflictPanel;
 class TimelinePanel;
 } // namespace iw::desktop::timeline
 
@@ -810,9 +799,8 @@ private:
     QTreeView *m_documentsTree = nullptr;
     QTreeView *m_outlineView = nullptr;
     QTreeView *m_codexTree = nullptr;
-    // The codex's and the AI's way to the timeline module's panels, by dock
-    // name, while those two are still parts of the window: null until the
-    // panel is built.
+    // The window's way to the timeline module's panel, by dock name: null
+    // until the panel is built.
     template <typename Panel> class ModulePanel
     {
     public:
@@ -825,7 +813,6 @@ private:
         const char *m_dock;
     };
     ModulePanel<timeline::TimelinePanel> m_timelinePanel { this, "Timeline" };
-    ModulePanel<timeline::TimelineConflictPanel> m_conflictPanel { this, "Conflicts" };
     // The docks by object name, and the panels that wait for their own
     // widgets (each shows an empty state and follows the workspace).
     std::map<QString, ads::CDockWidget *> m_docks;
@@ -991,99 +978,15 @@ private:
     // workers before the window goes.
     std::unique_ptr<CancelledWorkers> m_cancelledRuns;
 
-    // Ai (mainwindow_ai.cpp): the AI Chat panel, the AI commands and the conversion flow.
-    QWidget *createAiPanel(const QString &name);
-    void registerAiCommands();
-    void bindAiPanels(app::workspace::Workspace *workspace);
-    // The AI request runner: the settings checked (else the not-configured
-    // question), the request on a worker of the global pool, the reply to
-    // onSuccess on the GUI thread only when it succeeded and the run was not
-    // cancelled; failures as "AI Error".
-    void runAiRequest(const QString &label, app::ai::AiRequest request, std::function<void(const QString &)> onSuccess,
-        bool mayRedact);
-    void showAiResult(const QString &title, const QString &text);
-    void showAiSettings();
-    void checkTokenBudget(const app::ai::AiUsage &usage);
-    void showAiTokenUsage();
-    // "AI Not Configured": true when the settings name an endpoint and a
-    // model; otherwise asks whether to open AI Settings.
-    bool aiConfiguredOrAsk(const app::ai::AiSettings &settings);
+    // What the folder conversion, still the window's, takes from the AI
+    // settings: the settings with the key, and "AI Not Configured" (true
+    // when the settings name an endpoint and a model; otherwise asks whether
+    // to open AI Settings).
     app::ai::AiSettings currentAiSettings();
-    // The writing commands.
-    void aiSummarize();
-    void aiContinue();
-    void aiBrainstorm();
-    void aiRewrite();
-    void aiCheckConsistency();
-    void aiCheckVoice();
-    void applyAiCommand();
-    void rewriteStyleIssue(int start, int length, const QString &why);
-    void suggestTimelineFix(const app::timeline::TimelineConflict &conflict);
-    void rewriteSelectionWith(const QString &label, const QString &instruction, const QTextCursor &cursor,
-        const QString &resultTitle, const QString &selection);
-    std::vector<app::ai::PromptCommand> aiPromptCommands() const;
-    // Chains and batches.
-    void runAiCommandChain();
-    void batchAiCommand();
-    // The assistant and the agent (mainwindow_assistant.cpp).
-    void onActRequested(const std::vector<app::ai::AiMessage> &conversation, bool allowWrites);
-    void askAgent();
-    void showConnectionHelp();
-    // Every running AI request stops: no further model or tool call, its
-    // result dropped, a changing request's step closed with what it did.
-    void cancelAiRequests();
-    // A running AI request: its cancel flag, and what its owner does on the
-    // GUI thread when it is cancelled.
-    struct AiRun;
-    std::shared_ptr<AiRun> beginAiRun(const QString &status);
-    // False when the run was cancelled (its result is then dropped);
-    // otherwise forgets the run and clears the status message.
-    bool endAiRun(const std::shared_ptr<AiRun> &run);
-    int runningAiRequests() const { return int(m_aiRuns.size()); }
-    ai::AiChatPanel *aiChatPanel() const { return m_aiChat; }
-    const app::ai::AiUsage &aiSessionUsage() const { return m_aiUsage; }
-    ai::AiChatPanel *m_aiChat = nullptr;
-    QToolButton *m_aiCancelButton = nullptr;
-    std::vector<std::shared_ptr<AiRun>> m_aiRuns;
-    // The tokens of this program run; never saved.
-    app::ai::AiUsage m_aiUsage;
-    // The world index and the searches by meaning (mainwindow_worldindex.cpp).
-    void buildWorldIndex();
-    void askYourWorld();
-    void semanticSearch();
-    void findSimilarEntities();
-    void showSimilarEntities(
-        const QString &title, const QString &header, const std::vector<app::ai::SemanticHit> &hits);
-    // "Embeddings Not Configured": true when an embeddings endpoint and model
-    // are set; otherwise asks whether to open AI Settings.
-    bool embeddingsConfiguredOrAsk(const app::ai::AiSettings &settings);
-    // The text of a search of the world index, asked with that title and
-    // label; none when embeddings are not set up, the index is empty (its
-    // build offered instead) or the writer gave nothing.
-    std::optional<QString> askWorldIndexQuery(const QString &title, const QString &label);
-    // Embeds the text on a worker and hands the first vector to `found`.
-    void embedQuery(const QString &title, const QString &text, const QString &noVector,
-        std::function<void(const std::vector<float> &)> found);
-    // Kept for this program run only; never saved.
-    app::ai::SemanticIndex m_worldIndex;
-    // The embeddings endpoint and model the index's vectors came from.
-    QString m_worldIndexModel;
-    // Codex generation and entity drafting (mainwindow_codexdrafting.cpp):
-    // the model proposes, a review dialog lets the writer tick what to keep,
-    // and an accepted review is one undo step.
-    void generateCodexFromManuscript();
-    void reviewProposedEntities(const QString &reply);
-    void createEntitiesFromProposals(const std::vector<app::ai::CodexCandidate> &selected);
-    void draftEntityDetails();
-    void reviewDraftedDetails(core::foundation::ContentId entity, const QString &reply);
-    void applyDraftedDetails(core::foundation::ContentId entity, const std::vector<std::pair<QString, QString>> &pairs);
+    bool aiConfiguredOrAsk(const app::ai::AiSettings &settings);
     // Counts the projects bound to the window, so that a reply can tell the
     // project it was asked for has gone.
     quint64 m_aiProjectBinding = 0;
-    // Generated images and speech (mainwindow_aigeneration.cpp).
-    void generateImage();
-    void insertImageData(const QByteArray &png, core::foundation::ContentId startDocument);
-    void generateSpeechAudio();
     // Folder conversion (mainwindow_conversion.cpp).
     void convertFolderWithAi();
     void runFolderConversionFlow(const QString &folder, app::conversion::ConversionMode mode);

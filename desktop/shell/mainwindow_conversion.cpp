@@ -1,5 +1,8 @@
 #include "desktop/shell/mainwindow.h"
 
+#include "app/ai/aisettings.h"
+#include "app/ai/apikeystorage.h"
+#include "app/ai/httpaiprovider.h"
 #include "app/conversion/conversionapply.h"
 #include "app/conversion/conversionoperations.h"
 #include "app/conversion/conversionproposal.h"
@@ -11,7 +14,8 @@
 #include "core/undo/undostack.h"
 #include "desktop/ai/conversionprogressdialog.h"
 #include "desktop/ai/conversionreviewdialog.h"
-#include "desktop/shell/mainwindow_aitask.h"
+#include "desktop/frame/navigationservice.h"
+#include "desktop/shell/backgroundruns.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
@@ -83,6 +87,23 @@ void appendConversionSummary(Report &report, const ConversionApplyReport &stats)
 
 } // namespace
 
+app::ai::AiSettings MainWindow::currentAiSettings()
+{
+    return app::ai::loadAiSettings(*m_settings, apiKeyStorage());
+}
+
+bool MainWindow::aiConfiguredOrAsk(const app::ai::AiSettings &settings)
+{
+    if (!settings.endpoint.isEmpty() && !settings.model.isEmpty())
+        return true;
+    if (QMessageBox::question(this, tr("AI Not Configured"),
+            tr("No AI provider is configured yet. Open AI Settings now?"), QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes) {
+        m_commands.run(QStringLiteral("ai.settings"));
+    }
+    return false;
+}
+
 void MainWindow::convertFolderWithAi()
 {
     if (!m_workspace)
@@ -133,7 +154,8 @@ void MainWindow::runFolderConversionFlow(const QString &folder, ConversionMode m
             dialog->hide();
             dialog->deleteLater();
             statusBar()->clearMessage();
-            checkTokenBudget(proposal.usage);
+            m_navigation->reportAiUsage(
+                proposal.usage.promptTokens, proposal.usage.completionTokens, proposal.usage.totalTokens);
             finishFolderConversion(folder, mode, std::move(proposal));
         });
 }

@@ -14,8 +14,11 @@
 #include "desktop/frame/navigationservice.h"
 #include "desktop/plugin/desktopplugincontext.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QFont>
 #include <QtGui/QPalette>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
@@ -35,6 +38,36 @@ namespace iw::desktop::shell {
 using core::foundation::ContentId;
 
 namespace {
+
+// The stretch from start (the selection when start is negative) held for an
+// answer that comes later. The held cursor follows the writer's edits, and
+// loading a text into the editor (another document, or this one again)
+// collapses it: an answer replaces the stretch only while the editor shows
+// the document it was held in and the stretch is still there.
+frame::NavigationService::HeldStretch holdStretch(editor::DocumentEditor *editor, int start, int length)
+{
+    QTextCursor cursor = editor->textCursor();
+    if (start >= 0) {
+        const int last = editor->document()->characterCount() - 1;
+        if (length <= 0 || start >= last)
+            return {};
+        cursor.setPosition(start);
+        cursor.setPosition(std::min(start + length, last), QTextCursor::KeepAnchor);
+    }
+    const ContentId document = editor->currentId();
+    if (!cursor.hasSelection() || document.isNull())
+        return {};
+    QPointer<editor::DocumentEditor> shown(editor);
+    return { cursor.selectedText(), [shown, document, cursor](const QString &replacement) mutable {
+                if (!shown || shown->currentId() != document || cursor.document() != shown->document()
+                    || !cursor.hasSelection())
+                    return false;
+                cursor.beginEditBlock();
+                cursor.insertText(replacement);
+                cursor.endEditBlock();
+                return true;
+            } };
+}
 
 // A composite pane: a plain widget whose children stack without margins.
 QWidget *makePane(QWidget *view)
@@ -292,7 +325,8 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // | DocumentEditor           | entityLinkActivated, embedActivated| navigateToEntity, navigateToObject          |
 // | DocumentEditor           | createEntityRequested, linkTo...   | NavigationService::requestEntity (the codex |
 // |                          |                                    | module's), linkToEntity                     |
-// | DocumentEditor           | rewriteRangeRequested              | rewriteStyleIssue                           |
+// | DocumentEditor           | rewriteRangeRequested              | NavigationService::requestRewrite (the AI   |
+// |                          |                                    | module's)                                   |
 // | DocumentEditor           | textChanged                        | preview and revision-marks timers (250 ms), |
 // |                          |                                    | word counts (inspector, status bar, sprint) |
 // | DocumentEditor           | documentShown, sourceModeChanged   | reloadMarkdownPreview; FootnotesPanel       |
@@ -302,8 +336,6 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // | the four task panels     | tasksChanged                       | refresh all four                            |
 // | Script Console           | worldMutated                       | ProjectEvents::catchUp                      |
 // | DocumentEditor           | documentShown                      | NavigationService::publishShownDocument     |
-// | AiChatPanel              | actRequested                       | onActRequested                              |
-// | TimelineConflictPanel    | suggest fix                        | suggestTimelineFix                          |
 // | the document tree model  | modelReset, rowsInserted           | the outline's rows expanded                 |
 // | codex and document model | moveRequested, orderRequested      | moveCodexItem, applyCodexOrder, moveDocument|
 // | the codex model          | modelReset                         | NavigationService::publishCodexReset        |
@@ -364,8 +396,6 @@ void MainWindow::createDocks()
             widget = manuscriptPanel;
         } else if (name == QStringLiteral("Markdown Preview")) {
             widget = m_markdownPreview;
-        } else if (QWidget *aiPanel = createAiPanel(name)) {
-            widget = aiPanel;
         } else {
             auto *pending = new PendingPanel(m_workspace);
             m_pendingPanels[name] = pending;
@@ -387,9 +417,23 @@ void MainWindow::createDocks()
             m_currentCategory = category;
             m_navigation->publishCodexShown(entity, core::foundation::CategoryId());
         } });
+    connect(m_documentEditor, &editor::DocumentEditor::rewriteRangeRequested, m_navigation,
+        &frame::NavigationService::requestRewrite);
     m_navigation->setEditorView(
         { [this] { return m_currentDocument; }, [editor = m_documentEditor] { return editor->toPlainText(); },
-            [editor = m_documentEditor] { return editor->textCursor().selectedText(); } });
+            [editor = m_documentEditor] { return editor->textCursor().selectedText(); },
+            [editor = m_documentEditor](int start, int length) { return holdStretch(editor, start, length); },
+            [editor = m_documentEditor](ContentId document, const QString &text) {
+                if (document.isNull() || editor->currentId() != document)
+                    return false;
+                QTextCursor end(editor->document());
+                end.movePosition(QTextCursor::End);
+                end.insertText(text);
+                return true;
+            },
+            [editor = m_documentEditor](ContentId document, const QString &imagePath) {
+                return !document.isNull() && editor->currentId() == document && editor->insertImageFile(imagePath);
+            } });
     placeDocks();
     mountPluginPanels(m_bottomArea);
 

@@ -13,6 +13,7 @@
 #include "desktop/manuscript/beatsheetpanel.h"
 #include "desktop/manuscript/corkboardpanel.h"
 #include "desktop/manuscript/plotthreadspanel.h"
+#include "desktop/timeline/timelinepanel.h"
 
 #include <QtWidgets/QTreeView>
 

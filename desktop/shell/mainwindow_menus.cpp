@@ -75,7 +75,7 @@ void MainWindow::registerWindowCommands()
     createProjectActions();
     registerManuscriptCommands();
     registerDocumentCommands();
-    registerAiCommands();
+    setCommand(QStringLiteral("import.convertFolder"), [this] { convertFolderWithAi(); });
     registerModuleCommands();
     setCommand(QStringLiteral("file.quickOpen"), [this] { showCommandPalette(); });
     setCommand(QStringLiteral("file.applyContentPack"), [this] { applyContentPack(); });

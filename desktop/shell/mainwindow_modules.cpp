@@ -1,5 +1,6 @@
 #include "desktop/shell/mainwindow.h"
 
+#include "app/plugin/contributionregistry.h"
 #include "app/workspace/recoverystate.h"
 #include "app/workspace/workspace.h"
 #include "core/undo/undostack.h"
@@ -96,6 +97,17 @@ public:
         if (const core::foundation::Result<void> written = m_window.m_recovery->write(); !written.ok())
             m_window.statusBar()->showMessage(written.message(), 8000);
     }
+    AssistantTools assistantTools() const override
+    {
+        return { m_window.m_mcpServer.get(), m_window.m_mcpGeneration, &m_window.m_changeLog };
+    }
+    app::ai::ApiKeyStorage *apiKeyStorage() override { return &m_window.apiKeyStorage(); }
+    const std::vector<app::ai::PromptCommand> *pluginPromptCommands() const override
+    {
+        return &m_window.m_contributions.services().promptCommands();
+    }
+    void setAssistantBusy(bool busy) override { m_window.setAssistantBusy(busy); }
+    void addStatusWidget(QWidget *widget) override { m_window.statusBar()->addPermanentWidget(widget); }
 
 private:
     MainWindow &m_window;

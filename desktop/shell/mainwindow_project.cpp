@@ -110,7 +110,7 @@ void MainWindow::bindWorkspace()
         pending->setWorkspace(m_workspace);
     m_documentEditor->setWorkspace(m_workspace);
     bindManuscriptPanels();
-    bindAiPanels(m_workspace);
+    ++m_aiProjectBinding;
     bindModules(m_workspace);
     if (m_audienceCombo) {
         rebuildAudienceCombo();

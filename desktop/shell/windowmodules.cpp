@@ -1,5 +1,6 @@
 #include "desktop/shell/windowmodules.h"
 
+#include "desktop/ai/aimodule.h"
 #include "desktop/analytics/analyticsmodule.h"
 #include "desktop/canvas/canvasmodule.h"
 #include "desktop/chart/chartmodule.h"
@@ -71,6 +72,7 @@ std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::Modu
     modules.push_back(make<conlang::ConlangModule>(context));
     modules.push_back(make<project::ImportExportModule>(context));
     modules.push_back(make<codex::CodexModule>(context));
+    modules.push_back(make<ai::AiModule>(context));
     return modules;
 }
 

@@ -150,6 +150,11 @@ TimelineConflictPanel *TimelineModule::createConflictPanel()
         else
             context().navigation().showObject(id);
     });
+    // The AI module answers what the writer asks of a conflict.
+    QObject::connect(m_conflicts, &TimelineConflictPanel::suggestFixRequested, &m_receiver,
+        [this](const app::timeline::TimelineConflict &conflict) {
+            context().navigation().requestTimelineFix(conflict.description, conflict.objectIds);
+        });
     QObject::connect(m_conflicts, &TimelineConflictPanel::manageRulesRequested, &m_receiver, [this] {
         if (app::workspace::Workspace *workspace = context().workspace())
             runContinuityRulesDialog(*workspace, dialogParent());

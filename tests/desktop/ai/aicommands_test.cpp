@@ -14,6 +14,7 @@
 #include "desktop/ai/aisettingswidget.h"
 #include "desktop/ai/personasdialog.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/timeline/timelineconflictpanel.h"
 #include "support/aiwindow.h"
 #include "support/chatreplies.h"
 #include "support/loopbackhttp.h"
@@ -30,6 +31,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtGui/QTextDocument>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -636,6 +638,125 @@ TEST_F(AiCommandsTest, GeneratedSpeechIsSavedWholeToTheChosenFile)
     iw::test::answerMessageBox(QMessageBox::Ok, &told);
     trigger("ai.generateSpeech");
     EXPECT_EQ(told.text, QStringLiteral("There is no text to speak. Select some text, or open a document."));
+}
+
+// An answer lands only in the document it was asked from, whatever the
+// writer showed meanwhile: the end of that document takes a continuation,
+// and a held stretch is replaced (one editor undo step) only while it is
+// still there. Otherwise the answer is shown, and no text changes. Showing
+// the document again loads it anew, so a stretch held in it is gone.
+TEST_F(AiCommandsTest, AnAnswerLandsOnlyInTheDocumentItWasAskedFrom)
+{
+    enum class Ask { continuation, rewrite, styleRewrite };
+    enum class Meanwhile { nothing, otherDocument, otherAndBack };
+    const struct
+    {
+        const char *name;
+        Ask ask;
+        Meanwhile meanwhile;
+        bool lands;
+    } rows[] = {
+        { "continuation, stayed", Ask::continuation, Meanwhile::nothing, true },
+        { "continuation, moved on", Ask::continuation, Meanwhile::otherDocument, false },
+        { "continuation, came back", Ask::continuation, Meanwhile::otherAndBack, true },
+        { "rewrite, stayed", Ask::rewrite, Meanwhile::nothing, true },
+        { "rewrite, moved on", Ask::rewrite, Meanwhile::otherDocument, false },
+        { "rewrite, came back", Ask::rewrite, Meanwhile::otherAndBack, false },
+        { "style rewrite, stayed", Ask::styleRewrite, Meanwhile::nothing, true },
+        { "style rewrite, came back", Ask::styleRewrite, Meanwhile::otherAndBack, false },
+    };
+    const iw::core::foundation::ContentId asked = openProseDocument();
+    const iw::core::foundation::ContentId other = openProseDocument(1);
+    ASSERT_FALSE(asked.isNull());
+    ASSERT_FALSE(other.isNull());
+    const QString answer = QStringLiteral("THE ANSWER");
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(window->navigateToObject(other));
+        const QString otherText = window->documentEditor()->toPlainText();
+        ASSERT_TRUE(window->navigateToObject(asked));
+        iw::desktop::editor::DocumentEditor *editor = window->documentEditor();
+        const QString before = editor->toPlainText();
+        server.forget();
+        server.respond(iw::test::kAiChatPath, [&, meanwhile = row.meanwhile](const iw::test::HttpRequestRecord &) {
+            // Posted now, so the editor shows it before the answer arrives.
+            QMetaObject::invokeMethod(
+                window.get(),
+                [&, meanwhile] {
+                    if (meanwhile == Meanwhile::nothing)
+                        return;
+                    window->navigateToObject(other);
+                    if (meanwhile == Meanwhile::otherAndBack)
+                        window->navigateToObject(asked);
+                },
+                Qt::QueuedConnection);
+            return chatAnswer(answer);
+        });
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(20, QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+        const QString expected = row.ask == Ask::continuation ? QString(before + QStringLiteral("\n") + answer)
+                                                              : QString(answer + before.mid(20));
+        switch (row.ask) {
+        case Ask::continuation:
+            triggerEditorEntry(QStringLiteral("Continue Writing"));
+            break;
+        case Ask::rewrite:
+            iw::test::whenModalOpens<QInputDialog>([](QInputDialog *input) {
+                input->setTextValue(QStringLiteral("Shorter"));
+                input->accept();
+            });
+            triggerEditorEntry(QStringLiteral("Rewrite Selection…"));
+            break;
+        case Ask::styleRewrite:
+            editor->moveCursor(QTextCursor::End);
+            Q_EMIT editor->rewriteRangeRequested(0, 20, QStringLiteral("a dangling modifier"));
+            break;
+        }
+        Shown shown;
+        noteResultDialog(&shown);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return server.received().size() == 1 && cancelButton()->isHidden(); }, 15000));
+        QTest::qWait(50);
+        iw::test::stopModalAnswers();
+        EXPECT_EQ(shown.shown, !row.lands);
+        if (!row.lands) {
+            EXPECT_EQ(shown.text, answer);
+        }
+        if (row.meanwhile == Meanwhile::otherDocument) {
+            EXPECT_EQ(editor->toPlainText(), otherText);
+            ASSERT_TRUE(window->navigateToObject(asked));
+        }
+        EXPECT_EQ(editor->toPlainText(), row.lands ? expected : before);
+        if (row.lands) {
+            editor->document()->undo();
+            EXPECT_EQ(editor->toPlainText(), before);
+        }
+    }
+}
+
+// The Conflicts panel's Suggest Fix reaches the AI with the conflict, and
+// the answer is shown.
+TEST_F(AiCommandsTest, SuggestFixOnAConflictAsksTheAiAboutIt)
+{
+    auto *conflicts
+        = qobject_cast<iw::desktop::timeline::TimelineConflictPanel *>(window->panel(QStringLiteral("Conflicts")));
+    ASSERT_NE(conflicts, nullptr);
+    server.answer(iw::test::kAiChatPath, chatAnswer(QStringLiteral("Move the ball a day later.")));
+    Shown shown;
+    noteResultDialog(&shown);
+    Q_EMIT conflicts->suggestFixRequested({ QStringLiteral("Orla is in two places at once"), {} });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.shown; }, 15000));
+    EXPECT_EQ(shown.title, QStringLiteral("Timeline Fix"));
+    EXPECT_EQ(shown.text, QStringLiteral("Move the ball a day later."));
+    ASSERT_EQ(server.received().size(), 1u);
+    EXPECT_TRUE(iw::test::sentMessages(server.received()[0])
+                    .at(1)
+                    .toObject()
+                    .value(QLatin1String("content"))
+                    .toString()
+                    .contains(QStringLiteral("Orla is in two places at once")));
 }
 
 } // namespace

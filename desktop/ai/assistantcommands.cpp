@@ -1,12 +1,15 @@
-#include "desktop/shell/mainwindow.h"
+#include "desktop/ai/assistantcommands.h"
 
 #include "app/ai/agent/agentloop.h"
 #include "app/ai/agent/assistantrequest.h"
 #include "app/ai/agent/assistanttools.h"
+#include "app/mcp/framework/changerunner.h"
+#include "app/mcp/framework/mcpserver.h"
 #include "app/workspace/workspace.h"
 #include "core/undo/undostack.h"
 #include "desktop/ai/aichatpanel.h"
-#include "desktop/shell/mainwindow_aitask.h"
+#include "desktop/ai/airequestrunner.h"
+#include "desktop/frame/windowmodule.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QJsonArray>
@@ -21,13 +24,9 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QVBoxLayout>
 
-// The assistant of the AI Chat dock, Ask an Agent and the snippet for an
-// outside MCP client. The model's tool calls come from a worker and run here,
-// on the GUI thread, through the window's tool registry.
-namespace iw::desktop::shell {
+namespace iw::desktop::ai {
 
 namespace {
 
@@ -57,11 +56,11 @@ struct AssistantRequestState
     bool closed = false;
 };
 
-std::function<QString(const app::ai::AiToolCall &)> assistantStep(MainWindow *window,
+std::function<QString(const app::ai::AiToolCall &)> assistantStep(QObject *owner,
     const std::shared_ptr<AssistantRequestState> &state, const std::shared_ptr<std::atomic_bool> &cancelled,
     std::function<bool()> stillBound, std::function<void(const app::ai::AiToolCall &, QString &)> run)
 {
-    QPointer<MainWindow> guard(window);
+    QPointer<QObject> guard(owner);
     return [guard, state, cancelled, stillBound, run](const app::ai::AiToolCall &call) -> QString {
         if (cancelled->load())
             return cancelledToolText();
@@ -79,48 +78,72 @@ std::function<QString(const app::ai::AiToolCall &)> assistantStep(MainWindow *wi
 
 } // namespace
 
-void MainWindow::onActRequested(const std::vector<app::ai::AiMessage> &conversation, bool allowWrites)
+AssistantCommands::AssistantCommands(frame::ModuleContext &context, AiRequestRunner &runner)
+    : m_context(context), m_runner(runner)
+{ }
+
+void AssistantCommands::setChatPanel(AiChatPanel *panel)
 {
-    const app::ai::AiSettings settings = currentAiSettings();
-    if (settings.endpoint.isEmpty() || settings.model.isEmpty() || !m_workspace || !m_mcpServer) {
-        m_aiChat->finishRequest(false, tr("Configure an AI provider and open a project before using AI Chat."));
+    m_chat = panel;
+    QObject::connect(panel, &AiChatPanel::actRequested, m_runner.receiver(),
+        [this](
+            const std::vector<app::ai::AiMessage> &conversation, bool allowWrites) { act(conversation, allowWrites); });
+    QObject::connect(panel, &AiChatPanel::cancelRequested, m_runner.receiver(), [this] { m_runner.cancelAll(); });
+}
+
+bool AssistantCommands::stillBound(const app::workspace::Workspace *workspace, quint64 generation) const
+{
+    const frame::ModuleContext::AssistantTools tools = m_context.assistantTools();
+    return m_context.workspace() == workspace && tools.registry && tools.generation == generation;
+}
+
+void AssistantCommands::act(const std::vector<app::ai::AiMessage> &conversation, bool allowWrites)
+{
+    if (!m_chat)
+        return;
+    const app::ai::AiSettings settings = m_runner.settings();
+    const frame::ModuleContext::AssistantTools registry = m_context.assistantTools();
+    app::workspace::Workspace *workspace = m_context.workspace();
+    if (settings.endpoint.isEmpty() || settings.model.isEmpty() || !workspace || !registry.registry
+        || !registry.changes) {
+        m_chat->finishRequest(false, tr("Configure an AI provider and open a project before using AI Chat."));
         return;
     }
-    if (m_workspace->undoStack().isMacroOpen()) {
-        m_aiChat->finishRequest(
+    if (workspace->undoStack().isMacroOpen()) {
+        m_chat->finishRequest(
             false, tr("The assistant is still applying a previous request. Try again when it finishes."));
         return;
     }
     auto state = std::make_shared<AssistantRequestState>();
-    state->workspace = m_workspace;
-    state->generation = m_mcpGeneration;
+    state->workspace = workspace;
+    state->generation = registry.generation;
     state->runner = std::make_unique<app::ai::agent::AssistantToolRunner>(
-        *m_mcpServer, *m_workspace, allowWrites, tr("Assistant: %1").arg(requestLabel(conversation)));
-    setAssistantBusy(true);
-    const std::vector<app::ai::AiToolSpec> tools = app::ai::agent::agentToolSpecs(*m_mcpServer, allowWrites);
+        *registry.registry, *workspace, allowWrites, tr("Assistant: %1").arg(requestLabel(conversation)));
+    m_context.setAssistantBusy(true);
+    const std::vector<app::ai::AiToolSpec> tools = app::ai::agent::agentToolSpecs(*registry.registry, allowWrites);
     const std::shared_ptr<AiRun> run
-        = beginAiRun(allowWrites ? tr("The assistant is working…") : tr("The assistant is reading your project…"));
-    run->workspace = m_workspace;
+        = m_runner.begin(allowWrites ? tr("The assistant is working…") : tr("The assistant is reading your project…"));
+    run->workspace = workspace;
     run->projectClosed = [state] {
         state->closed = true;
         state->runner->projectClosed();
     };
     run->onCancel = [this, state] {
-        setAssistantBusy(false);
+        m_context.setAssistantBusy(false);
         if (!state->closed)
             state->runner->finish();
-        m_aiChat->finishRequest(true, QString());
+        if (m_chat)
+            m_chat->finishRequest(true, QString());
     };
+    const app::mcp::McpChangeLog *changes = registry.changes;
     const auto step = assistantStep(
-        this, state, run->cancelled,
-        [this, state] { return m_workspace == state->workspace && m_mcpGeneration == state->generation; },
-        [this, state](const app::ai::AiToolCall &call, QString &text) {
-            const qsizetype before = m_changeLog.entries.size();
+        m_runner.receiver(), state, run->cancelled,
+        [this, state] { return stillBound(state->workspace, state->generation); },
+        [this, state, changes](const app::ai::AiToolCall &call, QString &text) {
+            const qsizetype before = changes->entries.size();
             text = state->runner->run(call);
-            if (m_changeLog.entries.size() > before) {
-                for (qsizetype i = before; i < m_changeLog.entries.size(); ++i)
-                    m_aiChat->appendChangeNote(m_changeLog.entries.at(i));
-            }
+            for (qsizetype i = before; m_chat && i < changes->entries.size(); ++i)
+                m_chat->appendChangeNote(changes->entries.at(i));
         });
     // The application object outlives the window, so a call that arrives
     // after the window went finds it gone instead of a dangling context.
@@ -134,62 +157,66 @@ void MainWindow::onActRequested(const std::vector<app::ai::AiMessage> &conversat
         messages.insert(messages.begin(), { QStringLiteral("system"), prompt, {}, {} });
     const auto cancelled = run->cancelled;
     runOnWorker<app::ai::agent::AiAgentResult>(
-        this,
+        m_runner.receiver(),
         [settings, messages, tools, executor, cancelled] {
             CancellableProvider provider(settings, cancelled);
             return app::ai::agent::runAgent(provider, tools, executor, messages, kAgentRounds);
         },
-        [this, run, state, allowWrites](const app::ai::agent::AiAgentResult &result) {
-            if (!endAiRun(run))
+        [this, run, state, allowWrites, changes](const app::ai::agent::AiAgentResult &result) {
+            if (!m_runner.end(run))
                 return;
-            setAssistantBusy(false);
-            checkTokenBudget(result.usage);
-            if (state->closed || m_workspace != state->workspace || m_mcpGeneration != state->generation) {
+            m_context.setAssistantBusy(false);
+            m_runner.countTokens(result.usage);
+            if (!m_chat)
+                return;
+            if (state->closed || !stillBound(state->workspace, state->generation)) {
                 state->closed = true;
                 state->runner->projectClosed();
-                m_aiChat->finishRequest(
+                m_chat->finishRequest(
                     false, tr("The project was closed while the assistant was working, so the request was abandoned."));
                 return;
             }
             state->runner->finish();
             if (result.ok) {
-                m_aiChat->appendAssistantReply(result.stepLimitReached
+                m_chat->appendAssistantReply(result.stepLimitReached
                         ? tr("I ran out of steps before finishing. Anything already changed is in place and can be "
                              "undone in one step; ask again for the rest.")
                         : result.text);
-                if (allowWrites && !m_changeLog.entries.isEmpty())
-                    statusBar()->showMessage(tr("Assistant changes applied — one Undo reverts them."), 5000);
+                if (allowWrites && !changes->entries.isEmpty())
+                    m_context.showStatus(tr("Assistant changes applied — one Undo reverts them."), 5000);
             }
-            m_aiChat->finishRequest(result.ok, result.error);
+            m_chat->finishRequest(result.ok, result.error);
         });
 }
 
-void MainWindow::askAgent()
+void AssistantCommands::askAgent()
 {
-    const app::ai::AiSettings settings = currentAiSettings();
-    if (!aiConfiguredOrAsk(settings))
+    const app::ai::AiSettings settings = m_runner.settings();
+    if (!m_runner.configuredOrAsk(settings))
         return;
-    if (!m_workspace || !m_mcpServer) {
-        QMessageBox::information(
-            this, tr("Ask an Agent"), tr("Open a project before asking the agent about it."), QMessageBox::Ok);
+    const frame::ModuleContext::AssistantTools registry = m_context.assistantTools();
+    app::workspace::Workspace *workspace = m_context.workspace();
+    if (!workspace || !registry.registry) {
+        QMessageBox::information(m_runner.dialogParent(), tr("Ask an Agent"),
+            tr("Open a project before asking the agent about it."), QMessageBox::Ok);
         return;
     }
     bool ok = false;
-    const QString question = QInputDialog::getText(this, tr("Ask an Agent"),
+    const QString question = QInputDialog::getText(m_runner.dialogParent(), tr("Ask an Agent"),
         tr("Ask the AI agent a question about your project:"), QLineEdit::Normal, QString(), &ok);
     if (!ok || question.trimmed().isEmpty())
         return;
     auto state = std::make_shared<AssistantRequestState>();
-    state->workspace = m_workspace;
-    state->generation = m_mcpGeneration;
-    state->runner = std::make_unique<app::ai::agent::AssistantToolRunner>(*m_mcpServer, *m_workspace, false);
-    const std::vector<app::ai::AiToolSpec> tools = app::ai::agent::agentToolSpecs(*m_mcpServer, false);
-    const std::shared_ptr<AiRun> run = beginAiRun(tr("The agent is working…"));
-    run->workspace = m_workspace;
+    state->workspace = workspace;
+    state->generation = registry.generation;
+    state->runner = std::make_unique<app::ai::agent::AssistantToolRunner>(*registry.registry, *workspace, false);
+    const std::vector<app::ai::AiToolSpec> tools = app::ai::agent::agentToolSpecs(*registry.registry, false);
+    const std::shared_ptr<AiRun> run = m_runner.begin(tr("The agent is working…"));
+    run->workspace = workspace;
     run->projectClosed = [state] { state->closed = true; };
     const auto step = assistantStep(
-        this, state, run->cancelled,
-        [this, state] { return m_workspace == state->workspace && m_mcpGeneration == state->generation; },
+        m_runner.receiver(), state, run->cancelled,
+        [this, state] { return stillBound(state->workspace, state->generation); },
         [state](const app::ai::AiToolCall &call, QString &text) { text = state->runner->run(call); });
     const app::ai::agent::AgentToolExecutor executor
         = app::ai::agent::blockingToolExecutor(QCoreApplication::instance(), step);
@@ -198,17 +225,17 @@ void MainWindow::askAgent()
         { QStringLiteral("user"), question, {}, {} } };
     const auto cancelled = run->cancelled;
     runOnWorker<app::ai::agent::AiAgentResult>(
-        this,
+        m_runner.receiver(),
         [settings, messages, tools, executor, cancelled] {
             CancellableProvider provider(settings, cancelled);
             return app::ai::agent::runAgent(provider, tools, executor, messages, kAgentRounds);
         },
         [this, run](const app::ai::agent::AiAgentResult &result) {
-            if (!endAiRun(run))
+            if (!m_runner.end(run))
                 return;
-            checkTokenBudget(result.usage);
+            m_runner.countTokens(result.usage);
             if (!result.ok) {
-                QMessageBox::warning(this, tr("Agent"), result.error, QMessageBox::Ok);
+                QMessageBox::warning(m_runner.dialogParent(), tr("Agent"), result.error, QMessageBox::Ok);
                 return;
             }
             QString text = result.stepLimitReached
@@ -216,11 +243,11 @@ void MainWindow::askAgent()
                 : result.text;
             if (!result.transcript.isEmpty())
                 text += tr("\n\n— Tools used —\n") + result.transcript.join(QLatin1Char('\n'));
-            showAiResult(tr("Agent Answer"), text);
+            m_runner.showResult(tr("Agent Answer"), text);
         });
 }
 
-void MainWindow::showConnectionHelp()
+void AssistantCommands::showConnectionHelp()
 {
 #ifdef Q_OS_WIN
     const QString programName = QStringLiteral("/inkwarden-mcp.exe");
@@ -230,7 +257,7 @@ void MainWindow::showConnectionHelp()
     const QString programName = QStringLiteral("/inkwarden-mcp");
 #endif
     const QString program = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + programName);
-    QString project = m_workspace ? m_workspace->projectPath() : QString();
+    QString project = m_context.workspace() ? m_context.workspace()->projectPath() : QString();
     project = project.isEmpty() ? tr("<path to your project (.inkwarden or .inkwell file, or folder)>")
                                 : QDir::toNativeSeparators(project);
     const QJsonObject entry { { QStringLiteral("command"), program },
@@ -238,7 +265,7 @@ void MainWindow::showConnectionHelp()
     const QJsonObject root { { QStringLiteral("mcpServers"), QJsonObject { { QStringLiteral("inkwarden"), entry } } } };
     const QString json = QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
 
-    QDialog dialog(this);
+    QDialog dialog(m_runner.dialogParent());
     dialog.setWindowTitle(tr("Connect Claude Desktop"));
     auto *layout = new QVBoxLayout(&dialog);
     auto *intro = new QLabel(tr("Use the Claude subscription you already pay for with this project — no API key "
@@ -261,12 +288,12 @@ void MainWindow::showConnectionHelp()
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
     QPushButton *copy = buttons->addButton(tr("&Copy Snippet"), QDialogButtonBox::ActionRole);
     layout->addWidget(buttons);
-    connect(copy, &QPushButton::clicked, &dialog, [copy, json] {
+    QObject::connect(copy, &QPushButton::clicked, &dialog, [copy, json] {
         QGuiApplication::clipboard()->setText(json);
         copy->setText(tr("Copied!"));
     });
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     dialog.exec();
 }
 
-} // namespace iw::desktop::shell
+} // namespace iw::desktop::ai

@@ -1,4 +1,4 @@
-#include "desktop/shell/mainwindow.h"
+#include "desktop/ai/codexdrafting.h"
 
 #include "app/ai/codexextraction.h"
 #include "app/ai/structuredreplies.h"
@@ -9,8 +9,9 @@
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/field.h"
 #include "core/taxonomy/taxonomy.h"
-#include "core/undo/undostack.h"
+#include "desktop/ai/airequestrunner.h"
 #include "desktop/frame/navigationservice.h"
+#include "desktop/frame/windowmodule.h"
 
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
@@ -18,13 +19,9 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QVBoxLayout>
 
-// Generate Codex from Manuscript and Draft Details with AI: the model
-// proposes, the writer ticks what to keep in a review dialog, and only an
-// accepted review changes the project, as one undo step.
-namespace iw::desktop::shell {
+namespace iw::desktop::ai {
 
 using core::foundation::CategoryId;
 using core::foundation::ContentId;
@@ -59,38 +56,47 @@ void addCheckedRow(QListWidget *list, const QString &text)
 
 } // namespace
 
-void MainWindow::generateCodexFromManuscript()
+CodexDrafting::CodexDrafting(frame::ModuleContext &context, AiRequestRunner &runner)
+    : m_context(context), m_runner(runner)
+{ }
+
+void CodexDrafting::showRefusal(const QString &title, const QString &message) const
 {
-    const core::project::Project &project = m_workspace->project();
+    QMessageBox::information(m_runner.dialogParent(), title, message);
+}
+
+void CodexDrafting::generateCodexFromManuscript()
+{
+    const core::project::Project &project = m_context.workspace()->project();
     const QString text = app::ai::manuscriptPlainText(project);
     const QStringList names = app::ai::codexEntityNames(project);
     if (text.trimmed().isEmpty()) {
-        QMessageBox::information(this, tr("Generate Codex from Manuscript"),
+        QMessageBox::information(m_runner.dialogParent(), tr("Generate Codex from Manuscript"),
             tr("There is no manuscript text to read yet."), QMessageBox::Ok);
         return;
     }
     // The proposals come from this project's manuscript: when another
     // project was opened (or this one reloaded) meanwhile, they are dropped
     // rather than filed into a project they were not read from.
-    const quint64 binding = m_aiProjectBinding;
-    runAiRequest(
+    const quint64 binding = m_runner.projectBinding();
+    m_runner.run(
         tr("Reading the manuscript"), app::ai::buildCodexExtractionRequest(text, names),
         [this, binding](const QString &reply) {
-            if (binding == m_aiProjectBinding)
+            if (binding == m_runner.projectBinding())
                 reviewProposedEntities(reply);
         },
         false);
 }
 
-void MainWindow::reviewProposedEntities(const QString &reply)
+void CodexDrafting::reviewProposedEntities(const QString &reply)
 {
     const std::vector<app::ai::CodexCandidate> proposals = app::ai::parseCodexExtraction(reply);
     if (proposals.empty()) {
-        QMessageBox::information(this, tr("Generate Codex from Manuscript"),
+        QMessageBox::information(m_runner.dialogParent(), tr("Generate Codex from Manuscript"),
             tr("The AI did not propose any new entities."), QMessageBox::Ok);
         return;
     }
-    QDialog dialog(this);
+    QDialog dialog(m_runner.dialogParent());
     QListWidget *list = buildReviewDialog(dialog, tr("New Entities from the Manuscript"),
         tr("Select the entities to add to your Codex:"), tr("Create Selected"));
     for (const app::ai::CodexCandidate &proposal : proposals) {
@@ -108,7 +114,7 @@ void MainWindow::reviewProposedEntities(const QString &reply)
     createEntitiesFromProposals(selected);
 }
 
-void MainWindow::createEntitiesFromProposals(const std::vector<app::ai::CodexCandidate> &selected)
+void CodexDrafting::createEntitiesFromProposals(const std::vector<app::ai::CodexCandidate> &selected)
 {
     if (selected.empty())
         return;
@@ -116,31 +122,32 @@ void MainWindow::createEntitiesFromProposals(const std::vector<app::ai::CodexCan
     for (const app::ai::CodexCandidate &proposal : selected)
         proposals.push_back({ proposal.name, proposal.category, proposal.summary });
     const core::foundation::Result<std::vector<ContentId>> created = app::entity::createProposedEntities(
-        m_workspace->undoStack(), m_workspace->project(), proposals, tr("Other"), tr("Summary"));
+        m_context.workspace()->undoStack(), m_context.workspace()->project(), proposals, tr("Other"), tr("Summary"));
     if (!created) {
-        showRefusal(tr("Generate Codex from Manuscript"), created.error());
+        showRefusal(tr("Generate Codex from Manuscript"), created.error().message());
         return;
     }
-    selectInCodexTree(created->front(), CategoryId());
-    statusBar()->showMessage(tr("Added %1 entities to the Codex.").arg(QString::number(selected.size())), 5000);
+    m_context.navigation().selectInCodex(created->front(), CategoryId());
+    m_context.showStatus(tr("Added %1 entities to the Codex.").arg(QString::number(selected.size())), 5000);
 }
 
-void MainWindow::draftEntityDetails()
+void CodexDrafting::draftEntityDetails()
 {
-    const core::entity::Entity *entity = currentEntityObject();
+    const core::entity::Entity *entity
+        = m_context.workspace()->project().objectAs<core::entity::Entity>(m_context.navigation().codexEntity());
     if (!entity) {
         QMessageBox::information(
-            this, tr("Draft Details with AI"), tr("Select a codex entity first."), QMessageBox::Ok);
+            m_runner.dialogParent(), tr("Draft Details with AI"), tr("Select a codex entity first."), QMessageBox::Ok);
         return;
     }
     if (entity->isAiExcluded()) {
-        QMessageBox::information(this, tr("Draft Details with AI"),
+        QMessageBox::information(m_runner.dialogParent(), tr("Draft Details with AI"),
             tr("“%1” is excluded from AI. Untick “Exclude from AI” on it to use AI features with it.")
                 .arg(entity->name()),
             QMessageBox::Ok);
         return;
     }
-    const core::project::Project &project = m_workspace->project();
+    const core::project::Project &project = m_context.workspace()->project();
     const core::taxonomy::Category *category = project.taxonomy().category(entity->categoryId());
     const QString type = category ? category->name() : tr("Entity");
     QStringList labels;
@@ -154,25 +161,27 @@ void MainWindow::draftEntityDetails()
         }
     }
     const ContentId id = entity->id();
-    runAiRequest(
+    m_runner.run(
         tr("Drafting details"),
         app::ai::buildEntityDraftRequest(
             entity->name(), type, labels, known.join(QLatin1Char('\n')), app::ai::manuscriptPlainText(project)),
         [this, id](const QString &reply) { reviewDraftedDetails(id, reply); }, false);
 }
 
-void MainWindow::reviewDraftedDetails(ContentId entityId, const QString &reply)
+void CodexDrafting::reviewDraftedDetails(ContentId entityId, const QString &reply)
 {
-    const auto *entity = m_workspace->project().objectAs<core::entity::Entity>(entityId);
+    if (!m_context.workspace())
+        return;
+    const auto *entity = m_context.workspace()->project().objectAs<core::entity::Entity>(entityId);
     if (!entity)
         return;
     const std::vector<std::pair<QString, QString>> pairs = app::ai::parseEntityDraft(reply);
     if (pairs.empty()) {
-        QMessageBox::information(
-            this, tr("Draft Details with AI"), tr("The AI did not return any details to add."), QMessageBox::Ok);
+        QMessageBox::information(m_runner.dialogParent(), tr("Draft Details with AI"),
+            tr("The AI did not return any details to add."), QMessageBox::Ok);
         return;
     }
-    QDialog dialog(this);
+    QDialog dialog(m_runner.dialogParent());
     QListWidget *list = buildReviewDialog(dialog, tr("Drafted Details for “%1”").arg(entity->name()),
         tr("Select the details to apply:"), tr("Apply Selected"));
     for (const auto &[name, value] : pairs)
@@ -187,22 +196,22 @@ void MainWindow::reviewDraftedDetails(ContentId entityId, const QString &reply)
     applyDraftedDetails(entityId, selected);
 }
 
-void MainWindow::applyDraftedDetails(ContentId entityId, const std::vector<std::pair<QString, QString>> &pairs)
+void CodexDrafting::applyDraftedDetails(ContentId entityId, const std::vector<std::pair<QString, QString>> &pairs)
 {
-    const auto *entity = m_workspace->project().objectAs<core::entity::Entity>(entityId);
+    const auto *entity = m_context.workspace()->project().objectAs<core::entity::Entity>(entityId);
     if (pairs.empty() || !entity)
         return;
     const QString name = entity->name();
     const core::foundation::Result<int> applied = app::entity::applyEntityDetails(
-        m_workspace->undoStack(), m_workspace->project(), entityId, pairs, tr("Summary"));
+        m_context.workspace()->undoStack(), m_context.workspace()->project(), entityId, pairs, tr("Summary"));
     if (!applied) {
-        showRefusal(tr("Draft Details with AI"), applied.error());
+        showRefusal(tr("Draft Details with AI"), applied.error().message());
         return;
     }
     if (*applied == 0)
         return;
-    m_navigation->requestCodexRedraw();
-    statusBar()->showMessage(tr("Applied %1 drafted fields to “%2”.").arg(QString::number(*applied), name), 5000);
+    m_context.navigation().requestCodexRedraw();
+    m_context.showStatus(tr("Applied %1 drafted fields to “%2”.").arg(QString::number(*applied), name), 5000);
 }
 
-} // namespace iw::desktop::shell
+} // namespace iw::desktop::ai
