@@ -108,6 +108,7 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QTextEdit(parent)
         if (more)
             m_proofreadTimer.start();
     });
+    connect(document(), &QTextDocument::contentsChange, this, [this] { ++m_textRevision; });
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
         if (m_pageView && !m_loading)
             updatePageSize();
@@ -135,6 +136,7 @@ DocumentEditor::~DocumentEditor()
     m_footnoteObject->setNumbers(nullptr);
     m_chunkFormsRun.dropOrJoin();
     m_codexNamesRun.dropOrJoin();
+    m_mentionsRun.dropOrJoin();
     for (frame::PoolRun &run : m_oldChunkFormsRuns)
         run.dropOrJoin();
 }
@@ -157,7 +159,7 @@ void DocumentEditor::setWorkspace(app::workspace::Workspace *workspace)
     m_codexNames.reset();
     m_completerModel->setStringList({});
     // Built when a shown document first needs it (refreshMentions).
-    m_mentionIndex.reset();
+    dropMentionMatcher();
     m_mentions.clear();
     // What was typed for the project that goes is the owner's to commit
     // before; nothing of it is written into the new one.
@@ -391,7 +393,7 @@ void DocumentEditor::followReplacedProject()
     const std::optional<std::pair<QString, QString>> typing = std::exchange(m_replacedTyping, std::nullopt);
     m_codexNamesPending = true;
     m_codexNames.reset();
-    m_mentionIndex.reset();
+    dropMentionMatcher();
     m_mentions.clear();
     m_currentId = ContentId();
     setPending(false);
@@ -701,11 +703,29 @@ int DocumentEditor::wordCount() const
 
 void DocumentEditor::refreshMentions()
 {
-    m_mentions.clear();
-    if (m_workspace && isEnabled()) {
-        if (!m_mentionIndex)
-            m_mentionIndex.emplace(m_workspace->project(), &m_workspace->libraries());
-        m_mentions = m_mentionIndex->findMentions(toPlainText());
+    QString text = m_workspace && isEnabled() ? toPlainText() : QString();
+    // The same text searched with the same names finds what is shown: kept,
+    // rather than searched again (a long text's mentions would go missing
+    // meanwhile).
+    const bool unchanged = m_mentionMatcher && !m_mentions.empty() && text == m_mentionsText;
+    if (!unchanged) {
+        m_mentions.clear();
+        m_mentionsText.clear();
+        // Whatever a search still on the pool finds is for an older text.
+        ++m_mentionsSerial;
+    }
+    if (!unchanged && m_workspace && isEnabled()) {
+        std::vector<app::document::MentionName> names;
+        if (!m_mentionMatcher)
+            names = app::document::readMentionNames(m_workspace->project(), &m_workspace->libraries());
+        if (text.size() > kProofreadLaterFrom || names.size() >= kMentionNamesOnPoolFrom) {
+            startMentions(std::move(text), std::move(names));
+        } else {
+            if (!m_mentionMatcher)
+                m_mentionMatcher = std::make_shared<const app::document::MentionMatcher>(names);
+            m_mentions = m_mentionMatcher->findMentions(text);
+            m_mentionsText = std::move(text);
+        }
     }
     updateExtraSelections();
     renumberFootnotes();

@@ -1,0 +1,183 @@
+// The mentions of a long text, or of any text over a large codex, are found
+// on the pool: the text is shown at once and its mentions arrive later,
+// never with ranges of an older text.
+
+#include "app/document/mentionindex.h"
+#include "app/library/mountedlibraries.h"
+#include "core/entity/entity.h"
+#include "editortestsupport.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using iw::core::entity::Entity;
+using iw::core::foundation::CategoryId;
+using iw::core::foundation::ContentId;
+using iw::desktop::editor::DocumentEditor;
+using iw::desktop::editor::MentionRange;
+
+namespace {
+
+class PooledMentionsTest : public iw::test::EditorTest
+{
+protected:
+    void addEntity(const QString &name, std::set<QString> aliases = {})
+    {
+        auto entity = std::make_unique<Entity>(ContentId::create(), CategoryId(), name);
+        entity->setAliases(std::move(aliases));
+        workspace->project().addObject(std::move(entity));
+    }
+
+    // What the index built on this thread finds in the editor's text now.
+    std::vector<MentionRange> expectedMentions() const
+    {
+        const iw::app::document::MentionIndex index(workspace->project(), &workspace->libraries());
+        return index.findMentions(editor.toPlainText());
+    }
+
+    // A text past the length the editor searches on the pool.
+    static QString longText()
+    {
+        QString text;
+        while (text.size() < 150000)
+            text += u"Mira Quell met Arden by the river; mira quell and ARDEN of the Vale.\n\n"_qs;
+        return text;
+    }
+
+    // Enough names that the matcher is built on the pool whatever the text.
+    void addLargeCodex()
+    {
+        for (int i = 0; i < 2500; ++i)
+            addEntity(u"Walker %1"_qs.arg(i));
+    }
+
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        addEntity(u"Mira Quell"_qs, { u"Arden"_qs });
+        addEntity(u"Arden of the Vale"_qs);
+        editor.reloadCodexNames();
+    }
+};
+
+TEST_F(PooledMentionsTest, TextIsShownAtOnceAndItsMentionsArriveAsTheIndexFindsThem)
+{
+    struct Case
+    {
+        const char *name;
+        bool largeCodex;
+        bool longBody;
+    };
+    const Case cases[] = {
+        { "long text", false, true },
+        { "short text, large codex", true, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.largeCodex) {
+            addLargeCodex();
+            editor.reloadCodexNames();
+        }
+        QSignalSpy found(&editor, &DocumentEditor::mentionsFound);
+        const QString body
+            = c.longBody ? longText() : u"Mira Quell met Walker 12 and Arden of the Vale, not Walker 3000."_qs;
+        showNew(body);
+        EXPECT_TRUE(editor.mentions().empty());
+        ASSERT_TRUE(found.wait(20000));
+        const std::vector<MentionRange> expected = expectedMentions();
+        EXPECT_GE(expected.size(), 3u);
+        EXPECT_EQ(editor.mentions(), expected);
+    }
+}
+
+TEST_F(PooledMentionsTest, MentionsFoundForAnOlderTextAreNeverShown)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(DocumentEditor &)> edit;
+    };
+    const Case cases[] = {
+        { "typed before the search ends",
+            [](DocumentEditor &e) {
+                QTextCursor cursor(e.document());
+                cursor.insertText(u"Arden, "_qs);
+            } },
+        { "a name removed before the search ends",
+            [](DocumentEditor &e) {
+                QTextCursor cursor(e.document());
+                cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 11);
+                cursor.removeSelectedText();
+            } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each time mentions arrive, they must fit the text shown then.
+        int arrivals = 0;
+        int stale = 0;
+        const QMetaObject::Connection check = QObject::connect(&editor, &DocumentEditor::mentionsFound, [&] {
+            ++arrivals;
+            if (editor.mentions() != expectedMentions())
+                ++stale;
+        });
+        QSignalSpy found(&editor, &DocumentEditor::mentionsFound);
+        showNew(longText());
+        c.edit(editor);
+        // The search of the shown text, then the one after the edit.
+        while (found.wait(1000)) { }
+        QObject::disconnect(check);
+        EXPECT_GE(arrivals, 1);
+        EXPECT_EQ(stale, 0);
+        EXPECT_EQ(editor.mentions(), expectedMentions());
+    }
+}
+
+// The project unbound, the editor destroyed or another text shown while the
+// matcher is still built on the pool: nothing of the search reaches the
+// editor, and nothing it held is read after it went (the sanitizers watch).
+TEST_F(PooledMentionsTest, ClosingWhileTheSearchRunsIsSafe)
+{
+    addLargeCodex();
+    editor.reloadCodexNames();
+    const ContentId longId = addDocument(longText());
+    const ContentId shortId = addDocument(u"Arden waits."_qs);
+
+    {
+        SCOPED_TRACE("another document shown");
+        QSignalSpy found(&editor, &DocumentEditor::mentionsFound);
+        editor.showDocument(longId);
+        editor.showDocument(shortId);
+        // The long text's matcher may be taken in before the short text is
+        // searched, which is then searched at once: either way the short
+        // text's mentions, and nothing of the long one's.
+        for (int i = 0; i < 200 && editor.mentions().empty(); ++i)
+            QTest::qWait(100);
+        QTest::qWait(500);
+        EXPECT_LE(found.count(), 1);
+        EXPECT_EQ(editor.mentions().size(), 1u);
+        EXPECT_EQ(editor.mentions(), expectedMentions());
+    }
+    {
+        SCOPED_TRACE("editor destroyed");
+        auto other = std::make_unique<DocumentEditor>();
+        other->setWorkspace(workspace.get());
+        other->showDocument(longId);
+        other.reset();
+        QTest::qWait(300);
+    }
+    {
+        SCOPED_TRACE("project unbound and closed");
+        QSignalSpy found(&editor, &DocumentEditor::mentionsFound);
+        editor.showDocument(longId);
+        editor.setWorkspace(nullptr);
+        workspace.reset();
+        EXPECT_FALSE(found.wait(1000));
+        EXPECT_TRUE(editor.mentions().empty());
+    }
+}
+
+} // namespace
