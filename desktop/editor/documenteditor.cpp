@@ -160,7 +160,6 @@ void DocumentEditor::setWorkspace(app::workspace::Workspace *workspace)
     m_completerModel->setStringList({});
     // Built when a shown document first needs it (refreshMentions).
     dropMentionMatcher();
-    m_mentions.clear();
     // What was typed for the project that goes is the owner's to commit
     // before; nothing of it is written into the new one.
     m_currentId = ContentId();
@@ -253,7 +252,7 @@ void DocumentEditor::showDocument(ContentId id)
     m_proofreadTimer.stop();
     m_loading = true;
     m_currentId = id;
-    m_mentions.clear();
+    forgetMentions();
     setPending(false);
 
     const Document *shown = shownDocument();
@@ -264,6 +263,7 @@ void DocumentEditor::showDocument(ContentId id)
         clear();
         document()->clearUndoRedoStacks();
         setEnabled(false);
+        m_mentionsAwaited = false;
         updateHighlighter();
         updateExtraSelections();
         m_loading = false;
@@ -394,7 +394,6 @@ void DocumentEditor::followReplacedProject()
     m_codexNamesPending = true;
     m_codexNames.reset();
     dropMentionMatcher();
-    m_mentions.clear();
     m_currentId = ContentId();
     setPending(false);
     const bool hadFocus = hasFocus();
@@ -703,32 +702,42 @@ int DocumentEditor::wordCount() const
 
 void DocumentEditor::refreshMentions()
 {
-    QString text = m_workspace && isEnabled() ? toPlainText() : QString();
+    const bool searchable = m_workspace && isEnabled();
+    QString text = searchable ? toPlainText() : QString();
     // The same text searched with the same names finds what is shown: kept,
     // rather than searched again (a long text's mentions would go missing
-    // meanwhile).
+    // meanwhile). Nor is a search of this very text, still on the pool,
+    // started over: the refresh after a long text is shown would otherwise
+    // throw away the search the showing started.
     const bool unchanged = m_mentionMatcher && !m_mentions.empty() && text == m_mentionsText;
-    if (!unchanged) {
-        m_mentions.clear();
-        m_mentionsText.clear();
-        // Whatever a search still on the pool finds is for an older text.
-        ++m_mentionsSerial;
-    }
-    if (!unchanged && m_workspace && isEnabled()) {
-        std::vector<app::document::MentionName> names;
-        if (!m_mentionMatcher)
-            names = app::document::readMentionNames(m_workspace->project(), &m_workspace->libraries());
-        if (text.size() > kProofreadLaterFrom || names.size() >= kMentionNamesOnPoolFrom) {
-            startMentions(std::move(text), std::move(names));
-        } else {
+    const bool underWay = searchable && !m_searchedText.isNull() && text == m_searchedText;
+    bool found = false;
+    if (!unchanged && !underWay) {
+        forgetMentions();
+        if (searchable) {
+            std::vector<app::document::MentionName> names;
             if (!m_mentionMatcher)
-                m_mentionMatcher = std::make_shared<const app::document::MentionMatcher>(names);
-            m_mentions = m_mentionMatcher->findMentions(text);
-            m_mentionsText = std::move(text);
+                names = app::document::readMentionNames(m_workspace->project(), &m_workspace->libraries());
+            if (text.size() > kProofreadLaterFrom || names.size() >= kMentionNamesOnPoolFrom) {
+                startMentions(std::move(text), std::move(names));
+            } else {
+                if (!m_mentionMatcher)
+                    m_mentionMatcher = std::make_shared<const app::document::MentionMatcher>(names);
+                m_mentions = m_mentionMatcher->findMentions(text);
+                m_mentionsText = std::move(text);
+                found = true;
+            }
+        } else {
+            // Nothing is shown, so no mentions are on their way.
+            m_mentionsAwaited = false;
         }
     }
     updateExtraSelections();
     renumberFootnotes();
+    // A search on the pool was overtaken by this one: whoever waits for its
+    // mentions is told of these instead, or they would wait for ever.
+    if (found && std::exchange(m_mentionsAwaited, false))
+        Q_EMIT mentionsFound();
 }
 
 namespace {

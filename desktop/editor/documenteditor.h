@@ -166,6 +166,9 @@ public:
     // searched on the pool: the mentions are empty until mentionsFound.
     void refreshMentions();
     const std::vector<MentionRange> &mentions() const { return m_mentions; }
+    // Whether the shown text's mentions are still being searched on the
+    // pool: mentionsFound follows, whichever search ends up finding them.
+    bool mentionsPending() const { return m_mentionsAwaited; }
     QCompleter *completer() const { return m_completer; }
 
     // Context menu, dictionary and typing aids.
@@ -264,7 +267,8 @@ Q_SIGNALS:
     // Typing started (true) or was committed or dropped with its document
     // (false).
     void pendingEditsChanged(bool pending);
-    // The mentions of the shown text, searched on the pool, were taken in.
+    // The mentions of the shown text were taken in after a search on the
+    // pool was started for it (by that search or by one that overtook it).
     void mentionsFound();
 
 protected:
@@ -399,6 +403,13 @@ private:
     void startMentions(QString text, std::vector<app::document::MentionName> names);
     void takeMentions(const std::shared_ptr<FoundMentions> &found);
     void dropMentionMatcher();
+    void forgetMentions();
+    // The text of the search on the pool whose mentions will be shown (null
+    // when none is), and whether mentionsFound is owed: set when a search
+    // starts on the pool, cleared when the shown text's mentions are told,
+    // by whichever search found them, or when nothing is shown.
+    QString m_searchedText;
+    bool m_mentionsAwaited = false;
     static constexpr size_t kMentionNamesOnPoolFrom = 2000;
     bool m_codexNamesPending = false;
     // The codex's names being sorted on the pool (startCodexNames).

@@ -273,7 +273,18 @@ void DocumentEditor::dropMentionMatcher()
     m_mentionMatcher.reset();
     ++m_mentionMatcherGeneration;
     // Nor is what a search under way finds with them shown.
+    forgetMentions();
+}
+
+void DocumentEditor::forgetMentions()
+{
+    m_mentions.clear();
+    m_mentionsText.clear();
+    // Whatever a search still on the pool finds is for an older text or
+    // older names. Whether mentions are awaited stays: the search that
+    // follows delivers them.
     ++m_mentionsSerial;
+    m_searchedText.clear();
 }
 
 void DocumentEditor::startMentions(QString text, std::vector<app::document::MentionName> names)
@@ -287,6 +298,8 @@ void DocumentEditor::startMentions(QString text, std::vector<app::document::Ment
     found->matcherGeneration = m_mentionMatcherGeneration;
     found->text = std::move(text);
     found->matcher = m_mentionMatcher;
+    m_searchedText = found->text;
+    m_mentionsAwaited = true;
     m_mentionsRun = frame::startOnPool(
         [found, names = std::move(names)] {
             if (!found->matcher)
@@ -301,7 +314,8 @@ void DocumentEditor::takeMentions(const std::shared_ptr<FoundMentions> &found)
     if (!m_mentionMatcher && found->matcherGeneration == m_mentionMatcherGeneration)
         m_mentionMatcher = found->matcher;
     if (found->serial != m_mentionsSerial)
-        return; // a newer search is on its way
+        return; // a newer search is on its way, or found them already
+    m_searchedText.clear();
     // Colouring changes the text document too; only a change of the
     // characters makes the ranges stale, and then the text is searched again.
     if (found->revision != m_textRevision && found->text != toPlainText()) {
@@ -310,6 +324,7 @@ void DocumentEditor::takeMentions(const std::shared_ptr<FoundMentions> &found)
     }
     m_mentions = std::move(found->mentions);
     m_mentionsText = found->text;
+    m_mentionsAwaited = false;
     updateExtraSelections();
     Q_EMIT mentionsFound();
 }

@@ -7,11 +7,14 @@
 #include "core/entity/entity.h"
 #include "editortestsupport.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QThreadPool>
 #include <QtTest/QSignalSpy>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 using iw::core::entity::Entity;
@@ -37,6 +40,27 @@ protected:
     {
         const iw::app::document::MentionIndex index(workspace->project(), &workspace->libraries());
         return index.findMentions(editor.toPlainText());
+    }
+
+    // Every run on the pool ended and handed back: a result still to come
+    // can no longer change what the test then sees.
+    static void drainPool()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // Waits until the search of the shown text has ended, whichever search
+    // found its mentions, and the pool is drained; false if it never ended
+    // within a limit no loaded machine reaches.
+    [[nodiscard]] bool settle()
+    {
+        const QDeadlineTimer deadline(std::chrono::minutes(2));
+        do {
+            QThreadPool::globalInstance()->waitForDone(int(deadline.remainingTime()));
+            QCoreApplication::sendPostedEvents();
+        } while (editor.mentionsPending() && !deadline.hasExpired());
+        return !editor.mentionsPending();
     }
 
     // A text past the length the editor searches on the pool.
@@ -87,7 +111,9 @@ TEST_F(PooledMentionsTest, TextIsShownAtOnceAndItsMentionsArriveAsTheIndexFindsT
             = c.longBody ? longText() : u"Mira Quell met Walker 12 and Arden of the Vale, not Walker 3000."_qs;
         showNew(body);
         EXPECT_TRUE(editor.mentions().empty());
-        ASSERT_TRUE(found.wait(20000));
+        EXPECT_TRUE(editor.mentionsPending());
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(found.count(), 1);
         const std::vector<MentionRange> expected = expectedMentions();
         EXPECT_GE(expected.size(), 3u);
         EXPECT_EQ(editor.mentions(), expected);
@@ -128,11 +154,54 @@ TEST_F(PooledMentionsTest, MentionsFoundForAnOlderTextAreNeverShown)
         showNew(longText());
         c.edit(editor);
         // The search of the shown text, then the one after the edit.
-        while (found.wait(1000)) { }
+        ASSERT_TRUE(settle());
         QObject::disconnect(check);
         EXPECT_GE(arrivals, 1);
         EXPECT_EQ(stale, 0);
         EXPECT_EQ(editor.mentions(), expectedMentions());
+    }
+}
+
+// A search on the pool overtaken by one done at once (the refresh after an
+// edit, the names ready and the text short now): the overtaken search's
+// result is dropped, so the one done at once is told, or whoever waits for
+// the shown text's mentions waits for ever.
+TEST_F(PooledMentionsTest, ASearchOvertakenByOneFoundAtOnceEndsInTheShownTextsMentions)
+{
+    struct Case
+    {
+        const char *name;
+        bool largeCodex;
+    };
+    const Case cases[] = {
+        { "small codex", false },
+        { "large codex, its names ready", true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.largeCodex) {
+            addLargeCodex();
+            editor.reloadCodexNames();
+        }
+        // The names made ready first: from then on only a long text is
+        // searched on the pool.
+        showNew(u"Arden."_qs);
+        ASSERT_TRUE(settle());
+        QSignalSpy found(&editor, &DocumentEditor::mentionsFound);
+        showNew(longText());
+        ASSERT_TRUE(editor.mentionsPending());
+        // Most of the text cut before its search ends, and the rest searched
+        // at once, the way the refresh timer does.
+        QTextCursor cursor(editor.document());
+        cursor.setPosition(40);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        editor.refreshMentions();
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(found.count(), 1);
+        const std::vector<MentionRange> expected = expectedMentions();
+        EXPECT_EQ(expected.size(), 2u);
+        EXPECT_EQ(editor.mentions(), expected);
     }
 }
 
@@ -151,12 +220,9 @@ TEST_F(PooledMentionsTest, ClosingWhileTheSearchRunsIsSafe)
         QSignalSpy found(&editor, &DocumentEditor::mentionsFound);
         editor.showDocument(longId);
         editor.showDocument(shortId);
-        // The long text's matcher may be taken in before the short text is
-        // searched, which is then searched at once: either way the short
-        // text's mentions, and nothing of the long one's.
-        for (int i = 0; i < 200 && editor.mentions().empty(); ++i)
-            QTest::qWait(100);
-        QTest::qWait(500);
+        // The short text's mentions, told once, and nothing of the long
+        // one's.
+        ASSERT_TRUE(settle());
         EXPECT_LE(found.count(), 1);
         EXPECT_EQ(editor.mentions().size(), 1u);
         EXPECT_EQ(editor.mentions(), expectedMentions());
@@ -167,7 +233,7 @@ TEST_F(PooledMentionsTest, ClosingWhileTheSearchRunsIsSafe)
         other->setWorkspace(workspace.get());
         other->showDocument(longId);
         other.reset();
-        QTest::qWait(300);
+        drainPool();
     }
     {
         SCOPED_TRACE("project unbound and closed");
@@ -175,7 +241,9 @@ TEST_F(PooledMentionsTest, ClosingWhileTheSearchRunsIsSafe)
         editor.showDocument(longId);
         editor.setWorkspace(nullptr);
         workspace.reset();
-        EXPECT_FALSE(found.wait(1000));
+        drainPool();
+        EXPECT_EQ(found.count(), 0);
+        EXPECT_FALSE(editor.mentionsPending());
         EXPECT_TRUE(editor.mentions().empty());
     }
 }
