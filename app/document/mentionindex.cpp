@@ -31,52 +31,68 @@ core::content::ContentObject *mentionCandidateObject(
     return libraries ? libraries->findObject(project, id) : project.object(id);
 }
 
-MentionIndex::MentionIndex(const core::project::Project &project) : MentionIndex(project, nullptr)
-{ }
-
-MentionIndex::MentionIndex(const core::project::Project &project, const library::MountedLibraries *libraries)
-    : m_project(&project), m_libraries(libraries)
+std::vector<MentionName> readMentionNames(
+    const core::project::Project &project, const library::MountedLibraries *libraries)
 {
-    rebuild();
+    std::vector<MentionName> names;
+    const auto addEntity
+        = [](std::vector<MentionName> &to, const core::content::ContentObject *object, ContentId id, bool own) {
+              const auto *entity = dynamic_cast<const core::entity::Entity *>(object);
+              if (!entity || entity->name().isEmpty())
+                  return;
+              const int base = own ? 0 : 2;
+              to.push_back({ entity->name(), base, id });
+              for (const QString &alias : entity->aliases()) {
+                  if (!alias.isEmpty())
+                      to.push_back({ alias, base + 1, id });
+              }
+          };
+    // The objects are walked where they are held, each holder in id order:
+    // gathering and looking up every id of the libraries first cost more on
+    // a large codex than reading the names. The project's own names come
+    // first; the ranks keep them apart from the libraries' anyway.
+    for (const auto &[id, object] : project.objects())
+        addEntity(names, object.get(), id, true);
+    if (!libraries)
+        return names;
+    std::vector<MentionName> fromLibraries;
+    const std::vector<library::MountedLibrary> &mounted = libraries->libraries();
+    for (auto library = mounted.begin(); library != mounted.end(); ++library) {
+        for (const auto &[id, object] : library->project->objects()) {
+            // An id the project or an earlier library holds stands for that
+            // object instead.
+            if (project.contains(id)
+                || std::any_of(mounted.begin(), library,
+                    [&id](const library::MountedLibrary &earlier) { return earlier.project->contains(id); }))
+                continue;
+            addEntity(fromLibraries, object.get(), id, false);
+        }
+    }
+    // In id order across the libraries, which settles equal names.
+    std::stable_sort(fromLibraries.begin(), fromLibraries.end(),
+        [](const MentionName &a, const MentionName &b) { return a.id < b.id; });
+    names.insert(
+        names.end(), std::make_move_iterator(fromLibraries.begin()), std::make_move_iterator(fromLibraries.end()));
+    return names;
 }
 
-void MentionIndex::rebuild()
+MentionMatcher::MentionMatcher(const std::vector<MentionName> &names)
 {
-    m_names.clear();
-    m_asciiOwners.clear();
     QStringList words;
     QStringList foldedWords; // by entry of words
-    // Ranks: own name 0, own alias 1, library name 2, library alias 3. A
-    // lower rank takes a name over; an equal one leaves it with the entity
+    words.reserve(qsizetype(names.size()));
+    foldedWords.reserve(qsizetype(names.size()));
+    // A lower rank takes a name over; an equal one leaves it with the entity
     // added first, which is the lower id.
-    const auto addName = [&](const QString &name, int rank, ContentId id) {
-        words.append(name);
-        const QString folded = name.toCaseFolded();
+    for (const MentionName &name : names) {
+        words.append(name.name);
+        const QString folded = name.name.toCaseFolded();
         foldedWords.append(folded);
         const auto it = m_names.find(folded);
         if (it == m_names.end())
-            m_names.insert(folded, { id, rank });
-        else if (rank < it->rank)
-            *it = { id, rank };
-    };
-    const auto addEntity = [&](const core::content::ContentObject *object, ContentId id, bool own) {
-        const auto *entity = dynamic_cast<const core::entity::Entity *>(object);
-        if (!entity || entity->name().isEmpty())
-            return;
-        const int base = own ? 0 : 2;
-        addName(entity->name(), base, id);
-        for (const QString &alias : entity->aliases()) {
-            if (!alias.isEmpty())
-                addName(alias, base + 1, id);
-        }
-    };
-    if (m_libraries) {
-        for (const ContentId &id : mentionCandidateIds(*m_project, m_libraries))
-            addEntity(mentionCandidateObject(*m_project, m_libraries, id), id, m_project->contains(id));
-    } else {
-        // The project's own objects are held in id order already.
-        for (const auto &[id, object] : m_project->objects())
-            addEntity(object.get(), id, true);
+            m_names.insert(folded, { name.id, name.rank });
+        else if (name.rank < it->rank)
+            *it = { name.id, name.rank };
     }
     m_matcher = style::buildWordListMatcher(words);
     // An ASCII text folds to its lower case under both the matcher's folding
@@ -92,7 +108,7 @@ void MentionIndex::rebuild()
     }
 }
 
-std::vector<Mention> MentionIndex::findMentions(QStringView text) const
+std::vector<Mention> MentionMatcher::findMentions(QStringView text) const
 {
     std::vector<Mention> mentions;
     for (const style::WordListHit &hit : m_matcher.findHits(text)) {
@@ -107,6 +123,20 @@ std::vector<Mention> MentionIndex::findMentions(QStringView text) const
             mentions.push_back({ hit.start, hit.length, it->id });
     }
     return mentions;
+}
+
+MentionIndex::MentionIndex(const core::project::Project &project) : MentionIndex(project, nullptr)
+{ }
+
+MentionIndex::MentionIndex(const core::project::Project &project, const library::MountedLibraries *libraries)
+    : m_project(&project), m_libraries(libraries)
+{
+    rebuild();
+}
+
+void MentionIndex::rebuild()
+{
+    m_matcher = MentionMatcher(readMentionNames(*m_project, m_libraries));
 }
 
 } // namespace iw::app::document

@@ -32,6 +32,50 @@ struct Mention
     friend bool operator==(const Mention &, const Mention &) = default;
 };
 
+// One name or alias an index looks for, and the entity it stands for.
+struct MentionName
+{
+    QString name;
+    int rank = 0; // own name 0, own alias 1, library name 2, library alias 3
+    core::foundation::ContentId id;
+};
+
+// The names and aliases of the project's entities and, when libraries is not
+// null, of the mounted libraries' (in ascending id order, each entity's name
+// before its aliases). Reads the project, so runs on the thread that owns
+// it; the texts are shared copies, which makes it quick next to building the
+// matcher from them.
+std::vector<MentionName> readMentionNames(
+    const core::project::Project &project, const library::MountedLibraries *libraries);
+
+// The matching half of MentionIndex: built from names read before, it holds
+// nothing of the project, so it may be built on any thread and then queried
+// from several at once. A large codex takes a while to build: the editor
+// builds it on the pool.
+class MentionMatcher
+{
+public:
+    // A matcher that finds nothing.
+    MentionMatcher() = default;
+    explicit MentionMatcher(const std::vector<MentionName> &names);
+
+    // Every mention in text order; matches never overlap.
+    std::vector<Mention> findMentions(QStringView text) const;
+
+private:
+    struct NameOwner
+    {
+        core::foundation::ContentId id;
+        int rank = 0;
+    };
+
+    QHash<QString, NameOwner> m_names; // case-folded name -> entity
+    style::WordListMatcher m_matcher;
+    // By entry of the matcher's list: the entity an ASCII match of that entry
+    // stands for, worked out once; none where the entry is not ASCII itself.
+    std::vector<std::optional<core::foundation::ContentId>> m_asciiOwners;
+};
+
 // Finds the names and aliases of the codex in prose: whole words, any letter
 // case, the longest name first where several start at the same place.
 //
@@ -44,7 +88,8 @@ struct Mention
 // calls rebuild() (or builds a fresh index). The project and the libraries
 // are not owned and must outlive the index. Built and queried on the thread
 // that owns the project; findMentions is const and may be called from several
-// threads as long as nobody rebuilds meanwhile.
+// threads as long as nobody rebuilds meanwhile. To build away from that
+// thread, read the names (readMentionNames) and build a MentionMatcher.
 class MentionIndex
 {
 public:
@@ -55,25 +100,15 @@ public:
     void rebuild();
 
     // Every mention in text order; matches never overlap.
-    std::vector<Mention> findMentions(QStringView text) const;
+    std::vector<Mention> findMentions(QStringView text) const { return m_matcher.findMentions(text); }
 
     const core::project::Project &project() const { return *m_project; }
     const library::MountedLibraries *libraries() const { return m_libraries; }
 
 private:
-    struct NameOwner
-    {
-        core::foundation::ContentId id;
-        int rank = 0; // see rebuild()
-    };
-
     const core::project::Project *m_project;
     const library::MountedLibraries *m_libraries;
-    QHash<QString, NameOwner> m_names; // case-folded name -> entity
-    style::WordListMatcher m_matcher;
-    // By entry of the matcher's list: the entity an ASCII match of that entry
-    // stands for, worked out once; none where the entry is not ASCII itself.
-    std::vector<std::optional<core::foundation::ContentId>> m_asciiOwners;
+    MentionMatcher m_matcher;
 };
 
 // The candidate objects of a project and its libraries (may be null), in

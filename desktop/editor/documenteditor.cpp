@@ -113,6 +113,7 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QTextEdit(parent), m_spellChec
         if (more)
             m_proofreadTimer.start();
     });
+    connect(document(), &QTextDocument::contentsChange, this, [this] { ++m_textRevision; });
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
         if (m_pageView && !m_loading)
             updatePageSize();
@@ -140,6 +141,7 @@ DocumentEditor::~DocumentEditor()
     m_footnoteObject->setNumbers(nullptr);
     m_chunkFormsRun.dropOrJoin();
     m_codexNamesRun.dropOrJoin();
+    m_mentionsRun.dropOrJoin();
     for (frame::PoolRun &run : m_oldChunkFormsRuns)
         run.dropOrJoin();
 }
@@ -162,8 +164,7 @@ void DocumentEditor::setWorkspace(app::workspace::Workspace *workspace)
     m_codexNames.reset();
     m_completerModel->setStringList({});
     // Built when a shown document first needs it (refreshMentions).
-    m_mentionIndex.reset();
-    m_mentions.clear();
+    dropMentionMatcher();
     // What was typed for the project that goes is the owner's to commit
     // before; nothing of it is written into the new one.
     m_currentId = ContentId();
@@ -256,7 +257,7 @@ void DocumentEditor::showDocument(ContentId id)
     m_proofreadTimer.stop();
     m_loading = true;
     m_currentId = id;
-    m_mentions.clear();
+    forgetMentions();
     setPending(false);
 
     const Document *shown = shownDocument();
@@ -267,6 +268,7 @@ void DocumentEditor::showDocument(ContentId id)
         clear();
         document()->clearUndoRedoStacks();
         setEnabled(false);
+        m_mentionsAwaited = false;
         updateHighlighter();
         updateExtraSelections();
         m_loading = false;
@@ -396,8 +398,7 @@ void DocumentEditor::followReplacedProject()
     const std::optional<std::pair<QString, QString>> typing = std::exchange(m_replacedTyping, std::nullopt);
     m_codexNamesPending = true;
     m_codexNames.reset();
-    m_mentionIndex.reset();
-    m_mentions.clear();
+    dropMentionMatcher();
     m_currentId = ContentId();
     setPending(false);
     const bool hadFocus = hasFocus();
@@ -706,14 +707,42 @@ int DocumentEditor::wordCount() const
 
 void DocumentEditor::refreshMentions()
 {
-    m_mentions.clear();
-    if (m_workspace && isEnabled()) {
-        if (!m_mentionIndex)
-            m_mentionIndex.emplace(m_workspace->project(), &m_workspace->libraries());
-        m_mentions = m_mentionIndex->findMentions(toPlainText());
+    const bool searchable = m_workspace && isEnabled();
+    QString text = searchable ? toPlainText() : QString();
+    // The same text searched with the same names finds what is shown: kept,
+    // rather than searched again (a long text's mentions would go missing
+    // meanwhile). Nor is a search of this very text, still on the pool,
+    // started over: the refresh after a long text is shown would otherwise
+    // throw away the search the showing started.
+    const bool unchanged = m_mentionMatcher && !m_mentions.empty() && text == m_mentionsText;
+    const bool underWay = searchable && !m_searchedText.isNull() && text == m_searchedText;
+    bool found = false;
+    if (!unchanged && !underWay) {
+        forgetMentions();
+        if (searchable) {
+            std::vector<app::document::MentionName> names;
+            if (!m_mentionMatcher)
+                names = app::document::readMentionNames(m_workspace->project(), &m_workspace->libraries());
+            if (text.size() > kProofreadLaterFrom || names.size() >= kMentionNamesOnPoolFrom) {
+                startMentions(std::move(text), std::move(names));
+            } else {
+                if (!m_mentionMatcher)
+                    m_mentionMatcher = std::make_shared<const app::document::MentionMatcher>(names);
+                m_mentions = m_mentionMatcher->findMentions(text);
+                m_mentionsText = std::move(text);
+                found = true;
+            }
+        } else {
+            // Nothing is shown, so no mentions are on their way.
+            m_mentionsAwaited = false;
+        }
     }
     updateExtraSelections();
     renumberFootnotes();
+    // A search on the pool was overtaken by this one: whoever waits for its
+    // mentions is told of these instead, or they would wait for ever.
+    if (found && std::exchange(m_mentionsAwaited, false))
+        Q_EMIT mentionsFound();
 }
 
 namespace {

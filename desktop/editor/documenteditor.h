@@ -161,8 +161,14 @@ public:
     // ensureCodexNames is called meanwhile): for a long text shown at once.
     void startCodexNames();
     void insertCompletion(const QString &completion);
+    // Finds the codex's names in the shown text. A long text, or a first
+    // search over a large codex (whose matcher takes a while to build), is
+    // searched on the pool: the mentions are empty until mentionsFound.
     void refreshMentions();
     const std::vector<MentionRange> &mentions() const { return m_mentions; }
+    // Whether the shown text's mentions are still being searched on the
+    // pool: mentionsFound follows, whichever search ends up finding them.
+    bool mentionsPending() const { return m_mentionsAwaited; }
     QCompleter *completer() const { return m_completer; }
 
     // Context menu, dictionary and typing aids.
@@ -264,6 +270,9 @@ Q_SIGNALS:
     // Typing started (true) or was committed or dropped with its document
     // (false).
     void pendingEditsChanged(bool pending);
+    // The mentions of the shown text were taken in after a search on the
+    // pool was started for it (by that search or by one that overtook it).
+    void mentionsFound();
 
 protected:
     bool event(QEvent *event) override;
@@ -380,7 +389,31 @@ private:
     EmbedTextObject *m_embedObject = nullptr;
     FootnoteRefTextObject *m_footnoteObject = nullptr;
     QHash<QString, int> m_footnoteNumbers;
-    std::optional<app::document::MentionIndex> m_mentionIndex;
+    // The codex's names made ready for searching, built when a shown text
+    // first needs them (on the pool for a large codex) and shared with the
+    // searches on the pool.
+    std::shared_ptr<const app::document::MentionMatcher> m_mentionMatcher;
+    // Counts the matchers let go of (another project, names changed): one
+    // built for an older count is not kept.
+    quint64 m_mentionMatcherGeneration = 0;
+    // The latest search started on the pool, and what it was started for:
+    // a result of an older search, or one for a text edited since, is not
+    // shown.
+    frame::PoolRun m_mentionsRun;
+    quint64 m_mentionsSerial = 0;
+    quint64 m_textRevision = 0;
+    struct FoundMentions;
+    void startMentions(QString text, std::vector<app::document::MentionName> names);
+    void takeMentions(const std::shared_ptr<FoundMentions> &found);
+    void dropMentionMatcher();
+    void forgetMentions();
+    // The text of the search on the pool whose mentions will be shown (null
+    // when none is), and whether mentionsFound is owed: set when a search
+    // starts on the pool, cleared when the shown text's mentions are told,
+    // by whichever search found them, or when nothing is shown.
+    QString m_searchedText;
+    bool m_mentionsAwaited = false;
+    static constexpr size_t kMentionNamesOnPoolFrom = 2000;
     bool m_codexNamesPending = false;
     // The codex's names being sorted on the pool (startCodexNames).
     struct CodexNames
@@ -397,6 +430,8 @@ private:
     // Takes the word list when it has arrived, and checks the text again.
     void takeWordList();
     std::vector<MentionRange> m_mentions;
+    // The text m_mentions were found in (null when they are not known).
+    QString m_mentionsText;
     bool m_centeredCaretMode = false;
     bool m_focusMode = false;
     bool m_pageView = false;

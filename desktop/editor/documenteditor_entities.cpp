@@ -171,9 +171,11 @@ void DocumentEditor::addCodexNamesToDictionary()
 void DocumentEditor::ensureCodexNames()
 {
     if (m_codexNames) {
-        // Being sorted on the pool: taken in now, by whoever needs them.
+        // Being sorted on the pool: taken in now, by whoever needs them
+        // (a copy of the handle: taking them in lets go of the member).
         m_codexNamesRun.join();
-        takeCodexNames(m_codexNames);
+        const std::shared_ptr<CodexNames> names = m_codexNames;
+        takeCodexNames(names);
         return;
     }
     if (!std::exchange(m_codexNamesPending, false))
@@ -254,10 +256,80 @@ void DocumentEditor::reloadCodexNames()
         addCodexNamesToDictionary();
         updateCompleterNames();
     }
-    if (m_mentionIndex)
-        m_mentionIndex->rebuild();
+    dropMentionMatcher();
     refreshMentions();
     m_loading = loading;
+}
+
+struct DocumentEditor::FoundMentions
+{
+    quint64 serial = 0;
+    quint64 revision = 0;
+    quint64 matcherGeneration = 0;
+    QString text;
+    std::shared_ptr<const app::document::MentionMatcher> matcher;
+    std::vector<MentionRange> mentions;
+};
+
+void DocumentEditor::dropMentionMatcher()
+{
+    m_mentionMatcher.reset();
+    ++m_mentionMatcherGeneration;
+    // Nor is what a search under way finds with them shown.
+    forgetMentions();
+}
+
+void DocumentEditor::forgetMentions()
+{
+    m_mentions.clear();
+    m_mentionsText.clear();
+    // Whatever a search still on the pool finds is for an older text or
+    // older names. Whether mentions are awaited stays: the search that
+    // follows delivers them.
+    ++m_mentionsSerial;
+    m_searchedText.clear();
+}
+
+void DocumentEditor::startMentions(QString text, std::vector<app::document::MentionName> names)
+{
+    // The names were read here; the pool builds the matcher from them when
+    // there is none yet and searches the text, holding nothing of the
+    // project, so the project may go meanwhile.
+    auto found = std::make_shared<FoundMentions>();
+    found->serial = m_mentionsSerial;
+    found->revision = m_textRevision;
+    found->matcherGeneration = m_mentionMatcherGeneration;
+    found->text = std::move(text);
+    found->matcher = m_mentionMatcher;
+    m_searchedText = found->text;
+    m_mentionsAwaited = true;
+    m_mentionsRun = frame::startOnPool(
+        [found, names = std::move(names)] {
+            if (!found->matcher)
+                found->matcher = std::make_shared<const app::document::MentionMatcher>(names);
+            found->mentions = found->matcher->findMentions(found->text);
+        },
+        this, [this, found] { takeMentions(found); });
+}
+
+void DocumentEditor::takeMentions(const std::shared_ptr<FoundMentions> &found)
+{
+    if (!m_mentionMatcher && found->matcherGeneration == m_mentionMatcherGeneration)
+        m_mentionMatcher = found->matcher;
+    if (found->serial != m_mentionsSerial)
+        return; // a newer search is on its way, or found them already
+    m_searchedText.clear();
+    // Colouring changes the text document too; only a change of the
+    // characters makes the ranges stale, and then the text is searched again.
+    if (found->revision != m_textRevision && found->text != toPlainText()) {
+        refreshMentions();
+        return;
+    }
+    m_mentions = std::move(found->mentions);
+    m_mentionsText = found->text;
+    m_mentionsAwaited = false;
+    updateExtraSelections();
+    Q_EMIT mentionsFound();
 }
 
 QTextCursor DocumentEditor::wordBeforeCaret() const

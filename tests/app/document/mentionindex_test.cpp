@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <random>
+#include <thread>
 #include <tuple>
 
 using namespace iw::app::document;
@@ -128,6 +129,71 @@ TEST(MentionIndex, ProjectBeatsLibraryAndRebuildFollowsChanges)
     EXPECT_EQ(projectOnly.findMentions(text).size(), 2u);
     projectOnly.rebuild();
     EXPECT_EQ(describeMentions(projectOnly.findMentions(text), text), QStringList { QStringLiteral("Castle@13=6") });
+}
+
+// The names read on the project's thread, the project and its libraries then
+// gone, and the matcher built on a thread of its own: it finds what the index
+// built on the project's thread finds.
+TEST(MentionIndex, MatcherBuiltElsewhereFromReadNamesFindsWhatTheIndexFinds)
+{
+    auto project = std::make_unique<Project>();
+    auto library = std::make_unique<Project>();
+    addMentionEntity(*library, orderedId(1), QStringLiteral("Mara"));
+    addMentionEntity(*library, orderedId(2), QStringLiteral("Old Keep"), { QStringLiteral("Keep") });
+    addMentionEntity(*project, orderedId(3), QStringLiteral("Anna"));
+    addMentionEntity(*project, orderedId(4), QStringLiteral("Anna Maria"), { QStringLiteral("Nan") });
+    addMentionEntity(*project, orderedId(5), QStringLiteral("mara"));
+    addMentionEntity(
+        *project, orderedId(6), QStringLiteral("Scarlet"), { QStringLiteral("Red"), QStringLiteral("Anna") });
+    addMentionEntity(*project, orderedId(7), QStringLiteral("Ærin"), { QStringLiteral("Ærin of the Keep") });
+    addMentionEntity(*project, orderedId(8), QString(), { QStringLiteral("Ghost") });
+    addMentionEntity(*library, orderedId(11), QStringLiteral("Tallow"));
+    // A second library: its lower id keeps an equal name, and an id an
+    // earlier library holds stands for that library's object.
+    auto second = std::make_unique<Project>();
+    addMentionEntity(*second, orderedId(9), QStringLiteral("tallow"));
+    addMentionEntity(*second, orderedId(1), QStringLiteral("Shade"));
+    auto libraries = std::make_unique<iw::app::library::MountedLibraries>(oneLibrary(std::move(library)));
+    libraries->libraries().push_back(std::move(oneLibrary(std::move(second)).libraries().front()));
+
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { "overlapping names, the longest wins", QStringLiteral("Anna Maria met Anna."),
+            { QStringLiteral("Anna Maria@0=4"), QStringLiteral("Anna@15=3") } },
+        { "other letter case", QStringLiteral("ANNA MARIA, mArA and ærin OF THE keep"),
+            { QStringLiteral("ANNA MARIA@0=4"), QStringLiteral("mArA@12=5"),
+                QStringLiteral("ærin OF THE keep@21=7") } },
+        { "aliases, a name beats an alias", QStringLiteral("Nan saw Red and Anna."),
+            { QStringLiteral("Nan@0=4"), QStringLiteral("Red@8=6"), QStringLiteral("Anna@16=3") } },
+        { "library names and aliases", QStringLiteral("The Old Keep, the keep."),
+            { QStringLiteral("Old Keep@4=2"), QStringLiteral("keep@18=2") } },
+        { "whole words, nameless entities left out", QStringLiteral("Annabel Ghost Redder"), {} },
+        { "libraries in id order, shadowed ids left out", QStringLiteral("TALLOW and Shade"),
+            { QStringLiteral("TALLOW@0=9") } },
+    };
+    QList<QStringList> onProjectThread;
+    {
+        const MentionIndex index(*project, libraries.get());
+        for (const Case &c : cases)
+            onProjectThread.append(describeMentions(index.findMentions(c.text), c.text));
+    }
+    const std::vector<MentionName> names = readMentionNames(*project, libraries.get());
+    project.reset();
+    libraries.reset();
+
+    std::unique_ptr<MentionMatcher> matcher;
+    std::thread([&] { matcher = std::make_unique<MentionMatcher>(names); }).join();
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describeMentions(matcher->findMentions(c.text), c.text), c.expected);
+        EXPECT_EQ(onProjectThread[i], c.expected);
+    }
 }
 
 // Every name and alias searched on its own through the whole text, the way a
