@@ -289,8 +289,8 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // | DocumentEditor           | createEntityRequested, linkTo...   | NavigationService::requestEntity (the codex |
 // |                          |                                    | module's), linkToEntity                     |
 // | DocumentEditor           | rewriteRangeRequested              | rewriteStyleIssue                           |
-// | DocumentEditor           | textChanged                        | preview and revision-marks timers (250 ms), |
-// |                          |                                    | word counts (inspector, status bar, sprint) |
+// | DocumentEditor           | textChanged                        | preview timer (250 ms), word counts         |
+// |                          |                                    | (inspector, status bar, sprint)             |
 // | DocumentEditor           | documentShown, sourceModeChanged   | reloadMarkdownPreview; FootnotesPanel       |
 // | DocumentEditor           | documentCommitted                  | DocumentTreeModel::refreshDocument          |
 // | CodexInspector           | sourceActivated, mediaActivated    | navigateToObject                            |
@@ -298,11 +298,13 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // |                          |                                    | removeField,                                |
 // |                          |                                    | moveField, promoteField, moveFieldBefore,   |
 // |                          |                                    | editEntityLifespan                          |
-// | Corkboard, Pinned, Agenda, Canvas, Map, Comments, Plot Threads, Beat Sheet, Relationships,             |
-// | Pacing, Tension          | ...Activated / objectChosen        | navigateToObject                            |
+// | Pinned, Agenda, Canvas, Map, Comments, Corkboard, Plot Threads, Beat Sheet, Relationships,             |
+// | Pacing, Tension (through | ...Activated / objectChosen        | navigateToObject                            |
+// | the navigation service)  |                                    |                                             |
 // | the four task panels     | tasksChanged                       | refresh all four                            |
 // | Script Console           | worldMutated                       | ProjectEvents::catchUp                      |
 // | DocumentEditor           | documentShown                      | NavigationService::publishShownDocument     |
+// | NavigationService        | documentMenuRequested              | showCorkboardContextMenu                    |
 // | AiChatPanel              | actRequested                       | onActRequested                              |
 // | TimelineConflictPanel    | suggest fix                        | suggestTimelineFix                          |
 // | the document tree model  | modelReset, rowsInserted           | the outline's rows expanded                 |
@@ -310,8 +312,8 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // | the codex model          | modelReset                         | NavigationService::publishCodexReset        |
 // | NavigationService        | codexRedrawRequested               | CodexInspector::rebuild                     |
 // | the three tree views     | customContextMenuRequested         | showCodexContextMenu, showDocumentContext...|
-// | codex, documents rows    | current row                        | inspector, editor, corkboard, comments,     |
-// |                          |                                    | plot threads and beat sheet targets         |
+// | codex, documents rows    | current row                        | inspector, editor, document info, footnotes |
+// |                          |                                    | NavigationService::publishCurrentDocument   |
 void MainWindow::createDocks()
 {
     m_markdownPreview = new QTextBrowser;
@@ -360,8 +362,8 @@ void MainWindow::createDocks()
             static_cast<QVBoxLayout *>(widget->layout())->insertWidget(0, m_editorToolBar);
             registerPaneToolBar(m_editorToolBar, QStringLiteral("format"), tr("Format"));
             static_cast<QVBoxLayout *>(widget->layout())->addWidget(createFindBar());
-        } else if (QWidget *manuscriptPanel = createManuscriptPanel(name)) {
-            widget = manuscriptPanel;
+        } else if (QWidget *editorPanel = createEditorPanel(name)) {
+            widget = editorPanel;
         } else if (name == QStringLiteral("Inspector")) {
             widget = createInspector();
         } else if (name == QStringLiteral("Markdown Preview")) {
@@ -392,6 +394,7 @@ void MainWindow::createDocks()
     m_navigation->setEditorView(
         { [this] { return m_currentDocument; }, [editor = m_documentEditor] { return editor->toPlainText(); },
             [editor = m_documentEditor] { return editor->textCursor().selectedText(); } });
+    fillEditorHooks();
     placeDocks();
     mountPluginPanels(m_bottomArea);
 

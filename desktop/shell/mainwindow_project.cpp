@@ -110,7 +110,7 @@ void MainWindow::bindWorkspace()
         pending->setWorkspace(m_workspace);
     m_documentEditor->setWorkspace(m_workspace);
     m_inspector->setWorkspace(m_workspace);
-    bindManuscriptPanels();
+    bindEditorPanels();
     bindAiPanels(m_workspace);
     bindModules(m_workspace);
     if (m_audienceCombo) {
