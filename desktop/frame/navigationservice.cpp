@@ -1,5 +1,7 @@
 #include "desktop/frame/navigationservice.h"
 
+#include <QtCore/QRegularExpression>
+
 namespace iw::desktop::frame {
 
 NavigationService::NavigationService(QObject *parent) : QObject(parent)
@@ -35,6 +37,25 @@ void NavigationService::setCodexCurrent(core::foundation::ContentId entity, core
 {
     if (m_codex.setCurrent)
         m_codex.setCurrent(entity, category);
+}
+
+void NavigationService::commitEditorText() const
+{
+    if (m_editorHooks.commit)
+        m_editorHooks.commit();
+}
+
+void NavigationService::reloadShownDocument() const
+{
+    if (m_editorHooks.reload)
+        m_editorHooks.reload();
+}
+
+void NavigationService::showMatch(
+    core::foundation::ContentId documentId, const QRegularExpression &pattern, int occurrence) const
+{
+    if (m_editorHooks.showMatch)
+        m_editorHooks.showMatch(documentId, pattern, occurrence);
 }
 
 } // namespace iw::desktop::frame

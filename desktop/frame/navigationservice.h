@@ -3,11 +3,14 @@
 #include "core/foundation/id.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QPoint>
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 #include <functional>
 #include <vector>
+
+class QRegularExpression;
 
 // How one feature shows another's object without knowing its panel: a module
 // asks the service to show an object, and the window raises the panel of the
@@ -141,6 +144,32 @@ public:
     {
         Q_EMIT aiUsageReported(promptTokens, completionTokens, totalTokens);
     }
+    // What a feature asks of the window's editor, filled in by the window:
+    // `commit` takes the typing into the project (a search or a snapshot
+    // then reads what the writer sees), `reload` reads the shown document
+    // again after a change made behind the editor's back (the view stays
+    // where the writer was), `showMatch` shows the document and selects the
+    // pattern's nth match (from 0) in its text.
+    struct EditorHooks
+    {
+        std::function<void()> commit;
+        std::function<void()> reload;
+        std::function<void(core::foundation::ContentId, const QRegularExpression &, int)> showMatch;
+    };
+    void setEditorHooks(EditorHooks hooks) { m_editorHooks = std::move(hooks); }
+    void commitEditorText() const;
+    void reloadShownDocument() const;
+    void showMatch(core::foundation::ContentId documentId, const QRegularExpression &pattern, int occurrence) const;
+    // The document current in the window's trees, which the editor shows
+    // (null: none), was chosen again.
+    void publishCurrentDocument(core::foundation::ContentId documentId) { Q_EMIT currentDocumentChanged(documentId); }
+    // The writer asked for the document's menu of commands at that point
+    // of the screen; the window, which holds the document commands, shows
+    // it.
+    void requestDocumentMenu(core::foundation::ContentId documentId, const QPoint &globalPos)
+    {
+        Q_EMIT documentMenuRequested(documentId, globalPos);
+    }
 
 Q_SIGNALS:
     void regionChosen(iw::core::foundation::ContentId locationId);
@@ -156,6 +185,8 @@ Q_SIGNALS:
     void timelineFixRequested(
         const QString &description, const std::vector<iw::core::foundation::ContentId> &objectIds);
     void aiUsageReported(int promptTokens, int completionTokens, int totalTokens);
+    void currentDocumentChanged(iw::core::foundation::ContentId documentId);
+    void documentMenuRequested(iw::core::foundation::ContentId documentId, const QPoint &globalPos);
 
 private:
     HeldStretch hold(int start, int length) const
@@ -166,6 +197,7 @@ private:
     Handler m_handler;
     EditorView m_editor;
     CodexView m_codex;
+    EditorHooks m_editorHooks;
 };
 
 } // namespace iw::desktop::frame

@@ -31,10 +31,6 @@ const std::vector<DockSpec> &dockCatalogue()
             { QT_TRANSLATE_NOOP("DockCatalogue", "Markdown Preview"), kWriting, rightUpper, false, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Document Info"), kWriting, rightUpper, true, true },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Outline"), kWriting, bottom, true, true },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Corkboard"), kWriting, bottom, true, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Plot Threads"), kPlanning, bottom, false, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Beat Sheet"), kPlanning, bottom, true, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Screenplay"), kWriting, bottom, false, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Footnotes"), kWriting, rightUpper, false, false },
             { QT_TRANSLATE_NOOP("DockCatalogue", "Style"), kProgress, bottom, true, false },
         };

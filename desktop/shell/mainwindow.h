@@ -118,13 +118,6 @@ class FindReplaceBar;
 class FootnotesPanel;
 class StylePanel;
 } // namespace iw::desktop::editor
-namespace iw::desktop::manuscript {
-class BeatSheetPanel;
-class CorkboardPanel;
-class PlotThreadsPanel;
-class ProjectFindReplaceDialog;
-class ScreenplayPanel;
-} // namespace iw::desktop::manuscript
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
 }
@@ -281,7 +274,6 @@ public:
     QPointer<QObject> m_followedEvents;
     bool m_catchUpQueued = false;
     bool m_codexNamesStale = false;
-    bool m_revisionMarksStale = false;
     // The kind of every object of the project, for the objects a step took
     // out (the project no longer has them).
     std::unordered_map<core::foundation::ContentId, std::uint8_t> m_objectKinds;
@@ -542,20 +534,7 @@ public:
     // submenus it reaches, each submenu walked once however often it is
     // reachable; submenu entries themselves are not counted.
     static void countMenuActions(QMenu *menu, QHash<QAction *, int> &counts);
-    // The manuscript commands (mainwindow_manuscript.cpp). Find in Project
-    // is one modeless dialog made on first use; its find reads the
-    // documents of the chosen scope, its replace-all is one undo step.
-    void showProjectFindReplace();
-    void findInProject();
-    void replaceInProject();
-    // Opens the document and selects its nth match of the dialog's search.
-    void navigateToMatch(core::foundation::ContentId document, int occurrence);
-    // The current document's snapshots, after its text was committed.
-    void showVersionHistory();
-    // The screenplay preview of the editor's text, or its placeholder.
-    void updateRevisionMarks();
     editor::FindReplaceBar *findReplaceBar() const { return m_findBar; }
-    manuscript::ProjectFindReplaceDialog *projectFindDialog() const { return m_projectFind; }
 
     app::workspace::Workspace &workspace() const { return *m_workspace; }
     // The owner of the open project, which tells when it goes.
@@ -643,14 +622,17 @@ private:
     // before they existed) go back, closed, beside the docks of their
     // place, so the Windows menu opens them docked.
     void placeUnplacedDocks();
-    // The manuscript dock of that object name with its wiring, or null for
-    // another dock (mainwindow_manuscript.cpp).
-    QWidget *createManuscriptPanel(const QString &name);
+    // The editor's side dock of that object name with its wiring, or null
+    // for another dock (mainwindow_editor.cpp).
+    QWidget *createEditorPanel(const QString &name);
     QWidget *createFindBar();
-    void registerManuscriptCommands();
-    void bindManuscriptPanels();
-    // The panels that follow the current document.
+    void registerFindCommands();
+    void bindEditorPanels();
+    // The panels that follow the current document, and through the
+    // navigation service the modules' panels.
     void showDocumentInPanels(core::foundation::ContentId id);
+    // What the modules ask of the editor through the navigation service.
+    void fillEditorHooks();
     // The plug-in panels as tabs of the target area.
     void mountPluginPanels(ads::CDockAreaWidget *target);
     void connectAutosave();
@@ -861,19 +843,13 @@ private:
     // The checkable formatting buttons and the state each shows.
     std::vector<std::pair<QAction *, int>> m_formatActions;
     // The shown document's revision when the editor last read or wrote it.
-    // The manuscript panels (null until their docks are made), the find bar
-    // under the editor, the Find in Project dialog and the ignored style
-    // issues the editor and the Style panel share.
+    // The editor's side panels (null until their docks are made), the find
+    // bar under the editor and the ignored style issues the editor and the
+    // Style panel share.
     editor::DocumentInspector *m_documentInfo = nullptr;
     editor::FootnotesPanel *m_footnotes = nullptr;
     editor::StylePanel *m_stylePanel = nullptr;
     editor::FindReplaceBar *m_findBar = nullptr;
-    manuscript::CorkboardPanel *m_corkboard = nullptr;
-    manuscript::PlotThreadsPanel *m_plotThreads = nullptr;
-    manuscript::BeatSheetPanel *m_beatSheet = nullptr;
-    manuscript::ScreenplayPanel *m_screenplay = nullptr;
-    manuscript::ProjectFindReplaceDialog *m_projectFind = nullptr;
-    QTimer *m_revisionTimer = nullptr;
     std::unique_ptr<app::style::StyleSuppressions> m_styleSuppressions;
     core::foundation::ContentId m_currentDocument;
     core::foundation::ContentId m_currentEntity;

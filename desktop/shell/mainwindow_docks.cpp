@@ -327,23 +327,25 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // |                          |                                    | module's), linkToEntity                     |
 // | DocumentEditor           | rewriteRangeRequested              | NavigationService::requestRewrite (the AI   |
 // |                          |                                    | module's)                                   |
-// | DocumentEditor           | textChanged                        | preview and revision-marks timers (250 ms), |
-// |                          |                                    | word counts (inspector, status bar, sprint) |
+// | DocumentEditor           | textChanged                        | preview timer (250 ms), word counts         |
+// |                          |                                    | (inspector, status bar, sprint)             |
 // | DocumentEditor           | documentShown, sourceModeChanged   | reloadMarkdownPreview; FootnotesPanel       |
 // | DocumentEditor           | documentCommitted                  | DocumentTreeModel::refreshDocument          |
-// | Corkboard, Pinned, Agenda, Canvas, Map, Comments, Plot Threads, Beat Sheet, Relationships,             |
-// | Pacing, Tension          | ...Activated / objectChosen        | navigateToObject                            |
+// | Pinned, Agenda, Canvas, Map, Comments, Corkboard, Plot Threads, Beat Sheet, Relationships,             |
+// | Pacing, Tension (through | ...Activated / objectChosen        | navigateToObject                            |
+// | the navigation service)  |                                    |                                             |
 // | the four task panels     | tasksChanged                       | refresh all four                            |
 // | Script Console           | worldMutated                       | ProjectEvents::catchUp                      |
 // | DocumentEditor           | documentShown                      | NavigationService::publishShownDocument     |
+// | NavigationService        | documentMenuRequested              | showCorkboardContextMenu                    |
 // | the document tree model  | modelReset, rowsInserted           | the outline's rows expanded                 |
 // | codex and document model | moveRequested, orderRequested      | moveCodexItem, applyCodexOrder, moveDocument|
 // | the codex model          | modelReset                         | NavigationService::publishCodexReset        |
 // | the codex rows           | current row, navigateToEntity      | NavigationService::publishCodexShown (the   |
 // |                          |                                    | codex module's inspector)                   |
 // | the three tree views     | customContextMenuRequested         | showCodexContextMenu, showDocumentContext...|
-// | codex, documents rows    | current row                        | inspector, editor, corkboard, comments,     |
-// |                          |                                    | plot threads and beat sheet targets         |
+// | codex, documents rows    | current row                        | inspector, editor, document info, footnotes |
+// |                          |                                    | NavigationService::publishCurrentDocument   |
 void MainWindow::createDocks()
 {
     m_markdownPreview = new QTextBrowser;
@@ -392,8 +394,8 @@ void MainWindow::createDocks()
             static_cast<QVBoxLayout *>(widget->layout())->insertWidget(0, m_editorToolBar);
             registerPaneToolBar(m_editorToolBar, QStringLiteral("format"), tr("Format"));
             static_cast<QVBoxLayout *>(widget->layout())->addWidget(createFindBar());
-        } else if (QWidget *manuscriptPanel = createManuscriptPanel(name)) {
-            widget = manuscriptPanel;
+        } else if (QWidget *editorPanel = createEditorPanel(name)) {
+            widget = editorPanel;
         } else if (name == QStringLiteral("Markdown Preview")) {
             widget = m_markdownPreview;
         } else {
@@ -434,6 +436,7 @@ void MainWindow::createDocks()
             [editor = m_documentEditor](ContentId document, const QString &imagePath) {
                 return !document.isNull() && editor->currentId() == document && editor->insertImageFile(imagePath);
             } });
+    fillEditorHooks();
     placeDocks();
     mountPluginPanels(m_bottomArea);
 

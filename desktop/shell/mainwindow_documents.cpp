@@ -25,7 +25,6 @@
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/footnotespanel.h"
 #include "desktop/editor/stylepanel.h"
-#include "desktop/manuscript/corkboardpanel.h"
 #include "desktop/research/citationpickerdialog.h"
 
 #include <DockManager.h>
@@ -116,10 +115,6 @@ void MainWindow::registerDocumentCommands()
     connect(m_documentsTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this] { syncDocumentCommands(); });
     loadStyleSuppressions();
-    if (m_corkboard) {
-        connect(m_corkboard, &manuscript::CorkboardPanel::contextMenuRequested, this,
-            &MainWindow::showCorkboardContextMenu);
-    }
     syncDocumentCommands();
 }
 
@@ -877,7 +872,6 @@ void MainWindow::markRevisionBaseline()
                                    m_currentDocument, m_documentEditor->toPlainText()),
             tr("Mark Screenplay Revision")))
         return;
-    updateRevisionMarks();
     statusBar()->showMessage(
         tr("Marked the current draft as the revision baseline. Further edits will be flagged as changes."), 5000);
 }

@@ -6,13 +6,19 @@
 
 #include "app/document/documenttreemodel.h"
 #include "app/settings/settings.h"
+#include "app/style/suppressions.h"
 #include "core/document/document.h"
+#include "desktop/editor/documentdetails.h"
+#include "desktop/editor/findreplacebar.h"
+#include "desktop/editor/footnotespanel.h"
+#include "desktop/editor/stylepanel.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/theme/themedicons.h"
 #include "desktop/theme/toolbarentries.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtGui/QActionGroup>
 #include <QtWidgets/QColorDialog>
@@ -30,6 +36,8 @@
 // Each button acts on the editor the window has when it runs; without one it
 // does nothing.
 namespace iw::desktop::shell {
+
+using core::foundation::ContentId;
 
 namespace {
 
@@ -415,6 +423,97 @@ QWidget *MainWindow::createDocumentEditor()
     m_documentEditor->setWorkspace(m_workspace);
     setFormattingTarget(m_editorFormatting.get());
     return m_documentEditor;
+}
+
+// The editor's side panels are made with the other docks and follow the
+// editor; the window refreshes them once control is back in the event loop
+// (the panel's own widget signal may still be running, and the refresh
+// rebuilds that widget):
+//
+// | sender              | signal                       | reaction                                  |
+// |---------------------|------------------------------|-------------------------------------------|
+// | StylePanel          | suppressionsChanged          | re-highlight the editor                   |
+// | DocumentEditor      | textChanged                  | inspector word count (300 ms)             |
+// | DocumentEditor      | documentShown                | FootnotesPanel::refresh                   |
+// | DocumentEditor      | styleIgnoresChanged          | StylePanel::refresh                       |
+QWidget *MainWindow::createEditorPanel(const QString &name)
+{
+    if (name == QStringLiteral("Document Info")) {
+        m_documentInfo = new editor::DocumentInspector;
+        // Counting reads the whole text: it waits until typing pauses.
+        auto *countLater = new QTimer(m_documentInfo);
+        countLater->setSingleShot(true);
+        countLater->setInterval(300);
+        connect(countLater, &QTimer::timeout, m_documentInfo,
+            [this] { m_documentInfo->setWordCount(m_documentEditor->wordCount()); });
+        connect(m_documentEditor, &QTextEdit::textChanged, countLater, qOverload<>(&QTimer::start));
+        m_documentInfo->setWorkspace(m_workspace);
+        return m_documentInfo;
+    }
+    if (name == QStringLiteral("Footnotes")) {
+        m_footnotes = new editor::FootnotesPanel;
+        m_footnotes->setEditor(m_documentEditor);
+        connect(
+            m_documentEditor, &editor::DocumentEditor::documentShown, m_footnotes, &editor::FootnotesPanel::refresh);
+        m_footnotes->setWorkspace(m_workspace);
+        return m_footnotes;
+    }
+    if (name == QStringLiteral("Style")) {
+        m_styleSuppressions = std::make_unique<app::style::StyleSuppressions>();
+        m_stylePanel = new editor::StylePanel;
+        m_stylePanel->setEditor(m_documentEditor);
+        m_stylePanel->setSuppressions(m_styleSuppressions.get());
+        m_documentEditor->setStyleSuppressions(m_styleSuppressions.get());
+        connect(
+            m_stylePanel, &editor::StylePanel::suppressionsChanged, this, [this] { m_documentEditor->rehighlight(); });
+        connect(
+            m_documentEditor, &editor::DocumentEditor::styleIgnoresChanged, m_stylePanel, &editor::StylePanel::refresh);
+        return m_stylePanel;
+    }
+    return nullptr;
+}
+
+QWidget *MainWindow::createFindBar()
+{
+    m_findBar = new editor::FindReplaceBar(m_documentEditor);
+    return m_findBar;
+}
+
+void MainWindow::registerFindCommands()
+{
+    setCommand(QStringLiteral("edit.find"), [this] { m_findBar->showBar(false); });
+    setCommand(QStringLiteral("edit.replace"), [this] { m_findBar->showBar(true); });
+}
+
+void MainWindow::fillEditorHooks()
+{
+    m_navigation->setEditorHooks(
+        { [this] { m_documentEditor->commit(); }, [this] { m_documentEditor->reloadDocument(); },
+            [this](ContentId document, const QRegularExpression &pattern, int occurrence) {
+                navigateToObject(document);
+                m_documentEditor->selectOccurrence(pattern, occurrence);
+            } });
+    // The document commands are the window's, so is the menu of them.
+    connect(
+        m_navigation, &frame::NavigationService::documentMenuRequested, this, &MainWindow::showCorkboardContextMenu);
+}
+
+void MainWindow::bindEditorPanels()
+{
+    if (m_documentInfo)
+        m_documentInfo->setWorkspace(m_workspace);
+    if (m_footnotes)
+        m_footnotes->setWorkspace(m_workspace);
+    showDocumentInPanels(m_currentDocument);
+}
+
+void MainWindow::showDocumentInPanels(ContentId id)
+{
+    if (m_documentInfo)
+        m_documentInfo->setDocument(id);
+    if (m_footnotes)
+        m_footnotes->setDocument(id);
+    m_navigation->publishCurrentDocument(id);
 }
 
 void MainWindow::updateFormatActions()

@@ -10,9 +10,6 @@
 #include "desktop/editor/documentdetails.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/footnotespanel.h"
-#include "desktop/manuscript/beatsheetpanel.h"
-#include "desktop/manuscript/corkboardpanel.h"
-#include "desktop/manuscript/plotthreadspanel.h"
 #include "desktop/timeline/timelinepanel.h"
 
 #include <QtWidgets/QTreeView>
@@ -90,9 +87,6 @@ void MainWindow::registerFollowingPanels()
         };
     };
     add("Document Info", kindBits({ K::document, K::entity }), false, true, refreshing(m_documentInfo));
-    add("Corkboard", kindBit(K::document), false, true, refreshing(m_corkboard));
-    add("Plot Threads", kindBits({ K::document, K::entity }), false, true, refreshing(m_plotThreads));
-    add("Beat Sheet", kindBit(K::document), false, true, refreshing(m_beatSheet));
     add("Footnotes", kindBit(K::document), false, false, refreshing(m_footnotes));
     addModuleFollowing();
 }
@@ -157,8 +151,6 @@ void MainWindow::followObjectChanges(const app::events::ObjectChanges &changes)
     }
     if (kinds & kindBit(ObjectKind::entity))
         m_codexNamesStale = true;
-    if (kinds & kindBit(ObjectKind::document))
-        m_revisionMarksStale = true;
     if (m_timelinePanel)
         m_timelinePanel->noteChanges(changes);
     markStale(kinds, false, false);
@@ -205,10 +197,6 @@ void MainWindow::catchUpPanels()
     if (m_codexNamesStale) {
         m_codexNamesStale = false;
         m_documentEditor->reloadCodexNames();
-    }
-    if (m_revisionMarksStale) {
-        m_revisionMarksStale = false;
-        updateRevisionMarks();
     }
     for (FollowingPanel &panel : m_followingPanels) {
         if (!panel.stale)

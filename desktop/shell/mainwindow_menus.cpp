@@ -73,7 +73,7 @@ void MainWindow::createMenus()
 void MainWindow::registerWindowCommands()
 {
     createProjectActions();
-    registerManuscriptCommands();
+    registerFindCommands();
     registerDocumentCommands();
     setCommand(QStringLiteral("import.convertFolder"), [this] { convertFolderWithAi(); });
     registerModuleCommands();

@@ -109,7 +109,7 @@ void MainWindow::bindWorkspace()
     for (const auto &[name, pending] : m_pendingPanels)
         pending->setWorkspace(m_workspace);
     m_documentEditor->setWorkspace(m_workspace);
-    bindManuscriptPanels();
+    bindEditorPanels();
     ++m_aiProjectBinding;
     bindModules(m_workspace);
     if (m_audienceCombo) {

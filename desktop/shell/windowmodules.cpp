@@ -7,6 +7,7 @@
 #include "desktop/codex/codexmodule.h"
 #include "desktop/conlang/conlangmodule.h"
 #include "desktop/frame/navigationservice.h"
+#include "desktop/manuscript/manuscriptmodule.h"
 #include "desktop/map/mapmodule.h"
 #include "desktop/media/mediamodule.h"
 #include "desktop/planning/planningmodule.h"
@@ -56,6 +57,7 @@ template <typename Module> std::unique_ptr<frame::WindowModule> make(frame::Modu
 std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::ModuleContext &context)
 {
     std::vector<std::unique_ptr<frame::WindowModule>> modules;
+    modules.push_back(make<manuscript::ManuscriptModule>(context));
     modules.push_back(make<timeline::TimelineModule>(context));
     modules.push_back(make<map::MapModule>(context));
     modules.push_back(make<planning::PlanningModule>(context));

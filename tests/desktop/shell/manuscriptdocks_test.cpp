@@ -10,6 +10,7 @@
 #include "desktop/editor/findreplacebar.h"
 #include "desktop/manuscript/beatsheetpanel.h"
 #include "desktop/manuscript/corkboardpanel.h"
+#include "desktop/manuscript/manuscriptmodule.h"
 #include "desktop/manuscript/plotthreadspanel.h"
 #include "desktop/manuscript/projectfindreplacedialog.h"
 
@@ -17,6 +18,7 @@
 
 #include "support/windowfixture.h"
 
+#include <QtGui/QTextCursor>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
@@ -29,6 +31,9 @@
 namespace {
 
 using iw::core::document::Document;
+using iw::core::foundation::ContentId;
+using iw::desktop::manuscript::ManuscriptModule;
+using iw::desktop::manuscript::ProjectFindReplaceDialog;
 using iw::desktop::shell::MainWindow;
 
 class ManuscriptDocksTest : public iw::test::WindowTest
@@ -72,8 +77,8 @@ TEST_F(ManuscriptDocksTest, ReplaceAllInProjectIsOneUndoStep)
     ASSERT_TRUE(window.openProjectPath(sampleFolder()).ok());
     iw::core::project::Project &project = window.workspace().project();
     const std::map<QString, QString> before = documentBodies(project);
-    window.showProjectFindReplace();
-    iw::desktop::manuscript::ProjectFindReplaceDialog *dialog = window.projectFindDialog();
+    window.module<ManuscriptModule>()->showProjectFindReplace();
+    ProjectFindReplaceDialog *dialog = window.module<ManuscriptModule>()->projectFindDialog();
     ASSERT_NE(dialog, nullptr);
 
     dialog->regexBox()->setChecked(true);
@@ -98,6 +103,62 @@ TEST_F(ManuscriptDocksTest, ReplaceAllInProjectIsOneUndoStep)
     EXPECT_EQ(dialog->resultsTree()->topLevelItemCount(), 0);
     window.undo();
     EXPECT_EQ(documentBodies(project), before);
+}
+
+// The search reads the text as the writer sees it: words typed in the editor
+// and not committed yet are found, and choosing a match brings its document
+// back to the editor with that match selected.
+TEST_F(ManuscriptDocksTest, FindInProjectFindsTheTypingAndSelectsTheChosenMatch)
+{
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(window.openProjectPath(sampleFolder()).ok());
+    const iw::core::project::Project &project = window.workspace().project();
+    std::vector<ContentId> prose;
+    for (const ContentId &id : project.objectIds()) {
+        const auto *document = project.objectAs<Document>(id);
+        if (document && document->kind() == iw::core::document::DocumentKind::prose && !document->isLocked()
+            && window.documentModel()->indexOf(id).isValid())
+            prose.push_back(id);
+    }
+    ASSERT_GE(prose.size(), 2U);
+    const ContentId typedIn = prose[0];
+    const ContentId other = prose[1];
+    const QString word = QStringLiteral("Zyxquorbel");
+
+    // Opened first: the command itself commits the typing before it runs.
+    ASSERT_TRUE(window.commands().run(QStringLiteral("edit.findInProject")));
+    ProjectFindReplaceDialog *dialog = window.module<ManuscriptModule>()->projectFindDialog();
+    ASSERT_NE(dialog, nullptr);
+    window.documentsTree()->setCurrentIndex(window.documentModel()->indexOf(typedIn));
+    iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+    ASSERT_EQ(editor->currentId(), typedIn);
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, QStringLiteral(" %1 and %1").arg(word));
+    ASSERT_TRUE(editor->hasPendingEdits());
+    ASSERT_FALSE(project.objectAs<Document>(typedIn)->body().contains(word));
+
+    dialog->findField()->setText(word);
+    QTest::mouseClick(dialog->findButton(), Qt::LeftButton);
+    EXPECT_FALSE(editor->hasPendingEdits());
+    EXPECT_EQ(project.objectAs<Document>(typedIn)->body().count(word), 2);
+    QTreeWidget *results = dialog->resultsTree();
+    ASSERT_EQ(results->topLevelItemCount(), 1);
+    QTreeWidgetItem *found = results->topLevelItem(0);
+    ASSERT_EQ(found->childCount(), 2);
+    EXPECT_EQ(ContentId::fromString(found->child(1)->data(0, Qt::UserRole).toString()), typedIn);
+
+    // Another document in the editor meanwhile; the second match is chosen.
+    window.documentsTree()->setCurrentIndex(window.documentModel()->indexOf(other));
+    ASSERT_EQ(editor->currentId(), other);
+    results->setCurrentItem(found->child(1));
+    results->setFocus();
+    QTest::keyClick(results, Qt::Key_Return);
+    EXPECT_EQ(editor->currentId(), typedIn);
+    const QTextCursor selected = editor->textCursor();
+    EXPECT_EQ(selected.selectedText(), word);
+    EXPECT_EQ(selected.selectionStart(), editor->toPlainText().lastIndexOf(word));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
 #include "desktop/frame/windowcommands.h"
+#include "desktop/manuscript/manuscriptmodule.h"
 #include "desktop/manuscript/projectfindreplacedialog.h"
 #include "desktop/timeline/comparetimelinesdialog.h"
 
@@ -72,7 +73,8 @@ TEST_P(SessionDialogs, ModelessDialogsLetGoOfTheProjectWhileItIsStillThere)
     ASSERT_GE(compare->firstCombo()->count(), 1);
 
     ASSERT_TRUE(window->commands().run(QStringLiteral("edit.findInProject")));
-    QPointer<ProjectFindReplaceDialog> find = window->projectFindDialog();
+    QPointer<ProjectFindReplaceDialog> find
+        = window->module<iw::desktop::manuscript::ManuscriptModule>()->projectFindDialog();
     ASSERT_TRUE(find);
     find->findField()->setText(QStringLiteral("the"));
     find->findButton()->click();
