@@ -37,6 +37,278 @@
     </message>
 </context>
 <context>
+    <name>AiModule</name>
+    <message>
+        <source>&amp;Assistant</source>
+        <translation>&amp;Asistente</translation>
+    </message>
+    <message>
+        <source>AI Chat</source>
+        <translation>Chat de IA</translation>
+    </message>
+    <message>
+        <source>(untitled)</source>
+        <translation>(sin título)</translation>
+    </message>
+    <message>
+        <source>=== %1 ===
+</source>
+        <translation>=== %1 ===
+</translation>
+    </message>
+    <message>
+        <source>[error] %1</source>
+        <translation>[error] %1</translation>
+    </message>
+    <message>
+        <source>Summarizing</source>
+        <translation>Resumiendo</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Resumen</translation>
+    </message>
+    <message>
+        <source>Continuing</source>
+        <translation>Continuando</translation>
+    </message>
+    <message>
+        <source>Continuation</source>
+        <translation>Continuación</translation>
+    </message>
+    <message>
+        <source>Brainstorm</source>
+        <translation>Lluvia de ideas</translation>
+    </message>
+    <message>
+        <source>Brainstorm ideas about:</source>
+        <translation>Lluvia de ideas sobre:</translation>
+    </message>
+    <message>
+        <source>Brainstorming</source>
+        <translation>Generando ideas</translation>
+    </message>
+    <message>
+        <source>Ideas</source>
+        <translation>Ideas</translation>
+    </message>
+    <message>
+        <source>Rewrite</source>
+        <translation>Reescribir</translation>
+    </message>
+    <message>
+        <source>Select the text to rewrite first.</source>
+        <translation>Selecciona primero el texto que quieres reescribir.</translation>
+    </message>
+    <message>
+        <source>How should it be rewritten?</source>
+        <translation>¿Cómo debe reescribirse?</translation>
+    </message>
+    <message>
+        <source>Rewriting</source>
+        <translation>Reescribiendo</translation>
+    </message>
+    <message>
+        <source>Apply AI Command</source>
+        <translation>Aplicar orden de IA</translation>
+    </message>
+    <message>
+        <source>Select the text to apply the command to first.</source>
+        <translation>Selecciona primero el texto al que aplicar la orden.</translation>
+    </message>
+    <message>
+        <source>Command:</source>
+        <translation>Orden:</translation>
+    </message>
+    <message>
+        <source>this document</source>
+        <translation>este documento</translation>
+    </message>
+    <message>
+        <source>Checking consistency</source>
+        <translation>Comprobando la coherencia</translation>
+    </message>
+    <message>
+        <source>Consistency Check</source>
+        <translation>Comprobación de coherencia</translation>
+    </message>
+    <message>
+        <source>Check Voice Consistency</source>
+        <translation>Comprobar la coherencia de la voz</translation>
+    </message>
+    <message>
+        <source>Add more prose elsewhere in the manuscript to compare the voice against.</source>
+        <translation>Añade más prosa en otras partes del manuscrito para comparar la voz.</translation>
+    </message>
+    <message>
+        <source>Checking voice</source>
+        <translation>Comprobando la voz</translation>
+    </message>
+    <message>
+        <source>Voice Consistency</source>
+        <translation>Coherencia de la voz</translation>
+    </message>
+    <message>
+        <source>Rewrite this to fix the following writing problem, keeping the meaning and the voice of the surrounding prose, and reply with the rewritten text only: %1</source>
+        <translation>Reescribe esto para corregir el siguiente problema de escritura, conservando el sentido y la voz de la prosa que lo rodea, y responde solo con el texto reescrito: %1</translation>
+    </message>
+    <message>
+        <source>Suggesting a fix</source>
+        <translation>Sugiriendo una corrección</translation>
+    </message>
+    <message>
+        <source>Timeline Fix</source>
+        <translation>Corrección de la línea temporal</translation>
+    </message>
+    <message>
+        <source>Run Command Chain</source>
+        <translation>Ejecutar cadena de órdenes</translation>
+    </message>
+    <message>
+        <source>There is no text to run the chain on.</source>
+        <translation>No hay texto sobre el que ejecutar la cadena.</translation>
+    </message>
+    <message>
+        <source>Check the commands to run, in order (use Move Up/Down to reorder):</source>
+        <translation>Marca las órdenes que quieres ejecutar, en orden (usa Subir/Bajar para reordenarlas):</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>Órdenes</translation>
+    </message>
+    <message>
+        <source>Move &amp;Up</source>
+        <translation>&amp;Subir</translation>
+    </message>
+    <message>
+        <source>Move &amp;Down</source>
+        <translation>&amp;Bajar</translation>
+    </message>
+    <message>
+        <source>Running a chain of %1 commands…</source>
+        <translation>Ejecutando una cadena de %1 órdenes…</translation>
+    </message>
+    <message>
+        <source>Command Chain Result</source>
+        <translation>Resultado de la cadena de órdenes</translation>
+    </message>
+    <message>
+        <source>Command Chain</source>
+        <translation>Cadena de órdenes</translation>
+    </message>
+    <message>
+        <source>Batch AI Command</source>
+        <translation>Orden de IA por lotes</translation>
+    </message>
+    <message>
+        <source>There are no documents with text to run a command on.</source>
+        <translation>No hay documentos con texto sobre los que ejecutar una orden.</translation>
+    </message>
+    <message>
+        <source>Command to run on each selected document:</source>
+        <translation>Orden que se ejecutará en cada documento seleccionado:</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Orden</translation>
+    </message>
+    <message>
+        <source>Documents:</source>
+        <translation>Documentos:</translation>
+    </message>
+    <message>
+        <source>Documents</source>
+        <translation>Documentos</translation>
+    </message>
+    <message>
+        <source>Running &apos;%1&apos; over %2 documents…</source>
+        <translation>Ejecutando «%1» sobre %2 documentos…</translation>
+    </message>
+    <message>
+        <source>Batch Results — %1</source>
+        <translation>Resultados del lote — %1</translation>
+    </message>
+</context>
+<context>
+    <name>AiRequestRunner</name>
+    <message>
+        <source>AI Not Configured</source>
+        <translation>IA sin configurar</translation>
+    </message>
+    <message>
+        <source>No AI provider is configured yet. Open AI Settings now?</source>
+        <translation>Todavía no hay ningún proveedor de IA configurado. ¿Abrir ahora las preferencias de IA?</translation>
+    </message>
+    <message>
+        <source>Embeddings Not Configured</source>
+        <translation>Embeddings sin configurar</translation>
+    </message>
+    <message>
+        <source>No embeddings endpoint is configured. Open AI Settings now?</source>
+        <translation>No hay ningún servicio de embeddings configurado. ¿Abrir ahora las preferencias de IA?</translation>
+    </message>
+    <message>
+        <source>AI Token Budget Reached</source>
+        <translation>Presupuesto de tokens de IA alcanzado</translation>
+    </message>
+    <message>
+        <source>This session has used %1 AI tokens, passing your budget of %2. Raise or clear the budget in AI ▸ Settings, or reset the counter from AI ▸ Token Usage.</source>
+        <translation>Esta sesión ha usado %1 tokens de IA y ha superado tu presupuesto de %2. Sube o elimina el presupuesto en IA ▸ Preferencias, o pon a cero el contador desde IA ▸ Uso de tokens.</translation>
+    </message>
+    <message>
+        <source>Budget: %1 tokens.</source>
+        <translation>Presupuesto: %1 tokens.</translation>
+    </message>
+    <message>
+        <source>Budget: none (unlimited).</source>
+        <translation>Presupuesto: ninguno (ilimitado).</translation>
+    </message>
+    <message>
+        <source>AI Token Usage</source>
+        <translation>Uso de tokens de IA</translation>
+    </message>
+    <message>
+        <source>This session&apos;s AI token usage:
+
+Prompt: %1
+Completion: %2
+Total: %3
+
+%4
+
+Reset the counter?</source>
+        <translation>Uso de tokens de IA de esta sesión:
+
+Petición: %1
+Respuesta: %2
+Total: %3
+
+%4
+
+¿Poner a cero el contador?</translation>
+    </message>
+    <message>
+        <source>%1 with AI…</source>
+        <translation>%1 con IA…</translation>
+    </message>
+    <message>
+        <source>AI Error</source>
+        <translation>Error de IA</translation>
+    </message>
+    <message>
+        <source>Cancel AI</source>
+        <translation>Cancelar IA</translation>
+    </message>
+    <message>
+        <source>Stop the AI requests that are running</source>
+        <translation>Detener las peticiones de IA en curso</translation>
+    </message>
+    <message>
+        <source>AI request cancelled.</source>
+        <translation>Petición de IA cancelada.</translation>
+    </message>
+</context>
+<context>
     <name>AiTransfer</name>
     <message>
         <source>The service&apos;s reply is larger than %1 and was not read.</source>
@@ -201,6 +473,107 @@
     <message>
         <source>Cannot copy file into assets: %1</source>
         <translation>No se puede copiar el archivo en los recursos: %1</translation>
+    </message>
+</context>
+<context>
+    <name>AssistantCommands</name>
+    <message>
+        <source>Configure an AI provider and open a project before using AI Chat.</source>
+        <translation>Configura un proveedor de IA y abre un proyecto antes de usar el chat de IA.</translation>
+    </message>
+    <message>
+        <source>The assistant is still applying a previous request. Try again when it finishes.</source>
+        <translation>El asistente todavía está aplicando una petición anterior. Inténtalo de nuevo cuando termine.</translation>
+    </message>
+    <message>
+        <source>Assistant: %1</source>
+        <translation>Asistente: %1</translation>
+    </message>
+    <message>
+        <source>The assistant is working…</source>
+        <translation>El asistente está trabajando…</translation>
+    </message>
+    <message>
+        <source>The assistant is reading your project…</source>
+        <translation>El asistente está leyendo tu proyecto…</translation>
+    </message>
+    <message>
+        <source>The project was closed while the assistant was working, so the request was abandoned.</source>
+        <translation>El proyecto se cerró mientras el asistente trabajaba, así que la petición se ha abandonado.</translation>
+    </message>
+    <message>
+        <source>I ran out of steps before finishing. Anything already changed is in place and can be undone in one step; ask again for the rest.</source>
+        <translation>Me he quedado sin pasos antes de terminar. Lo que ya he cambiado está aplicado y se puede deshacer en un solo paso; vuelve a pedirme el resto.</translation>
+    </message>
+    <message>
+        <source>Assistant changes applied — one Undo reverts them.</source>
+        <translation>Cambios del asistente aplicados: un solo Deshacer los revierte.</translation>
+    </message>
+    <message>
+        <source>Ask an Agent</source>
+        <translation>Preguntar a un agente</translation>
+    </message>
+    <message>
+        <source>Open a project before asking the agent about it.</source>
+        <translation>Abre un proyecto antes de preguntar al agente sobre él.</translation>
+    </message>
+    <message>
+        <source>Ask the AI agent a question about your project:</source>
+        <translation>Haz una pregunta al agente de IA sobre tu proyecto:</translation>
+    </message>
+    <message>
+        <source>The agent is working…</source>
+        <translation>El agente está trabajando…</translation>
+    </message>
+    <message>
+        <source>Agent</source>
+        <translation>Agente</translation>
+    </message>
+    <message>
+        <source>I ran out of tool steps before reaching an answer. Please narrow the question.</source>
+        <translation>Me he quedado sin pasos de herramientas antes de llegar a una respuesta. Acota la pregunta, por favor.</translation>
+    </message>
+    <message>
+        <source>
+
+— Tools used —
+</source>
+        <translation>
+
+— Herramientas usadas —
+</translation>
+    </message>
+    <message>
+        <source>Agent Answer</source>
+        <translation>Respuesta del agente</translation>
+    </message>
+    <message>
+        <source>&lt;path to your project (.inkwarden or .inkwell file, or folder)&gt;</source>
+        <translation>&lt;ruta de tu proyecto (archivo .inkwarden o .inkwell, o carpeta)&gt;</translation>
+    </message>
+    <message>
+        <source>Connect Claude Desktop</source>
+        <translation>Conectar Claude Desktop</translation>
+    </message>
+    <message>
+        <source>Use the Claude subscription you already pay for with this project — no API key needed. In Claude Desktop, open Settings ▸ Developer ▸ Edit Config and merge this into claude_desktop_config.json, then restart Claude Desktop:</source>
+        <translation>Usa con este proyecto la suscripción de Claude que ya pagas, sin necesidad de clave de API. En Claude Desktop, abre Settings ▸ Developer ▸ Edit Config, combina esto en claude_desktop_config.json y reinicia Claude Desktop:</translation>
+    </message>
+    <message>
+        <source>Configuration snippet</source>
+        <translation>Fragmento de configuración</translation>
+    </message>
+    <message>
+        <source>Claude can then read and change this project directly; every change it makes is saved immediately. If the project is open in Inkwarden at the same time, the status bar offers to merge Claude&apos;s changes — that is the intended workflow.</source>
+        <translation>Así Claude podrá leer y cambiar este proyecto directamente; cada cambio que haga se guarda al momento. Si el proyecto está abierto en Inkwarden a la vez, la barra de estado ofrece combinar los cambios de Claude: esa es la forma de trabajo prevista.</translation>
+    </message>
+    <message>
+        <source>&amp;Copy Snippet</source>
+        <translation>&amp;Copiar fragmento</translation>
+    </message>
+    <message>
+        <source>Copied!</source>
+        <translation>¡Copiado!</translation>
     </message>
 </context>
 <context>
@@ -1030,6 +1403,103 @@
     </message>
 </context>
 <context>
+    <name>CodexDrafting</name>
+    <message>
+        <source>Generate Codex from Manuscript</source>
+        <translation>Generar el códice a partir del manuscrito</translation>
+    </message>
+    <message>
+        <source>There is no manuscript text to read yet.</source>
+        <translation>Todavía no hay texto de manuscrito que leer.</translation>
+    </message>
+    <message>
+        <source>Reading the manuscript</source>
+        <translation>Leyendo el manuscrito</translation>
+    </message>
+    <message>
+        <source>The AI did not propose any new entities.</source>
+        <translation>La IA no ha propuesto ninguna entidad nueva.</translation>
+    </message>
+    <message>
+        <source>New Entities from the Manuscript</source>
+        <translation>Entidades nuevas a partir del manuscrito</translation>
+    </message>
+    <message>
+        <source>Select the entities to add to your Codex:</source>
+        <translation>Selecciona las entidades que quieres añadir al códice:</translation>
+    </message>
+    <message>
+        <source>Create Selected</source>
+        <translation>Crear las seleccionadas</translation>
+    </message>
+    <message>
+        <source>%1  —  %2</source>
+        <translation>%1  —  %2</translation>
+    </message>
+    <message>
+        <source>%1  —  %2
+%3</source>
+        <translation>%1  —  %2
+%3</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Otros</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Resumen</translation>
+    </message>
+    <message>
+        <source>Added %1 entities to the Codex.</source>
+        <translation>Se han añadido %1 entidades al códice.</translation>
+    </message>
+    <message>
+        <source>Draft Details with AI</source>
+        <translation>Redactar detalles con IA</translation>
+    </message>
+    <message>
+        <source>Select a codex entity first.</source>
+        <translation>Selecciona primero una entidad del códice.</translation>
+    </message>
+    <message>
+        <source>“%1” is excluded from AI. Untick “Exclude from AI” on it to use AI features with it.</source>
+        <translation>«%1» está excluida de la IA. Desmarca «Excluir de la IA» en ella para usar las funciones de IA.</translation>
+    </message>
+    <message>
+        <source>Entity</source>
+        <translation>Entidad</translation>
+    </message>
+    <message>
+        <source>Drafting details</source>
+        <translation>Redactando detalles</translation>
+    </message>
+    <message>
+        <source>The AI did not return any details to add.</source>
+        <translation>La IA no ha devuelto ningún detalle que añadir.</translation>
+    </message>
+    <message>
+        <source>Drafted Details for “%1”</source>
+        <translation>Detalles redactados para «%1»</translation>
+    </message>
+    <message>
+        <source>Select the details to apply:</source>
+        <translation>Selecciona los detalles que quieres aplicar:</translation>
+    </message>
+    <message>
+        <source>Apply Selected</source>
+        <translation>Aplicar los seleccionados</translation>
+    </message>
+    <message>
+        <source>%1:  %2</source>
+        <translation>%1:  %2</translation>
+    </message>
+    <message>
+        <source>Applied %1 drafted fields to “%2”.</source>
+        <translation>Se han aplicado %1 campos redactados a «%2».</translation>
+    </message>
+</context>
+<context>
     <name>CodexModule</name>
     <message>
         <source>W&amp;orld</source>
@@ -1346,6 +1816,58 @@ Add it anyway?</source>
     <message>
         <source>Pin</source>
         <translation>Fijar</translation>
+    </message>
+    <message>
+        <source>Inspector</source>
+        <translation>Inspector</translation>
+    </message>
+    <message>
+        <source>Move Property</source>
+        <translation>Mover propiedad</translation>
+    </message>
+    <message>
+        <source>Tidy Properties</source>
+        <translation>Ordenar propiedades</translation>
+    </message>
+    <message>
+        <source>Lifespan</source>
+        <translation>Vida</translation>
+    </message>
+    <message>
+        <source>Remove Field</source>
+        <translation>Quitar campo</translation>
+    </message>
+    <message>
+        <source>“%1” is defined on the category “%2”, which this entity&apos;s category inherits from.
+
+Removing it takes the field off “%2” and every category beneath it. Values already entered are kept, and Undo puts the field back.</source>
+        <translation>«%1» está definido en la categoría «%2», de la que hereda la categoría de esta entidad.
+
+Quitarlo elimina el campo de «%2» y de todas las categorías que dependen de ella. Los valores ya introducidos se conservan, y Deshacer devuelve el campo.</translation>
+    </message>
+    <message>
+        <source>Give to Category</source>
+        <translation>Pasar a la categoría</translation>
+    </message>
+    <message>
+        <source>Give “%1” to the category “%2”?
+
+Every entity in it — and in every category beneath it — gains the property. None of them gains a value: only “%3” has one, and it keeps it.</source>
+        <translation>¿Pasar «%1» a la categoría «%2»?
+
+Todas sus entidades, y las de todas las categorías que dependen de ella, obtienen la propiedad. Ninguna obtiene un valor: solo «%3» tiene uno, y lo conserva.</translation>
+    </message>
+    <message>
+        <source>Tidy Up Properties</source>
+        <translation>Ordenar las propiedades</translation>
+    </message>
+    <message>
+        <source>Every property in this project is used by two or more entities, and no category has a twin, so there is nothing here that needs a decision.</source>
+        <translation>Todas las propiedades de este proyecto las usan dos o más entidades y ninguna categoría tiene una gemela, así que no hay nada que requiera una decisión.</translation>
+    </message>
+    <message>
+        <source>State Over Time</source>
+        <translation>Estado a lo largo del tiempo</translation>
     </message>
 </context>
 <context>
@@ -1786,36 +2308,12 @@ Add it anyway?</source>
         <translation>Vista previa de Markdown</translation>
     </message>
     <message>
-        <source>Inspector</source>
-        <translation>Inspector</translation>
-    </message>
-    <message>
         <source>Document Info</source>
         <translation>Información del documento</translation>
     </message>
     <message>
         <source>Outline</source>
         <translation>Esquema</translation>
-    </message>
-    <message>
-        <source>Corkboard</source>
-        <translation>Corcho</translation>
-    </message>
-    <message>
-        <source>AI Chat</source>
-        <translation>Chat de IA</translation>
-    </message>
-    <message>
-        <source>Plot Threads</source>
-        <translation>Tramas</translation>
-    </message>
-    <message>
-        <source>Beat Sheet</source>
-        <translation>Hoja de momentos</translation>
-    </message>
-    <message>
-        <source>Screenplay</source>
-        <translation>Guion</translation>
     </message>
     <message>
         <source>Footnotes</source>
@@ -2527,6 +3025,89 @@ Add it anyway?</source>
     <message>
         <source>No footnote [^%1] is defined in &apos;%2&apos;.</source>
         <translation>No hay ninguna nota al pie [^%1] definida en «%2».</translation>
+    </message>
+</context>
+<context>
+    <name>GeneratedMedia</name>
+    <message>
+        <source>Image Generation Not Configured</source>
+        <translation>Generación de imágenes sin configurar</translation>
+    </message>
+    <message>
+        <source>No image endpoint is configured. Open AI Settings now?</source>
+        <translation>No hay ningún servicio de imágenes configurado. ¿Abrir ahora las preferencias de IA?</translation>
+    </message>
+    <message>
+        <source>Generate Image</source>
+        <translation>Generar imagen</translation>
+    </message>
+    <message>
+        <source>Describe the image to generate:</source>
+        <translation>Describe la imagen que quieres generar:</translation>
+    </message>
+    <message>
+        <source>Generating image…</source>
+        <translation>Generando imagen…</translation>
+    </message>
+    <message>
+        <source>The generated image could not be retrieved.</source>
+        <translation>No se ha podido obtener la imagen generada.</translation>
+    </message>
+    <message>
+        <source>Inserted the generated image.</source>
+        <translation>Se ha insertado la imagen generada.</translation>
+    </message>
+    <message>
+        <source>Save Generated Image</source>
+        <translation>Guardar imagen generada</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png)</source>
+        <translation>Imagen PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Could not save the generated image.</source>
+        <translation>No se ha podido guardar la imagen generada.</translation>
+    </message>
+    <message>
+        <source>Voice Generation Not Configured</source>
+        <translation>Generación de voz sin configurar</translation>
+    </message>
+    <message>
+        <source>No speech endpoint is configured. Open AI Settings now?</source>
+        <translation>No hay ningún servicio de voz configurado. ¿Abrir ahora las preferencias de IA?</translation>
+    </message>
+    <message>
+        <source>Generate Speech</source>
+        <translation>Generar voz</translation>
+    </message>
+    <message>
+        <source>There is no text to speak. Select some text, or open a document.</source>
+        <translation>No hay texto que leer en voz alta. Selecciona un texto o abre un documento.</translation>
+    </message>
+    <message>
+        <source>Generating speech…</source>
+        <translation>Generando voz…</translation>
+    </message>
+    <message>
+        <source>No audio was returned.</source>
+        <translation>No se ha recibido audio.</translation>
+    </message>
+    <message>
+        <source>Save Speech Audio</source>
+        <translation>Guardar audio de voz</translation>
+    </message>
+    <message>
+        <source>Audio (*.mp3 *.wav *.opus)</source>
+        <translation>Audio (*.mp3 *.wav *.opus)</translation>
+    </message>
+    <message>
+        <source>Saved the generated speech.</source>
+        <translation>Se ha guardado la voz generada.</translation>
+    </message>
+    <message>
+        <source>Could not save the generated speech.</source>
+        <translation>No se ha podido guardar la voz generada.</translation>
     </message>
 </context>
 <context>
@@ -3546,6 +4127,71 @@ Add it anyway?</source>
     </message>
 </context>
 <context>
+    <name>ManuscriptModule</name>
+    <message>
+        <source>&amp;Writing</source>
+        <translation>&amp;Escritura</translation>
+    </message>
+    <message>
+        <source>&amp;Planning</source>
+        <translation>&amp;Planificación</translation>
+    </message>
+    <message>
+        <source>Corkboard</source>
+        <translation>Corcho</translation>
+    </message>
+    <message>
+        <source>Plot Threads</source>
+        <translation>Tramas</translation>
+    </message>
+    <message>
+        <source>Beat Sheet</source>
+        <translation>Hoja de momentos</translation>
+    </message>
+    <message>
+        <source>Screenplay</source>
+        <translation>Guion</translation>
+    </message>
+    <message>
+        <source>Enter text to find.</source>
+        <translation>Escribe el texto que quieres buscar.</translation>
+    </message>
+    <message>
+        <source>Invalid pattern</source>
+        <translation>Patrón no válido</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n match(es) found.</source>
+        <translation>
+            <numerusform>Se ha encontrado %n coincidencia.</numerusform>
+            <numerusform>Se han encontrado %n coincidencias.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No matches.</source>
+        <translation>No hay coincidencias.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Replaced %n occurrence(s) in %1 document(s).</source>
+        <translation>
+            <numerusform>Se ha sustituido %n aparición en %1 documento(s).</numerusform>
+            <numerusform>Se han sustituido %n apariciones en %1 documento(s).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Version History</source>
+        <translation>Historial de versiones</translation>
+    </message>
+    <message>
+        <source>Select a document first, then open its history.</source>
+        <translation>Selecciona primero un documento y después abre su historial.</translation>
+    </message>
+    <message>
+        <source>Restored a saved version of this document.</source>
+        <translation>Se ha restaurado una versión guardada de este documento.</translation>
+    </message>
+</context>
+<context>
     <name>ManuscriptTimeline</name>
     <message>
         <source>Manuscript</source>
@@ -3883,21 +4529,6 @@ Add it anyway?</source>
     </message>
 </context>
 <context>
-    <name>MediaPanels</name>
-    <message>
-        <source>Open PDF</source>
-        <translation>Abrir PDF</translation>
-    </message>
-    <message>
-        <source>PDF documents (*.pdf)</source>
-        <translation>Documentos PDF (*.pdf)</translation>
-    </message>
-    <message>
-        <source>Captured a quote from page %1</source>
-        <translation>Se ha capturado una cita de la página %1</translation>
-    </message>
-</context>
-<context>
     <name>MediaOperations</name>
     <message>
         <source>The media item no longer exists.</source>
@@ -3954,6 +4585,21 @@ Add it anyway?</source>
     <message>
         <source>Reset Crop of “%1”</source>
         <translation>Restablecer el recorte de «%1»</translation>
+    </message>
+</context>
+<context>
+    <name>MediaPanels</name>
+    <message>
+        <source>Open PDF</source>
+        <translation>Abrir PDF</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>Documentos PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Captured a quote from page %1</source>
+        <translation>Se ha capturado una cita de la página %1</translation>
     </message>
 </context>
 <context>
@@ -8425,6 +9071,123 @@ Add it anyway?</source>
     <message>
         <source>Request %1 of %2 (entities %3 to %4) failed: %5</source>
         <translation>La petición %1 de %2 (entidades %3 a %4) ha fallado: %5</translation>
+    </message>
+</context>
+<context>
+    <name>WorldIndexCommands</name>
+    <message>
+        <source>Build World Index</source>
+        <translation>Crear índice del mundo</translation>
+    </message>
+    <message>
+        <source>There are no codex entities to index yet.</source>
+        <translation>Todavía no hay entidades del códice que indexar.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The world index is up to date: %n codex entity(s) indexed.</source>
+        <translation>
+            <numerusform>El índice del mundo está al día: %n entidad del códice indexada.</numerusform>
+            <numerusform>El índice del mundo está al día: %n entidades del códice indexadas.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Building world index…</source>
+        <translation>Creando el índice del mundo…</translation>
+    </message>
+    <message>
+        <source>%1 %2 of %3 codex entities embedded.</source>
+        <translation>%1 %2 de %3 entidades del códice procesadas.</translation>
+    </message>
+    <message>
+        <source>World Index</source>
+        <translation>Índice del mundo</translation>
+    </message>
+    <message>
+        <source>%1
+
+%2 of %3 codex entities were embedded; the world index is not complete. Build it again to embed the rest.</source>
+        <translation>%1
+
+Se han procesado %2 de %3 entidades del códice; el índice del mundo no está completo. Vuelve a crearlo para procesar el resto.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Indexed %n codex entity(s) for semantic search.</source>
+        <translation>
+            <numerusform>Se ha indexado %n entidad del códice para la búsqueda semántica.</numerusform>
+            <numerusform>Se han indexado %n entidades del códice para la búsqueda semántica.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Searching your world…</source>
+        <translation>Buscando en tu mundo…</translation>
+    </message>
+    <message>
+        <source>The world index is empty. Build it now (embeds your codex entities)?</source>
+        <translation>El índice del mundo está vacío. ¿Crearlo ahora (procesa las entidades del códice)?</translation>
+    </message>
+    <message>
+        <source>Ask Your World</source>
+        <translation>Pregunta a tu mundo</translation>
+    </message>
+    <message>
+        <source>Ask a question about your world:</source>
+        <translation>Haz una pregunta sobre tu mundo:</translation>
+    </message>
+    <message>
+        <source>No embedding was returned for the question.</source>
+        <translation>No se ha recibido ningún embedding para la pregunta.</translation>
+    </message>
+    <message>
+        <source>Answering</source>
+        <translation>Respondiendo</translation>
+    </message>
+    <message>
+        <source>Semantic Search</source>
+        <translation>Búsqueda semántica</translation>
+    </message>
+    <message>
+        <source>Find codex entities by meaning or mood:</source>
+        <translation>Busca entidades del códice por significado o ambiente:</translation>
+    </message>
+    <message>
+        <source>No embedding was returned for the query.</source>
+        <translation>No se ha recibido ningún embedding para la consulta.</translation>
+    </message>
+    <message>
+        <source>No entities matched “%1”.</source>
+        <translation>Ninguna entidad coincide con «%1».</translation>
+    </message>
+    <message>
+        <source>Entities matching “%1”:</source>
+        <translation>Entidades que coinciden con «%1»:</translation>
+    </message>
+    <message>
+        <source>Find Similar Entities</source>
+        <translation>Buscar entidades similares</translation>
+    </message>
+    <message>
+        <source>Select a codex entity first.</source>
+        <translation>Selecciona primero una entidad del códice.</translation>
+    </message>
+    <message>
+        <source>The world index does not yet cover this entity. Build it now (embeds your codex entities)?</source>
+        <translation>El índice del mundo todavía no incluye esta entidad. ¿Crearlo ahora (procesa las entidades del códice)?</translation>
+    </message>
+    <message>
+        <source>No semantically similar entities were found.</source>
+        <translation>No se han encontrado entidades semánticamente similares.</translation>
+    </message>
+    <message>
+        <source>Similar Entities</source>
+        <translation>Entidades similares</translation>
+    </message>
+    <message>
+        <source>Entities most similar to “%1”:</source>
+        <translation>Entidades más parecidas a «%1»:</translation>
+    </message>
+    <message>
+        <source>%1  (%2% match)</source>
+        <translation>%1  (%2% de coincidencia)</translation>
     </message>
 </context>
 <context>
@@ -14050,1076 +14813,6 @@ Elige No para montarla en solo lectura.</translation>
     </message>
 </context>
 <context>
-    <name>iw::desktop::writingsystem::ArticulationPane</name>
-    <message>
-        <source>Channels are free paths, not graphs over time: a path can double back and close into a shape. Where two cross is a node; the route through the nodes becomes the glyph.</source>
-        <translation>Los canales son trayectos libres, no gráficas en el tiempo: un trayecto puede volver sobre sí mismo y cerrarse en una forma. Donde dos se cruzan hay un nodo; el recorrido por los nodos se convierte en el glifo.</translation>
-    </message>
-    <message>
-        <source>Channel</source>
-        <translation>Canal</translation>
-    </message>
-    <message>
-        <source>Colour</source>
-        <translation>Color</translation>
-    </message>
-    <message>
-        <source>Closed</source>
-        <translation>Cerrado</translation>
-    </message>
-    <message>
-        <source>Path (x,y x,y ...)</source>
-        <translation>Trayecto (x,y x,y ...)</translation>
-    </message>
-    <message>
-        <source>Articulation channels</source>
-        <translation>Canales de articulación</translation>
-    </message>
-    <message>
-        <source>Add channel</source>
-        <translation>Añadir canal</translation>
-    </message>
-    <message>
-        <source>Remove channel</source>
-        <translation>Quitar canal</translation>
-    </message>
-    <message>
-        <source>Marks on the selected channel</source>
-        <translation>Marcas del canal seleccionado</translation>
-    </message>
-    <message>
-        <source>Mark</source>
-        <translation>Marca</translation>
-    </message>
-    <message>
-        <source>From</source>
-        <translation>Desde</translation>
-    </message>
-    <message>
-        <source>To</source>
-        <translation>Hasta</translation>
-    </message>
-    <message>
-        <source>Amount</source>
-        <translation>Cantidad</translation>
-    </message>
-    <message>
-        <source>Marks</source>
-        <translation>Marcas</translation>
-    </message>
-    <message>
-        <source>Add mark</source>
-        <translation>Añadir marca</translation>
-    </message>
-    <message>
-        <source>Remove mark</source>
-        <translation>Quitar marca</translation>
-    </message>
-    <message>
-        <source>Route:</source>
-        <translation>Recorrido:</translation>
-    </message>
-    <message>
-        <source>Nearest unclaimed node</source>
-        <translation>Nodo libre más cercano</translation>
-    </message>
-    <message>
-        <source>In time order</source>
-        <translation>En orden temporal</translation>
-    </message>
-    <message>
-        <source>Around the outside</source>
-        <translation>Por el contorno</translation>
-    </message>
-    <message>
-        <source>Nearest-unclaimed draws the way a hand moves -- always to the closest place it has not been.</source>
-        <translation>El recorrido por el nodo libre más cercano dibuja como se mueve la mano: siempre hacia el lugar más próximo en el que aún no ha estado.</translation>
-    </message>
-    <message>
-        <source>Route</source>
-        <translation>Recorrido</translation>
-    </message>
-    <message>
-        <source>Anchored ends</source>
-        <translation>Extremos anclados</translation>
-    </message>
-    <message>
-        <source>Start and end every glyph in the same places, so a connected script joins.</source>
-        <translation>Empieza y termina cada glifo en los mismos puntos, para que una escritura ligada se una.</translation>
-    </message>
-    <message>
-        <source>Show:</source>
-        <translation>Mostrar:</translation>
-    </message>
-    <message>
-        <source>Channels and nodes</source>
-        <translation>Canales y nodos</translation>
-    </message>
-    <message>
-        <source>The route</source>
-        <translation>El recorrido</translation>
-    </message>
-    <message>
-        <source>The glyph</source>
-        <translation>El glifo</translation>
-    </message>
-    <message>
-        <source>Show</source>
-        <translation>Mostrar</translation>
-    </message>
-    <message>
-        <source>Use as the glyph&apos;s drawing</source>
-        <translation>Usar como dibujo del glifo</translation>
-    </message>
-    <message>
-        <source>Takes the derivation into the canvas as an ordinary editable stroke, so it can be adjusted by hand afterwards.</source>
-        <translation>Lleva la derivación al lienzo como un trazo editable normal, para poder ajustarlo a mano después.</translation>
-    </message>
-    <message>
-        <source>yes</source>
-        <translation>sí</translation>
-    </message>
-    <message>
-        <source>channel %1</source>
-        <translation>canal %1</translation>
-    </message>
-</context>
-<context>
-    <name>iw::desktop::writingsystem::ArticulationStageView</name>
-    <message>
-        <source>Derivation</source>
-        <translation>Derivación</translation>
-    </message>
-</context>
-<context>
-    <name>iw::desktop::writingsystem::GlyphCanvas</name>
-    <message>
-        <source>Glyph canvas</source>
-        <translation>Lienzo del glifo</translation>
-    </message>
-    <message>
-        <source>Snapped to %1.</source>
-        <translation>Ajustado a %1.</translation>
-    </message>
-    <message>
-        <source>Held to %1 degrees.</source>
-        <translation>Fijado a %1 grados.</translation>
-    </message>
-    <message>
-        <source>Select two or more points to align them.</source>
-        <translation>Selecciona dos o más puntos para alinearlos.</translation>
-    </message>
-    <message>
-        <source>Select three or more points to spread them out.</source>
-        <translation>Selecciona tres o más puntos para repartirlos.</translation>
-    </message>
-    <message>
-        <source>Simplified from %1 points to %2.</source>
-        <translation>Simplificado de %1 puntos a %2.</translation>
-    </message>
-    <message>
-        <source>Evened out from %1 points to %2.</source>
-        <translation>Suavizado de %1 puntos a %2.</translation>
-    </message>
-    <message>
-        <source>Select the point to split the stroke at.</source>
-        <translation>Selecciona el punto por el que dividir el trazo.</translation>
-    </message>
-    <message>
-        <source>Select a point on the active stroke.</source>
-        <translation>Selecciona un punto del trazo activo.</translation>
-    </message>
-    <message>
-        <source>There is nothing to cut off an end of the stroke.</source>
-        <translation>No hay nada que recortar en un extremo del trazo.</translation>
-    </message>
-    <message>
-        <source>There is no stroke after this one to join it to.</source>
-        <translation>No hay ningún trazo después de este al que unirlo.</translation>
-    </message>
-</context>
-<context>
-    <name>iw::desktop::writingsystem::ScriptEditorPanel</name>
-    <message>
-        <source>Strokes</source>
-        <translation>Trazos</translation>
-    </message>
-    <message>
-        <source>Glyph</source>
-        <translation>Glifo</translation>
-    </message>
-    <message>
-        <source>Generator</source>
-        <translation>Generador</translation>
-    </message>
-    <message>
-        <source>Trace</source>
-        <translation>Calco</translation>
-    </message>
-    <message>
-        <source>Script</source>
-        <translation>Escritura</translation>
-    </message>
-    <message>
-        <source>Preview</source>
-        <translation>Vista previa</translation>
-    </message>
-    <message>
-        <source>Transform</source>
-        <translation>Transformar</translation>
-    </message>
-    <message>
-        <source>Share</source>
-        <translation>Compartir</translation>
-    </message>
-    <message>
-        <source>Language:</source>
-        <translation>Lengua:</translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>Lengua</translation>
-    </message>
-    <message>
-        <source>Script:</source>
-        <translation>Escritura:</translation>
-    </message>
-    <message>
-        <source>Name this writing system</source>
-        <translation>Pon nombre a este sistema de escritura</translation>
-    </message>
-    <message>
-        <source>Script name</source>
-        <translation>Nombre de la escritura</translation>
-    </message>
-    <message>
-        <source>Find a sound, root or word</source>
-        <translation>Buscar un sonido, una raíz o una palabra</translation>
-    </message>
-    <message>
-        <source>Filter the inventory</source>
-        <translation>Filtrar el inventario</translation>
-    </message>
-    <message>
-        <source>Only what is still undrawn</source>
-        <translation>Solo lo que aún no está dibujado</translation>
-    </message>
-    <message>
-        <source>Inventory</source>
-        <translation>Inventario</translation>
-    </message>
-    <message>
-        <source>Drawing:</source>
-        <translation>Dibujando:</translation>
-    </message>
-    <message>
-        <source>Unit being drawn</source>
-        <translation>Unidad que se está dibujando</translation>
-    </message>
-    <message>
-        <source>Every sound, syllable, root or word this language holds -- pick what to draw without leaving the canvas.</source>
-        <translation>Cada sonido, sílaba, raíz o palabra que contiene esta lengua: elige qué dibujar sin salir del lienzo.</translation>
-    </message>
-    <message>
-        <source>Letters</source>
-        <translation>Letras</translation>
-    </message>
-    <message>
-        <source>Parts</source>
-        <translation>Piezas</translation>
-    </message>
-    <message>
-        <source>Parts are the shapes a featural script assembles its letters from. Editing one changes every letter built from it.</source>
-        <translation>Las piezas son las formas con las que una escritura de rasgos compone sus letras. Editar una cambia todas las letras construidas con ella.</translation>
-    </message>
-    <message>
-        <source>Drawing letters or parts</source>
-        <translation>Dibujar letras o piezas</translation>
-    </message>
-    <message>
-        <source>Add part</source>
-        <translation>Añadir pieza</translation>
-    </message>
-    <message>
-        <source>Remove part</source>
-        <translation>Quitar pieza</translation>
-    </message>
-    <message>
-        <source>Next undrawn</source>
-        <translation>Siguiente sin dibujar</translation>
-    </message>
-    <message>
-        <source>Move on to the next unit with no glyph yet.</source>
-        <translation>Pasar a la siguiente unidad que aún no tiene glifo.</translation>
-    </message>
-    <message>
-        <source>Fit</source>
-        <translation>Ajustar</translation>
-    </message>
-    <message>
-        <source>-</source>
-        <translation>-</translation>
-    </message>
-    <message>
-        <source>Zoom out</source>
-        <translation>Reducir</translation>
-    </message>
-    <message>
-        <source>+</source>
-        <translation>+</translation>
-    </message>
-    <message>
-        <source>Zoom in</source>
-        <translation>Ampliar</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>Copiar</translation>
-    </message>
-    <message>
-        <source>Copy the selected strokes, to reuse them in another glyph.</source>
-        <translation>Copiar los trazos seleccionados para reutilizarlos en otro glifo.</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>Pegar</translation>
-    </message>
-    <message>
-        <source>Canvas status</source>
-        <translation>Estado del lienzo</translation>
-    </message>
-    <message>
-        <source>Name:</source>
-        <translation>Nombre:</translation>
-    </message>
-    <message>
-        <source>The sound, syllable, root or word this glyph writes, in the language&apos;s own terms.</source>
-        <translation>El sonido, la sílaba, la raíz o la palabra que escribe este glifo, en los términos de la propia lengua.</translation>
-    </message>
-    <message>
-        <source>Writes:</source>
-        <translation>Escribe:</translation>
-    </message>
-    <message>
-        <source>How that unit is spelled in Latin letters.</source>
-        <translation>Cómo se escribe esa unidad en letras latinas.</translation>
-    </message>
-    <message>
-        <source>Spelled:</source>
-        <translation>Se escribe:</translation>
-    </message>
-    <message>
-        <source>How far the pen advances after this glyph. Less overlaps them, more spaces them out.</source>
-        <translation>Cuánto avanza la pluma tras este glifo. Menos los superpone, más los separa.</translation>
-    </message>
-    <message>
-        <source>Advance:</source>
-        <translation>Avance:</translation>
-    </message>
-    <message>
-        <source>Ghost a neighbouring glyph behind this one, so a new letter can be matched to the ones it sits beside.</source>
-        <translation>Mostrar en transparencia un glifo vecino detrás de este, para que una letra nueva pueda ajustarse a las que tiene al lado.</translation>
-    </message>
-    <message>
-        <source>Compare with:</source>
-        <translation>Comparar con:</translation>
-    </message>
-    <message>
-        <source>What it derives from, why it is shaped this way</source>
-        <translation>De qué deriva y por qué tiene esta forma</translation>
-    </message>
-    <message>
-        <source>Notes:</source>
-        <translation>Notas:</translation>
-    </message>
-    <message>
-        <source>(unnamed)</source>
-        <translation>(sin nombre)</translation>
-    </message>
-    <message>
-        <source>Nothing</source>
-        <translation>Nada</translation>
-    </message>
-    <message>
-        <source>%1 - %2</source>
-        <translation>%1 - %2</translation>
-    </message>
-    <message>
-        <source>%1 (not drawn)</source>
-        <translation>%1 (sin dibujar)</translation>
-    </message>
-    <message>
-        <source>%1 of at least %2 drawn</source>
-        <translation>%1 de al menos %2 dibujados</translation>
-    </message>
-    <message>
-        <source>%1 of %2 drawn</source>
-        <translation>%1 de %2 dibujados</translation>
-    </message>
-    <message>
-        <source>Every unit in the inventory has a glyph.</source>
-        <translation>Todas las unidades del inventario tienen glifo.</translation>
-    </message>
-    <message>
-        <source>Copied %1 stroke(s).</source>
-        <translation>%1 trazo(s) copiado(s).</translation>
-    </message>
-    <message>
-        <source>Nothing has been copied yet.</source>
-        <translation>Todavía no se ha copiado nada.</translation>
-    </message>
-    <message>
-        <source>The glyph box&apos;s width divided by its height.</source>
-        <translation>El ancho de la caja del glifo dividido por su altura.</translation>
-    </message>
-    <message>
-        <source>Box aspect:</source>
-        <translation>Proporción de la caja:</translation>
-    </message>
-    <message>
-        <source>Where the writing line sits, as a fraction down the glyph box. Below it is the room a descending tail has, so it is not at the foot of the box.</source>
-        <translation>Dónde queda la línea de escritura, como fracción desde arriba de la caja del glifo. Lo que queda por debajo es el espacio para un trazo descendente, así que no está al pie de la caja.</translation>
-    </message>
-    <message>
-        <source>Writing line:</source>
-        <translation>Línea de escritura:</translation>
-    </message>
-    <message>
-        <source>How many divisions the drawing grid has; 0 for none.</source>
-        <translation>Cuántas divisiones tiene la cuadrícula de dibujo; 0 para ninguna.</translation>
-    </message>
-    <message>
-        <source>Grid:</source>
-        <translation>Cuadrícula:</translation>
-    </message>
-    <message>
-        <source>Hold points to the grid</source>
-        <translation>Ajustar los puntos a la cuadrícula</translation>
-    </message>
-    <message>
-        <source>Pull each drawn point onto the nearest grid intersection. The grid is drawn either way -- seeing it and being held to it are separate choices.</source>
-        <translation>Llevar cada punto dibujado a la intersección más cercana de la cuadrícula. La cuadrícula se dibuja en cualquier caso: verla y ajustarse a ella son opciones distintas.</translation>
-    </message>
-    <message>
-        <source>The angle a drawn segment is held to when angle snapping is on; 0 for free angles. Scripts built on a fixed set of strokes use 45 or 30.</source>
-        <translation>El ángulo al que se ajusta un segmento dibujado cuando el ajuste de ángulo está activado; 0 para ángulos libres. Las escrituras basadas en un conjunto fijo de trazos usan 45 o 30.</translation>
-    </message>
-    <message>
-        <source>Angle step:</source>
-        <translation>Paso de ángulo:</translation>
-    </message>
-    <message>
-        <source>Guide</source>
-        <translation>Guía</translation>
-    </message>
-    <message>
-        <source>Runs</source>
-        <translation>Orientación</translation>
-    </message>
-    <message>
-        <source>At</source>
-        <translation>Posición</translation>
-    </message>
-    <message>
-        <source>Snaps</source>
-        <translation>Ajusta</translation>
-    </message>
-    <message>
-        <source>Guides</source>
-        <translation>Guías</translation>
-    </message>
-    <message>
-        <source>Guides:</source>
-        <translation>Guías:</translation>
-    </message>
-    <message>
-        <source>Add guide</source>
-        <translation>Añadir guía</translation>
-    </message>
-    <message>
-        <source>Remove guide</source>
-        <translation>Quitar guía</translation>
-    </message>
-    <message>
-        <source>Pin every glyph&apos;s ends</source>
-        <translation>Fijar los extremos de cada glifo</translation>
-    </message>
-    <message>
-        <source>What makes a connected script connect: one glyph&apos;s end anchor is the next one&apos;s start.</source>
-        <translation>Lo que hace que una escritura ligada se una: el ancla final de un glifo es el inicio del siguiente.</translation>
-    </message>
-    <message>
-        <source>No glyph descends below the line</source>
-        <translation>Ningún glifo baja de la línea</translation>
-    </message>
-    <message>
-        <source>A real constraint of a design that flips symbols: a flip across the horizontal axis stays clean only when nothing hangs below the line.</source>
-        <translation>Una restricción real de un diseño que voltea símbolos: un volteo sobre el eje horizontal solo queda limpio cuando nada cuelga por debajo de la línea.</translation>
-    </message>
-    <message>
-        <source>Nib width:</source>
-        <translation>Ancho de la plumilla:</translation>
-    </message>
-    <message>
-        <source>Nib angle:</source>
-        <translation>Ángulo de la plumilla:</translation>
-    </message>
-    <message>
-        <source>Even</source>
-        <translation>Uniforme</translation>
-    </message>
-    <message>
-        <source>As drawn</source>
-        <translation>Como se dibujó</translation>
-    </message>
-    <message>
-        <source>From the shape</source>
-        <translation>Según la forma</translation>
-    </message>
-    <message>
-        <source>Both</source>
-        <translation>Ambos</translation>
-    </message>
-    <message>
-        <source>From-the-shape swells on a pull and thins on a push, so a script drawn with a mouse -- which records no pressure -- still looks written.</source>
-        <translation>«Según la forma» engrosa al tirar y adelgaza al empujar, así que una escritura dibujada con ratón, que no registra presión, sigue pareciendo manuscrita.</translation>
-    </message>
-    <message>
-        <source>Width varies:</source>
-        <translation>El ancho varía:</translation>
-    </message>
-    <message>
-        <source>Taper:</source>
-        <translation>Afinado:</translation>
-    </message>
-    <message>
-        <source>A slow wander along the line, seeded per glyph -- so a word renders identically everywhere it appears.</source>
-        <translation>Una oscilación lenta a lo largo de la línea, con semilla por glifo, para que una palabra se vea igual en todos los sitios en que aparece.</translation>
-    </message>
-    <message>
-        <source>Tremor:</source>
-        <translation>Temblor:</translation>
-    </message>
-    <message>
-        <source>Apply to:</source>
-        <translation>Aplicar a:</translation>
-    </message>
-    <message>
-        <source>The selection</source>
-        <translation>La selección</translation>
-    </message>
-    <message>
-        <source>This glyph</source>
-        <translation>Este glifo</translation>
-    </message>
-    <message>
-        <source>Every glyph</source>
-        <translation>Todos los glifos</translation>
-    </message>
-    <message>
-        <source>Every glyph is the one to reach for when a letterform decision changes after the alphabet is half drawn.</source>
-        <translation>«Todos los glifos» es la opción a la que recurrir cuando una decisión sobre la forma de las letras cambia con el alfabeto a medio dibujar.</translation>
-    </message>
-    <message>
-        <source>Flip across the vertical axis</source>
-        <translation>Voltear sobre el eje vertical</translation>
-    </message>
-    <message>
-        <source>Flip across the horizontal axis</source>
-        <translation>Voltear sobre el eje horizontal</translation>
-    </message>
-    <message>
-        <source>Rotate</source>
-        <translation>Girar</translation>
-    </message>
-    <message>
-        <source>Rotate back</source>
-        <translation>Girar al revés</translation>
-    </message>
-    <message>
-        <source>Degrees:</source>
-        <translation>Grados:</translation>
-    </message>
-    <message>
-        <source>Scale up</source>
-        <translation>Agrandar</translation>
-    </message>
-    <message>
-        <source>Scale down</source>
-        <translation>Reducir</translation>
-    </message>
-    <message>
-        <source>Factor:</source>
-        <translation>Factor:</translation>
-    </message>
-    <message>
-        <source>Slant</source>
-        <translation>Inclinar</translation>
-    </message>
-    <message>
-        <source>Shear</source>
-        <translation>Sesgar</translation>
-    </message>
-    <message>
-        <source>Angle:</source>
-        <translation>Ángulo:</translation>
-    </message>
-    <message>
-        <source>Align and spread act on the selected points, so select some first with the marquee or the lasso.</source>
-        <translation>Alinear y repartir actúan sobre los puntos seleccionados, así que selecciona antes algunos con el marco o el lazo.</translation>
-    </message>
-    <message>
-        <source>Left</source>
-        <translation>Izquierda</translation>
-    </message>
-    <message>
-        <source>Centre</source>
-        <translation>Centro</translation>
-    </message>
-    <message>
-        <source>Right</source>
-        <translation>Derecha</translation>
-    </message>
-    <message>
-        <source>Top</source>
-        <translation>Arriba</translation>
-    </message>
-    <message>
-        <source>Middle</source>
-        <translation>En medio</translation>
-    </message>
-    <message>
-        <source>Bottom</source>
-        <translation>Abajo</translation>
-    </message>
-    <message>
-        <source>Spread across</source>
-        <translation>Repartir a lo ancho</translation>
-    </message>
-    <message>
-        <source>Spread down</source>
-        <translation>Repartir a lo alto</translation>
-    </message>
-    <message>
-        <source>Part %1</source>
-        <translation>Pieza %1</translation>
-    </message>
-    <message>
-        <source>Switch to Parts to remove one.</source>
-        <translation>Cambia a Piezas para quitar una.</translation>
-    </message>
-    <message>
-        <source>Remove a part</source>
-        <translation>Quitar una pieza</translation>
-    </message>
-    <message>
-        <source>%1 letter(s) are assembled from this part and will lose it.</source>
-        <translation>%1 letra(s) se componen con esta pieza y la perderán.</translation>
-    </message>
-    <message>
-        <source>Across</source>
-        <translation>A lo ancho</translation>
-    </message>
-    <message>
-        <source>Down</source>
-        <translation>A lo alto</translation>
-    </message>
-    <message>
-        <source>There are no glyphs to transform yet.</source>
-        <translation>Todavía no hay glifos que transformar.</translation>
-    </message>
-    <message>
-        <source>Transformed %1 glyph(s).</source>
-        <translation>%1 glifo(s) transformado(s).</translation>
-    </message>
-    <message>
-        <source>A script exported as JSON carries its glyphs AND the generator&apos;s inputs, so it can be adjusted after it is imported rather than only redrawn. The SVG shapes are pictures of it.</source>
-        <translation>Una escritura exportada como JSON lleva sus glifos Y los datos del generador, de modo que se puede ajustar tras importarla en lugar de tener que volver a dibujarla. Las formas SVG son imágenes de ella.</translation>
-    </message>
-    <message>
-        <source>Export the script (JSON)...</source>
-        <translation>Exportar la escritura (JSON)...</translation>
-    </message>
-    <message>
-        <source>Import a script (JSON)...</source>
-        <translation>Importar una escritura (JSON)...</translation>
-    </message>
-    <message>
-        <source>Replaces this language&apos;s writing system. One undo step.</source>
-        <translation>Sustituye el sistema de escritura de esta lengua. Un solo paso de deshacer.</translation>
-    </message>
-    <message>
-        <source>Specimen columns:</source>
-        <translation>Columnas de la muestra:</translation>
-    </message>
-    <message>
-        <source>Export a specimen sheet (SVG)...</source>
-        <translation>Exportar una hoja de muestra (SVG)...</translation>
-    </message>
-    <message>
-        <source>Export this glyph (SVG)...</source>
-        <translation>Exportar este glifo (SVG)...</translation>
-    </message>
-    <message>
-        <source>Export the preview passage (SVG)...</source>
-        <translation>Exportar el pasaje de vista previa (SVG)...</translation>
-    </message>
-    <message>
-        <source>Trace a scan or photograph of a drawing into strokes. The result is a very good first draft, never a final answer -- it lands in the canvas as an ordinary editable glyph.</source>
-        <translation>Calca en trazos un escaneado o una foto de un dibujo. El resultado es un primer borrador muy bueno, nunca una respuesta definitiva: llega al lienzo como un glifo editable normal.</translation>
-    </message>
-    <message>
-        <source>Load a reference image...</source>
-        <translation>Cargar una imagen de referencia...</translation>
-    </message>
-    <message>
-        <source>Ink threshold:</source>
-        <translation>Umbral de tinta:</translation>
-    </message>
-    <message>
-        <source>The drawing is dark on light</source>
-        <translation>El dibujo es oscuro sobre claro</translation>
-    </message>
-    <message>
-        <source>Simplify to:</source>
-        <translation>Simplificar a:</translation>
-    </message>
-    <message>
-        <source>Show through:</source>
-        <translation>Transparencia:</translation>
-    </message>
-    <message>
-        <source>Pin to the window</source>
-        <translation>Fijar a la ventana</translation>
-    </message>
-    <message>
-        <source>Trace into strokes</source>
-        <translation>Calcar en trazos</translation>
-    </message>
-    <message>
-        <source>Type a passage to read it back in the script</source>
-        <translation>Escribe un pasaje para leerlo en la escritura</translation>
-    </message>
-    <message>
-        <source>The passage in the script</source>
-        <translation>El pasaje en la escritura</translation>
-    </message>
-    <message>
-        <source>There is nothing to export yet.</source>
-        <translation>Todavía no hay nada que exportar.</translation>
-    </message>
-    <message>
-        <source>Could not write %1: %2</source>
-        <translation>No se ha podido escribir %1: %2</translation>
-    </message>
-    <message>
-        <source>Wrote %1.</source>
-        <translation>Se ha escrito %1.</translation>
-    </message>
-    <message>
-        <source>Choose a language first.</source>
-        <translation>Elige primero una lengua.</translation>
-    </message>
-    <message>
-        <source>Export the script</source>
-        <translation>Exportar la escritura</translation>
-    </message>
-    <message>
-        <source>Script files (*.json)</source>
-        <translation>Archivos de escritura (*.json)</translation>
-    </message>
-    <message>
-        <source>Export a specimen sheet</source>
-        <translation>Exportar una hoja de muestra</translation>
-    </message>
-    <message>
-        <source>SVG files (*.svg)</source>
-        <translation>Archivos SVG (*.svg)</translation>
-    </message>
-    <message>
-        <source>This glyph has not been drawn yet.</source>
-        <translation>Este glifo todavía no se ha dibujado.</translation>
-    </message>
-    <message>
-        <source>Export this glyph</source>
-        <translation>Exportar este glifo</translation>
-    </message>
-    <message>
-        <source>Export the passage</source>
-        <translation>Exportar el pasaje</translation>
-    </message>
-    <message>
-        <source>Import a script</source>
-        <translation>Importar una escritura</translation>
-    </message>
-    <message>
-        <source>Could not read %1: %2</source>
-        <translation>No se ha podido leer %1: %2</translation>
-    </message>
-    <message>
-        <source>That file is not a script: %1</source>
-        <translation>Ese archivo no es una escritura: %1</translation>
-    </message>
-    <message>
-        <source>It is larger than %1 MB.</source>
-        <translation>Ocupa más de %1 MB.</translation>
-    </message>
-    <message>
-        <source>This replaces %1&apos;s writing system, including its %2 glyph(s). It is one undo step.</source>
-        <translation>Esto sustituye el sistema de escritura de %1, incluidos sus %2 glifo(s). Es un solo paso de deshacer.</translation>
-    </message>
-    <message>
-        <source>Imported %1 glyph(s).</source>
-        <translation>%1 glifo(s) importado(s).</translation>
-    </message>
-    <message>
-        <source>Choose a drawing to trace</source>
-        <translation>Elige un dibujo para calcar</translation>
-    </message>
-    <message>
-        <source>Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)</source>
-        <translation>Imágenes (*.png *.jpg *.jpeg *.bmp *.gif *.webp)</translation>
-    </message>
-    <message>
-        <source>That file could not be read as an image.</source>
-        <translation>No se ha podido leer ese archivo como imagen.</translation>
-    </message>
-    <message>
-        <source>Loaded %1 by %2.</source>
-        <translation>Cargada una imagen de %1 × %2.</translation>
-    </message>
-    <message>
-        <source>Load a reference image first.</source>
-        <translation>Carga primero una imagen de referencia.</translation>
-    </message>
-    <message>
-        <source>Nothing was traced. Try moving the ink threshold, or check whether the drawing is light on dark.</source>
-        <translation>No se ha calcado nada. Prueba a mover el umbral de tinta o comprueba si el dibujo es claro sobre oscuro.</translation>
-    </message>
-    <message>
-        <source>Traced %1 stroke(s). Adjust them like any others.</source>
-        <translation>%1 trazo(s) calcado(s). Ajústalos como cualquier otro.</translation>
-    </message>
-    <message>
-        <source>Draw a glyph and type a passage to read it back in the script.</source>
-        <translation>Dibuja un glifo y escribe un pasaje para leerlo en la escritura.</translation>
-    </message>
-    <message>
-        <source>Nothing to show yet.</source>
-        <translation>Todavía no hay nada que mostrar.</translation>
-    </message>
-</context>
-<context>
-    <name>iw::desktop::writingsystem::ScriptToolPalette</name>
-    <message>
-        <source>How many sides a polygon has, or spikes a star has.</source>
-        <translation>Cuántos lados tiene un polígono, o cuántas puntas una estrella.</translation>
-    </message>
-    <message>
-        <source>A star&apos;s inner radius, as a fraction of its outer one.</source>
-        <translation>El radio interior de una estrella, como fracción del exterior.</translation>
-    </message>
-    <message>
-        <source>How far a rounded rectangle&apos;s corners are arced.</source>
-        <translation>Cuánto se redondean las esquinas de un rectángulo redondeado.</translation>
-    </message>
-    <message>
-        <source>How many points a curve is drawn with. More is smoother and heavier to edit.</source>
-        <translation>Con cuántos puntos se dibuja una curva. Más es más suave y más pesado de editar.</translation>
-    </message>
-    <message>
-        <source>Sides:</source>
-        <translation>Lados:</translation>
-    </message>
-    <message>
-        <source>Star inner:</source>
-        <translation>Interior de la estrella:</translation>
-    </message>
-    <message>
-        <source>Corner:</source>
-        <translation>Esquina:</translation>
-    </message>
-    <message>
-        <source>Smoothness:</source>
-        <translation>Suavidad:</translation>
-    </message>
-    <message>
-        <source>Guides</source>
-        <translation>Guías</translation>
-    </message>
-    <message>
-        <source>Grid</source>
-        <translation>Cuadrícula</translation>
-    </message>
-    <message>
-        <source>Points</source>
-        <translation>Puntos</translation>
-    </message>
-    <message>
-        <source>Angle</source>
-        <translation>Ángulo</translation>
-    </message>
-    <message>
-        <source>Constrain each segment to the script&apos;s angle increment.</source>
-        <translation>Limitar cada segmento al incremento de ángulo de la escritura.</translation>
-    </message>
-    <message>
-        <source>How near a target has to be to pull the point.</source>
-        <translation>A qué distancia debe estar un objetivo para atraer el punto.</translation>
-    </message>
-    <message>
-        <source>Symmetry</source>
-        <translation>Simetría</translation>
-    </message>
-    <message>
-        <source>Draw each stroke mirrored across the axis as well.</source>
-        <translation>Dibujar también cada trazo reflejado sobre el eje.</translation>
-    </message>
-    <message>
-        <source>Where the mirror axis sits across the glyph box.</source>
-        <translation>Dónde queda el eje de simetría dentro de la caja del glifo.</translation>
-    </message>
-    <message>
-        <source>Snap to:</source>
-        <translation>Ajustar a:</translation>
-    </message>
-    <message>
-        <source>Paint the drawing grid behind the glyph.</source>
-        <translation>Pintar la cuadrícula de dibujo detrás del glifo.</translation>
-    </message>
-    <message>
-        <source>Paint the script&apos;s named guides, such as its baseline.</source>
-        <translation>Pintar las guías con nombre de la escritura, como su línea base.</translation>
-    </message>
-    <message>
-        <source>Rulers</source>
-        <translation>Reglas</translation>
-    </message>
-    <message>
-        <source>Paint rulers along the top and left edges.</source>
-        <translation>Pintar reglas a lo largo de los bordes superior e izquierdo.</translation>
-    </message>
-    <message>
-        <source>Show:</source>
-        <translation>Mostrar:</translation>
-    </message>
-</context>
-<context>
-    <name>iw::desktop::writingsystem::StrokeListPanel</name>
-    <message>
-        <source>Strokes, in writing order</source>
-        <translation>Trazos, en orden de escritura</translation>
-    </message>
-    <message>
-        <source>Strokes</source>
-        <translation>Trazos</translation>
-    </message>
-    <message>
-        <source>Up</source>
-        <translation>Subir</translation>
-    </message>
-    <message>
-        <source>Move this stroke earlier in the writing order</source>
-        <translation>Mover este trazo antes en el orden de escritura</translation>
-    </message>
-    <message>
-        <source>Down</source>
-        <translation>Bajar</translation>
-    </message>
-    <message>
-        <source>Move this stroke later in the writing order</source>
-        <translation>Mover este trazo después en el orden de escritura</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>Copiar</translation>
-    </message>
-    <message>
-        <source>Duplicate this stroke</source>
-        <translation>Duplicar este trazo</translation>
-    </message>
-    <message>
-        <source>Mirror</source>
-        <translation>Reflejar</translation>
-    </message>
-    <message>
-        <source>Mirror this stroke across the middle of the glyph box</source>
-        <translation>Reflejar este trazo sobre el centro de la caja del glifo</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Eliminar</translation>
-    </message>
-    <message>
-        <source>Delete this stroke</source>
-        <translation>Eliminar este trazo</translation>
-    </message>
-    <message>
-        <source>%1. %2 points</source>
-        <translation>%1. %2 puntos</translation>
-    </message>
-    <message>
-        <source> - closed</source>
-        <translation> - cerrado</translation>
-    </message>
-    <message>
-        <source> - hidden</source>
-        <translation> - oculto</translation>
-    </message>
-    <message>
-        <source> - locked</source>
-        <translation> - bloqueado</translation>
-    </message>
-    <message>
-        <source>Show</source>
-        <translation>Mostrar</translation>
-    </message>
-    <message>
-        <source>Hide</source>
-        <translation>Ocultar</translation>
-    </message>
-    <message>
-        <source>Unlock</source>
-        <translation>Desbloquear</translation>
-    </message>
-    <message>
-        <source>Lock</source>
-        <translation>Bloquear</translation>
-    </message>
-    <message>
-        <source>Simplify</source>
-        <translation>Simplificar</translation>
-    </message>
-    <message>
-        <source>Even out points</source>
-        <translation>Igualar los puntos</translation>
-    </message>
-    <message>
-        <source>Reverse direction</source>
-        <translation>Invertir la dirección</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Abrir</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Cerrar</translation>
-    </message>
-    <message>
-        <source>Split at selected point</source>
-        <translation>Dividir en el punto seleccionado</translation>
-    </message>
-    <message>
-        <source>Join with next</source>
-        <translation>Unir con el siguiente</translation>
-    </message>
-    <message>
-        <source>Duplicate</source>
-        <translation>Duplicar</translation>
-    </message>
-</context>
-<context>
     <name>iw::desktop::scripting::ScriptConsolePanel</name>
     <message>
         <source>Load a saved macro into the editor</source>
@@ -15411,28 +15104,6 @@ Este es un **documento en prosa**. Usa la barra de herramientas Formato para la 
         <translation>(sin título)</translation>
     </message>
     <message>
-        <source>=== %1 ===
-</source>
-        <translation>=== %1 ===
-</translation>
-    </message>
-    <message>
-        <source>[error] %1</source>
-        <translation>[error] %1</translation>
-    </message>
-    <message>
-        <source>Cancel AI</source>
-        <translation>Cancelar IA</translation>
-    </message>
-    <message>
-        <source>Stop the AI requests that are running</source>
-        <translation>Detener las peticiones de IA en curso</translation>
-    </message>
-    <message>
-        <source>AI request cancelled.</source>
-        <translation>Petición de IA cancelada.</translation>
-    </message>
-    <message>
         <source>AI Not Configured</source>
         <translation>IA sin configurar</translation>
     </message>
@@ -15441,394 +15112,12 @@ Este es un **documento en prosa**. Usa la barra de herramientas Formato para la 
         <translation>Todavía no hay ningún proveedor de IA configurado. ¿Abrir ahora las preferencias de IA?</translation>
     </message>
     <message>
-        <source>%1 with AI…</source>
-        <translation>%1 con IA…</translation>
-    </message>
-    <message>
-        <source>AI Error</source>
-        <translation>Error de IA</translation>
-    </message>
-    <message>
-        <source>AI Token Budget Reached</source>
-        <translation>Presupuesto de tokens de IA alcanzado</translation>
-    </message>
-    <message>
-        <source>This session has used %1 AI tokens, passing your budget of %2. Raise or clear the budget in AI ▸ Settings, or reset the counter from AI ▸ Token Usage.</source>
-        <translation>Esta sesión ha usado %1 tokens de IA y ha superado tu presupuesto de %2. Sube o elimina el presupuesto en IA ▸ Preferencias, o pon a cero el contador desde IA ▸ Uso de tokens.</translation>
-    </message>
-    <message>
-        <source>Budget: %1 tokens.</source>
-        <translation>Presupuesto: %1 tokens.</translation>
-    </message>
-    <message>
-        <source>Budget: none (unlimited).</source>
-        <translation>Presupuesto: ninguno (ilimitado).</translation>
-    </message>
-    <message>
-        <source>AI Token Usage</source>
-        <translation>Uso de tokens de IA</translation>
-    </message>
-    <message>
-        <source>This session&apos;s AI token usage:
-
-Prompt: %1
-Completion: %2
-Total: %3
-
-%4
-
-Reset the counter?</source>
-        <translation>Uso de tokens de IA de esta sesión:
-
-Petición: %1
-Respuesta: %2
-Total: %3
-
-%4
-
-¿Poner a cero el contador?</translation>
-    </message>
-    <message>
-        <source>Summarizing</source>
-        <translation>Resumiendo</translation>
-    </message>
-    <message>
-        <source>Continuing</source>
-        <translation>Continuando</translation>
-    </message>
-    <message>
-        <source>Continuation</source>
-        <translation>Continuación</translation>
-    </message>
-    <message>
-        <source>Brainstorm</source>
-        <translation>Lluvia de ideas</translation>
-    </message>
-    <message>
-        <source>Brainstorm ideas about:</source>
-        <translation>Lluvia de ideas sobre:</translation>
-    </message>
-    <message>
-        <source>Brainstorming</source>
-        <translation>Generando ideas</translation>
-    </message>
-    <message>
-        <source>Ideas</source>
-        <translation>Ideas</translation>
-    </message>
-    <message>
-        <source>Rewrite</source>
-        <translation>Reescribir</translation>
-    </message>
-    <message>
-        <source>Select the text to rewrite first.</source>
-        <translation>Selecciona primero el texto que quieres reescribir.</translation>
-    </message>
-    <message>
-        <source>How should it be rewritten?</source>
-        <translation>¿Cómo debe reescribirse?</translation>
-    </message>
-    <message>
-        <source>Rewriting</source>
-        <translation>Reescribiendo</translation>
-    </message>
-    <message>
-        <source>Apply AI Command</source>
-        <translation>Aplicar orden de IA</translation>
-    </message>
-    <message>
-        <source>Select the text to apply the command to first.</source>
-        <translation>Selecciona primero el texto al que aplicar la orden.</translation>
-    </message>
-    <message>
-        <source>Command:</source>
-        <translation>Orden:</translation>
-    </message>
-    <message>
         <source>this document</source>
         <translation>este documento</translation>
     </message>
     <message>
-        <source>Checking consistency</source>
-        <translation>Comprobando la coherencia</translation>
-    </message>
-    <message>
-        <source>Consistency Check</source>
-        <translation>Comprobación de coherencia</translation>
-    </message>
-    <message>
         <source>Check Voice Consistency</source>
         <translation>Comprobar la coherencia de la voz</translation>
-    </message>
-    <message>
-        <source>Add more prose elsewhere in the manuscript to compare the voice against.</source>
-        <translation>Añade más prosa en otras partes del manuscrito para comparar la voz.</translation>
-    </message>
-    <message>
-        <source>Checking voice</source>
-        <translation>Comprobando la voz</translation>
-    </message>
-    <message>
-        <source>Voice Consistency</source>
-        <translation>Coherencia de la voz</translation>
-    </message>
-    <message>
-        <source>Rewrite this to fix the following writing problem, keeping the meaning and the voice of the surrounding prose, and reply with the rewritten text only: %1</source>
-        <translation>Reescribe esto para corregir el siguiente problema de escritura, conservando el sentido y la voz de la prosa que lo rodea, y responde solo con el texto reescrito: %1</translation>
-    </message>
-    <message>
-        <source>Suggesting a fix</source>
-        <translation>Sugiriendo una corrección</translation>
-    </message>
-    <message>
-        <source>Timeline Fix</source>
-        <translation>Corrección de la línea temporal</translation>
-    </message>
-    <message>
-        <source>Run Command Chain</source>
-        <translation>Ejecutar cadena de órdenes</translation>
-    </message>
-    <message>
-        <source>There is no text to run the chain on.</source>
-        <translation>No hay texto sobre el que ejecutar la cadena.</translation>
-    </message>
-    <message>
-        <source>Check the commands to run, in order (use Move Up/Down to reorder):</source>
-        <translation>Marca las órdenes que quieres ejecutar, en orden (usa Subir/Bajar para reordenarlas):</translation>
-    </message>
-    <message>
-        <source>Commands</source>
-        <translation>Órdenes</translation>
-    </message>
-    <message>
-        <source>Move &amp;Up</source>
-        <translation>&amp;Subir</translation>
-    </message>
-    <message>
-        <source>Move &amp;Down</source>
-        <translation>&amp;Bajar</translation>
-    </message>
-    <message>
-        <source>Running a chain of %1 commands…</source>
-        <translation>Ejecutando una cadena de %1 órdenes…</translation>
-    </message>
-    <message>
-        <source>Command Chain Result</source>
-        <translation>Resultado de la cadena de órdenes</translation>
-    </message>
-    <message>
-        <source>Command Chain</source>
-        <translation>Cadena de órdenes</translation>
-    </message>
-    <message>
-        <source>Batch AI Command</source>
-        <translation>Orden de IA por lotes</translation>
-    </message>
-    <message>
-        <source>There are no documents with text to run a command on.</source>
-        <translation>No hay documentos con texto sobre los que ejecutar una orden.</translation>
-    </message>
-    <message>
-        <source>Command to run on each selected document:</source>
-        <translation>Orden que se ejecutará en cada documento seleccionado:</translation>
-    </message>
-    <message>
-        <source>Command</source>
-        <translation>Orden</translation>
-    </message>
-    <message>
-        <source>Documents:</source>
-        <translation>Documentos:</translation>
-    </message>
-    <message>
-        <source>Documents</source>
-        <translation>Documentos</translation>
-    </message>
-    <message>
-        <source>Running &apos;%1&apos; over %2 documents…</source>
-        <translation>Ejecutando «%1» sobre %2 documentos…</translation>
-    </message>
-    <message>
-        <source>Batch Results — %1</source>
-        <translation>Resultados del lote — %1</translation>
-    </message>
-    <message>
-        <source>Image Generation Not Configured</source>
-        <translation>Generación de imágenes sin configurar</translation>
-    </message>
-    <message>
-        <source>No image endpoint is configured. Open AI Settings now?</source>
-        <translation>No hay ningún servicio de imágenes configurado. ¿Abrir ahora las preferencias de IA?</translation>
-    </message>
-    <message>
-        <source>Generate Image</source>
-        <translation>Generar imagen</translation>
-    </message>
-    <message>
-        <source>Describe the image to generate:</source>
-        <translation>Describe la imagen que quieres generar:</translation>
-    </message>
-    <message>
-        <source>Generating image…</source>
-        <translation>Generando imagen…</translation>
-    </message>
-    <message>
-        <source>The generated image could not be retrieved.</source>
-        <translation>No se ha podido obtener la imagen generada.</translation>
-    </message>
-    <message>
-        <source>Inserted the generated image.</source>
-        <translation>Se ha insertado la imagen generada.</translation>
-    </message>
-    <message>
-        <source>Save Generated Image</source>
-        <translation>Guardar imagen generada</translation>
-    </message>
-    <message>
-        <source>PNG image (*.png)</source>
-        <translation>Imagen PNG (*.png)</translation>
-    </message>
-    <message>
-        <source>Could not save the generated image.</source>
-        <translation>No se ha podido guardar la imagen generada.</translation>
-    </message>
-    <message>
-        <source>Voice Generation Not Configured</source>
-        <translation>Generación de voz sin configurar</translation>
-    </message>
-    <message>
-        <source>No speech endpoint is configured. Open AI Settings now?</source>
-        <translation>No hay ningún servicio de voz configurado. ¿Abrir ahora las preferencias de IA?</translation>
-    </message>
-    <message>
-        <source>Generate Speech</source>
-        <translation>Generar voz</translation>
-    </message>
-    <message>
-        <source>There is no text to speak. Select some text, or open a document.</source>
-        <translation>No hay texto que leer en voz alta. Selecciona un texto o abre un documento.</translation>
-    </message>
-    <message>
-        <source>Generating speech…</source>
-        <translation>Generando voz…</translation>
-    </message>
-    <message>
-        <source>No audio was returned.</source>
-        <translation>No se ha recibido audio.</translation>
-    </message>
-    <message>
-        <source>Save Speech Audio</source>
-        <translation>Guardar audio de voz</translation>
-    </message>
-    <message>
-        <source>Audio (*.mp3 *.wav *.opus)</source>
-        <translation>Audio (*.mp3 *.wav *.opus)</translation>
-    </message>
-    <message>
-        <source>Saved the generated speech.</source>
-        <translation>Se ha guardado la voz generada.</translation>
-    </message>
-    <message>
-        <source>Could not save the generated speech.</source>
-        <translation>No se ha podido guardar la voz generada.</translation>
-    </message>
-    <message>
-        <source>Configure an AI provider and open a project before using AI Chat.</source>
-        <translation>Configura un proveedor de IA y abre un proyecto antes de usar el chat de IA.</translation>
-    </message>
-    <message>
-        <source>The assistant is still applying a previous request. Try again when it finishes.</source>
-        <translation>El asistente todavía está aplicando una petición anterior. Inténtalo de nuevo cuando termine.</translation>
-    </message>
-    <message>
-        <source>Assistant: %1</source>
-        <translation>Asistente: %1</translation>
-    </message>
-    <message>
-        <source>The assistant is working…</source>
-        <translation>El asistente está trabajando…</translation>
-    </message>
-    <message>
-        <source>The assistant is reading your project…</source>
-        <translation>El asistente está leyendo tu proyecto…</translation>
-    </message>
-    <message>
-        <source>The project was closed while the assistant was working, so the request was abandoned.</source>
-        <translation>El proyecto se cerró mientras el asistente trabajaba, así que la petición se ha abandonado.</translation>
-    </message>
-    <message>
-        <source>I ran out of steps before finishing. Anything already changed is in place and can be undone in one step; ask again for the rest.</source>
-        <translation>Me he quedado sin pasos antes de terminar. Lo que ya he cambiado está aplicado y se puede deshacer en un solo paso; vuelve a pedirme el resto.</translation>
-    </message>
-    <message>
-        <source>Assistant changes applied — one Undo reverts them.</source>
-        <translation>Cambios del asistente aplicados: un solo Deshacer los revierte.</translation>
-    </message>
-    <message>
-        <source>Ask an Agent</source>
-        <translation>Preguntar a un agente</translation>
-    </message>
-    <message>
-        <source>Open a project before asking the agent about it.</source>
-        <translation>Abre un proyecto antes de preguntar al agente sobre él.</translation>
-    </message>
-    <message>
-        <source>Ask the AI agent a question about your project:</source>
-        <translation>Haz una pregunta al agente de IA sobre tu proyecto:</translation>
-    </message>
-    <message>
-        <source>The agent is working…</source>
-        <translation>El agente está trabajando…</translation>
-    </message>
-    <message>
-        <source>Agent</source>
-        <translation>Agente</translation>
-    </message>
-    <message>
-        <source>I ran out of tool steps before reaching an answer. Please narrow the question.</source>
-        <translation>Me he quedado sin pasos de herramientas antes de llegar a una respuesta. Acota la pregunta, por favor.</translation>
-    </message>
-    <message>
-        <source>
-
-— Tools used —
-</source>
-        <translation>
-
-— Herramientas usadas —
-</translation>
-    </message>
-    <message>
-        <source>Agent Answer</source>
-        <translation>Respuesta del agente</translation>
-    </message>
-    <message>
-        <source>&lt;path to your project (.inkwarden or .inkwell file, or folder)&gt;</source>
-        <translation>&lt;ruta de tu proyecto (archivo .inkwarden o .inkwell, o carpeta)&gt;</translation>
-    </message>
-    <message>
-        <source>Connect Claude Desktop</source>
-        <translation>Conectar Claude Desktop</translation>
-    </message>
-    <message>
-        <source>Use the Claude subscription you already pay for with this project — no API key needed. In Claude Desktop, open Settings ▸ Developer ▸ Edit Config and merge this into claude_desktop_config.json, then restart Claude Desktop:</source>
-        <translation>Usa con este proyecto la suscripción de Claude que ya pagas, sin necesidad de clave de API. En Claude Desktop, abre Settings ▸ Developer ▸ Edit Config, combina esto en claude_desktop_config.json y reinicia Claude Desktop:</translation>
-    </message>
-    <message>
-        <source>Configuration snippet</source>
-        <translation>Fragmento de configuración</translation>
-    </message>
-    <message>
-        <source>Claude can then read and change this project directly; every change it makes is saved immediately. If the project is open in Inkwarden at the same time, the status bar offers to merge Claude&apos;s changes — that is the intended workflow.</source>
-        <translation>Así Claude podrá leer y cambiar este proyecto directamente; cada cambio que haga se guarda al momento. Si el proyecto está abierto en Inkwarden a la vez, la barra de estado ofrece combinar los cambios de Claude: esa es la forma de trabajo prevista.</translation>
-    </message>
-    <message>
-        <source>&amp;Copy Snippet</source>
-        <translation>&amp;Copiar fragmento</translation>
-    </message>
-    <message>
-        <source>Copied!</source>
-        <translation>¡Copiado!</translation>
     </message>
     <message>
         <source>Keyboard Shortcuts</source>
@@ -15837,54 +15126,6 @@ Total: %3
     <message>
         <source>&lt;table cellspacing=6&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+O&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Open project&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+S&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Save · &lt;b&gt;Ctrl+Shift+S&lt;/b&gt; Save As&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+P&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Quick Open&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+F&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Find &amp;amp; Replace&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+B / I / U&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Bold · Italic · Underline&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+K&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Insert hyperlink&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+L / E / R / J&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Align left · centre · right · justify&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+D&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Today&apos;s note&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+↑ / ↓&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Move document up · down&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+← / →&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Promote · demote document&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
         <translation>&lt;table cellspacing=6&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+O&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Abrir proyecto&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+S&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Guardar · &lt;b&gt;Ctrl+Shift+S&lt;/b&gt; Guardar como&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+P&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Apertura rápida&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+F&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Buscar y sustituir&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+B / I / U&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Negrita · Cursiva · Subrayado&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+K&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Insertar hipervínculo&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+L / E / R / J&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Alinear a la izquierda · centrar · a la derecha · justificar&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+D&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Nota de hoy&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+↑ / ↓&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Subir · bajar documento&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+← / →&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Subir · bajar de nivel el documento&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
-    </message>
-    <message>
-        <source>Move Property</source>
-        <translation>Mover propiedad</translation>
-    </message>
-    <message>
-        <source>Tidy Properties</source>
-        <translation>Ordenar propiedades</translation>
-    </message>
-    <message>
-        <source>Lifespan</source>
-        <translation>Vida</translation>
-    </message>
-    <message>
-        <source>Remove Field</source>
-        <translation>Quitar campo</translation>
-    </message>
-    <message>
-        <source>“%1” is defined on the category “%2”, which this entity&apos;s category inherits from.
-
-Removing it takes the field off “%2” and every category beneath it. Values already entered are kept, and Undo puts the field back.</source>
-        <translation>«%1» está definido en la categoría «%2», de la que hereda la categoría de esta entidad.
-
-Quitarlo elimina el campo de «%2» y de todas las categorías que dependen de ella. Los valores ya introducidos se conservan, y Deshacer devuelve el campo.</translation>
-    </message>
-    <message>
-        <source>Give to Category</source>
-        <translation>Pasar a la categoría</translation>
-    </message>
-    <message>
-        <source>Give “%1” to the category “%2”?
-
-Every entity in it — and in every category beneath it — gains the property. None of them gains a value: only “%3” has one, and it keeps it.</source>
-        <translation>¿Pasar «%1» a la categoría «%2»?
-
-Todas sus entidades, y las de todas las categorías que dependen de ella, obtienen la propiedad. Ninguna obtiene un valor: solo «%3» tiene uno, y lo conserva.</translation>
-    </message>
-    <message>
-        <source>Tidy Up Properties</source>
-        <translation>Ordenar las propiedades</translation>
-    </message>
-    <message>
-        <source>Every property in this project is used by two or more entities, and no category has a twin, so there is nothing here that needs a decision.</source>
-        <translation>Todas las propiedades de este proyecto las usan dos o más entidades y ninguna categoría tiene una gemela, así que no hay nada que requiera una decisión.</translation>
-    </message>
-    <message>
-        <source>State Over Time</source>
-        <translation>Estado a lo largo del tiempo</translation>
     </message>
     <message>
         <source>Toggle Pin</source>
@@ -15925,96 +15166,6 @@ Todas sus entidades, y las de todas las categorías que dependen de ella, obtien
     <message>
         <source>Pin</source>
         <translation>Fijar</translation>
-    </message>
-    <message>
-        <source>Generate Codex from Manuscript</source>
-        <translation>Generar códice a partir del manuscrito</translation>
-    </message>
-    <message>
-        <source>There is no manuscript text to read yet.</source>
-        <translation>Todavía no hay texto de manuscrito que leer.</translation>
-    </message>
-    <message>
-        <source>Reading the manuscript</source>
-        <translation>Leyendo el manuscrito</translation>
-    </message>
-    <message>
-        <source>The AI did not propose any new entities.</source>
-        <translation>La IA no ha propuesto ninguna entidad nueva.</translation>
-    </message>
-    <message>
-        <source>New Entities from the Manuscript</source>
-        <translation>Entidades nuevas a partir del manuscrito</translation>
-    </message>
-    <message>
-        <source>Select the entities to add to your Codex:</source>
-        <translation>Selecciona las entidades que quieres añadir al códice:</translation>
-    </message>
-    <message>
-        <source>Create Selected</source>
-        <translation>Crear las seleccionadas</translation>
-    </message>
-    <message>
-        <source>%1  —  %2</source>
-        <translation>%1  —  %2</translation>
-    </message>
-    <message>
-        <source>%1  —  %2
-%3</source>
-        <translation>%1  —  %2
-%3</translation>
-    </message>
-    <message>
-        <source>Other</source>
-        <translation>Otros</translation>
-    </message>
-    <message>
-        <source>Added %1 entities to the Codex.</source>
-        <translation>Se han añadido %1 entidades al códice.</translation>
-    </message>
-    <message>
-        <source>Draft Details with AI</source>
-        <translation>Redactar detalles con IA</translation>
-    </message>
-    <message>
-        <source>Select a codex entity first.</source>
-        <translation>Selecciona primero una entidad del códice.</translation>
-    </message>
-    <message>
-        <source>“%1” is excluded from AI. Untick “Exclude from AI” on it to use AI features with it.</source>
-        <translation>«%1» está excluida de la IA. Desmarca «Excluir de la IA» en ella para usar las funciones de IA.</translation>
-    </message>
-    <message>
-        <source>Entity</source>
-        <translation>Entidad</translation>
-    </message>
-    <message>
-        <source>Drafting details</source>
-        <translation>Redactando detalles</translation>
-    </message>
-    <message>
-        <source>The AI did not return any details to add.</source>
-        <translation>La IA no ha devuelto ningún detalle que añadir.</translation>
-    </message>
-    <message>
-        <source>Drafted Details for “%1”</source>
-        <translation>Detalles redactados para «%1»</translation>
-    </message>
-    <message>
-        <source>Select the details to apply:</source>
-        <translation>Selecciona los detalles que quieres aplicar:</translation>
-    </message>
-    <message>
-        <source>Apply Selected</source>
-        <translation>Aplicar los seleccionados</translation>
-    </message>
-    <message>
-        <source>%1:  %2</source>
-        <translation>%1:  %2</translation>
-    </message>
-    <message>
-        <source>Applied %1 drafted fields to “%2”.</source>
-        <translation>Se han aplicado %1 campos redactados a «%2».</translation>
     </message>
     <message>
         <source>Conversion report — %1</source>
@@ -17010,44 +16161,6 @@ Review them first? Nothing you have written is lost either way — it stays open
         <translation>En una ventana nueva</translation>
     </message>
     <message>
-        <source>Enter text to find.</source>
-        <translation>Escribe el texto que quieres buscar.</translation>
-    </message>
-    <message>
-        <source>Invalid pattern</source>
-        <translation>Patrón no válido</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n match(es) found.</source>
-        <translation>
-            <numerusform>Se ha encontrado %n coincidencia.</numerusform>
-            <numerusform>Se han encontrado %n coincidencias.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>No matches.</source>
-        <translation>No hay coincidencias.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Replaced %n occurrence(s) in %1 document(s).</source>
-        <translation>
-            <numerusform>Se ha sustituido %n aparición en %1 documento(s).</numerusform>
-            <numerusform>Se han sustituido %n apariciones en %1 documento(s).</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Version History</source>
-        <translation>Historial de versiones</translation>
-    </message>
-    <message>
-        <source>Select a document first, then open its history.</source>
-        <translation>Selecciona primero un documento y después abre su historial.</translation>
-    </message>
-    <message>
-        <source>Restored a saved version of this document.</source>
-        <translation>Se ha restaurado una versión guardada de este documento.</translation>
-    </message>
-    <message>
         <source>Maps</source>
         <translation>Mapas</translation>
     </message>
@@ -17374,124 +16487,6 @@ Se ha conservado tu propia disposición. ¿Quieres cambiar a la nueva?</translat
     <message>
         <source>Inkwarden %1 is available (you have %2). Open its release page to see what is new and how to install it?</source>
         <translation>Está disponible Inkwarden %1 (tienes la %2). ¿Abrir su página de publicación para ver las novedades y cómo instalarla?</translation>
-    </message>
-    <message>
-        <source>Embeddings Not Configured</source>
-        <translation>Embeddings sin configurar</translation>
-    </message>
-    <message>
-        <source>No embeddings endpoint is configured. Open AI Settings now?</source>
-        <translation>No hay ningún servicio de embeddings configurado. ¿Abrir ahora las preferencias de IA?</translation>
-    </message>
-    <message>
-        <source>Build World Index</source>
-        <translation>Crear índice del mundo</translation>
-    </message>
-    <message>
-        <source>There are no codex entities to index yet.</source>
-        <translation>Todavía no hay entidades del códice que indexar.</translation>
-    </message>
-    <message numerus="yes">
-        <source>The world index is up to date: %n codex entity(s) indexed.</source>
-        <translation>
-            <numerusform>El índice del mundo está al día: %n entidad del códice indexada.</numerusform>
-            <numerusform>El índice del mundo está al día: %n entidades del códice indexadas.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Building world index…</source>
-        <translation>Creando el índice del mundo…</translation>
-    </message>
-    <message>
-        <source>%1 %2 of %3 codex entities embedded.</source>
-        <translation>%1 %2 de %3 entidades del códice procesadas.</translation>
-    </message>
-    <message>
-        <source>World Index</source>
-        <translation>Índice del mundo</translation>
-    </message>
-    <message>
-        <source>%1
-
-%2 of %3 codex entities were embedded; the world index is not complete. Build it again to embed the rest.</source>
-        <translation>%1
-
-Se han procesado %2 de %3 entidades del códice; el índice del mundo no está completo. Vuelve a crearlo para procesar el resto.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Indexed %n codex entity(s) for semantic search.</source>
-        <translation>
-            <numerusform>Se ha indexado %n entidad del códice para la búsqueda semántica.</numerusform>
-            <numerusform>Se han indexado %n entidades del códice para la búsqueda semántica.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Searching your world…</source>
-        <translation>Buscando en tu mundo…</translation>
-    </message>
-    <message>
-        <source>The world index is empty. Build it now (embeds your codex entities)?</source>
-        <translation>El índice del mundo está vacío. ¿Crearlo ahora (procesa las entidades del códice)?</translation>
-    </message>
-    <message>
-        <source>Ask Your World</source>
-        <translation>Pregunta a tu mundo</translation>
-    </message>
-    <message>
-        <source>Ask a question about your world:</source>
-        <translation>Haz una pregunta sobre tu mundo:</translation>
-    </message>
-    <message>
-        <source>No embedding was returned for the question.</source>
-        <translation>No se ha recibido ningún embedding para la pregunta.</translation>
-    </message>
-    <message>
-        <source>Answering</source>
-        <translation>Respondiendo</translation>
-    </message>
-    <message>
-        <source>Semantic Search</source>
-        <translation>Búsqueda semántica</translation>
-    </message>
-    <message>
-        <source>Find codex entities by meaning or mood:</source>
-        <translation>Busca entidades del códice por significado o ambiente:</translation>
-    </message>
-    <message>
-        <source>No embedding was returned for the query.</source>
-        <translation>No se ha recibido ningún embedding para la consulta.</translation>
-    </message>
-    <message>
-        <source>No entities matched “%1”.</source>
-        <translation>Ninguna entidad coincide con «%1».</translation>
-    </message>
-    <message>
-        <source>Entities matching “%1”:</source>
-        <translation>Entidades que coinciden con «%1»:</translation>
-    </message>
-    <message>
-        <source>Find Similar Entities</source>
-        <translation>Buscar entidades similares</translation>
-    </message>
-    <message>
-        <source>The world index does not yet cover this entity. Build it now (embeds your codex entities)?</source>
-        <translation>El índice del mundo todavía no incluye esta entidad. ¿Crearlo ahora (procesa las entidades del códice)?</translation>
-    </message>
-    <message>
-        <source>No semantically similar entities were found.</source>
-        <translation>No se han encontrado entidades semánticamente similares.</translation>
-    </message>
-    <message>
-        <source>Similar Entities</source>
-        <translation>Entidades similares</translation>
-    </message>
-    <message>
-        <source>Entities most similar to “%1”:</source>
-        <translation>Entidades más parecidas a «%1»:</translation>
-    </message>
-    <message>
-        <source>%1  (%2% match)</source>
-        <translation>%1  (%2% de coincidencia)</translation>
     </message>
 </context>
 <context>
@@ -19894,6 +18889,1076 @@ Tesoro sugerido: %9 po</translation>
     <message>
         <source>Delete</source>
         <translation>Eliminar</translation>
+    </message>
+</context>
+<context>
+    <name>iw::desktop::writingsystem::ArticulationPane</name>
+    <message>
+        <source>Channels are free paths, not graphs over time: a path can double back and close into a shape. Where two cross is a node; the route through the nodes becomes the glyph.</source>
+        <translation>Los canales son trayectos libres, no gráficas en el tiempo: un trayecto puede volver sobre sí mismo y cerrarse en una forma. Donde dos se cruzan hay un nodo; el recorrido por los nodos se convierte en el glifo.</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Canal</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Cerrado</translation>
+    </message>
+    <message>
+        <source>Path (x,y x,y ...)</source>
+        <translation>Trayecto (x,y x,y ...)</translation>
+    </message>
+    <message>
+        <source>Articulation channels</source>
+        <translation>Canales de articulación</translation>
+    </message>
+    <message>
+        <source>Add channel</source>
+        <translation>Añadir canal</translation>
+    </message>
+    <message>
+        <source>Remove channel</source>
+        <translation>Quitar canal</translation>
+    </message>
+    <message>
+        <source>Marks on the selected channel</source>
+        <translation>Marcas del canal seleccionado</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>Marca</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Desde</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Hasta</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Cantidad</translation>
+    </message>
+    <message>
+        <source>Marks</source>
+        <translation>Marcas</translation>
+    </message>
+    <message>
+        <source>Add mark</source>
+        <translation>Añadir marca</translation>
+    </message>
+    <message>
+        <source>Remove mark</source>
+        <translation>Quitar marca</translation>
+    </message>
+    <message>
+        <source>Route:</source>
+        <translation>Recorrido:</translation>
+    </message>
+    <message>
+        <source>Nearest unclaimed node</source>
+        <translation>Nodo libre más cercano</translation>
+    </message>
+    <message>
+        <source>In time order</source>
+        <translation>En orden temporal</translation>
+    </message>
+    <message>
+        <source>Around the outside</source>
+        <translation>Por el contorno</translation>
+    </message>
+    <message>
+        <source>Nearest-unclaimed draws the way a hand moves -- always to the closest place it has not been.</source>
+        <translation>El recorrido por el nodo libre más cercano dibuja como se mueve la mano: siempre hacia el lugar más próximo en el que aún no ha estado.</translation>
+    </message>
+    <message>
+        <source>Route</source>
+        <translation>Recorrido</translation>
+    </message>
+    <message>
+        <source>Anchored ends</source>
+        <translation>Extremos anclados</translation>
+    </message>
+    <message>
+        <source>Start and end every glyph in the same places, so a connected script joins.</source>
+        <translation>Empieza y termina cada glifo en los mismos puntos, para que una escritura ligada se una.</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Mostrar:</translation>
+    </message>
+    <message>
+        <source>Channels and nodes</source>
+        <translation>Canales y nodos</translation>
+    </message>
+    <message>
+        <source>The route</source>
+        <translation>El recorrido</translation>
+    </message>
+    <message>
+        <source>The glyph</source>
+        <translation>El glifo</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Mostrar</translation>
+    </message>
+    <message>
+        <source>Use as the glyph&apos;s drawing</source>
+        <translation>Usar como dibujo del glifo</translation>
+    </message>
+    <message>
+        <source>Takes the derivation into the canvas as an ordinary editable stroke, so it can be adjusted by hand afterwards.</source>
+        <translation>Lleva la derivación al lienzo como un trazo editable normal, para poder ajustarlo a mano después.</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>sí</translation>
+    </message>
+    <message>
+        <source>channel %1</source>
+        <translation>canal %1</translation>
+    </message>
+</context>
+<context>
+    <name>iw::desktop::writingsystem::ArticulationStageView</name>
+    <message>
+        <source>Derivation</source>
+        <translation>Derivación</translation>
+    </message>
+</context>
+<context>
+    <name>iw::desktop::writingsystem::GlyphCanvas</name>
+    <message>
+        <source>Glyph canvas</source>
+        <translation>Lienzo del glifo</translation>
+    </message>
+    <message>
+        <source>Snapped to %1.</source>
+        <translation>Ajustado a %1.</translation>
+    </message>
+    <message>
+        <source>Held to %1 degrees.</source>
+        <translation>Fijado a %1 grados.</translation>
+    </message>
+    <message>
+        <source>Select two or more points to align them.</source>
+        <translation>Selecciona dos o más puntos para alinearlos.</translation>
+    </message>
+    <message>
+        <source>Select three or more points to spread them out.</source>
+        <translation>Selecciona tres o más puntos para repartirlos.</translation>
+    </message>
+    <message>
+        <source>Simplified from %1 points to %2.</source>
+        <translation>Simplificado de %1 puntos a %2.</translation>
+    </message>
+    <message>
+        <source>Evened out from %1 points to %2.</source>
+        <translation>Suavizado de %1 puntos a %2.</translation>
+    </message>
+    <message>
+        <source>Select the point to split the stroke at.</source>
+        <translation>Selecciona el punto por el que dividir el trazo.</translation>
+    </message>
+    <message>
+        <source>Select a point on the active stroke.</source>
+        <translation>Selecciona un punto del trazo activo.</translation>
+    </message>
+    <message>
+        <source>There is nothing to cut off an end of the stroke.</source>
+        <translation>No hay nada que recortar en un extremo del trazo.</translation>
+    </message>
+    <message>
+        <source>There is no stroke after this one to join it to.</source>
+        <translation>No hay ningún trazo después de este al que unirlo.</translation>
+    </message>
+</context>
+<context>
+    <name>iw::desktop::writingsystem::ScriptEditorPanel</name>
+    <message>
+        <source>Strokes</source>
+        <translation>Trazos</translation>
+    </message>
+    <message>
+        <source>Glyph</source>
+        <translation>Glifo</translation>
+    </message>
+    <message>
+        <source>Generator</source>
+        <translation>Generador</translation>
+    </message>
+    <message>
+        <source>Trace</source>
+        <translation>Calco</translation>
+    </message>
+    <message>
+        <source>Script</source>
+        <translation>Escritura</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>Transform</source>
+        <translation>Transformar</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Compartir</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Lengua:</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Lengua</translation>
+    </message>
+    <message>
+        <source>Script:</source>
+        <translation>Escritura:</translation>
+    </message>
+    <message>
+        <source>Name this writing system</source>
+        <translation>Pon nombre a este sistema de escritura</translation>
+    </message>
+    <message>
+        <source>Script name</source>
+        <translation>Nombre de la escritura</translation>
+    </message>
+    <message>
+        <source>Find a sound, root or word</source>
+        <translation>Buscar un sonido, una raíz o una palabra</translation>
+    </message>
+    <message>
+        <source>Filter the inventory</source>
+        <translation>Filtrar el inventario</translation>
+    </message>
+    <message>
+        <source>Only what is still undrawn</source>
+        <translation>Solo lo que aún no está dibujado</translation>
+    </message>
+    <message>
+        <source>Inventory</source>
+        <translation>Inventario</translation>
+    </message>
+    <message>
+        <source>Drawing:</source>
+        <translation>Dibujando:</translation>
+    </message>
+    <message>
+        <source>Unit being drawn</source>
+        <translation>Unidad que se está dibujando</translation>
+    </message>
+    <message>
+        <source>Every sound, syllable, root or word this language holds -- pick what to draw without leaving the canvas.</source>
+        <translation>Cada sonido, sílaba, raíz o palabra que contiene esta lengua: elige qué dibujar sin salir del lienzo.</translation>
+    </message>
+    <message>
+        <source>Letters</source>
+        <translation>Letras</translation>
+    </message>
+    <message>
+        <source>Parts</source>
+        <translation>Piezas</translation>
+    </message>
+    <message>
+        <source>Parts are the shapes a featural script assembles its letters from. Editing one changes every letter built from it.</source>
+        <translation>Las piezas son las formas con las que una escritura de rasgos compone sus letras. Editar una cambia todas las letras construidas con ella.</translation>
+    </message>
+    <message>
+        <source>Drawing letters or parts</source>
+        <translation>Dibujar letras o piezas</translation>
+    </message>
+    <message>
+        <source>Add part</source>
+        <translation>Añadir pieza</translation>
+    </message>
+    <message>
+        <source>Remove part</source>
+        <translation>Quitar pieza</translation>
+    </message>
+    <message>
+        <source>Next undrawn</source>
+        <translation>Siguiente sin dibujar</translation>
+    </message>
+    <message>
+        <source>Move on to the next unit with no glyph yet.</source>
+        <translation>Pasar a la siguiente unidad que aún no tiene glifo.</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Ajustar</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Reducir</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Ampliar</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Copy the selected strokes, to reuse them in another glyph.</source>
+        <translation>Copiar los trazos seleccionados para reutilizarlos en otro glifo.</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Pegar</translation>
+    </message>
+    <message>
+        <source>Canvas status</source>
+        <translation>Estado del lienzo</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Nombre:</translation>
+    </message>
+    <message>
+        <source>The sound, syllable, root or word this glyph writes, in the language&apos;s own terms.</source>
+        <translation>El sonido, la sílaba, la raíz o la palabra que escribe este glifo, en los términos de la propia lengua.</translation>
+    </message>
+    <message>
+        <source>Writes:</source>
+        <translation>Escribe:</translation>
+    </message>
+    <message>
+        <source>How that unit is spelled in Latin letters.</source>
+        <translation>Cómo se escribe esa unidad en letras latinas.</translation>
+    </message>
+    <message>
+        <source>Spelled:</source>
+        <translation>Se escribe:</translation>
+    </message>
+    <message>
+        <source>How far the pen advances after this glyph. Less overlaps them, more spaces them out.</source>
+        <translation>Cuánto avanza la pluma tras este glifo. Menos los superpone, más los separa.</translation>
+    </message>
+    <message>
+        <source>Advance:</source>
+        <translation>Avance:</translation>
+    </message>
+    <message>
+        <source>Ghost a neighbouring glyph behind this one, so a new letter can be matched to the ones it sits beside.</source>
+        <translation>Mostrar en transparencia un glifo vecino detrás de este, para que una letra nueva pueda ajustarse a las que tiene al lado.</translation>
+    </message>
+    <message>
+        <source>Compare with:</source>
+        <translation>Comparar con:</translation>
+    </message>
+    <message>
+        <source>What it derives from, why it is shaped this way</source>
+        <translation>De qué deriva y por qué tiene esta forma</translation>
+    </message>
+    <message>
+        <source>Notes:</source>
+        <translation>Notas:</translation>
+    </message>
+    <message>
+        <source>(unnamed)</source>
+        <translation>(sin nombre)</translation>
+    </message>
+    <message>
+        <source>Nothing</source>
+        <translation>Nada</translation>
+    </message>
+    <message>
+        <source>%1 - %2</source>
+        <translation>%1 - %2</translation>
+    </message>
+    <message>
+        <source>%1 (not drawn)</source>
+        <translation>%1 (sin dibujar)</translation>
+    </message>
+    <message>
+        <source>%1 of at least %2 drawn</source>
+        <translation>%1 de al menos %2 dibujados</translation>
+    </message>
+    <message>
+        <source>%1 of %2 drawn</source>
+        <translation>%1 de %2 dibujados</translation>
+    </message>
+    <message>
+        <source>Every unit in the inventory has a glyph.</source>
+        <translation>Todas las unidades del inventario tienen glifo.</translation>
+    </message>
+    <message>
+        <source>Copied %1 stroke(s).</source>
+        <translation>%1 trazo(s) copiado(s).</translation>
+    </message>
+    <message>
+        <source>Nothing has been copied yet.</source>
+        <translation>Todavía no se ha copiado nada.</translation>
+    </message>
+    <message>
+        <source>The glyph box&apos;s width divided by its height.</source>
+        <translation>El ancho de la caja del glifo dividido por su altura.</translation>
+    </message>
+    <message>
+        <source>Box aspect:</source>
+        <translation>Proporción de la caja:</translation>
+    </message>
+    <message>
+        <source>Where the writing line sits, as a fraction down the glyph box. Below it is the room a descending tail has, so it is not at the foot of the box.</source>
+        <translation>Dónde queda la línea de escritura, como fracción desde arriba de la caja del glifo. Lo que queda por debajo es el espacio para un trazo descendente, así que no está al pie de la caja.</translation>
+    </message>
+    <message>
+        <source>Writing line:</source>
+        <translation>Línea de escritura:</translation>
+    </message>
+    <message>
+        <source>How many divisions the drawing grid has; 0 for none.</source>
+        <translation>Cuántas divisiones tiene la cuadrícula de dibujo; 0 para ninguna.</translation>
+    </message>
+    <message>
+        <source>Grid:</source>
+        <translation>Cuadrícula:</translation>
+    </message>
+    <message>
+        <source>Hold points to the grid</source>
+        <translation>Ajustar los puntos a la cuadrícula</translation>
+    </message>
+    <message>
+        <source>Pull each drawn point onto the nearest grid intersection. The grid is drawn either way -- seeing it and being held to it are separate choices.</source>
+        <translation>Llevar cada punto dibujado a la intersección más cercana de la cuadrícula. La cuadrícula se dibuja en cualquier caso: verla y ajustarse a ella son opciones distintas.</translation>
+    </message>
+    <message>
+        <source>The angle a drawn segment is held to when angle snapping is on; 0 for free angles. Scripts built on a fixed set of strokes use 45 or 30.</source>
+        <translation>El ángulo al que se ajusta un segmento dibujado cuando el ajuste de ángulo está activado; 0 para ángulos libres. Las escrituras basadas en un conjunto fijo de trazos usan 45 o 30.</translation>
+    </message>
+    <message>
+        <source>Angle step:</source>
+        <translation>Paso de ángulo:</translation>
+    </message>
+    <message>
+        <source>Guide</source>
+        <translation>Guía</translation>
+    </message>
+    <message>
+        <source>Runs</source>
+        <translation>Orientación</translation>
+    </message>
+    <message>
+        <source>At</source>
+        <translation>Posición</translation>
+    </message>
+    <message>
+        <source>Snaps</source>
+        <translation>Ajusta</translation>
+    </message>
+    <message>
+        <source>Guides</source>
+        <translation>Guías</translation>
+    </message>
+    <message>
+        <source>Guides:</source>
+        <translation>Guías:</translation>
+    </message>
+    <message>
+        <source>Add guide</source>
+        <translation>Añadir guía</translation>
+    </message>
+    <message>
+        <source>Remove guide</source>
+        <translation>Quitar guía</translation>
+    </message>
+    <message>
+        <source>Pin every glyph&apos;s ends</source>
+        <translation>Fijar los extremos de cada glifo</translation>
+    </message>
+    <message>
+        <source>What makes a connected script connect: one glyph&apos;s end anchor is the next one&apos;s start.</source>
+        <translation>Lo que hace que una escritura ligada se una: el ancla final de un glifo es el inicio del siguiente.</translation>
+    </message>
+    <message>
+        <source>No glyph descends below the line</source>
+        <translation>Ningún glifo baja de la línea</translation>
+    </message>
+    <message>
+        <source>A real constraint of a design that flips symbols: a flip across the horizontal axis stays clean only when nothing hangs below the line.</source>
+        <translation>Una restricción real de un diseño que voltea símbolos: un volteo sobre el eje horizontal solo queda limpio cuando nada cuelga por debajo de la línea.</translation>
+    </message>
+    <message>
+        <source>Nib width:</source>
+        <translation>Ancho de la plumilla:</translation>
+    </message>
+    <message>
+        <source>Nib angle:</source>
+        <translation>Ángulo de la plumilla:</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>Uniforme</translation>
+    </message>
+    <message>
+        <source>As drawn</source>
+        <translation>Como se dibujó</translation>
+    </message>
+    <message>
+        <source>From the shape</source>
+        <translation>Según la forma</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <translation>Ambos</translation>
+    </message>
+    <message>
+        <source>From-the-shape swells on a pull and thins on a push, so a script drawn with a mouse -- which records no pressure -- still looks written.</source>
+        <translation>«Según la forma» engrosa al tirar y adelgaza al empujar, así que una escritura dibujada con ratón, que no registra presión, sigue pareciendo manuscrita.</translation>
+    </message>
+    <message>
+        <source>Width varies:</source>
+        <translation>El ancho varía:</translation>
+    </message>
+    <message>
+        <source>Taper:</source>
+        <translation>Afinado:</translation>
+    </message>
+    <message>
+        <source>A slow wander along the line, seeded per glyph -- so a word renders identically everywhere it appears.</source>
+        <translation>Una oscilación lenta a lo largo de la línea, con semilla por glifo, para que una palabra se vea igual en todos los sitios en que aparece.</translation>
+    </message>
+    <message>
+        <source>Tremor:</source>
+        <translation>Temblor:</translation>
+    </message>
+    <message>
+        <source>Apply to:</source>
+        <translation>Aplicar a:</translation>
+    </message>
+    <message>
+        <source>The selection</source>
+        <translation>La selección</translation>
+    </message>
+    <message>
+        <source>This glyph</source>
+        <translation>Este glifo</translation>
+    </message>
+    <message>
+        <source>Every glyph</source>
+        <translation>Todos los glifos</translation>
+    </message>
+    <message>
+        <source>Every glyph is the one to reach for when a letterform decision changes after the alphabet is half drawn.</source>
+        <translation>«Todos los glifos» es la opción a la que recurrir cuando una decisión sobre la forma de las letras cambia con el alfabeto a medio dibujar.</translation>
+    </message>
+    <message>
+        <source>Flip across the vertical axis</source>
+        <translation>Voltear sobre el eje vertical</translation>
+    </message>
+    <message>
+        <source>Flip across the horizontal axis</source>
+        <translation>Voltear sobre el eje horizontal</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>Girar</translation>
+    </message>
+    <message>
+        <source>Rotate back</source>
+        <translation>Girar al revés</translation>
+    </message>
+    <message>
+        <source>Degrees:</source>
+        <translation>Grados:</translation>
+    </message>
+    <message>
+        <source>Scale up</source>
+        <translation>Agrandar</translation>
+    </message>
+    <message>
+        <source>Scale down</source>
+        <translation>Reducir</translation>
+    </message>
+    <message>
+        <source>Factor:</source>
+        <translation>Factor:</translation>
+    </message>
+    <message>
+        <source>Slant</source>
+        <translation>Inclinar</translation>
+    </message>
+    <message>
+        <source>Shear</source>
+        <translation>Sesgar</translation>
+    </message>
+    <message>
+        <source>Angle:</source>
+        <translation>Ángulo:</translation>
+    </message>
+    <message>
+        <source>Align and spread act on the selected points, so select some first with the marquee or the lasso.</source>
+        <translation>Alinear y repartir actúan sobre los puntos seleccionados, así que selecciona antes algunos con el marco o el lazo.</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Izquierda</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>Centro</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Derecha</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Arriba</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>En medio</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Abajo</translation>
+    </message>
+    <message>
+        <source>Spread across</source>
+        <translation>Repartir a lo ancho</translation>
+    </message>
+    <message>
+        <source>Spread down</source>
+        <translation>Repartir a lo alto</translation>
+    </message>
+    <message>
+        <source>Part %1</source>
+        <translation>Pieza %1</translation>
+    </message>
+    <message>
+        <source>Switch to Parts to remove one.</source>
+        <translation>Cambia a Piezas para quitar una.</translation>
+    </message>
+    <message>
+        <source>Remove a part</source>
+        <translation>Quitar una pieza</translation>
+    </message>
+    <message>
+        <source>%1 letter(s) are assembled from this part and will lose it.</source>
+        <translation>%1 letra(s) se componen con esta pieza y la perderán.</translation>
+    </message>
+    <message>
+        <source>Across</source>
+        <translation>A lo ancho</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>A lo alto</translation>
+    </message>
+    <message>
+        <source>There are no glyphs to transform yet.</source>
+        <translation>Todavía no hay glifos que transformar.</translation>
+    </message>
+    <message>
+        <source>Transformed %1 glyph(s).</source>
+        <translation>%1 glifo(s) transformado(s).</translation>
+    </message>
+    <message>
+        <source>A script exported as JSON carries its glyphs AND the generator&apos;s inputs, so it can be adjusted after it is imported rather than only redrawn. The SVG shapes are pictures of it.</source>
+        <translation>Una escritura exportada como JSON lleva sus glifos Y los datos del generador, de modo que se puede ajustar tras importarla en lugar de tener que volver a dibujarla. Las formas SVG son imágenes de ella.</translation>
+    </message>
+    <message>
+        <source>Export the script (JSON)...</source>
+        <translation>Exportar la escritura (JSON)...</translation>
+    </message>
+    <message>
+        <source>Import a script (JSON)...</source>
+        <translation>Importar una escritura (JSON)...</translation>
+    </message>
+    <message>
+        <source>Replaces this language&apos;s writing system. One undo step.</source>
+        <translation>Sustituye el sistema de escritura de esta lengua. Un solo paso de deshacer.</translation>
+    </message>
+    <message>
+        <source>Specimen columns:</source>
+        <translation>Columnas de la muestra:</translation>
+    </message>
+    <message>
+        <source>Export a specimen sheet (SVG)...</source>
+        <translation>Exportar una hoja de muestra (SVG)...</translation>
+    </message>
+    <message>
+        <source>Export this glyph (SVG)...</source>
+        <translation>Exportar este glifo (SVG)...</translation>
+    </message>
+    <message>
+        <source>Export the preview passage (SVG)...</source>
+        <translation>Exportar el pasaje de vista previa (SVG)...</translation>
+    </message>
+    <message>
+        <source>Trace a scan or photograph of a drawing into strokes. The result is a very good first draft, never a final answer -- it lands in the canvas as an ordinary editable glyph.</source>
+        <translation>Calca en trazos un escaneado o una foto de un dibujo. El resultado es un primer borrador muy bueno, nunca una respuesta definitiva: llega al lienzo como un glifo editable normal.</translation>
+    </message>
+    <message>
+        <source>Load a reference image...</source>
+        <translation>Cargar una imagen de referencia...</translation>
+    </message>
+    <message>
+        <source>Ink threshold:</source>
+        <translation>Umbral de tinta:</translation>
+    </message>
+    <message>
+        <source>The drawing is dark on light</source>
+        <translation>El dibujo es oscuro sobre claro</translation>
+    </message>
+    <message>
+        <source>Simplify to:</source>
+        <translation>Simplificar a:</translation>
+    </message>
+    <message>
+        <source>Show through:</source>
+        <translation>Transparencia:</translation>
+    </message>
+    <message>
+        <source>Pin to the window</source>
+        <translation>Fijar a la ventana</translation>
+    </message>
+    <message>
+        <source>Trace into strokes</source>
+        <translation>Calcar en trazos</translation>
+    </message>
+    <message>
+        <source>Type a passage to read it back in the script</source>
+        <translation>Escribe un pasaje para leerlo en la escritura</translation>
+    </message>
+    <message>
+        <source>The passage in the script</source>
+        <translation>El pasaje en la escritura</translation>
+    </message>
+    <message>
+        <source>There is nothing to export yet.</source>
+        <translation>Todavía no hay nada que exportar.</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>No se ha podido escribir %1: %2</translation>
+    </message>
+    <message>
+        <source>Wrote %1.</source>
+        <translation>Se ha escrito %1.</translation>
+    </message>
+    <message>
+        <source>Choose a language first.</source>
+        <translation>Elige primero una lengua.</translation>
+    </message>
+    <message>
+        <source>Export the script</source>
+        <translation>Exportar la escritura</translation>
+    </message>
+    <message>
+        <source>Script files (*.json)</source>
+        <translation>Archivos de escritura (*.json)</translation>
+    </message>
+    <message>
+        <source>Export a specimen sheet</source>
+        <translation>Exportar una hoja de muestra</translation>
+    </message>
+    <message>
+        <source>SVG files (*.svg)</source>
+        <translation>Archivos SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>This glyph has not been drawn yet.</source>
+        <translation>Este glifo todavía no se ha dibujado.</translation>
+    </message>
+    <message>
+        <source>Export this glyph</source>
+        <translation>Exportar este glifo</translation>
+    </message>
+    <message>
+        <source>Export the passage</source>
+        <translation>Exportar el pasaje</translation>
+    </message>
+    <message>
+        <source>Import a script</source>
+        <translation>Importar una escritura</translation>
+    </message>
+    <message>
+        <source>Could not read %1: %2</source>
+        <translation>No se ha podido leer %1: %2</translation>
+    </message>
+    <message>
+        <source>That file is not a script: %1</source>
+        <translation>Ese archivo no es una escritura: %1</translation>
+    </message>
+    <message>
+        <source>It is larger than %1 MB.</source>
+        <translation>Ocupa más de %1 MB.</translation>
+    </message>
+    <message>
+        <source>This replaces %1&apos;s writing system, including its %2 glyph(s). It is one undo step.</source>
+        <translation>Esto sustituye el sistema de escritura de %1, incluidos sus %2 glifo(s). Es un solo paso de deshacer.</translation>
+    </message>
+    <message>
+        <source>Imported %1 glyph(s).</source>
+        <translation>%1 glifo(s) importado(s).</translation>
+    </message>
+    <message>
+        <source>Choose a drawing to trace</source>
+        <translation>Elige un dibujo para calcar</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)</source>
+        <translation>Imágenes (*.png *.jpg *.jpeg *.bmp *.gif *.webp)</translation>
+    </message>
+    <message>
+        <source>That file could not be read as an image.</source>
+        <translation>No se ha podido leer ese archivo como imagen.</translation>
+    </message>
+    <message>
+        <source>Loaded %1 by %2.</source>
+        <translation>Cargada una imagen de %1 × %2.</translation>
+    </message>
+    <message>
+        <source>Load a reference image first.</source>
+        <translation>Carga primero una imagen de referencia.</translation>
+    </message>
+    <message>
+        <source>Nothing was traced. Try moving the ink threshold, or check whether the drawing is light on dark.</source>
+        <translation>No se ha calcado nada. Prueba a mover el umbral de tinta o comprueba si el dibujo es claro sobre oscuro.</translation>
+    </message>
+    <message>
+        <source>Traced %1 stroke(s). Adjust them like any others.</source>
+        <translation>%1 trazo(s) calcado(s). Ajústalos como cualquier otro.</translation>
+    </message>
+    <message>
+        <source>Draw a glyph and type a passage to read it back in the script.</source>
+        <translation>Dibuja un glifo y escribe un pasaje para leerlo en la escritura.</translation>
+    </message>
+    <message>
+        <source>Nothing to show yet.</source>
+        <translation>Todavía no hay nada que mostrar.</translation>
+    </message>
+</context>
+<context>
+    <name>iw::desktop::writingsystem::ScriptToolPalette</name>
+    <message>
+        <source>How many sides a polygon has, or spikes a star has.</source>
+        <translation>Cuántos lados tiene un polígono, o cuántas puntas una estrella.</translation>
+    </message>
+    <message>
+        <source>A star&apos;s inner radius, as a fraction of its outer one.</source>
+        <translation>El radio interior de una estrella, como fracción del exterior.</translation>
+    </message>
+    <message>
+        <source>How far a rounded rectangle&apos;s corners are arced.</source>
+        <translation>Cuánto se redondean las esquinas de un rectángulo redondeado.</translation>
+    </message>
+    <message>
+        <source>How many points a curve is drawn with. More is smoother and heavier to edit.</source>
+        <translation>Con cuántos puntos se dibuja una curva. Más es más suave y más pesado de editar.</translation>
+    </message>
+    <message>
+        <source>Sides:</source>
+        <translation>Lados:</translation>
+    </message>
+    <message>
+        <source>Star inner:</source>
+        <translation>Interior de la estrella:</translation>
+    </message>
+    <message>
+        <source>Corner:</source>
+        <translation>Esquina:</translation>
+    </message>
+    <message>
+        <source>Smoothness:</source>
+        <translation>Suavidad:</translation>
+    </message>
+    <message>
+        <source>Guides</source>
+        <translation>Guías</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>Cuadrícula</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Puntos</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>Ángulo</translation>
+    </message>
+    <message>
+        <source>Constrain each segment to the script&apos;s angle increment.</source>
+        <translation>Limitar cada segmento al incremento de ángulo de la escritura.</translation>
+    </message>
+    <message>
+        <source>How near a target has to be to pull the point.</source>
+        <translation>A qué distancia debe estar un objetivo para atraer el punto.</translation>
+    </message>
+    <message>
+        <source>Symmetry</source>
+        <translation>Simetría</translation>
+    </message>
+    <message>
+        <source>Draw each stroke mirrored across the axis as well.</source>
+        <translation>Dibujar también cada trazo reflejado sobre el eje.</translation>
+    </message>
+    <message>
+        <source>Where the mirror axis sits across the glyph box.</source>
+        <translation>Dónde queda el eje de simetría dentro de la caja del glifo.</translation>
+    </message>
+    <message>
+        <source>Snap to:</source>
+        <translation>Ajustar a:</translation>
+    </message>
+    <message>
+        <source>Paint the drawing grid behind the glyph.</source>
+        <translation>Pintar la cuadrícula de dibujo detrás del glifo.</translation>
+    </message>
+    <message>
+        <source>Paint the script&apos;s named guides, such as its baseline.</source>
+        <translation>Pintar las guías con nombre de la escritura, como su línea base.</translation>
+    </message>
+    <message>
+        <source>Rulers</source>
+        <translation>Reglas</translation>
+    </message>
+    <message>
+        <source>Paint rulers along the top and left edges.</source>
+        <translation>Pintar reglas a lo largo de los bordes superior e izquierdo.</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Mostrar:</translation>
+    </message>
+</context>
+<context>
+    <name>iw::desktop::writingsystem::StrokeListPanel</name>
+    <message>
+        <source>Strokes, in writing order</source>
+        <translation>Trazos, en orden de escritura</translation>
+    </message>
+    <message>
+        <source>Strokes</source>
+        <translation>Trazos</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Move this stroke earlier in the writing order</source>
+        <translation>Mover este trazo antes en el orden de escritura</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Bajar</translation>
+    </message>
+    <message>
+        <source>Move this stroke later in the writing order</source>
+        <translation>Mover este trazo después en el orden de escritura</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Duplicate this stroke</source>
+        <translation>Duplicar este trazo</translation>
+    </message>
+    <message>
+        <source>Mirror</source>
+        <translation>Reflejar</translation>
+    </message>
+    <message>
+        <source>Mirror this stroke across the middle of the glyph box</source>
+        <translation>Reflejar este trazo sobre el centro de la caja del glifo</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Delete this stroke</source>
+        <translation>Eliminar este trazo</translation>
+    </message>
+    <message>
+        <source>%1. %2 points</source>
+        <translation>%1. %2 puntos</translation>
+    </message>
+    <message>
+        <source> - closed</source>
+        <translation> - cerrado</translation>
+    </message>
+    <message>
+        <source> - hidden</source>
+        <translation> - oculto</translation>
+    </message>
+    <message>
+        <source> - locked</source>
+        <translation> - bloqueado</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Mostrar</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ocultar</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>Desbloquear</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>Bloquear</translation>
+    </message>
+    <message>
+        <source>Simplify</source>
+        <translation>Simplificar</translation>
+    </message>
+    <message>
+        <source>Even out points</source>
+        <translation>Igualar los puntos</translation>
+    </message>
+    <message>
+        <source>Reverse direction</source>
+        <translation>Invertir la dirección</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Split at selected point</source>
+        <translation>Dividir en el punto seleccionado</translation>
+    </message>
+    <message>
+        <source>Join with next</source>
+        <translation>Unir con el siguiente</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplicar</translation>
     </message>
 </context>
 </TS>
