@@ -57,7 +57,7 @@ public:
     // A value still being typed in the inspector reaches the project.
     void commitEdits() override;
     // Offers, once per project, to move category properties that one entity
-    // uses down onto that entity (codexmodule_inspector.cpp).
+    // uses down onto that entity (codexmodule_cards.cpp).
     void projectOpened() override;
     bool selfTest() override;
 
@@ -69,7 +69,7 @@ public:
 
 private:
     // The inspector and its answers to its requests
-    // (codexmodule_inspector.cpp).
+    // (codexmodule_cards.cpp).
     QWidget *createInspector();
     // Follows the workspace's change events for what concerns the shown
     // entity or category; the window's following table brings the inspector
