@@ -92,7 +92,8 @@ AiModule::AiModule(frame::ModuleContext &context)
       m_assistant(context, m_runner),
       m_worldIndex(context, m_runner),
       m_drafting(context, m_runner),
-      m_media(context, m_runner)
+      m_media(context, m_runner),
+      m_conversion(context, m_runner)
 { }
 
 AiModule::~AiModule() = default;
@@ -113,6 +114,7 @@ void AiModule::contribute(frame::ModuleContributions &into)
             m_runner.countTokens({ promptTokens, completionTokens, totalTokens });
         });
     defineCommands(into);
+    addMenuEntries(into);
 }
 
 void AiModule::bindWorkspace(app::workspace::Workspace *workspace)
@@ -165,6 +167,7 @@ void AiModule::defineCommands(frame::ModuleContributions &into)
         { "ai.generateImage", [this] { m_media.generateImage(); }, always },
         { "ai.generateSpeech", [this] { m_media.generateSpeech(); }, always },
         { "help.connectClaude", [this] { m_assistant.showConnectionHelp(); }, always },
+        { "import.convertFolder", [this] { m_conversion.start(); }, always },
     };
     // The commands that read or change the project need one; the settings
     // and the help do not.
@@ -179,6 +182,94 @@ void AiModule::defineCommands(frame::ModuleContributions &into)
                     run();
             },
             command.enabled });
+    }
+}
+
+void AiModule::addMenuEntries(frame::ModuleContributions &into) const
+{
+    const struct
+    {
+        const char *menu;
+        const char *text;
+        const char *toolTip;
+        const char *id;
+        bool separatorBefore;
+    } entries[] = {
+        { "file/import", QT_TRANSLATE_NOOP("AiModule", "Convert a &Folder with AI…"),
+            QT_TRANSLATE_NOOP("AiModule",
+                "Convert an entire folder of files into this project with your AI provider — entities, timeline, "
+                "sheets, media, and more"),
+            "import.convertFolder", true },
+        { "ai", QT_TRANSLATE_NOOP("AiModule", "AI &Settings…"),
+            QT_TRANSLATE_NOOP("AiModule", "Configure your AI provider — endpoint, API key, and model"), "ai.settings",
+            false },
+        { "ai", QT_TRANSLATE_NOOP("AiModule", "Manage &Personas…"),
+            QT_TRANSLATE_NOOP("AiModule", "Add, edit, or remove AI personas"), "ai.personas", false },
+        { "ai", QT_TRANSLATE_NOOP("AiModule", "Manage AI &Commands…"),
+            QT_TRANSLATE_NOOP("AiModule",
+                "Add, edit, or remove reusable AI commands — named instructions you can apply to a selection, "
+                "batch across documents, or chain"),
+            "ai.commands", false },
+        { "ai", QT_TRANSLATE_NOOP("AiModule", "&Build World Index"),
+            QT_TRANSLATE_NOOP("AiModule",
+                "Embed your Codex entities for semantic search (needs an embeddings endpoint in AI Settings)"),
+            "ai.buildWorldIndex", true },
+        { "ai", QT_TRANSLATE_NOOP("AiModule", "As&k Your World…"),
+            QT_TRANSLATE_NOOP(
+                "AiModule", "Ask a question answered from the most relevant Codex entities (semantic retrieval)"),
+            "ai.askYourWorld", false },
+        { "ai", QT_TRANSLATE_NOOP("AiModule", "&Find Similar Entities…"),
+            QT_TRANSLATE_NOOP("AiModule",
+                "Find the Codex entities most semantically similar to the selected one (needs a built World Index)"),
+            "ai.findSimilar", false },
+        { "ai", QT_TRANSLATE_NOOP("AiModule", "Se&mantic Search…"),
+            QT_TRANSLATE_NOOP("AiModule",
+                "Search your Codex by meaning or mood — type a phrase and find the most semantically related "
+                "entities (needs a built World Index)"),
+            "ai.semanticSearch", false },
+        { "ai", QT_TRANSLATE_NOOP("AiModule", "Generate Co&dex from Manuscript…"),
+            QT_TRANSLATE_NOOP("AiModule",
+                "Let AI read your manuscript and propose the worldbuilding entities it mentions but your Codex is "
+                "missing — review the suggestions and add the ones you want"),
+            "ai.generateCodex", false },
+        { "ai", QT_TRANSLATE_NOOP("AiModule", "Ask an A&gent…"),
+            QT_TRANSLATE_NOOP(
+                "AiModule", "Let an AI agent look things up in your Codex (via tools) to answer a question"),
+            "ai.askAgent", false },
+        { "ai", QT_TRANSLATE_NOOP("AiModule", "Generate &Image…"),
+            QT_TRANSLATE_NOOP("AiModule",
+                "Generate an image from a description and insert it (needs an image endpoint in AI Settings)"),
+            "ai.generateImage", false },
+        { "ai", QT_TRANSLATE_NOOP("AiModule", "Generate Speec&h…"),
+            QT_TRANSLATE_NOOP("AiModule",
+                "Read the selected text (or whole document) aloud with AI and save the audio (needs a speech "
+                "endpoint in AI Settings)"),
+            "ai.generateSpeech", false },
+        { "ai", QT_TRANSLATE_NOOP("AiModule", "&Apply AI Command…"),
+            QT_TRANSLATE_NOOP(
+                "AiModule", "Apply one of your saved AI commands to the selected text, replacing it with the result"),
+            "ai.applyCommand", true },
+        { "ai", QT_TRANSLATE_NOOP("AiModule", "Ba&tch AI Command…"),
+            QT_TRANSLATE_NOOP(
+                "AiModule", "Run one AI command over several documents at once and review the per-document results"),
+            "ai.batchCommand", false },
+        { "ai", QT_TRANSLATE_NOOP("AiModule", "Run Command Chai&n…"),
+            QT_TRANSLATE_NOOP("AiModule",
+                "Run several AI commands in sequence over the selection, each command's output feeding the next"),
+            "ai.commandChain", false },
+        { "ai", QT_TRANSLATE_NOOP("AiModule", "Token &Usage…"),
+            QT_TRANSLATE_NOOP(
+                "AiModule", "Show the AI tokens spent this session against your budget, and reset the counter"),
+            "ai.tokenUsage", true },
+    };
+    for (const auto &entry : entries) {
+        frame::MenuContribution contribution;
+        contribution.menu = entry.menu;
+        contribution.text = text(entry.text);
+        contribution.toolTip = text(entry.toolTip);
+        contribution.commandId = QString::fromLatin1(entry.id);
+        contribution.separatorBefore = entry.separatorBefore;
+        into.menuEntries.push_back(std::move(contribution));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "desktop/ai/airequestrunner.h"
 #include "desktop/ai/assistantcommands.h"
 #include "desktop/ai/codexdrafting.h"
+#include "desktop/ai/folderconversion.h"
 #include "desktop/ai/generatedmedia.h"
 #include "desktop/ai/worldindexcommands.h"
 #include "desktop/frame/navigationservice.h"
@@ -28,10 +29,11 @@ inline constexpr char aiChatDockName[] = "AI Chat";
 // The AI features of the window: the AI Chat dock and its assistant, the
 // writing commands on the editor's text (summarise, continue, rewrite,
 // checks, prompt commands, chains and batches), the world index, codex
-// drafting and generated images and speech. What the editor shows, and
-// putting an answer into it, go through the navigation service: an answer
-// lands only in the document it was asked from, else it is shown in a
-// dialog.
+// drafting, generated images and speech, and the conversion of a folder of
+// files into the project; the AI menu and File › Import's conversion entry
+// are the module's. What the editor shows, and putting an answer into it, go
+// through the navigation service: an answer lands only in the document it
+// was asked from, else it is shown in a dialog.
 class AiModule final : public frame::WindowModule
 {
     Q_DECLARE_TR_FUNCTIONS(AiModule)
@@ -49,6 +51,7 @@ private:
     QWidget *dialogParent() const { return context().dialogParent(); }
     QWidget *createChatPanel();
     void defineCommands(frame::ModuleContributions &into);
+    void addMenuEntries(frame::ModuleContributions &into) const;
     std::vector<app::ai::PromptCommand> promptCommands() const;
 
     void managePersonas();
@@ -74,6 +77,7 @@ private:
     WorldIndexCommands m_worldIndex;
     CodexDrafting m_drafting;
     GeneratedMedia m_media;
+    FolderConversion m_conversion;
     QPointer<AiChatPanel> m_chat;
 };
 

@@ -15,10 +15,10 @@ using core::foundation::ContentId;
 
 namespace {
 
-const char *const kStatistics = QT_TRANSLATE_NOOP("AnalyticsModule", "Statistics");
-const char *const kPacing = QT_TRANSLATE_NOOP("AnalyticsModule", "Pacing");
-const char *const kPointOfView = QT_TRANSLATE_NOOP("AnalyticsModule", "POV Balance");
-const char *const kTension = QT_TRANSLATE_NOOP("AnalyticsModule", "Tension");
+const char *const kStatistics = statisticsDockName;
+const char *const kPacing = pacingDockName;
+const char *const kPointOfView = pointOfViewDockName;
+const char *const kTension = tensionDockName;
 const char *const kProgress = QT_TRANSLATE_NOOP("AnalyticsModule", "Pro&gress");
 
 QString text(const char *source)

@@ -6,6 +6,14 @@
 
 namespace iw::desktop::analytics {
 
+// The docks by object name, each also the source text of its title: the
+// name keys the saved layout, the Windows menu and navigation, so it never
+// changes with the interface language.
+inline constexpr char statisticsDockName[] = QT_TRANSLATE_NOOP("AnalyticsModule", "Statistics");
+inline constexpr char pacingDockName[] = QT_TRANSLATE_NOOP("AnalyticsModule", "Pacing");
+inline constexpr char pointOfViewDockName[] = QT_TRANSLATE_NOOP("AnalyticsModule", "POV Balance");
+inline constexpr char tensionDockName[] = QT_TRANSLATE_NOOP("AnalyticsModule", "Tension");
+
 class PacingPanel;
 class PointOfViewBalancePanel;
 class StatisticsPanel;

@@ -107,6 +107,8 @@ struct MenuContribution
     QString shortcutLabel;
     // The default key in Qt's portable text ("Ctrl+Alt+R"), or empty.
     QString keys;
+    // A separator goes between the entry and the one before it.
+    bool separatorBefore = false;
 };
 
 constexpr std::uint32_t kindBit(core::content::ObjectKind kind)

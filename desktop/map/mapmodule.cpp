@@ -18,7 +18,7 @@ using core::foundation::ContentId;
 
 namespace {
 
-const char *const kMaps = QT_TRANSLATE_NOOP("MapModule", "Maps");
+const char *const kMaps = mapsDockName;
 const char *const kWorld = QT_TRANSLATE_NOOP("MapModule", "W&orld");
 
 QString text(const char *source)

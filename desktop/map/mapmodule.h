@@ -7,6 +7,11 @@
 
 namespace iw::desktop::map {
 
+// The docks by object name, each also the source text of its title: the
+// name keys the saved layout, the Windows menu and navigation, so it never
+// changes with the interface language.
+inline constexpr char mapsDockName[] = QT_TRANSLATE_NOOP("MapModule", "Maps");
+
 class MapPanel;
 
 // The map dock: its panel with the view, tools and dialogs. A region chosen

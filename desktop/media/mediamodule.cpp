@@ -11,9 +11,9 @@ using core::foundation::ContentId;
 
 namespace {
 
-const char *const kGallery = QT_TRANSLATE_NOOP("MediaModule", "Gallery");
-const char *const kMedia = QT_TRANSLATE_NOOP("MediaModule", "Media");
-const char *const kPdf = QT_TRANSLATE_NOOP("MediaModule", "PDF");
+const char *const kGallery = galleryDockName;
+const char *const kMedia = mediaDockName;
+const char *const kPdf = pdfDockName;
 const char *const kResearch = QT_TRANSLATE_NOOP("MediaModule", "&Research");
 
 QString text(const char *source)

@@ -7,6 +7,7 @@
 #include "core/research/source.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/media/mediagallerypanel.h"
+#include "desktop/media/mediamodule.h"
 #include "desktop/media/mediaviewer.h"
 #include "desktop/media/pdfviewerpanel.h"
 #include "desktop/media/readaloud.h"
@@ -25,9 +26,9 @@ using core::foundation::ContentId;
 
 namespace {
 
-const char *const kGallery = "Gallery";
-const char *const kMedia = "Media";
-const char *const kPdf = "PDF";
+const char *const kGallery = galleryDockName;
+const char *const kMedia = mediaDockName;
+const char *const kPdf = pdfDockName;
 const char *const kResearch = "&Research";
 
 } // namespace

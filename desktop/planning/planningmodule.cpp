@@ -19,12 +19,12 @@ using core::foundation::ContentId;
 
 namespace {
 
-const char *const kTasks = QT_TRANSLATE_NOOP("PlanningModule", "Tasks");
-const char *const kBoard = QT_TRANSLATE_NOOP("PlanningModule", "Board");
-const char *const kAgenda = QT_TRANSLATE_NOOP("PlanningModule", "Agenda");
-const char *const kSubmissions = QT_TRANSLATE_NOOP("PlanningModule", "Submissions");
-const char *const kGoals = QT_TRANSLATE_NOOP("PlanningModule", "Goals");
-const char *const kSprint = QT_TRANSLATE_NOOP("PlanningModule", "Sprint");
+const char *const kTasks = tasksDockName;
+const char *const kBoard = boardDockName;
+const char *const kAgenda = agendaDockName;
+const char *const kSubmissions = submissionsDockName;
+const char *const kGoals = goalsDockName;
+const char *const kSprint = sprintDockName;
 const char *const kPlanning = QT_TRANSLATE_NOOP("PlanningModule", "&Planning");
 const char *const kProgress = QT_TRANSLATE_NOOP("PlanningModule", "Pro&gress");
 

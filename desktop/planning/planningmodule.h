@@ -6,6 +6,16 @@
 
 namespace iw::desktop::planning {
 
+// The docks by object name, each also the source text of its title: the
+// name keys the saved layout, the Windows menu and navigation, so it never
+// changes with the interface language.
+inline constexpr char tasksDockName[] = QT_TRANSLATE_NOOP("PlanningModule", "Tasks");
+inline constexpr char boardDockName[] = QT_TRANSLATE_NOOP("PlanningModule", "Board");
+inline constexpr char agendaDockName[] = QT_TRANSLATE_NOOP("PlanningModule", "Agenda");
+inline constexpr char submissionsDockName[] = QT_TRANSLATE_NOOP("PlanningModule", "Submissions");
+inline constexpr char goalsDockName[] = QT_TRANSLATE_NOOP("PlanningModule", "Goals");
+inline constexpr char sprintDockName[] = QT_TRANSLATE_NOOP("PlanningModule", "Sprint");
+
 class AgendaPanel;
 class GoalsPanel;
 class KanbanBoard;

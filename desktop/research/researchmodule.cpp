@@ -13,8 +13,8 @@ using core::foundation::ContentId;
 
 namespace {
 
-const char *const kSources = QT_TRANSLATE_NOOP("ResearchModule", "Sources");
-const char *const kComments = QT_TRANSLATE_NOOP("ResearchModule", "Comments");
+const char *const kSources = sourcesDockName;
+const char *const kComments = commentsDockName;
 const char *const kResearch = QT_TRANSLATE_NOOP("ResearchModule", "&Research");
 const char *const kWriting = QT_TRANSLATE_NOOP("ResearchModule", "&Writing");
 

@@ -6,6 +6,12 @@
 
 namespace iw::desktop::research {
 
+// The docks by object name, each also the source text of its title: the
+// name keys the saved layout, the Windows menu and navigation, so it never
+// changes with the interface language.
+inline constexpr char sourcesDockName[] = QT_TRANSLATE_NOOP("ResearchModule", "Sources");
+inline constexpr char commentsDockName[] = QT_TRANSLATE_NOOP("ResearchModule", "Comments");
+
 class CommentsPanel;
 class SourcesPanel;
 

@@ -1,6 +1,14 @@
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/windowmodules.h"
 
+#include "desktop/ai/aimodule.h"
+#include "desktop/codex/codexmodule.h"
+#include "desktop/manuscript/manuscriptmodule.h"
+#include "desktop/media/mediamodule.h"
+#include "desktop/planning/planningmodule.h"
+#include "desktop/research/researchmodule.h"
+#include "desktop/timeline/timelinemodule.h"
+
 #include <QtCore/QCoreApplication>
 
 #include <algorithm>
@@ -25,14 +33,14 @@ const std::vector<DockSpec> &dockCatalogue()
     using enum DockPlace;
     static const std::vector<DockSpec> catalogue = [] {
         std::vector<DockSpec> specs = {
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Codex"), kWorld, leftLower, true, true },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Documents"), kWriting, leftUpper, true, true },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Editor"), kWriting, centre, true, true },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Markdown Preview"), kWriting, rightUpper, false, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Document Info"), kWriting, rightUpper, true, true },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Outline"), kWriting, bottom, true, true },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Footnotes"), kWriting, rightUpper, false, false },
-            { QT_TRANSLATE_NOOP("DockCatalogue", "Style"), kProgress, bottom, true, false },
+            { codexDockName, kWorld, leftLower, true, true },
+            { documentsDockName, kWriting, leftUpper, true, true },
+            { editorDockName, kWriting, centre, true, true },
+            { markdownPreviewDockName, kWriting, rightUpper, false, false },
+            { documentInfoDockName, kWriting, rightUpper, true, true },
+            { outlineDockName, kWriting, bottom, true, true },
+            { footnotesDockName, kWriting, rightUpper, false, false },
+            { styleDockName, kProgress, bottom, true, false },
         };
         for (const frame::DockContribution &dock : builtInModuleDocks())
             specs.push_back({ dock.name, dock.group, dock.place, dock.startsOpen, dock.startsCurrent, dock.title });
@@ -63,28 +71,31 @@ std::vector<DockGroup> dockMenuGroups()
 std::vector<DockGroup> dockMenuGroups(const std::vector<frame::DockContribution> &moduleDocks)
 {
     // The menu's own order, not the creation order of the docks.
-    const std::vector<std::pair<const char *, QStringList>> groups = {
+    const std::vector<std::pair<const char *, std::vector<const char *>>> groups = {
         { kWriting,
-            { QStringLiteral("Editor"), QStringLiteral("Documents"), QStringLiteral("Document Info"),
-                QStringLiteral("Outline"), QStringLiteral("Corkboard"), QStringLiteral("Comments"),
-                QStringLiteral("Footnotes"), QStringLiteral("Markdown Preview"), QStringLiteral("Screenplay") } },
+            { editorDockName, documentsDockName, documentInfoDockName, outlineDockName, manuscript::corkboardDockName,
+                research::commentsDockName, footnotesDockName, markdownPreviewDockName,
+                manuscript::screenplayDockName } },
         { kWorld,
-            { QStringLiteral("Codex"), QStringLiteral("Inspector"), QStringLiteral("Relationships"),
-                QStringLiteral("Timeline"), QStringLiteral("Conflicts") } },
+            { codexDockName, codex::inspectorDockName, codex::relationshipsDockName, timeline::kTimelineDock,
+                timeline::kConflictsDock } },
         { kPlanning,
-            { QStringLiteral("Board"), QStringLiteral("Tasks"), QStringLiteral("Agenda"),
-                QStringLiteral("Plot Threads"), QStringLiteral("Beat Sheet"), QStringLiteral("Submissions"),
-                QStringLiteral("Pinned") } },
-        { kResearch,
-            { QStringLiteral("Sources"), QStringLiteral("PDF"), QStringLiteral("Media"), QStringLiteral("Gallery") } },
-        { kProgress, { QStringLiteral("Goals"), QStringLiteral("Sprint"), QStringLiteral("Style") } },
+            { planning::boardDockName, planning::tasksDockName, planning::agendaDockName,
+                manuscript::plotThreadsDockName, manuscript::beatSheetDockName, planning::submissionsDockName,
+                codex::pinnedDockName } },
+        { kResearch, { research::sourcesDockName, media::pdfDockName, media::mediaDockName, media::galleryDockName } },
+        { kProgress, { planning::goalsDockName, planning::sprintDockName, styleDockName } },
         { kData, {} },
         { kTabletop, {} },
-        { kAssistant, { QStringLiteral("AI Chat") } },
+        { kAssistant, { ai::aiChatDockName } },
     };
     std::vector<DockGroup> result;
-    for (const auto &[group, docks] : groups)
-        result.push_back({ dockTitle(group), docks });
+    for (const auto &[group, docks] : groups) {
+        QStringList names;
+        for (const char *dock : docks)
+            names.append(QString::fromLatin1(dock));
+        result.push_back({ dockTitle(group), names });
+    }
     for (const frame::DockContribution &dock : moduleDocks) {
         const auto sameGroup = [&dock](const auto &group) { return qstrcmp(group.first, dock.group) == 0; };
         const auto known = std::find_if(groups.begin(), groups.end(), sameGroup);

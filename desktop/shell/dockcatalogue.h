@@ -16,6 +16,17 @@ namespace iw::desktop::shell {
 
 using frame::DockPlace;
 
+// The window's own docks by object name, each also the source text of its
+// title.
+inline constexpr char codexDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Codex");
+inline constexpr char documentsDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Documents");
+inline constexpr char editorDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Editor");
+inline constexpr char markdownPreviewDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Markdown Preview");
+inline constexpr char documentInfoDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Document Info");
+inline constexpr char outlineDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Outline");
+inline constexpr char footnotesDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Footnotes");
+inline constexpr char styleDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Style");
+
 struct DockSpec
 {
     // The object name, and the source text of the title (translated in the

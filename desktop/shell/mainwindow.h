@@ -65,10 +65,6 @@ namespace iw::app::ai {
 class ApiKeyStorage;
 class SecretStore;
 } // namespace iw::app::ai
-namespace iw::app::conversion {
-enum class ConversionMode;
-struct ConversionProposal;
-} // namespace iw::app::conversion
 namespace iw::app::document {
 class DocumentTreeModel;
 }
@@ -121,9 +117,6 @@ class StylePanel;
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
 }
-namespace iw::desktop::timeline {
-class TimelinePanel;
-} // namespace iw::desktop::timeline
 
 namespace iw::desktop::frame {
 class NavigationService;
@@ -781,20 +774,6 @@ private:
     QTreeView *m_documentsTree = nullptr;
     QTreeView *m_outlineView = nullptr;
     QTreeView *m_codexTree = nullptr;
-    // The window's way to the timeline module's panel, by dock name: null
-    // until the panel is built.
-    template <typename Panel> class ModulePanel
-    {
-    public:
-        ModulePanel(const MainWindow *window, const char *dock) : m_window(window), m_dock(dock) { }
-        operator Panel *() const { return qobject_cast<Panel *>(m_window->builtPanel(QString::fromLatin1(m_dock))); }
-        Panel *operator->() const { return *this; }
-
-    private:
-        const MainWindow *m_window;
-        const char *m_dock;
-    };
-    ModulePanel<timeline::TimelinePanel> m_timelinePanel { this, "Timeline" };
     // The docks by object name, and the panels that wait for their own
     // widgets (each shows an empty state and follows the workspace).
     std::map<QString, ads::CDockWidget *> m_docks;
@@ -954,24 +933,6 @@ private:
     // workers before the window goes.
     std::unique_ptr<CancelledWorkers> m_cancelledRuns;
 
-    // What the folder conversion, still the window's, takes from the AI
-    // settings: the settings with the key, and "AI Not Configured" (true
-    // when the settings name an endpoint and a model; otherwise asks whether
-    // to open AI Settings).
-    app::ai::AiSettings currentAiSettings();
-    bool aiConfiguredOrAsk(const app::ai::AiSettings &settings);
-    // Counts the projects bound to the window, so that a reply can tell the
-    // project it was asked for has gone.
-    quint64 m_aiProjectBinding = 0;
-    // Folder conversion (mainwindow_conversion.cpp).
-    void convertFolderWithAi();
-    void runFolderConversionFlow(const QString &folder, app::conversion::ConversionMode mode);
-    void finishFolderConversion(
-        const QString &folder, app::conversion::ConversionMode mode, app::conversion::ConversionProposal proposal);
-    void applyFolderConversionStages(const QString &folder, const app::conversion::ConversionProposal &reviewed,
-        std::vector<std::pair<QString, QString>> &report);
-    void saveConversionReport(const QString &folder, const std::vector<std::pair<QString, QString>> &report);
-    void showConversionReport(const std::vector<std::pair<QString, QString>> &report);
     // Counts the tool registries built, so that a request can tell that its
     // registry was replaced (a reload) while it ran.
     quint64 m_mcpGeneration = 0;

@@ -9,10 +9,16 @@
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
+#include "desktop/ai/aimodule.h"
 #include "desktop/codex/codexmodule.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/frame/navigationservice.h"
+#include "desktop/manuscript/manuscriptmodule.h"
+#include "desktop/media/mediamodule.h"
+#include "desktop/planning/planningmodule.h"
 #include "desktop/plugin/desktopplugincontext.h"
+#include "desktop/research/researchmodule.h"
+#include "desktop/timeline/timelinemodule.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QFont>
@@ -272,7 +278,7 @@ void MainWindow::createOutlineView()
     // Opening every row walks the whole manuscript: an outline out of sight
     // does it when it is shown.
     connect(m_documentModel, &QAbstractItemModel::modelReset, this,
-        [this] { refreshWhenShown(QStringLiteral("Outline"), [this] { m_outlineView->expandAll(); }); });
+        [this] { refreshWhenShown(QString::fromLatin1(outlineDockName), [this] { m_outlineView->expandAll(); }); });
     // A row put under another opens it, as the outline shows every row.
     connect(m_documentModel, &QAbstractItemModel::rowsInserted, m_outlineView, [this](const QModelIndex &parent) {
         if (parent.isValid())
@@ -381,13 +387,13 @@ void MainWindow::createDocks()
         if (std::any_of(m_moduleContributions.docks.begin(), m_moduleContributions.docks.end(), named))
             continue;
         QWidget *widget = nullptr;
-        if (name == QStringLiteral("Codex")) {
+        if (name == QLatin1String(codexDockName)) {
             widget = codexPane;
-        } else if (name == QStringLiteral("Documents")) {
+        } else if (name == QLatin1String(documentsDockName)) {
             widget = documentsPane;
-        } else if (name == QStringLiteral("Outline")) {
+        } else if (name == QLatin1String(outlineDockName)) {
             widget = m_outlineView;
-        } else if (name == QStringLiteral("Editor")) {
+        } else if (name == QLatin1String(editorDockName)) {
             // The editor pane: the formatting tool bar above the editor.
             widget = makePane(createDocumentEditor());
             m_editorToolBar = createEditorToolBar();
@@ -396,7 +402,7 @@ void MainWindow::createDocks()
             static_cast<QVBoxLayout *>(widget->layout())->addWidget(createFindBar());
         } else if (QWidget *editorPanel = createEditorPanel(name)) {
             widget = editorPanel;
-        } else if (name == QStringLiteral("Markdown Preview")) {
+        } else if (name == QLatin1String(markdownPreviewDockName)) {
             widget = m_markdownPreview;
         } else {
             auto *pending = new PendingPanel(m_workspace);
@@ -404,7 +410,8 @@ void MainWindow::createDocks()
             widget = pending;
         }
         // The three panes are a tool bar over a view that scrolls.
-        makeDock(spec.name, widget, widget == codexPane || widget == documentsPane || name == QStringLiteral("Editor"));
+        makeDock(
+            spec.name, widget, widget == codexPane || widget == documentsPane || name == QLatin1String(editorDockName));
     }
     createModuleDocks();
     // What the editor shows reaches the modules through the navigation
@@ -458,20 +465,23 @@ void MainWindow::placeDocks()
     };
     const auto named = [this](const char *name) { return dock(QString::fromLatin1(name)); };
 
-    m_centreArea = m_dockManager->addDockWidget(CenterDockWidgetArea, named("Editor"));
-    m_leftArea = m_dockManager->addDockWidget(LeftDockWidgetArea, named("Documents"));
-    ads::CDockAreaWidget *leftLower = m_dockManager->addDockWidget(BottomDockWidgetArea, named("Codex"), m_leftArea);
-    tabs(leftLower, { "Pinned", "Tasks" });
-    m_rightArea = m_dockManager->addDockWidget(RightDockWidgetArea, named("Document Info"));
-    tabs(m_rightArea, { "Comments", "Footnotes", "Markdown Preview" });
+    m_centreArea = m_dockManager->addDockWidget(CenterDockWidgetArea, named(editorDockName));
+    m_leftArea = m_dockManager->addDockWidget(LeftDockWidgetArea, named(documentsDockName));
+    ads::CDockAreaWidget *leftLower
+        = m_dockManager->addDockWidget(BottomDockWidgetArea, named(codexDockName), m_leftArea);
+    tabs(leftLower, { codex::pinnedDockName, planning::tasksDockName });
+    m_rightArea = m_dockManager->addDockWidget(RightDockWidgetArea, named(documentInfoDockName));
+    tabs(m_rightArea, { research::commentsDockName, footnotesDockName, markdownPreviewDockName });
     ads::CDockAreaWidget *rightLower
-        = m_dockManager->addDockWidget(BottomDockWidgetArea, named("Inspector"), m_rightArea);
-    tabs(rightLower, { "AI Chat" });
-    tabs(m_centreArea, { "Relationships", "Timeline" });
-    m_bottomArea = m_dockManager->addDockWidget(BottomDockWidgetArea, named("Outline"), m_centreArea);
+        = m_dockManager->addDockWidget(BottomDockWidgetArea, named(codex::inspectorDockName), m_rightArea);
+    tabs(rightLower, { ai::aiChatDockName });
+    tabs(m_centreArea, { codex::relationshipsDockName, timeline::kTimelineDock });
+    m_bottomArea = m_dockManager->addDockWidget(BottomDockWidgetArea, named(outlineDockName), m_centreArea);
     tabs(m_bottomArea,
-        { "Corkboard", "Plot Threads", "Beat Sheet", "Board", "Submissions", "Agenda", "Gallery", "Media", "Sources",
-            "PDF", "Screenplay", "Sprint", "Goals", "Style", "Conflicts" });
+        { manuscript::corkboardDockName, manuscript::plotThreadsDockName, manuscript::beatSheetDockName,
+            planning::boardDockName, planning::submissionsDockName, planning::agendaDockName, media::galleryDockName,
+            media::mediaDockName, research::sourcesDockName, media::pdfDockName, manuscript::screenplayDockName,
+            planning::sprintDockName, planning::goalsDockName, styleDockName, timeline::kConflictsDock });
     // The modules' docks not placed above go at the end of the area of their
     // place.
     const std::map<DockPlace, ads::CDockAreaWidget *> areas

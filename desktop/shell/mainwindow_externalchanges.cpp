@@ -3,7 +3,6 @@
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/editor/documenteditor.h"
-#include "desktop/timeline/timelinepanel.h"
 
 #include "app/content/displayname.h"
 #include "app/document/documenttreemodel.h"

@@ -10,7 +10,6 @@
 #include "desktop/editor/documentdetails.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/footnotespanel.h"
-#include "desktop/timeline/timelinepanel.h"
 
 #include <QtWidgets/QTreeView>
 
@@ -86,8 +85,8 @@ void MainWindow::registerFollowingPanels()
                 panel->refresh();
         };
     };
-    add("Document Info", kindBits({ K::document, K::entity }), false, true, refreshing(m_documentInfo));
-    add("Footnotes", kindBit(K::document), false, false, refreshing(m_footnotes));
+    add(documentInfoDockName, kindBits({ K::document, K::entity }), false, true, refreshing(m_documentInfo));
+    add(footnotesDockName, kindBit(K::document), false, false, refreshing(m_footnotes));
     addModuleFollowing();
 }
 
@@ -151,8 +150,6 @@ void MainWindow::followObjectChanges(const app::events::ObjectChanges &changes)
     }
     if (kinds & kindBit(ObjectKind::entity))
         m_codexNamesStale = true;
-    if (m_timelinePanel)
-        m_timelinePanel->noteChanges(changes);
     markStale(kinds, false, false);
 }
 
@@ -161,15 +158,11 @@ void MainWindow::followCategoryChanges()
     if (!m_documentEditor)
         return;
     m_codexNamesStale = true;
-    if (m_timelinePanel)
-        m_timelinePanel->noteEverythingChanged();
     markStale(0, true, false);
 }
 
 void MainWindow::followRecordChanges()
 {
-    if (m_timelinePanel)
-        m_timelinePanel->noteEverythingChanged();
     markStale(0, false, true);
 }
 

@@ -2,6 +2,13 @@
 #include "desktop/shell/mainwindow.h"
 
 #include "app/settings/settings.h"
+#include "desktop/analytics/analyticsmodule.h"
+#include "desktop/codex/codexmodule.h"
+#include "desktop/manuscript/manuscriptmodule.h"
+#include "desktop/map/mapmodule.h"
+#include "desktop/planning/planningmodule.h"
+#include "desktop/research/researchmodule.h"
+#include "desktop/timeline/timelinemodule.h"
 
 #include <QtCore/QSettings>
 #include <QtGui/QShowEvent>
@@ -34,10 +41,15 @@ struct BuiltInPerspective
 };
 
 const BuiltInPerspective kBuiltInPerspectives[] = {
-    { "Writing", { "Editor", "Codex", "Documents", "Inspector", "Document Info" } },
+    { "Writing", { editorDockName, codexDockName, documentsDockName, codex::inspectorDockName, documentInfoDockName } },
     { "Planning",
-        { "Editor", "Corkboard", "Outline", "Board", "Submissions", "Agenda", "Timeline", "Maps", "Goals", "Sprint" } },
-    { "Editing", { "Editor", "Style", "Conflicts", "Statistics", "Pacing", "POV Balance", "Tension", "Comments" } },
+        { editorDockName, manuscript::corkboardDockName, outlineDockName, planning::boardDockName,
+            planning::submissionsDockName, planning::agendaDockName, timeline::kTimelineDock, map::mapsDockName,
+            planning::goalsDockName, planning::sprintDockName } },
+    { "Editing",
+        { editorDockName, styleDockName, timeline::kConflictsDock, analytics::statisticsDockName,
+            analytics::pacingDockName, analytics::pointOfViewDockName, analytics::tensionDockName,
+            research::commentsDockName } },
 };
 
 QSplitter *parentSplitter(QWidget *widget)
@@ -145,7 +157,7 @@ void MainWindow::placeUnplacedDocks()
                 break;
         }
         if (!target)
-            target = areaOf(dock(QStringLiteral("Editor")));
+            target = areaOf(dock(QString::fromLatin1(editorDockName)));
         if (target)
             m_dockManager->addDockWidgetTabToArea(unplaced, target);
         else

@@ -75,7 +75,6 @@ void MainWindow::registerWindowCommands()
     createProjectActions();
     registerFindCommands();
     registerDocumentCommands();
-    setCommand(QStringLiteral("import.convertFolder"), [this] { convertFolderWithAi(); });
     registerModuleCommands();
     setCommand(QStringLiteral("file.quickOpen"), [this] { showCommandPalette(); });
     setCommand(QStringLiteral("file.applyContentPack"), [this] { applyContentPack(); });
@@ -443,7 +442,7 @@ void MainWindow::toggleDistractionFree()
     if (!m_distractionFree) {
         m_savedDockState = m_dockManager->saveState();
         for (ads::CDockWidget *dockWidget : m_dockManager->dockWidgetsMap()) {
-            if (dockWidget->objectName() != QStringLiteral("Editor"))
+            if (dockWidget->objectName() != QLatin1String(editorDockName))
                 dockWidget->toggleView(false);
         }
         menuBar()->hide();

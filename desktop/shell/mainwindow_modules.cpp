@@ -253,6 +253,8 @@ void MainWindow::addModuleMenuEntries(const std::map<QString, QMenu *> &menus)
         const auto menu = menus.find(QString::fromLatin1(entry.menu));
         if (menu == menus.end())
             continue;
+        if (entry.separatorBefore)
+            menu->second->addSeparator();
         QAction *action = menu->second->addAction(entry.text);
         action->setToolTip(entry.toolTip);
         m_commandActions[entry.commandId] = action;

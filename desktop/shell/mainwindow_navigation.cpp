@@ -80,13 +80,13 @@ bool MainWindow::navigateToObject(ContentId id)
         expandAncestors(m_documentsTree, index);
         m_documentsTree->setCurrentIndex(index);
         m_documentsTree->scrollTo(index);
-        raiseDock(QStringLiteral("Documents"));
+        raiseDock(QString::fromLatin1(documentsDockName));
         return true;
     }
     // A document of a mounted library has no row in the tree: it is shown
     // directly and the tree keeps its own current row.
     m_documentEditor->showDocument(id);
-    raiseDock(QStringLiteral("Editor"));
+    raiseDock(QString::fromLatin1(editorDockName));
     return true;
 }
 
@@ -102,7 +102,7 @@ bool MainWindow::navigateToEntity(ContentId id)
         expandAncestors(m_codexTree, index);
         m_codexTree->setCurrentIndex(index);
         m_codexTree->scrollTo(index, QAbstractItemView::EnsureVisible);
-        raiseDock(QStringLiteral("Codex"));
+        raiseDock(QString::fromLatin1(codexDockName));
         return true;
     }
     // An entity of a mounted library, or one the audience view hides.

@@ -1,4 +1,5 @@
 #include "desktop/shell/commandpalette.h"
+#include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/guidedtour.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/quickopenindex.h"
@@ -12,7 +13,13 @@
 #include "core/document/document.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
+#include "desktop/ai/aimodule.h"
+#include "desktop/analytics/analyticsmodule.h"
+#include "desktop/codex/codexmodule.h"
 #include "desktop/codex/objectsetdialogs.h"
+#include "desktop/map/mapmodule.h"
+#include "desktop/planning/planningmodule.h"
+#include "desktop/timeline/timelinemodule.h"
 
 #include <DockManager.h>
 
@@ -70,24 +77,24 @@ void MainWindow::startGuidedTour()
         QSettings().setValue(QStringLiteral("onboarding/tourCompleted"), true);
     });
     m_tour->start({
-        { QStringLiteral("Codex"), tr("Codex"),
+        { QString::fromLatin1(codexDockName), tr("Codex"),
             tr("Your world bible: characters, places, items and factions. Type a name in your prose and it links "
                "here automatically.") },
-        { QStringLiteral("Editor"), tr("Editor"),
+        { QString::fromLatin1(editorDockName), tr("Editor"),
             tr("Write here. Rich text and distraction-free, saved as plain text, and every change is undoable.") },
-        { QStringLiteral("Inspector"), tr("Inspector"),
+        { QString::fromLatin1(codex::inspectorDockName), tr("Inspector"),
             tr("Details for whatever you select -- an entity's fields, or a document's synopsis and word goal.") },
-        { QStringLiteral("Timeline"), tr("Timeline"),
+        { QString::fromLatin1(timeline::kTimelineDock), tr("Timeline"),
             tr("A validating chronology on custom calendars; clashes such as two-places-at-once or impossible "
                "lifespans are flagged for you.") },
-        { QStringLiteral("Maps"), tr("Maps"),
+        { QString::fromLatin1(map::mapsDockName), tr("Maps"),
             tr("Draw regions, routes and pins, and link them to your codex and timeline.") },
-        { QStringLiteral("Board"), tr("Board & Submissions"),
+        { QString::fromLatin1(planning::boardDockName), tr("Board & Submissions"),
             tr("Plan with a kanban board; the Submissions tab tracks your queries to agents and publishers.") },
-        { QStringLiteral("AI Chat"), tr("AI"),
+        { QString::fromLatin1(ai::aiChatDockName), tr("AI"),
             tr("Bring-your-own-provider AI: ask about your world, brainstorm, and keep your prose and canon in "
                "sync. Set it up in Edit ▸ Preferences.") },
-        { QStringLiteral("Statistics"), tr("Statistics"),
+        { QString::fromLatin1(analytics::statisticsDockName), tr("Statistics"),
             tr("Track word counts, streaks, goals and pacing as you write.") },
     });
 }

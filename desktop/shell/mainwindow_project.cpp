@@ -110,7 +110,6 @@ void MainWindow::bindWorkspace()
         pending->setWorkspace(m_workspace);
     m_documentEditor->setWorkspace(m_workspace);
     bindEditorPanels();
-    ++m_aiProjectBinding;
     bindModules(m_workspace);
     if (m_audienceCombo) {
         rebuildAudienceCombo();

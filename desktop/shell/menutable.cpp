@@ -156,12 +156,6 @@ std::vector<MenuRow> buildRows()
         entryRow(import, QT_TRANSLATE_NOOP("MenuTable", "&Manuskript…"),
             QT_TRANSLATE_NOOP("MenuTable", "Import a Manuskript project folder: outline, characters, and world"),
             "import.manuskript"),
-        markerRow(K::separator, import),
-        entryRow(import, QT_TRANSLATE_NOOP("MenuTable", "Convert a &Folder with AI…"),
-            QT_TRANSLATE_NOOP("MenuTable",
-                "Convert an entire folder of files into this project with your AI provider — entities, timeline, "
-                "sheets, media, and more"),
-            "import.convertFolder"),
         submenuRow(file, QT_TRANSLATE_NOOP("MenuTable", "&Export"),
             QT_TRANSLATE_NOOP("MenuTable", "Export the manuscript, screenplay, or a health report"), exporting),
         entryRow(exporting, QT_TRANSLATE_NOOP("MenuTable", "&Screenplay…"),
@@ -256,71 +250,8 @@ std::vector<MenuRow> buildRows()
             QT_TRANSLATE_NOOP("MenuTable", "Choose the interface language (applies when you restart)")),
         markerRow(K::pluginCommands, view),
 
+        // The AI module's entries fill the menu; its place is here.
         submenuRow(nullptr, QT_TRANSLATE_NOOP("MenuTable", "&AI"), nullptr, ai),
-
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "AI &Settings…"),
-            QT_TRANSLATE_NOOP("MenuTable", "Configure your AI provider — endpoint, API key, and model"), "ai.settings"),
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "Manage &Personas…"),
-            QT_TRANSLATE_NOOP("MenuTable", "Add, edit, or remove AI personas"), "ai.personas"),
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "Manage AI &Commands…"),
-            QT_TRANSLATE_NOOP("MenuTable",
-                "Add, edit, or remove reusable AI commands — named instructions you can apply to a selection, "
-                "batch across documents, or chain"),
-            "ai.commands"),
-        markerRow(K::separator, ai),
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "&Build World Index"),
-            QT_TRANSLATE_NOOP("MenuTable",
-                "Embed your Codex entities for semantic search (needs an embeddings endpoint in AI Settings)"),
-            "ai.buildWorldIndex"),
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "As&k Your World…"),
-            QT_TRANSLATE_NOOP(
-                "MenuTable", "Ask a question answered from the most relevant Codex entities (semantic retrieval)"),
-            "ai.askYourWorld"),
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "&Find Similar Entities…"),
-            QT_TRANSLATE_NOOP("MenuTable",
-                "Find the Codex entities most semantically similar to the selected one (needs a built World Index)"),
-            "ai.findSimilar"),
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "Se&mantic Search…"),
-            QT_TRANSLATE_NOOP("MenuTable",
-                "Search your Codex by meaning or mood — type a phrase and find the most semantically related "
-                "entities (needs a built World Index)"),
-            "ai.semanticSearch"),
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "Generate Co&dex from Manuscript…"),
-            QT_TRANSLATE_NOOP("MenuTable",
-                "Let AI read your manuscript and propose the worldbuilding entities it mentions but your Codex is "
-                "missing — review the suggestions and add the ones you want"),
-            "ai.generateCodex"),
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "Ask an A&gent…"),
-            QT_TRANSLATE_NOOP(
-                "MenuTable", "Let an AI agent look things up in your Codex (via tools) to answer a question"),
-            "ai.askAgent"),
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "Generate &Image…"),
-            QT_TRANSLATE_NOOP("MenuTable",
-                "Generate an image from a description and insert it (needs an image endpoint in AI Settings)"),
-            "ai.generateImage"),
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "Generate Speec&h…"),
-            QT_TRANSLATE_NOOP("MenuTable",
-                "Read the selected text (or whole document) aloud with AI and save the audio (needs a speech "
-                "endpoint in AI Settings)"),
-            "ai.generateSpeech"),
-        markerRow(K::separator, ai),
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "&Apply AI Command…"),
-            QT_TRANSLATE_NOOP(
-                "MenuTable", "Apply one of your saved AI commands to the selected text, replacing it with the result"),
-            "ai.applyCommand"),
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "Ba&tch AI Command…"),
-            QT_TRANSLATE_NOOP(
-                "MenuTable", "Run one AI command over several documents at once and review the per-document results"),
-            "ai.batchCommand"),
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "Run Command Chai&n…"),
-            QT_TRANSLATE_NOOP("MenuTable",
-                "Run several AI commands in sequence over the selection, each command's output feeding the next"),
-            "ai.commandChain"),
-        markerRow(K::separator, ai),
-        entryRow(ai, QT_TRANSLATE_NOOP("MenuTable", "Token &Usage…"),
-            QT_TRANSLATE_NOOP(
-                "MenuTable", "Show the AI tokens spent this session against your budget, and reset the counter"),
-            "ai.tokenUsage"),
 
         submenuRow(nullptr, QT_TRANSLATE_NOOP("MenuTable", "&Help"), nullptr, help),
 

@@ -1,5 +1,6 @@
 #include "desktop/timeline/timelinemodule.h"
 
+#include "app/events/projectevents.h"
 #include "app/settings/settings.h"
 #include "app/timeline/eventoperations.h"
 #include "app/timeline/timelineedits.h"
@@ -82,10 +83,36 @@ void TimelineModule::contribute(frame::ModuleContributions &into)
 
 void TimelineModule::bindWorkspace(app::workspace::Workspace *workspace)
 {
+    followEvents(workspace);
     // Laying out every lane and running the continuity checks waits until
     // the dock is shown.
     frame::bindPanelWhenShown(context(), kTimelineDock, m_panel, workspace);
     frame::bindPanelWhenShown(context(), kConflictsDock, m_conflicts, workspace);
+}
+
+void TimelineModule::followEvents(app::workspace::Workspace *workspace)
+{
+    app::events::ProjectEvents *events = workspace ? &workspace->events() : nullptr;
+    if (events == m_followedEvents)
+        return;
+    if (m_followedEvents)
+        QObject::disconnect(m_followedEvents, nullptr, &m_receiver, nullptr);
+    m_followedEvents = events;
+    if (!events)
+        return;
+    QObject::connect(events, &app::events::ProjectEvents::objectsChanged, &m_receiver,
+        [this](const app::events::ObjectChanges &changes) {
+            if (m_panel)
+                m_panel->noteChanges(changes);
+        });
+    // Categories, the calendar and the other project records may move any
+    // lane: the timeline is laid out again in full.
+    const auto everything = [this] {
+        if (m_panel)
+            m_panel->noteEverythingChanged();
+    };
+    QObject::connect(events, &app::events::ProjectEvents::categoriesChanged, &m_receiver, everything);
+    QObject::connect(events, &app::events::ProjectEvents::projectRecordsChanged, &m_receiver, everything);
 }
 
 TimelinePanel *TimelineModule::panel() const

@@ -16,6 +16,9 @@ class QMenu;
 class QPoint;
 class QToolBar;
 
+namespace iw::app::events {
+class ProjectEvents;
+}
 namespace iw::app::timeline {
 struct LaneState;
 }
@@ -92,6 +95,9 @@ private:
     TimelinePanel *createPanel();
     TimelineConflictPanel *createConflictPanel();
     void registerCommands(frame::ModuleContributions &into);
+    // The timeline notes what the workspace's changes name, as they come,
+    // and takes them in when it catches up.
+    void followEvents(app::workspace::Workspace *workspace);
     core::timeline::TimelineEvent *timelineEvent(core::foundation::ContentId id) const;
     void showContextMenu(core::foundation::ContentId eventId, const QPoint &globalPos);
     void addEventCollapseAction(QMenu &menu, core::foundation::ContentId eventId);
@@ -121,6 +127,7 @@ private:
     QObject m_receiver;
     QPointer<TimelinePanel> m_panel;
     QPointer<TimelineConflictPanel> m_conflicts;
+    QPointer<app::events::ProjectEvents> m_followedEvents;
 };
 
 } // namespace iw::desktop::timeline

@@ -1,5 +1,7 @@
 #include "desktop/shell/backgroundruns.h"
 
+#include "desktop/ai/conversionworker.h"
+
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
@@ -134,8 +136,8 @@ TEST(BackgroundRuns, AConversionReportsOnTheGuiThreadWhileItRunsAndTakesTheWrite
         model->open = false;
         auto cancelled = std::make_shared<std::atomic<bool>>(false);
         std::optional<ConversionProposal> proposal;
-        iw::desktop::shell::startFolderConversion(&dialog, folder, {}, model,
-            iw::desktop::shell::conversionCallbacks(&dialog, row.mode, cancelled),
+        iw::desktop::ai::startFolderConversion(&dialog, folder, {}, model,
+            iw::desktop::ai::conversionCallbacks(&dialog, row.mode, cancelled),
             [&proposal](ConversionProposal result) { proposal = std::move(result); });
 
         // The first model call holds the run: the progress told before it
@@ -166,8 +168,8 @@ TEST(BackgroundRuns, CancellingAConversionStopsItAtItsNextModelCall)
     model->open = false;
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     std::optional<ConversionProposal> proposal;
-    iw::desktop::shell::startFolderConversion(&dialog, folder, {}, model,
-        iw::desktop::shell::conversionCallbacks(&dialog, ConversionMode::Autonomous, cancelled),
+    iw::desktop::ai::startFolderConversion(&dialog, folder, {}, model,
+        iw::desktop::ai::conversionCallbacks(&dialog, ConversionMode::Autonomous, cancelled),
         [&proposal](ConversionProposal result) { proposal = std::move(result); });
     ASSERT_TRUE(spinUntil([&] { return model->calls.load() == 1; }));
     cancelled->store(true);

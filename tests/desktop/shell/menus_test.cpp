@@ -409,7 +409,7 @@ TEST_F(MenusTest, EveryRowOfTheTableIsAnEntryWithItsTextTipKeysAndState)
             EXPECT_TRUE(action->toolTip().contains(QStringLiteral("not available"), Qt::CaseInsensitive));
         }
     }
-    EXPECT_EQ(rows, 69);
+    EXPECT_EQ(rows, 53);
 
     // The File menu in table order, submenus and separators in their places.
     const QStringList file = titles(menu(window, QStringLiteral("&File"))->actions());
@@ -423,6 +423,77 @@ TEST_F(MenusTest, EveryRowOfTheTableIsAnEntryWithItsTextTipKeysAndState)
     for (const char *ready : { "file.quickOpen", "file.backUp", "file.checkExternalChanges", "file.applyContentPack",
              "help.tour", "help.checkUpdates", "view.resetLayout" })
         EXPECT_TRUE(window.commandAction(QString::fromLatin1(ready))->isEnabled()) << ready;
+}
+
+// The AI menu and the conversion entry of File › Import come from the AI
+// module: the same entries in the same order, separators in their places,
+// each the action of its command, with its tip, and running that command.
+TEST_F(MenusTest, TheAiModulesEntriesKeepTheirPlacesAndRunTheirCommands)
+{
+    MainWindow window;
+    const struct
+    {
+        const char *menu;
+        const char *text;
+        const char *id;
+        const char *tipStart;
+    } rows[] = {
+        { "&AI", "AI &Settings…", "ai.settings", "Configure your AI provider" },
+        { "&AI", "Manage &Personas…", "ai.personas", "Add, edit, or remove AI personas" },
+        { "&AI", "Manage AI &Commands…", "ai.commands", "Add, edit, or remove reusable AI commands" },
+        { "&AI", nullptr, nullptr, nullptr },
+        { "&AI", "&Build World Index", "ai.buildWorldIndex", "Embed your Codex entities" },
+        { "&AI", "As&k Your World…", "ai.askYourWorld", "Ask a question answered" },
+        { "&AI", "&Find Similar Entities…", "ai.findSimilar", "Find the Codex entities most" },
+        { "&AI", "Se&mantic Search…", "ai.semanticSearch", "Search your Codex by meaning" },
+        { "&AI", "Generate Co&dex from Manuscript…", "ai.generateCodex", "Let AI read your manuscript" },
+        { "&AI", "Ask an A&gent…", "ai.askAgent", "Let an AI agent look things up" },
+        { "&AI", "Generate &Image…", "ai.generateImage", "Generate an image from a description" },
+        { "&AI", "Generate Speec&h…", "ai.generateSpeech", "Read the selected text" },
+        { "&AI", nullptr, nullptr, nullptr },
+        { "&AI", "&Apply AI Command…", "ai.applyCommand", "Apply one of your saved AI commands" },
+        { "&AI", "Ba&tch AI Command…", "ai.batchCommand", "Run one AI command over several" },
+        { "&AI", "Run Command Chai&n…", "ai.commandChain", "Run several AI commands in sequence" },
+        { "&AI", nullptr, nullptr, nullptr },
+        { "&AI", "Token &Usage…", "ai.tokenUsage", "Show the AI tokens spent" },
+        { "&Import", nullptr, nullptr, nullptr },
+        { "&Import", "Convert a &Folder with AI…", "import.convertFolder", "Convert an entire folder of files" },
+    };
+    QMenu *ai = menu(window, QStringLiteral("&AI"));
+    ASSERT_NE(ai, nullptr);
+    QAction *importEntry = entry(menu(window, QStringLiteral("&File")), QStringLiteral("&Import"));
+    ASSERT_NE(importEntry, nullptr);
+    QMenu *import = importEntry->menu();
+    ASSERT_NE(import, nullptr);
+    // The AI menu holds these rows and nothing else; the import submenu ends
+    // with its rows.
+    const QList<QAction *> aiActions = ai->actions();
+    const QList<QAction *> importActions = import->actions();
+    ASSERT_EQ(aiActions.size(), 18);
+    ASSERT_GE(importActions.size(), 2);
+    int aiIndex = 0;
+    qsizetype importIndex = importActions.size() - 2;
+    for (const auto &row : rows) {
+        const bool inAi = qstrcmp(row.menu, "&AI") == 0;
+        QAction *action = inAi ? aiActions.at(aiIndex++) : importActions.at(importIndex++);
+        SCOPED_TRACE(row.text ? row.text : "separator");
+        if (!row.id) {
+            EXPECT_TRUE(action->isSeparator());
+            continue;
+        }
+        const QString id = QString::fromLatin1(row.id);
+        EXPECT_EQ(action->text(), QString::fromUtf8(row.text));
+        EXPECT_EQ(action, window.commandAction(id));
+        EXPECT_TRUE(action->toolTip().startsWith(QString::fromUtf8(row.tipStart))) << action->toolTip().toStdString();
+        EXPECT_TRUE(action->shortcut().isEmpty());
+        EXPECT_TRUE(window.hasCommand(id));
+        EXPECT_TRUE(action->isEnabled());
+        // The entry runs whatever its id names now.
+        int runs = 0;
+        window.setCommand(id, [&runs] { ++runs; });
+        action->trigger();
+        EXPECT_EQ(runs, 1);
+    }
 }
 
 TEST_F(MenusTest, ACommandPluggedInByItsIdEnablesItsEntryAndRunsFromMenuAndKey)

@@ -1,6 +1,15 @@
+#include "desktop/ai/aimodule.h"
+#include "desktop/analytics/analyticsmodule.h"
 #include "desktop/chart/chartspanel.h"
+#include "desktop/codex/codexmodule.h"
+#include "desktop/manuscript/manuscriptmodule.h"
+#include "desktop/map/mapmodule.h"
+#include "desktop/media/mediamodule.h"
+#include "desktop/planning/planningmodule.h"
+#include "desktop/research/researchmodule.h"
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktop/timeline/timelinemodule.h"
 
 #include "support/modalanswers.h"
 #include "support/pluginfolder.h"
@@ -140,6 +149,10 @@ TEST_F(WindowLayoutTest, FirstStartMakesTheBuiltInPerspectivesAndOffersNothing)
         { "Writing",
             { QStringLiteral("Editor"), QStringLiteral("Codex"), QStringLiteral("Documents"),
                 QStringLiteral("Inspector"), QStringLiteral("Document Info") } },
+        { "Planning",
+            { QStringLiteral("Editor"), QStringLiteral("Corkboard"), QStringLiteral("Outline"), QStringLiteral("Board"),
+                QStringLiteral("Submissions"), QStringLiteral("Agenda"), QStringLiteral("Timeline"),
+                QStringLiteral("Maps"), QStringLiteral("Goals"), QStringLiteral("Sprint") } },
         { "Editing",
             { QStringLiteral("Editor"), QStringLiteral("Style"), QStringLiteral("Conflicts"),
                 QStringLiteral("Statistics"), QStringLiteral("Pacing"), QStringLiteral("POV Balance"),
@@ -154,6 +167,59 @@ TEST_F(WindowLayoutTest, FirstStartMakesTheBuiltInPerspectivesAndOffersNothing)
     // Reset Layout brings back the first arrangement.
     window.commandAction(QStringLiteral("view.resetLayout"))->trigger();
     EXPECT_EQ(openDocks(window), open);
+}
+
+// A saved layout and a stored perspective name their docks by object name:
+// the names the modules and the window declare are the ones written before,
+// and each names a dock of the window.
+TEST_F(WindowLayoutTest, EveryDockKeepsTheObjectNameSavedLayoutsKnowItBy)
+{
+    namespace d = iw::desktop;
+    const std::pair<const char *, const char *> names[] = {
+        { d::shell::codexDockName, "Codex" },
+        { d::shell::documentsDockName, "Documents" },
+        { d::shell::editorDockName, "Editor" },
+        { d::shell::markdownPreviewDockName, "Markdown Preview" },
+        { d::shell::documentInfoDockName, "Document Info" },
+        { d::shell::outlineDockName, "Outline" },
+        { d::shell::footnotesDockName, "Footnotes" },
+        { d::shell::styleDockName, "Style" },
+        { d::ai::aiChatDockName, "AI Chat" },
+        { d::codex::inspectorDockName, "Inspector" },
+        { d::codex::pinnedDockName, "Pinned" },
+        { d::codex::relationshipsDockName, "Relationships" },
+        { d::timeline::kTimelineDock, "Timeline" },
+        { d::timeline::kConflictsDock, "Conflicts" },
+        { d::manuscript::corkboardDockName, "Corkboard" },
+        { d::manuscript::plotThreadsDockName, "Plot Threads" },
+        { d::manuscript::beatSheetDockName, "Beat Sheet" },
+        { d::manuscript::screenplayDockName, "Screenplay" },
+        { d::planning::tasksDockName, "Tasks" },
+        { d::planning::boardDockName, "Board" },
+        { d::planning::agendaDockName, "Agenda" },
+        { d::planning::submissionsDockName, "Submissions" },
+        { d::planning::goalsDockName, "Goals" },
+        { d::planning::sprintDockName, "Sprint" },
+        { d::research::sourcesDockName, "Sources" },
+        { d::research::commentsDockName, "Comments" },
+        { d::media::galleryDockName, "Gallery" },
+        { d::media::mediaDockName, "Media" },
+        { d::media::pdfDockName, "PDF" },
+        { d::map::mapsDockName, "Maps" },
+        { d::analytics::statisticsDockName, "Statistics" },
+        { d::analytics::pacingDockName, "Pacing" },
+        { d::analytics::pointOfViewDockName, "POV Balance" },
+        { d::analytics::tensionDockName, "Tension" },
+    };
+    MainWindow window;
+    for (const auto &[constant, saved] : names) {
+        SCOPED_TRACE(saved);
+        EXPECT_STREQ(constant, saved);
+        EXPECT_NE(iw::desktop::shell::findDockSpec(QString::fromLatin1(saved)), nullptr);
+        ads::CDockWidget *dock = window.dockManager()->findDockWidget(QString::fromLatin1(saved));
+        ASSERT_NE(dock, nullptr);
+        EXPECT_EQ(dock->objectName(), QString::fromLatin1(saved));
+    }
 }
 
 TEST_F(WindowLayoutTest, PerspectivesAreSavedRecalledAndDeletedAcrossStarts)

@@ -1,7 +1,6 @@
-#include "desktop/shell/mainwindow.h"
+#include "desktop/ai/folderconversion.h"
 
 #include "app/ai/aisettings.h"
-#include "app/ai/apikeystorage.h"
 #include "app/ai/httpaiprovider.h"
 #include "app/conversion/conversionapply.h"
 #include "app/conversion/conversionoperations.h"
@@ -9,38 +8,32 @@
 #include "app/conversion/conversionrun.h"
 #include "app/workspace/projectsession.h"
 #include "app/workspace/workspace.h"
-#include "core/document/document.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
+#include "desktop/ai/airequestrunner.h"
 #include "desktop/ai/conversionprogressdialog.h"
 #include "desktop/ai/conversionreviewdialog.h"
-#include "desktop/frame/navigationservice.h"
-#include "desktop/shell/backgroundruns.h"
+#include "desktop/ai/conversionworker.h"
+#include "desktop/frame/windowmodule.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QPointer>
-#include <QtCore/QUuid>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QVBoxLayout>
 
-// File > Convert a Folder with AI…: the run on a worker behind the progress
-// dialog, the review, and the apply in undo steps with the report.
-namespace iw::desktop::shell {
+namespace iw::desktop::ai {
 
 using app::conversion::ConversionApplyReport;
 using app::conversion::ConversionMode;
 using app::conversion::ConversionProposal;
-using Report = app::conversion::ConversionReport;
 
 namespace {
 
-void addTotals(ConversionApplyReport &total, const ConversionApplyReport &part)
+void addApplyTotals(ConversionApplyReport &total, const ConversionApplyReport &part)
 {
     total.categories += part.categories;
     total.entities += part.entities;
@@ -64,21 +57,21 @@ void addTotals(ConversionApplyReport &total, const ConversionApplyReport &part)
 // The note a conversion's report is kept in.
 QString conversionReportTitle(const QString &folder)
 {
-    return MainWindow::tr("Conversion report — %1").arg(QDir(folder).dirName());
+    return FolderConversion::tr("Conversion report — %1").arg(QDir(folder).dirName());
 }
 
-void appendConversionSummary(Report &report, const ConversionApplyReport &stats)
+void appendConversionSummary(app::conversion::ConversionReport &report, const ConversionApplyReport &stats)
 {
-    const QString section = MainWindow::tr("Applied");
+    const QString section = FolderConversion::tr("Applied");
     const auto n = [](quint32 value) { return QString::number(value); };
     app::conversion::appendReportLine(report, section,
-        MainWindow::tr("Codex: %1 categories, %2 entities.").arg(n(stats.categories), n(stats.entities)));
+        FolderConversion::tr("Codex: %1 categories, %2 entities.").arg(n(stats.categories), n(stats.entities)));
     app::conversion::appendReportLine(report, section,
-        MainWindow::tr("Writing: %1 documents (%2 GM-restricted), %3 events, %4 eras, %5 spreadsheets.")
+        FolderConversion::tr("Writing: %1 documents (%2 GM-restricted), %3 events, %4 eras, %5 spreadsheets.")
             .arg(n(stats.documents), n(stats.gmRestricted), n(stats.events), n(stats.eras), n(stats.spreadsheets)));
     app::conversion::appendReportLine(report, section,
-        MainWindow::tr("World: %1 sources, %2 tasks, %3 plot threads, %4 languages, %5 stat blocks, %6 roll tables, "
-                       "%7 maps, %8 media.")
+        FolderConversion::tr("World: %1 sources, %2 tasks, %3 plot threads, %4 languages, %5 stat blocks, %6 roll "
+                             "tables, %7 maps, %8 media.")
             .arg(n(stats.sources), n(stats.tasks), n(stats.plotThreads), n(stats.languages), n(stats.statBlocks),
                 n(stats.rollTables), n(stats.maps), n(stats.media)));
     for (const QString &note : stats.messages)
@@ -87,34 +80,22 @@ void appendConversionSummary(Report &report, const ConversionApplyReport &stats)
 
 } // namespace
 
-app::ai::AiSettings MainWindow::currentAiSettings()
-{
-    return app::ai::loadAiSettings(*m_settings, apiKeyStorage());
-}
+FolderConversion::FolderConversion(frame::ModuleContext &context, AiRequestRunner &runner)
+    : m_context(context), m_runner(runner)
+{ }
 
-bool MainWindow::aiConfiguredOrAsk(const app::ai::AiSettings &settings)
+void FolderConversion::start()
 {
-    if (!settings.endpoint.isEmpty() && !settings.model.isEmpty())
-        return true;
-    if (QMessageBox::question(this, tr("AI Not Configured"),
-            tr("No AI provider is configured yet. Open AI Settings now?"), QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes) {
-        m_commands.run(QStringLiteral("ai.settings"));
-    }
-    return false;
-}
-
-void MainWindow::convertFolderWithAi()
-{
-    if (!m_workspace)
+    if (!m_context.workspace())
         return;
-    if (!aiConfiguredOrAsk(currentAiSettings()))
+    if (!m_runner.configuredOrAsk(m_runner.settings()))
         return;
-    const QString folder
-        = QFileDialog::getExistingDirectory(this, tr("Convert a Folder with AI"), QString(), QFileDialog::ShowDirsOnly);
+    QWidget *parent = m_context.dialogParent();
+    const QString folder = QFileDialog::getExistingDirectory(
+        parent, tr("Convert a Folder with AI"), QString(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
-    QMessageBox box(this);
+    QMessageBox box(parent);
     box.setIcon(QMessageBox::Question);
     box.setWindowTitle(tr("Convert a Folder with AI"));
     box.setText(tr("How should the conversion run?\n\nSupervised asks you about each ambiguous file (a PDF, a map "
@@ -126,76 +107,80 @@ void MainWindow::convertFolderWithAi()
     box.setDefaultButton(supervised);
     box.exec();
     if (box.clickedButton() == supervised)
-        runFolderConversionFlow(QDir(folder).absolutePath(), ConversionMode::Supervised);
+        run(QDir(folder).absolutePath(), ConversionMode::Supervised);
     else if (box.clickedButton() == autonomous)
-        runFolderConversionFlow(QDir(folder).absolutePath(), ConversionMode::Autonomous);
+        run(QDir(folder).absolutePath(), ConversionMode::Autonomous);
 }
 
-void MainWindow::runFolderConversionFlow(const QString &folder, ConversionMode mode)
+void FolderConversion::run(const QString &folder, ConversionMode mode)
 {
-    const app::ai::AiSettings settings = currentAiSettings();
-    const app::conversion::ExistingNames names = app::conversion::collectExistingNames(m_workspace->project());
-    auto *dialog = new ai::ConversionProgressDialog(this);
+    const app::ai::AiSettings settings = m_runner.settings();
+    const app::conversion::ExistingNames names
+        = app::conversion::collectExistingNames(m_context.workspace()->project());
+    auto *dialog = new ConversionProgressDialog(m_context.dialogParent());
     // What the run finds is for the project it started in.
-    connect(
-        m_session, &app::workspace::ProjectSession::aboutToClose, dialog, &ai::ConversionProgressDialog::requestCancel);
+    if (app::workspace::ProjectSession *session = m_context.session()) {
+        QObject::connect(
+            session, &app::workspace::ProjectSession::aboutToClose, dialog, &ConversionProgressDialog::requestCancel);
+    }
     dialog->show();
     // The run reaches the dialog only through posted and asked calls that
     // are dropped once it is gone, and reads its own copy of the cancel
     // flag: it may outlive the dialog and the window.
     app::conversion::ConversionOptions options = conversionCallbacks(dialog, mode, dialog->cancelFlag());
-    statusBar()->showMessage(tr("Converting '%1' with AI…").arg(QDir(folder).dirName()), 0);
-    const quint64 binding = m_aiProjectBinding;
+    m_context.showStatus(tr("Converting '%1' with AI…").arg(QDir(folder).dirName()), 0);
+    const quint64 binding = m_runner.projectBinding();
     startFolderConversion(dialog, folder, names, std::make_shared<app::ai::HttpAiProvider>(settings),
         std::move(options), [this, dialog, folder, mode, binding](ConversionProposal proposal) {
             // A run that finished after its project went applies nothing.
-            if (binding != m_aiProjectBinding)
+            if (binding != m_runner.projectBinding())
                 proposal.cancelled = true;
             dialog->hide();
             dialog->deleteLater();
-            statusBar()->clearMessage();
-            m_navigation->reportAiUsage(
-                proposal.usage.promptTokens, proposal.usage.completionTokens, proposal.usage.totalTokens);
-            finishFolderConversion(folder, mode, std::move(proposal));
+            m_context.showStatus(QString(), 0);
+            m_runner.countTokens(proposal.usage);
+            finish(folder, mode, std::move(proposal));
         });
 }
 
-void MainWindow::finishFolderConversion(const QString &folder, ConversionMode mode, ConversionProposal proposal)
+void FolderConversion::finish(const QString &folder, ConversionMode mode, ConversionProposal proposal)
 {
-    if (!m_workspace)
+    app::workspace::Workspace *workspace = m_context.workspace();
+    if (!workspace)
         return;
     Report report = proposal.report;
     if (proposal.cancelled) {
-        showConversionReport(report);
+        showReport(report);
         return;
     }
     if (mode == ConversionMode::Autonomous) {
-        const app::conversion::ConversionApplyOptions context { folder, m_workspace->folderPath(), tr("GM"),
+        const app::conversion::ConversionApplyOptions options { folder, workspace->folderPath(), tr("GM"),
             tr("Convert folder with AI") };
         // The conversion and its report note are one step.
-        app::conversion::applyConversionWithReport(m_workspace->undoStack(), m_workspace->project(), proposal, context,
+        app::conversion::applyConversionWithReport(workspace->undoStack(), workspace->project(), proposal, options,
             conversionReportTitle(folder), [&report](const ConversionApplyReport &stats) {
                 appendConversionSummary(report, stats);
                 return app::conversion::conversionReportMarkdown(report);
             });
-        statusBar()->showMessage(tr("Folder converted — one Undo takes it all back."), 8000);
-        showConversionReport(report);
+        m_context.showStatus(tr("Folder converted — one Undo takes it all back."), 8000);
+        showReport(report);
         return;
     }
-    ai::ConversionReviewDialog review(proposal, this);
+    ConversionReviewDialog review(proposal, m_context.dialogParent());
     if (review.exec() != QDialog::Accepted) {
         app::conversion::appendReportLine(report, tr("Applied"), tr("Review cancelled — nothing was applied."));
-        showConversionReport(report);
+        showReport(report);
         return;
     }
-    applyFolderConversionStages(folder, review.reviewedProposal(), report);
-    saveConversionReport(folder, report);
-    statusBar()->showMessage(tr("Folder converted — each stage is its own Undo step."), 8000);
-    showConversionReport(report);
+    applyStages(folder, review.reviewedProposal(), report);
+    saveReport(folder, report);
+    m_context.showStatus(tr("Folder converted — each stage is its own Undo step."), 8000);
+    showReport(report);
 }
 
-void MainWindow::applyFolderConversionStages(const QString &folder, const ConversionProposal &reviewed, Report &report)
+void FolderConversion::applyStages(const QString &folder, const ConversionProposal &reviewed, Report &report)
 {
+    app::workspace::Workspace *workspace = m_context.workspace();
     struct Stage
     {
         QString label;
@@ -243,26 +228,27 @@ void MainWindow::applyFolderConversionStages(const QString &folder, const Conver
             continue;
         // Each stage is built against the project as the earlier stages left
         // it, so that later stages find what earlier ones created.
-        const app::conversion::ConversionApplyOptions context { folder, m_workspace->folderPath(), tr("GM"),
+        const app::conversion::ConversionApplyOptions options { folder, workspace->folderPath(), tr("GM"),
             stage.label };
-        addTotals(totals,
-            app::conversion::applyConversion(m_workspace->undoStack(), m_workspace->project(), stage.part, context));
+        addApplyTotals(totals,
+            app::conversion::applyConversion(workspace->undoStack(), workspace->project(), stage.part, options));
     }
     appendConversionSummary(report, totals);
 }
 
-void MainWindow::saveConversionReport(const QString &folder, const Report &report)
+void FolderConversion::saveReport(const QString &folder, const Report &report)
 {
+    app::workspace::Workspace *workspace = m_context.workspace();
     const core::foundation::Result<core::foundation::ContentId> saved
-        = app::conversion::addConversionReport(m_workspace->undoStack(), m_workspace->project(),
+        = app::conversion::addConversionReport(workspace->undoStack(), workspace->project(),
             conversionReportTitle(folder), app::conversion::conversionReportMarkdown(report));
     if (!saved)
-        QMessageBox::warning(this, tr("Conversion Report"), saved.message());
+        QMessageBox::warning(m_context.dialogParent(), tr("Conversion Report"), saved.message());
 }
 
-void MainWindow::showConversionReport(const Report &report)
+void FolderConversion::showReport(const Report &report)
 {
-    QDialog dialog(this);
+    QDialog dialog(m_context.dialogParent());
     dialog.setWindowTitle(tr("Conversion Report"));
     auto *layout = new QVBoxLayout(&dialog);
     auto *view = new QTextBrowser(&dialog);
@@ -271,10 +257,10 @@ void MainWindow::showConversionReport(const Report &report)
     view->setMarkdown(app::conversion::conversionReportMarkdown(report));
     layout->addWidget(view);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     dialog.resize(640, 520);
     dialog.exec();
 }
 
-} // namespace iw::desktop::shell
+} // namespace iw::desktop::ai
