@@ -851,77 +851,13 @@ public:
     // The codex menu's entries for the current selection (the codex
     // module's); onItem: the click hit an item.
     void fillCodexContextMenu(QMenu &menu, bool onItem);
-    // The Documents tree's entries for the current document (only the
-    // creating ones without one).
-    void fillDocumentContextMenu(QMenu &menu);
 
 private:
     // (codex and timeline commands end)
 
-    // Documents (mainwindow_documents.cpp): the commands on the manuscript's
-    // documents, the editor's insert commands and the document tools. The
-    // commands that act on the current document are enabled only while there
-    // is one.
+    // Hands the documents module the window's editor, its side panels and
+    // the Documents tree, which its commands work on.
     void registerDocumentCommands();
-    void defineDocumentCommands();
-    void syncDocumentCommands();
-    core::document::Document *currentDocumentObject() const;
-    // Tells the writer why a document operation was refused (a message box
-    // titled so); answers whether it was done.
-    bool documentOperationDone(const core::foundation::Result<void> &done, const QString &title);
-    // A new document under the parent (null: the top level) after its
-    // siblings, as one "New Document" step; the tree is reloaded. Null when
-    // refused (the writer is told).
-    core::foundation::ContentId createDocument(
-        core::foundation::ContentId parent, core::document::DocumentKind kind, const QString &title);
-    void askNewDocument(core::document::DocumentKind fixedKind, bool askKind);
-    void newDocument();
-    void newNote();
-    void renameDocument();
-    void duplicateDocument();
-    void deleteDocument();
-    void changeDocumentKind();
-    void editDocumentStatus();
-    void editDocumentSynopsis();
-    // Selects the moved document in the tree, or shows why it did not move.
-    void showMovedDocument(const core::foundation::Result<void> &done, core::foundation::ContentId moved);
-    void moveDocumentUp();
-    void moveDocumentDown();
-    void promoteDocument();
-    void demoteDocument();
-    // A drop in the Documents tree: the dropped document becomes current.
-    void moveDocument(core::foundation::ContentId document, core::foundation::ContentId newParent, int row);
-    // Shows the document's new live draft, or why the change was refused.
-    bool showVariantChange(const core::foundation::Result<void> &done, const QString &title);
-    void newVariant();
-    void switchVariant(int index);
-    void renameVariant();
-    void deleteVariant();
-    void rebuildVariantsMenu(QMenu *menu);
-    void openTodaysNote();
-    void createTask(core::foundation::ContentId target);
-    void newTaskForDocument();
-    static QString screenplayFirstText();
-    void showDocumentContextMenu(QTreeView *view, const QPoint &point);
-    void togglePinCurrentDocument();
-    void showCorkboardContextMenu(core::foundation::ContentId document, const QPoint &globalPos);
-    void insertCitation();
-    void insertEmbed();
-    void insertFootnote();
-    void insertGmCallout();
-    void insertHyperlink();
-    void insertTable();
-    void insertImage();
-    void linkToEntity(const QString &name);
-    void showUnsupportedClaims();
-    void tidyScreenplayFormatting();
-    void markRevisionBaseline();
-    // The writer's ignored style issues, in "stylesuppressions.txt" of the
-    // per-user data folder: read once the Style dock exists, written after
-    // every change; unreadable means none, unwritable means not kept.
-    static QString styleSuppressionsPath();
-    void loadStyleSuppressions();
-    void saveStyleSuppressions();
 
     // Runs the work on a worker behind a window-modal progress dialog whose
     // Cancel sets the flag the work polls; the window keeps painting

@@ -9,12 +9,17 @@
 #include "app/style/suppressions.h"
 #include "core/document/document.h"
 #include "desktop/editor/documentdetails.h"
+#include "desktop/editor/documentsmodule.h"
 #include "desktop/editor/findreplacebar.h"
 #include "desktop/editor/footnotespanel.h"
 #include "desktop/editor/stylepanel.h"
 #include "desktop/frame/navigationservice.h"
+#include "desktop/research/citationpickerdialog.h"
 #include "desktop/theme/themedicons.h"
 #include "desktop/theme/toolbarentries.h"
+
+#include <DockManager.h>
+#include <DockWidget.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
@@ -493,9 +498,44 @@ void MainWindow::fillEditorHooks()
                 navigateToObject(document);
                 m_documentEditor->selectOccurrence(pattern, occurrence);
             } });
-    // The document commands are the window's, so is the menu of them.
-    connect(
-        m_navigation, &frame::NavigationService::documentMenuRequested, this, &MainWindow::showCorkboardContextMenu);
+}
+
+void MainWindow::registerDocumentCommands()
+{
+    auto *documents = module<editor::DocumentsModule>();
+    if (!documents)
+        return;
+    editor::DocumentsModule::WindowParts parts;
+    parts.editor = m_documentEditor;
+    parts.details = m_documentInfo;
+    parts.stylePanel = m_stylePanel;
+    parts.styleSuppressions = m_styleSuppressions.get();
+    parts.documentModel = m_documentModel;
+    parts.documentsTree = m_documentsTree;
+    parts.outlineView = m_outlineView;
+    parts.current = [this] { return m_currentDocument; };
+    parts.setCurrent = [this](ContentId id) { m_currentDocument = id; };
+    parts.addObjectEntries = [this](QMenu &menu, ContentId id) {
+        menu.addAction(tr("Visibility…"), this, [this, id] { showObjectVisibility(id); });
+        addAiExclusionAction(&menu, id);
+        addLockAction(&menu, id);
+    };
+    parts.togglePin = [this](ContentId id) { toggleObjectPin(id); };
+    parts.addFootnote = [this] {
+        if (!m_footnotes)
+            return;
+        if (ads::CDockWidget *footnotes = m_dockManager->findDockWidget(QStringLiteral("Footnotes")))
+            footnotes->setAsCurrentTab();
+        m_footnotes->addFootnote();
+    };
+    parts.chooseCitation = [this](const std::vector<const core::research::Source *> &sources)
+        -> std::optional<editor::DocumentsModule::CitationChoice> {
+        research::CitationPickerDialog picker(sources, this);
+        if (picker.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return editor::DocumentsModule::CitationChoice { picker.selectedSourceId(), picker.style(), picker.page() };
+    };
+    documents->attach(std::move(parts));
 }
 
 void MainWindow::bindEditorPanels()

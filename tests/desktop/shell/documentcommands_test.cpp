@@ -14,6 +14,7 @@
 #include "desktop/codex/objectsetdialogs.h"
 #include "desktop/editor/documentdetails.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/editor/documentsmodule.h"
 #include "desktop/editor/stylepanel.h"
 #include "desktop/manuscript/versionhistorydialog.h"
 #include "desktop/research/citationpickerdialog.h"
@@ -686,7 +687,7 @@ TEST_F(DocumentCommandsTest, ContextMenuPinsAndRestrictsTheCurrentDocument)
 {
     // The menu's entries by text; they live as long as the menu.
     const auto entries = [](MainWindow &window, QMenu &menu) {
-        window.fillDocumentContextMenu(menu);
+        window.module<iw::desktop::editor::DocumentsModule>()->fillDocumentContextMenu(menu);
         std::map<QString, QAction *> found;
         for (QAction *action : menu.actions()) {
             if (!action->isSeparator())

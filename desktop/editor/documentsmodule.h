@@ -1,0 +1,175 @@
+#pragma once
+
+#include "app/publishing/citations.h"
+#include "core/foundation/id.h"
+#include "core/foundation/result.h"
+#include "desktop/frame/windowmodule.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAbstractItemView;
+class QMenu;
+class QPoint;
+class QTreeView;
+class QWidget;
+
+namespace iw::app::document {
+class DocumentTreeModel;
+}
+namespace iw::app::style {
+struct StyleSuppressions;
+}
+namespace iw::app::workspace {
+class Workspace;
+}
+namespace iw::core::document {
+class Document;
+// int, as a scoped enum's is by default: lupdate loses its place after
+// an opaque declaration that names the type, and files that include it
+// would then get translation contexts without their namespace.
+enum class DocumentKind;
+} // namespace iw::core::document
+namespace iw::core::research {
+class Source;
+}
+
+namespace iw::desktop::editor {
+
+class DocumentEditor;
+class DocumentInspector;
+class StylePanel;
+
+// The commands on the manuscript's documents (new, rename, duplicate,
+// delete, kind, status, synopsis, moves, variants, today's note, tasks,
+// pins), their context menus, what the editor inserts at its cursor
+// (citations, embeds, footnotes, callouts, links, tables, images, links to
+// entities), the document tools (unsupported claims, screenplay tidying and
+// revision baseline) and the writer's ignored style issues. Each change is
+// one app::document operation: one labelled undo step, or a refusal the
+// writer is told about. The commands that act on the current document are
+// enabled only while there is one.
+class DocumentsModule final : public frame::WindowModule
+{
+    Q_DECLARE_TR_FUNCTIONS(DocumentsModule)
+
+public:
+    using WindowModule::WindowModule;
+
+    // What the writer picked in the window's citation chooser.
+    struct CitationChoice
+    {
+        core::foundation::ContentId source;
+        app::publishing::CitationStyle style;
+        QString page;
+    };
+    // The window's parts these commands work on, which the window still
+    // holds: its editor and the editor's side panels, the Documents tree and
+    // the outline with their model, and what is current there. Not owned;
+    // they live as long as the window, which hands them over once its docks
+    // are made. Until then no command acts.
+    struct WindowParts
+    {
+        DocumentEditor *editor = nullptr;
+        DocumentInspector *details = nullptr;
+        StylePanel *stylePanel = nullptr;
+        app::style::StyleSuppressions *styleSuppressions = nullptr;
+        app::document::DocumentTreeModel *documentModel = nullptr;
+        QTreeView *documentsTree = nullptr;
+        QTreeView *outlineView = nullptr;
+        // The current document of the trees, which the editor shows, and
+        // its change without showing it.
+        std::function<core::foundation::ContentId()> current;
+        std::function<void(core::foundation::ContentId)> setCurrent;
+        // The entries every object menu shares: visibility, AI exclusion and
+        // lock.
+        std::function<void(QMenu &, core::foundation::ContentId)> addObjectEntries;
+        // Pins an unpinned object, unpins a pinned one: one step.
+        std::function<void(core::foundation::ContentId)> togglePin;
+        // Makes the Footnotes dock the current tab of its area, and adds a
+        // footnote at the editor's cursor.
+        std::function<void()> addFootnote;
+        // The window's citation chooser over these sources; nothing when
+        // the writer cancelled.
+        std::function<std::optional<CitationChoice>(const std::vector<const core::research::Source *> &)>
+            chooseCitation;
+    };
+    void attach(WindowParts parts);
+
+    void contribute(frame::ModuleContributions &into) override;
+
+    // The Documents tree's entries for the current document (only the
+    // creating ones without one).
+    void fillDocumentContextMenu(QMenu &menu);
+
+private:
+    app::workspace::Workspace &workspace() const;
+    // The parent of the module's dialogs and menus, and the context of its
+    // connections: the window.
+    QWidget *dialogParent() const;
+    core::document::Document *currentDocumentObject() const;
+    core::foundation::ContentId current() const;
+    // Tells the writer why a document operation was refused (a message box
+    // titled so); answers whether it was done.
+    bool documentOperationDone(const core::foundation::Result<void> &done, const QString &title);
+    // A new document under the parent (null: the top level) after its
+    // siblings, as one "New Document" step. Null when refused (the writer
+    // is told).
+    core::foundation::ContentId createDocument(
+        core::foundation::ContentId parent, core::document::DocumentKind kind, const QString &title);
+    void askNewDocument(core::document::DocumentKind fixedKind, bool askKind);
+    void newDocument();
+    void newNote();
+    void renameDocument();
+    void duplicateDocument();
+    void deleteDocument();
+    void changeDocumentKind();
+    void editDocumentStatus();
+    void editDocumentSynopsis();
+    // Selects the moved document in the tree, or shows why it did not move.
+    void showMovedDocument(const core::foundation::Result<void> &done, core::foundation::ContentId moved);
+    void moveDocumentUp();
+    void moveDocumentDown();
+    void promoteDocument();
+    void demoteDocument();
+    // A drop in the Documents tree: the dropped document becomes current.
+    void moveDocument(core::foundation::ContentId document, core::foundation::ContentId newParent, int row);
+    // Shows the document's new live draft, or why the change was refused.
+    bool showVariantChange(const core::foundation::Result<void> &done, const QString &title);
+    void newVariant();
+    void switchVariant(int index);
+    void renameVariant();
+    void deleteVariant();
+    void rebuildVariantsMenu(QMenu &menu);
+    void openTodaysNote();
+    void createTask(core::foundation::ContentId target);
+    void newTaskForDocument();
+    void togglePinCurrentDocument();
+    void showDocumentContextMenu(QAbstractItemView *view, const QPoint &point);
+    // The menu of a document shown elsewhere (a corkboard card).
+    void showCardMenu(core::foundation::ContentId document, const QPoint &globalPos);
+    void insertCitation();
+    void insertEmbed();
+    void insertFootnote();
+    void insertGmCallout();
+    void insertHyperlink();
+    void insertTable();
+    void insertImage();
+    void linkToEntity(const QString &name);
+    void showUnsupportedClaims();
+    void tidyScreenplayFormatting();
+    void markRevisionBaseline();
+    // The writer's ignored style issues, in "stylesuppressions.txt" of the
+    // per-user data folder: read once attached, written after every change;
+    // unreadable means none, unwritable means not kept.
+    void loadStyleSuppressions();
+    void saveStyleSuppressions();
+
+    WindowParts m_parts;
+};
+
+} // namespace iw::desktop::editor

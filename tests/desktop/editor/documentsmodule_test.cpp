@@ -1,0 +1,168 @@
+#include "desktop/editor/documentsmodule.h"
+
+#include "app/document/documentoperations.h"
+#include "app/document/documenttreemodel.h"
+#include "app/workspace/workspace.h"
+#include "core/document/document.h"
+#include "core/project/project.h"
+#include "core/undo/undostack.h"
+#include "desktop/editor/documenteditor.h"
+#include "desktop/frame/navigationservice.h"
+#include "desktop/frame/windowcommands.h"
+
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTreeView>
+#include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using iw::core::foundation::ContentId;
+using iw::desktop::editor::DocumentsModule;
+
+// A window of one workspace, no docks and no dialogs shown.
+class BareContext final : public iw::desktop::frame::ModuleContext
+{
+public:
+    iw::app::workspace::Workspace *workspace() const override { return m_workspace.get(); }
+    iw::app::settings::Settings *settings() const override { return nullptr; }
+    QWidget *dialogParent() const override { return &m_window; }
+    iw::desktop::frame::WindowCommands &commands() override { return m_commands; }
+    iw::desktop::frame::NavigationService &navigation() override { return m_navigation; }
+    void raiseDock(const QString &) override { }
+    void showStatus(const QString &, int) override { }
+    void bindWhenShown(const QString &, iw::app::workspace::Workspace *,
+        const std::function<void(iw::app::workspace::Workspace *)> &) override
+    { }
+    void secureUnsavedWork() override { }
+
+    std::unique_ptr<iw::app::workspace::Workspace> m_workspace = std::make_unique<iw::app::workspace::Workspace>();
+    mutable QWidget m_window;
+    iw::desktop::frame::WindowCommands m_commands;
+    iw::desktop::frame::NavigationService m_navigation;
+};
+
+struct CommandRow
+{
+    const char *id;
+    // Needs a current document to be enabled.
+    bool acting;
+};
+
+const CommandRow kCommands[] = {
+    { "doc.new", false },
+    { "note.new", false },
+    { "note.todaysNote", false },
+    { "editor.insertEmbed", false },
+    { "editor.insertHyperlink", false },
+    { "editor.insertTable", false },
+    { "doc.unsupportedClaims", false },
+    { "doc.rename", true },
+    { "doc.duplicate", true },
+    { "doc.delete", true },
+    { "doc.changeKind", true },
+    { "doc.editStatus", true },
+    { "doc.editSynopsis", true },
+    { "doc.moveUp", true },
+    { "doc.moveDown", true },
+    { "doc.promote", true },
+    { "doc.demote", true },
+    { "doc.newTask", true },
+    { "doc.togglePin", true },
+    { "doc.tidyScreenplay", true },
+    { "doc.markRevisionBaseline", true },
+    { "editor.insertCitation", true },
+    { "editor.insertFootnote", true },
+    { "editor.insertGmCallout", true },
+    { "editor.insertImage", true },
+};
+
+class DocumentsModuleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const iw::core::foundation::Result<ContentId> created = iw::app::document::createDocument(
+            m_context.m_workspace->undoStack(), m_context.m_workspace->project(), { QStringLiteral("Chapter") });
+        ASSERT_TRUE(created);
+        m_document = *created;
+        m_context.m_workspace->undoStack().clear();
+        iw::desktop::frame::ModuleContributions contributions;
+        m_module.contribute(contributions);
+        // As the window plugs the modules' commands in.
+        for (const iw::desktop::frame::CommandContribution &command : contributions.commands) {
+            m_context.m_commands.define(command.id, command.run);
+            if (command.enabledWhen)
+                m_context.m_commands.setEnabledWhen(command.id, command.enabledWhen);
+        }
+    }
+
+    BareContext m_context;
+    DocumentsModule m_module { m_context };
+    ContentId m_document;
+};
+
+// Every command is the module's; until the window hands over its editor
+// and trees none is enabled that needs a document, and running any changes
+// nothing (and opens no dialog).
+TEST_F(DocumentsModuleTest, CommandsWaitForTheWindowsParts)
+{
+    EXPECT_TRUE(m_context.m_commands.isMenuDefined(QStringLiteral("doc.variants")));
+    for (const CommandRow &row : kCommands) {
+        const QString id = QString::fromLatin1(row.id);
+        SCOPED_TRACE(row.id);
+        ASSERT_TRUE(m_context.m_commands.isDefined(id));
+        EXPECT_EQ(m_context.m_commands.isEnabled(id), !row.acting);
+        EXPECT_TRUE(m_context.m_commands.run(id));
+        EXPECT_EQ(m_context.m_workspace->undoStack().undoCount(), 0);
+    }
+    QMenu variants;
+    EXPECT_TRUE(m_context.m_commands.fillMenu(QStringLiteral("doc.variants"), variants));
+    EXPECT_TRUE(variants.actions().isEmpty());
+}
+
+// Once attached, the acting commands follow the current document: enabled
+// while it is a document of the project, disabled when there is none or it
+// names no document.
+TEST_F(DocumentsModuleTest, ActingCommandsFollowTheCurrentDocument)
+{
+    iw::desktop::editor::DocumentEditor editor;
+    editor.setWorkspace(m_context.m_workspace.get());
+    iw::app::document::DocumentTreeModel model;
+    QTreeView tree;
+    tree.setModel(&model);
+    ContentId current = m_document;
+    DocumentsModule::WindowParts parts;
+    parts.editor = &editor;
+    parts.documentModel = &model;
+    parts.documentsTree = &tree;
+    parts.current = [&current] { return current; };
+    parts.setCurrent = [&current](ContentId id) { current = id; };
+    m_module.attach(std::move(parts));
+
+    const struct
+    {
+        const char *name;
+        ContentId current;
+        bool enabled;
+    } cases[] = {
+        { "a document", m_document, true },
+        { "none", ContentId(), false },
+        { "an id of nothing", ContentId::create(), false },
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        current = row.current;
+        m_context.m_commands.updateEnabled();
+        for (const CommandRow &command : kCommands) {
+            const QString id = QString::fromLatin1(command.id);
+            EXPECT_EQ(m_context.m_commands.isEnabled(id), !command.acting || row.enabled) << command.id;
+        }
+    }
+    editor.setWorkspace(nullptr);
+}
+
+} // namespace
