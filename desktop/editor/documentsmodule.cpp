@@ -161,30 +161,36 @@ void DocumentsModule::contribute(frame::ModuleContributions &into)
     });
 }
 
+DocumentsModule::~DocumentsModule()
+{
+    for (const QMetaObject::Connection &connection : m_connections)
+        QObject::disconnect(connection);
+}
+
 void DocumentsModule::attach(WindowParts parts)
 {
     m_parts = std::move(parts);
     QWidget *window = dialogParent();
-    QObject::connect(m_parts.documentModel, &app::document::DocumentTreeModel::moveRequested, window,
-        [this](ContentId document, ContentId newParent, int row) { moveDocument(document, newParent, row); });
-    QObject::connect(m_parts.documentsTree, &QWidget::customContextMenuRequested, window,
-        [this](const QPoint &point) { showDocumentContextMenu(m_parts.documentsTree, point); });
+    m_connections.push_back(QObject::connect(m_parts.documentModel, &app::document::DocumentTreeModel::moveRequested,
+        window, [this](ContentId document, ContentId newParent, int row) { moveDocument(document, newParent, row); }));
+    m_connections.push_back(QObject::connect(m_parts.documentsTree, &QWidget::customContextMenuRequested, window,
+        [this](const QPoint &point) { showDocumentContextMenu(m_parts.documentsTree, point); }));
     if (m_parts.outlineView) {
         m_parts.outlineView->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(m_parts.outlineView, &QWidget::customContextMenuRequested, window,
-            [this](const QPoint &point) { showDocumentContextMenu(m_parts.outlineView, point); });
+        m_connections.push_back(QObject::connect(m_parts.outlineView, &QWidget::customContextMenuRequested, window,
+            [this](const QPoint &point) { showDocumentContextMenu(m_parts.outlineView, point); }));
     }
-    QObject::connect(m_parts.editor, &DocumentEditor::linkToEntityRequested, window,
-        [this](const QString &name) { linkToEntity(name); });
+    m_connections.push_back(QObject::connect(m_parts.editor, &DocumentEditor::linkToEntityRequested, window,
+        [this](const QString &name) { linkToEntity(name); }));
     // The commands that act on the current document follow it: with none
     // their entries are disabled rather than doing nothing when chosen.
-    QObject::connect(
-        m_parts.editor, &DocumentEditor::documentShown, window, [this] { context().commands().updateEnabled(); });
-    QObject::connect(m_parts.documentsTree->selectionModel(), &QItemSelectionModel::currentChanged, window,
-        [this] { context().commands().updateEnabled(); });
+    m_connections.push_back(QObject::connect(
+        m_parts.editor, &DocumentEditor::documentShown, window, [this] { context().commands().updateEnabled(); }));
+    m_connections.push_back(QObject::connect(m_parts.documentsTree->selectionModel(),
+        &QItemSelectionModel::currentChanged, window, [this] { context().commands().updateEnabled(); }));
     // The document commands are this module's, so is the menu of them.
-    QObject::connect(&context().navigation(), &frame::NavigationService::documentMenuRequested, window,
-        [this](ContentId document, const QPoint &globalPos) { showCardMenu(document, globalPos); });
+    m_connections.push_back(QObject::connect(&context().navigation(), &frame::NavigationService::documentMenuRequested,
+        window, [this](ContentId document, const QPoint &globalPos) { showCardMenu(document, globalPos); }));
     loadStyleSuppressions();
     context().commands().updateEnabled();
 }
@@ -625,10 +631,10 @@ void DocumentsModule::loadStyleSuppressions()
         *m_parts.styleSuppressions = app::style::parseStyleSuppressions(QString::fromUtf8(file.readAll()));
     m_parts.editor->rehighlight();
     m_parts.stylePanel->refresh();
-    QObject::connect(
-        m_parts.stylePanel, &StylePanel::suppressionsChanged, dialogParent(), [this] { saveStyleSuppressions(); });
-    QObject::connect(
-        m_parts.editor, &DocumentEditor::styleIgnoresChanged, dialogParent(), [this] { saveStyleSuppressions(); });
+    m_connections.push_back(QObject::connect(
+        m_parts.stylePanel, &StylePanel::suppressionsChanged, dialogParent(), [this] { saveStyleSuppressions(); }));
+    m_connections.push_back(QObject::connect(
+        m_parts.editor, &DocumentEditor::styleIgnoresChanged, dialogParent(), [this] { saveStyleSuppressions(); }));
 }
 
 void DocumentsModule::saveStyleSuppressions()

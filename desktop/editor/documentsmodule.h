@@ -6,7 +6,7 @@
 #include "desktop/frame/windowmodule.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QPointer>
+#include <QtCore/QMetaObject>
 
 #include <functional>
 #include <optional>
@@ -59,6 +59,9 @@ class DocumentsModule final : public frame::WindowModule
 
 public:
     using WindowModule::WindowModule;
+    // The window's parts outlive the module: what they still signal while
+    // the window takes them down reaches it no more.
+    ~DocumentsModule() override;
 
     // What the writer picked in the window's citation chooser.
     struct CitationChoice
@@ -170,6 +173,8 @@ private:
     void saveStyleSuppressions();
 
     WindowParts m_parts;
+    // The connections to the window's parts made in attach.
+    std::vector<QMetaObject::Connection> m_connections;
 };
 
 } // namespace iw::desktop::editor
