@@ -3,6 +3,7 @@
 #include "core/content/contentobject.h"
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
+#include "core/taxonomy/taxonomy.h"
 
 #include <algorithm>
 #include <utility>
@@ -50,6 +51,23 @@ void ProjectEvents::noteProject()
     m_journalPosition = m_project->changeJournalPosition();
     m_recordsRevision = m_project->recordsRevision();
     m_categoryChange = core::taxonomy::latestCategoryChange();
+    takeCategoryChanges();
+}
+
+bool ProjectEvents::takeCategoryChanges()
+{
+    const core::taxonomy::Taxonomy &taxonomy = m_project->taxonomy();
+    const std::vector<core::foundation::CategoryId> ids = taxonomy.categoryIds();
+    bool same = ids.size() == m_categories.size();
+    for (std::size_t i = 0; same && i < ids.size(); ++i)
+        same = *taxonomy.category(ids[i]) == m_categories[i];
+    if (same)
+        return false;
+    m_categories.clear();
+    m_categories.reserve(ids.size());
+    for (const core::foundation::CategoryId &id : ids)
+        m_categories.push_back(*taxonomy.category(id));
+    return true;
 }
 
 void ProjectEvents::takeObjectChanges(ObjectChanges &changes)
@@ -134,7 +152,10 @@ void ProjectEvents::projectChanged()
     const quint64 records = m_project->recordsRevision();
     const quint64 categories = core::taxonomy::latestCategoryChange();
     const bool recordsMoved = records != m_recordsRevision;
-    const bool categoriesMoved = categories != m_categoryChange;
+    // Copies of categories (a command's, another project's) move the count
+    // too; only a difference in the project's own is told, so that the
+    // panels that show categories are not rebuilt for nothing.
+    const bool categoriesMoved = categories != m_categoryChange && takeCategoryChanges();
     m_recordsRevision = records;
     m_categoryChange = categories;
     struct Telling

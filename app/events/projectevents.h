@@ -13,6 +13,9 @@
 namespace iw::core::project {
 class Project;
 }
+namespace iw::core::taxonomy {
+class Category;
+}
 
 namespace iw::app::events {
 
@@ -40,9 +43,11 @@ struct ObjectChanges
 // a step touched come from the project's change journal; when a step
 // touched more than the journal keeps, every object is looked at instead
 // (its revision tells whether it changed since the last step). Records that
-// are not objects
-// are told coarsely: categoriesChanged when any category may have changed,
-// projectRecordsChanged for the rest (calendar, plot threads, pins, ...).
+// are not objects are told coarsely: categoriesChanged when the project's
+// categories differ from those of the last step (a category changed and
+// changed back within a step is not told, nor a change to categories
+// outside the project), projectRecordsChanged when any of the rest may
+// have changed (calendar, plot threads, pins, ...).
 // Changes made behind the stack's back (by storage code, by tests) are told
 // with the next step, or by catchUp. Objects of mounted libraries are not
 // watched.
@@ -83,7 +88,7 @@ public:
 Q_SIGNALS:
     // Only for a step that changed objects.
     void objectsChanged(const iw::app::events::ObjectChanges &changes);
-    // A category or field definition may have changed.
+    // A category or field definition of the project changed.
     void categoriesChanged();
     // A project-level record other than the categories may have changed.
     void projectRecordsChanged();
@@ -108,6 +113,9 @@ private:
     void takeObjectChanges(ObjectChanges &changes);
     // What the journal cannot tell any more: every object looked at.
     void walkObjects(ObjectChanges &changes);
+    // Whether the project's categories differ from those kept, which then
+    // become the ones kept.
+    bool takeCategoryChanges();
 
     struct History
     {
@@ -130,7 +138,11 @@ private:
     quint64 m_revisionSeen = 0;
     quint64 m_journalPosition = 0;
     quint64 m_recordsRevision = 0;
+    // The process-wide category count, which moves for categories of any
+    // store, gates the comparison with the project's categories as they
+    // were at the last step (in id order).
     quint64 m_categoryChange = 0;
+    std::vector<core::taxonomy::Category> m_categories;
     // The stack as last read, and as last told.
     History m_history;
     History m_told;

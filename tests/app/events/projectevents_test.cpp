@@ -187,6 +187,32 @@ TEST(ProjectEvents, EachWayOfChangingTheProjectIsToldOnce)
             },
             { u"objects added=Bo removed= changed=Scene"_qs, u"categories"_qs, u"index 1"_qs, u"clean false"_qs,
                 u"can undo true"_qs, u"undo text Write"_qs } },
+        // The count of category changes moves for categories of any store;
+        // only the project's own are told.
+        { "a category outside the project changed, then a push", nothing,
+            [&](EventsProject &p) {
+                taxonomy::Category elsewhere(CategoryId::create(), u"Elsewhere"_qs);
+                elsewhere.setName(u"Moved"_qs);
+                typeOnce(p);
+            },
+            QStringList { u"objects added= removed= changed=Scene"_qs } + firstStepTold },
+        { "a category renamed and back within a macro", nothing,
+            [](EventsProject &p) {
+                undo::UndoStack &stack = p.workspace.undoStack();
+                stack.beginMacro(u"Rename twice"_qs);
+                for (const QString &name : { u"Sort"_qs, u"Kind"_qs })
+                    stack.push(std::make_unique<taxonomy::RenameCategoryCommand>(
+                        &p.workspace.project().taxonomy(), p.kind, name));
+                stack.endMacro();
+            },
+            { u"index 1"_qs, u"clean false"_qs, u"can undo true"_qs, u"undo text Rename twice"_qs } },
+        { "a category's field added", nothing,
+            [](EventsProject &p) {
+                p.workspace.undoStack().push(
+                    std::make_unique<taxonomy::AddFieldCommand>(&p.workspace.project().taxonomy(), p.kind,
+                        taxonomy::Field(u"age"_qs, u"Age"_qs, taxonomy::FieldType::number)));
+            },
+            { u"categories"_qs, u"index 1"_qs, u"clean false"_qs, u"can undo true"_qs, u"undo text Add field"_qs } },
         { "nested macro", nothing,
             [](EventsProject &p) {
                 undo::UndoStack &stack = p.workspace.undoStack();
