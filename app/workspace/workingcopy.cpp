@@ -18,12 +18,20 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QMutex>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QSet>
 #include <QtCore/QStandardPaths>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstdio>
 #include <future>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include <ftw.h>
 
 namespace iw::app::workspace {
 
@@ -60,6 +68,64 @@ bool hasVisibleEntries(const QString &folder)
     return dir.exists() && !dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty();
 }
 
+const QString &discardedPrefix()
+{
+    static const QString prefix = QStringLiteral(".discarded-");
+    return prefix;
+}
+
+// The removals under way in this program. Never destroyed: a worker may
+// still run while the program's statics are torn down at exit.
+struct Discards
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    std::set<QByteArray> running;
+};
+
+Discards &discards()
+{
+    static Discards *const all = new Discards;
+    return *all;
+}
+
+int removeEntry(const char *path, const struct stat *, int, struct FTW *)
+{
+    // What cannot be removed stays: the next sweep tries again.
+    static_cast<void>(std::remove(path));
+    return 0;
+}
+
+// Removes the hidden folder on a worker thread unless one of this program's
+// already does. The worker uses the C library only, so it may run on
+// while the program ends.
+void startRemoval(const QByteArray &hidden)
+{
+    Discards &all = discards();
+    {
+        const std::lock_guard<std::mutex> lock(all.mutex);
+        if (!all.running.insert(hidden).second)
+            return;
+    }
+    std::thread([hidden] {
+        ::nftw(hidden.constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+        Discards &registry = discards();
+        const std::lock_guard<std::mutex> lock(registry.mutex);
+        registry.running.erase(hidden);
+        registry.done.notify_all();
+    }).detach();
+}
+
+// Folders a program discarded but did not finish removing before it ended.
+void sweepDiscardedFolders(const QString &root)
+{
+    const QDir dir(root);
+    const QStringList left = dir.entryList(
+        { discardedPrefix() + u'*' }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString &name : left)
+        startRemoval(QFile::encodeName(dir.absoluteFilePath(name)));
+}
+
 } // namespace
 
 WorkingCopyPaths desktopWorkingCopyPaths(const QString &filePath)
@@ -87,6 +153,7 @@ Result<WorkingFolderClaim> claimWorkingFolder(const QString &workingCopiesRoot, 
     const QString first = workingFolderFor(workingCopiesRoot, filePath);
     // The claim files lie beside the folders, so the root must be there.
     QDir().mkpath(QFileInfo(first).absolutePath());
+    sweepDiscardedFolders(QFileInfo(first).absolutePath());
     // More programs than this on one file at once is a runaway, not work.
     constexpr int kFolders = 32;
     for (int slot = 1; slot <= kFolders; ++slot) {
@@ -102,6 +169,28 @@ Result<WorkingFolderClaim> claimWorkingFolder(const QString &workingCopiesRoot, 
     }
     return Error(QCoreApplication::translate("WorkingCopy", "Too many programs have this project file open at once: %1")
                      .arg(QDir::toNativeSeparators(filePath)));
+}
+
+Result<void> discardFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    const QString hidden = info.absoluteDir().filePath(
+        discardedPrefix() + info.fileName() + u'-' + QString::number(QRandomGenerator::global()->generate64(), 16));
+    const QByteArray hiddenName = QFile::encodeName(hidden);
+    if (std::rename(QFile::encodeName(info.absoluteFilePath()).constData(), hiddenName.constData()) != 0)
+        return Error(QCoreApplication::translate("WorkingCopy", "Could not clear the stale working copy: %1")
+                         .arg(QDir::toNativeSeparators(folder)));
+    startRemoval(hiddenName);
+    return {};
+}
+
+void waitForDiscardedFolders()
+{
+    Discards &all = discards();
+    std::unique_lock<std::mutex> lock(all.mutex);
+    all.done.wait(lock, [&all] { return all.running.empty(); });
 }
 
 QString sanitizeFileName(const QString &name)
@@ -729,10 +818,7 @@ Result<void> setStaleFolderAside(const QString &filePath, const WorkingCopyPaths
             "not opened: %1 (%2)")
                          .arg(QDir::toNativeSeparators(copy.folder), backup.error));
     copy.backupPath = backup.path;
-    if (QFileInfo::exists(copy.folder) && !QDir(copy.folder).removeRecursively())
-        return Error(QCoreApplication::translate("WorkingCopy", "Could not clear the stale working copy: %1")
-                         .arg(QDir::toNativeSeparators(copy.folder)));
-    return {};
+    return discardFolder(copy.folder);
 }
 
 // A marker of an earlier session vouches for what the folder held then: it
@@ -801,9 +887,10 @@ Result<OpenedWorkingCopy> openWorkingCopy(const QString &filePath, const Working
             return dropped.error();
         // What an outdated folder holds is in no danger: it makes way
         // without a backup.
-        if (preparation.state == FolderState::outdated && !QDir(folder).removeRecursively())
-            return Error(QCoreApplication::translate("WorkingCopy", "Could not clear the stale working copy: %1")
-                             .arg(QDir::toNativeSeparators(folder)));
+        if (preparation.state == FolderState::outdated) {
+            if (Result<void> cleared = discardFolder(folder); !cleared.ok())
+                return cleared.error();
+        }
         opened = loadFromArchive(*archive, folder, FolderFill::fresh, {}, load);
         break;
     case WorkingCopyRecovery::replacedStaleCopy:

@@ -141,6 +141,19 @@ struct WorkingFolderClaim
 // first folder is given without a claim.
 core::foundation::Result<WorkingFolderClaim> claimWorkingFolder(
     const QString &workingCopiesRoot, const QString &filePath);
+// Takes a working folder out of its place at once: it is renamed to a
+// hidden name beside it (".discarded-...", which no claim ever gives) and
+// its files are removed on a worker thread of their own, so making way for
+// a fresh folder costs one rename however many files the old one holds. A
+// program that ends before the worker is done leaves the hidden folder
+// behind; the next claim in the same root removes it (claimWorkingFolder).
+// A folder that is not there is already out of the way. Fails with "Could
+// not clear the stale working copy: %1" when it cannot be renamed; the
+// folder is then left as it was. Thread-safe.
+core::foundation::Result<void> discardFolder(const QString &folder);
+// Blocks until every removal this program started has ended: for tests,
+// which look at the root afterwards.
+void waitForDiscardedFolders();
 QString sanitizeFileName(const QString &name);
 QString markerPathFor(const QString &workingFolder);
 std::optional<WorkingCopyMarker> readWorkingCopyMarker(const QString &workingFolder);

@@ -961,8 +961,10 @@ Result<void> Workspace::saveAs(const QString &filePath, const WorkingCopyPaths &
         // first, so that a Save As cut short while the folder is rewritten
         // leaves a folder the next open does not take for unsaved work.
         const QString marker = markerPathFor(target);
-        if ((!QFile::remove(marker) && QFileInfo::exists(marker))
-            || (QFileInfo::exists(target) && !QDir(target).removeRecursively()))
+        // The old folder is renamed out of the way and removed on a worker:
+        // deleting a large project's files one by one here took longer
+        // than writing the new ones.
+        if ((!QFile::remove(marker) && QFileInfo::exists(marker)) || !discardFolder(target).ok())
             return Error(QCoreApplication::translate("Workspace", "Could not prepare the project's working folder: %1")
                              .arg(QDir::toNativeSeparators(target)));
     }

@@ -1,6 +1,7 @@
 #include "app/persistence/bundle.h"
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/autosavecontroller.h"
+#include "app/workspace/workingcopy.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"
 #include "core/entity/entity.h"
@@ -12,6 +13,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 
 using namespace iw::app;
@@ -414,6 +417,114 @@ TEST(Workspace, SaveAsFileIsExactlyItsWorkingFolder)
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->tags(), std::set<QString> { QStringLiteral("a") });
     }
+}
+
+namespace {
+
+// Every visible file of a folder, by relative path, as bytes.
+std::map<QString, QByteArray> visibleFiles(const QString &folder)
+{
+    std::map<QString, QByteArray> files;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[root.relativeFilePath(path)] = readFile(path);
+    }
+    return files;
+}
+
+} // namespace
+
+// Save As, in either form and twice onto the same place (the second time
+// the first one's working folder makes way), then an open elsewhere: what
+// the new place holds is the source folder's objects and media byte for
+// byte, and no folder that made way is left behind in the working copies.
+TEST(Workspace, SaveAsThenOpenGivesTheSameFilesInBothForms)
+{
+    struct Shape
+    {
+        const char *name;
+        int objects;
+        bool media;
+    };
+    const Shape shapes[] = {
+        { "one object", 1, false },
+        { "many objects", 40, false },
+        { "objects and media in nested folders", 5, true },
+    };
+    for (const Shape &shape : shapes) {
+        for (const bool singleFile : { true, false }) {
+            SCOPED_TRACE(std::string(shape.name) + (singleFile ? ", single file" : ", folder"));
+            iw::test::TemporaryUserData userData;
+            QTemporaryDir dir;
+            const QString source = dir.filePath(QStringLiteral("Source"));
+            {
+                // Saved once and opened again, so its files are in the form
+                // every save writes them.
+                Workspace blank;
+                for (int i = 0; i < shape.objects; ++i)
+                    addTaggedObject(blank, QStringLiteral("tag %1 \u00e9\u4e2d").arg(i));
+                ASSERT_TRUE(blank.saveAsFolder(dir.filePath(QStringLiteral("First"))).ok());
+                auto first = Workspace::open(dir.filePath(QStringLiteral("First")));
+                ASSERT_TRUE(first.ok()) << first.message().toStdString();
+                ASSERT_TRUE(first.value()->saveAsFolder(source).ok());
+            }
+            if (shape.media) {
+                writeFile(QDir(source).filePath(QStringLiteral("assets/map.png")), QByteArray("\x89PNG\0\r\n\x1a", 8));
+                writeFile(QDir(source).filePath(QStringLiteral("assets/notes/deep/read me.md")), "# Notes\n");
+            }
+            const std::map<QString, QByteArray> expected = visibleFiles(source);
+            const QString target = dir.filePath(singleFile ? QStringLiteral("Copy.inkwarden") : QStringLiteral("Copy"));
+            for (int round = 0; round < 2; ++round) {
+                auto opened = Workspace::open(source);
+                ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
+                const auto saved = singleFile ? opened.value()->saveAs(target) : opened.value()->saveAsFolder(target);
+                ASSERT_TRUE(saved.ok()) << saved.message().toStdString();
+            }
+            auto reopened = Workspace::open(target);
+            ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
+            EXPECT_EQ(visibleFiles(reopened.value()->folderPath()), expected);
+            if (singleFile) {
+                const auto packed = persistence::buildProjectBundle(source);
+                ASSERT_TRUE(packed.ok());
+                EXPECT_EQ(readFile(target), packed.value());
+            }
+            reopened.value().reset();
+            workspace::waitForDiscardedFolders();
+            const QString root = workspace::desktopWorkingCopyPaths(target).workingCopiesRoot;
+            EXPECT_TRUE(
+                QDir(root).entryList({ QStringLiteral(".discarded-*") }, QDir::AllEntries | QDir::Hidden).isEmpty());
+        }
+    }
+}
+
+// A folder that made way but whose removal a program's end cut short is
+// removed by the next claim in its root; folders that are not leftovers stay.
+TEST(Workspace, LeftoversOfDiscardedFoldersAreRemovedByTheNextClaim)
+{
+    iw::test::TemporaryUserData userData;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Novel.inkwarden"));
+    const QString root = workspace::desktopWorkingCopyPaths(file).workingCopiesRoot;
+    const QString leftover = QDir(root).filePath(QStringLiteral(".discarded-Novel-1234-5f"));
+    const QString kept = QDir(root).filePath(QStringLiteral("Other-0123456789ab"));
+    writeFile(QDir(leftover).filePath(QStringLiteral("objects/a.json")), "{}");
+    writeFile(QDir(kept).filePath(QStringLiteral("project.json")), "{}");
+
+    auto claimed = workspace::claimWorkingFolder(root, file);
+    ASSERT_TRUE(claimed.ok()) << claimed.message().toStdString();
+    workspace::waitForDiscardedFolders();
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_EQ(readFile(QDir(kept).filePath(QStringLiteral("project.json"))), QByteArray("{}"));
+
+    // A folder that is not there is already out of the way; one that is
+    // leaves its place at once.
+    EXPECT_TRUE(workspace::discardFolder(QDir(root).filePath(QStringLiteral("missing"))).ok());
+    ASSERT_TRUE(workspace::discardFolder(kept).ok());
+    EXPECT_FALSE(QFileInfo::exists(kept));
+    workspace::waitForDiscardedFolders();
+    EXPECT_TRUE(QDir(root).entryList({ QStringLiteral(".discarded-*") }, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 TEST(Workspace, LibrariesAreSavedOnlyWhenWritableAndChanged)
