@@ -84,7 +84,8 @@ void DocumentEditor::startLoading(const Document &shown)
     setPlaceholderText(tr("Loading…"));
     updateHighlighter();
     m_loading = false;
-    m_loadRun = frame::startOnPool([loaded] { makeLoadedDocument(*loaded); }, this, [this, loaded] { takeLoaded(loaded); });
+    m_loadRun
+        = frame::startOnPool([loaded] { makeLoadedDocument(*loaded); }, this, [this, loaded] { takeLoaded(loaded); });
 }
 
 void DocumentEditor::dropLoading()

@@ -37,8 +37,8 @@ QString longBody(const QString &word)
 {
     QString body = u"# " + word + u" begins\n\n";
     for (int p = 0; p < 40; ++p) {
-        body += u"The " + word + u" crossed the *grey* harbour at dawn, **slowly**, paragraph "
-            + QString::number(p) + u".\n\n";
+        body += u"The " + word + u" crossed the *grey* harbour at dawn, **slowly**, paragraph " + QString::number(p)
+            + u".\n\n";
         if (p % 10 == 0)
             body += u"- " + word + u" first item\n- second item\n\n";
     }
@@ -117,8 +117,7 @@ struct SwitchCase
 };
 
 class SwitchDuringLoadTest : public BackgroundLoadTest, public ::testing::WithParamInterface<SwitchCase>
-{
-};
+{ };
 
 TEST_P(SwitchDuringLoadTest, TheLastChosenDocumentIsShown)
 {
@@ -173,8 +172,7 @@ struct WriteCase
 };
 
 class WriteDuringLoadTest : public BackgroundLoadTest, public ::testing::WithParamInterface<WriteCase>
-{
-};
+{ };
 
 // Whatever the writer or the window does while the text loads, the stored
 // body stays byte for byte what it was, in memory and in the saved
