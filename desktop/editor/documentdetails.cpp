@@ -21,6 +21,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
 
+#include <memory>
 #include <set>
 
 namespace iw::desktop::editor {
@@ -152,7 +153,28 @@ DocumentInspector::DocumentInspector(QWidget *parent) : QWidget(parent)
     refresh();
 }
 
-DocumentInspector::~DocumentInspector() = default;
+DocumentInspector::~DocumentInspector()
+{
+    m_countRun.dropOrJoin();
+}
+
+void DocumentInspector::countWordsOnPool(const Document &document)
+{
+    // The pool counts a copy of the body: the document may change or go
+    // meanwhile.
+    auto copy = std::make_shared<Document>(document.id(), document.kind(), QString());
+    copy->setBody(document.body());
+    copy->setBodyFormat(document.bodyFormat());
+    const quint64 serial = m_countSerial;
+    m_countRun = frame::runOnPool<int>(
+        this, [copy] { return core::document::countWords(app::document::documentRenderedText(*copy)); },
+        [this, serial](int words) {
+            if (serial != m_countSerial)
+                return;
+            m_wordCount = words;
+            updateWordCount();
+        });
+}
 
 void DocumentInspector::addCard(const QString &title, QWidget *widget)
 {
@@ -186,6 +208,7 @@ void DocumentInspector::setDocument(core::foundation::ContentId id)
 
 void DocumentInspector::setWordCount(int words)
 {
+    ++m_countSerial;
     m_wordCount = words;
     updateWordCount();
 }
@@ -335,8 +358,15 @@ void DocumentInspector::refresh()
         m_targetSpin->setValue(document->wordCountTarget());
         m_synopsisEdit->setPlainText(document->synopsis());
         m_shownSynopsis = document->synopsis();
-        m_wordCount = core::document::countWords(app::document::documentRenderedText(*document));
+        ++m_countSerial;
+        if (document->body().size() > kCountOnPoolFrom) {
+            m_wordCount = 0;
+            countWordsOnPool(*document);
+        } else {
+            m_wordCount = core::document::countWords(app::document::documentRenderedText(*document));
+        }
     } else {
+        ++m_countSerial;
         m_titleLabel->clear();
         m_kindLabel->clear();
         m_statusCombo->setCurrentText(QString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
+#include "desktop/frame/poolrun.h"
 
 #include <QtWidgets/QWidget>
 
@@ -98,6 +99,13 @@ private:
     QSpinBox *m_targetSpin = nullptr;
     QProgressBar *m_targetProgress = nullptr;
     int m_wordCount = 0;
+    // A long body's words are counted on the pool (rendering its Markdown
+    // takes seconds): the count of the latest refresh is shown when it
+    // arrives, unless a newer count was set meanwhile.
+    static constexpr qsizetype kCountOnPoolFrom = 256 * 1024;
+    frame::PoolRun m_countRun;
+    quint64 m_countSerial = 0;
+    void countWordsOnPool(const core::document::Document &document);
     theme::GrowingTextEdit *m_synopsisEdit = nullptr;
     // The synopsis the field was last filled with: only a text the writer
     // changed from it is stored.

@@ -139,11 +139,18 @@ DocumentEditor::~DocumentEditor()
     // must not reach a workspace that is already gone.
     m_embedObject->setWorkspace(nullptr);
     m_footnoteObject->setNumbers(nullptr);
+    // A text shown after a load is the editor's child, deleted after this
+    // destructor: it must not call back into what is gone by then.
+    disconnect(document(), nullptr, this, nullptr);
     m_chunkFormsRun.dropOrJoin();
     m_codexNamesRun.dropOrJoin();
     m_mentionsRun.dropOrJoin();
+    m_loadRun.dropOrJoin();
     for (frame::PoolRun &run : m_oldChunkFormsRuns)
         run.dropOrJoin();
+    // A text freed on the pool is freed, whatever else goes.
+    for (frame::PoolRun &run : m_oldLoadRuns)
+        run.join();
 }
 
 void DocumentEditor::setWorkspace(app::workspace::Workspace *workspace)
@@ -253,7 +260,13 @@ void DocumentEditor::commit()
 
 void DocumentEditor::showDocument(ContentId id)
 {
+    presentDocument(id, true);
+}
+
+void DocumentEditor::presentDocument(ContentId id, bool onPool)
+{
     commit();
+    dropLoading();
     m_proofreadTimer.stop();
     m_loading = true;
     m_currentId = id;
@@ -291,14 +304,14 @@ void DocumentEditor::showDocument(ContentId id)
     // checking every paragraph before the first paint kept the writer
     // waiting for a text they could already read. The page layout set after
     // the text has it all coloured again, so the deferring lasts until then.
+    if (onPool && shown->body().size() > m_loadOnPoolFrom) {
+        startLoading(*shown);
+        return;
+    }
     const bool proofreadLater = shown->body().size() > kProofreadLaterFrom;
     m_proofreadingHighlighter->setDeferring(proofreadLater);
     setBodyText(*shown);
-    finishLoading(shown);
-    m_proofreadingHighlighter->setDeferring(false);
-    refreshMentions();
-    if (proofreadLater)
-        m_proofreadTimer.start();
+    finishShowing(shown, proofreadLater);
     Q_EMIT documentShown(id);
 }
 
@@ -334,7 +347,9 @@ void DocumentEditor::followObjects(const std::vector<ContentId> &changed, const 
         }
         return;
     }
-    if (!holds(changed))
+    // A change while the text loads is found when it arrives: it is then
+    // made again from what is stored.
+    if (!holds(changed) || m_loadUnderWay)
         return;
     const Document *shown = shownDocument();
     if (!shown)
@@ -346,7 +361,7 @@ void DocumentEditor::followObjects(const std::vector<ContentId> &changed, const 
         const ContentId id = m_currentId;
         m_currentId = ContentId();
         showDocument(id);
-        restoreViewState(state);
+        restoreViewStateWhenShown(state);
         return;
     }
     if (shown->body() != m_shownBody || int(shown->bodyFormat()) != m_shownFormat)
@@ -402,7 +417,8 @@ void DocumentEditor::followReplacedProject()
     m_currentId = ContentId();
     setPending(false);
     const bool hadFocus = hasFocus();
-    showDocument(id);
+    // Typing to merge in needs the text at once.
+    presentDocument(id, !typing);
     if (!m_currentId.isNull()) {
         // Keys typed while the new project was read (another program's save
         // taken in on a worker) are no less the writer's: they stay, merged
@@ -410,7 +426,7 @@ void DocumentEditor::followReplacedProject()
         const Document *shown = currentDocument();
         if (typing && shown && !shown->isLocked())
             showMergedTyping(typing->first, typing->second, shown->body());
-        restoreViewState(m_replacedView);
+        restoreViewStateWhenShown(m_replacedView);
         if (hadFocus)
             setFocus(Qt::OtherFocusReason);
     }
@@ -466,7 +482,7 @@ void DocumentEditor::reloadDocument()
     const ContentId id = std::exchange(m_currentId, ContentId());
     showDocument(id);
     if (!m_currentId.isNull())
-        restoreViewState(state);
+        restoreViewStateWhenShown(state);
 }
 
 QString DocumentEditor::markdownToEditorHtml(const QString &markdown)
@@ -483,6 +499,9 @@ QString DocumentEditor::markdownToEditorHtml(const QString &markdown)
 
 QString DocumentEditor::serializeBody() const
 {
+    // While the text loads, the stored body is what the editor holds.
+    if (m_loadUnderWay)
+        return m_shownBody;
     if (m_sourceMode || isScreenplay())
         return joinedPlainText();
     std::unique_ptr<QTextDocument> copy(document()->clone());
@@ -617,6 +636,13 @@ void DocumentEditor::setSourceMode(bool on)
         Q_EMIT sourceModeChanged(on);
         return;
     }
+    if (m_loadUnderWay) {
+        // The text on its way is of the other form: it is made again in
+        // this one when it arrives.
+        m_sourceMode = on;
+        Q_EMIT sourceModeChanged(on);
+        return;
+    }
     const QString text = serializeBody();
     m_loading = true;
     m_sourceMode = on;
@@ -667,7 +693,8 @@ void DocumentEditor::rehighlight()
 
 void DocumentEditor::trackChange()
 {
-    if (m_loading || !m_workspace || m_currentId.isNull())
+    // Nothing is typed into the empty text shown while one loads.
+    if (m_loading || m_loadUnderWay || !m_workspace || m_currentId.isNull())
         return;
     if (m_workspace->project().object(m_currentId)) {
         m_workspace->markModified();

@@ -10,6 +10,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
+#include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QTextEdit>
 
@@ -120,6 +121,14 @@ public:
     // showing.
     void setLongParagraphBound(int characters) { m_longParagraphBound = std::max(characters, 2); }
     int longParagraphBound() const { return m_longParagraphBound; }
+    // A stored body longer than this many characters is made into a text
+    // document on the pool: meanwhile the editor is empty, read-only and
+    // says it is loading, and documentShown follows once the text is in.
+    // Nothing is typed or committed into it meanwhile; a document chosen
+    // meanwhile overtakes it. Takes effect at the next showing.
+    void setLoadOnPoolFrom(qsizetype characters) { m_loadOnPoolFrom = std::max<qsizetype>(characters, 0); }
+    // Whether the shown document's text is still being made on the pool.
+    bool isLoading() const { return m_loadUnderWay != nullptr; }
     // The shown text as plain text, each paragraph shown in parts as one
     // line.
     QString joinedPlainText() const;
@@ -335,6 +344,26 @@ private:
     // Shows every paragraph longer than the bound in parts (see
     // setLongParagraphBound); the text was just set, with the layout held.
     void splitLongParagraphs();
+    // The same for a text document of one's own, with nothing listening
+    // (any thread): the cursors at the parts after each paragraph's first,
+    // sorted.
+    static std::vector<QTextCursor> splitLongParagraphsIn(QTextDocument *document, qsizetype bound);
+    // Colours the parts of paragraphs just split: now for a short text, a
+    // few at a time after it is shown for a long one.
+    void proofreadSplitParts(const std::vector<QTextBlock> &split);
+    // Loading a long body on the pool (setLoadOnPoolFrom).
+    struct LoadedBody;
+    void startLoading(const core::document::Document &shown);
+    // Any thread: makes the load's text document.
+    static void makeLoadedDocument(LoadedBody &loaded);
+    void takeLoaded(const std::shared_ptr<LoadedBody> &loaded);
+    // Lets go of the load under way, if any; its text is not shown.
+    void dropLoading();
+    // Shows a text document made elsewhere in place of the one shown, with
+    // its layout held; the editor owns it from here.
+    void adoptDocument(QTextDocument *made);
+    // What a showing leaves to do when its text is in place.
+    void finishShowing(const core::document::Document *shown, bool proofreadLater);
     // The positions where a paragraph shown in parts goes on in a block of
     // its own, ascending: the parts the writer's edits left as they were.
     std::vector<int> paragraphPartStarts() const;
@@ -462,6 +491,18 @@ private:
     // paragraph's first, which follows the writer's edits.
     std::vector<QTextCursor> m_paragraphParts;
     int m_longParagraphBound = 64 * 1024;
+    qsizetype m_loadOnPoolFrom = 256 * 1024;
+    // The load under way, and its run; where the writer was, to be restored
+    // once its text is in.
+    std::shared_ptr<LoadedBody> m_loadUnderWay;
+    frame::PoolRun m_loadRun;
+    // Loads overtaken while under way, and texts being freed on the pool.
+    std::vector<frame::PoolRun> m_oldLoadRuns;
+    std::optional<ViewState> m_viewAfterLoading;
+    // Restores the view now, or once the text under way is in.
+    void restoreViewStateWhenShown(const ViewState &state);
+    // showDocument, with the text set here and now when `onPool` is false.
+    void presentDocument(core::foundation::ContentId id, bool onPool);
     // The page size a held layout gives back.
     std::optional<QSizeF> m_heldPageSize;
 };

@@ -55,21 +55,54 @@ void DocumentEditor::releaseLayout()
 void DocumentEditor::splitLongParagraphs()
 {
     m_paragraphParts.clear();
-    const qsizetype bound = m_longParagraphBound;
-    if (document()->characterCount() <= bound)
-        return;
     QTextDocument *text = document();
+    if (text->characterCount() <= m_longParagraphBound)
+        return;
     // The parts are made behind the listeners' backs: the highlighter would
     // colour the rest of the paragraph again at every cut, and none of it is
     // the writer's edit or belongs in the text's history.
     const bool signalsWereBlocked = text->blockSignals(true);
+    m_paragraphParts = splitLongParagraphsIn(text, m_longParagraphBound);
+    text->blockSignals(signalsWereBlocked);
+    std::vector<QTextBlock> split;
+    for (const QTextCursor &part : m_paragraphParts) {
+        // The block before each part, and the part itself: every block of a
+        // split paragraph.
+        const QTextBlock block = part.block();
+        if (split.empty() || split.back() != block.previous())
+            split.push_back(block.previous());
+        split.push_back(block);
+    }
+    proofreadSplitParts(split);
+}
+
+void DocumentEditor::proofreadSplitParts(const std::vector<QTextBlock> &split)
+{
+    QTextDocument *text = document();
+    if (split.empty() || m_proofreadingHighlighter->document() != text)
+        return;
+    if (text->characterCount() > kProofreadLaterFrom) {
+        m_proofreadingHighlighter->markAllDue();
+        m_proofreadTimer.start();
+        return;
+    }
+    const bool signalsWereBlocked = text->blockSignals(true);
+    for (const QTextBlock &block : split)
+        m_proofreadingHighlighter->rehighlightBlock(block);
+    text->blockSignals(signalsWereBlocked);
+}
+
+std::vector<QTextCursor> DocumentEditor::splitLongParagraphsIn(QTextDocument *text, qsizetype bound)
+{
+    std::vector<QTextCursor> parts;
+    if (text->characterCount() <= bound)
+        return parts;
     const bool undoWasOn = text->isUndoRedoEnabled();
     text->setUndoRedoEnabled(false);
     // One edit: a cursor inserting outside of one finds its place in the
     // lines of the whole paragraph after every cut.
     QTextCursor edit(text);
     edit.beginEditBlock();
-    std::vector<QTextBlock> split;
     for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
         if (block.length() - 1 <= bound)
             continue;
@@ -93,7 +126,7 @@ void DocumentEditor::splitLongParagraphs()
         goesOn.setProperty(ParagraphGoesOnProperty, true);
         cursor.setBlockFormat(goesOn);
         const int position = block.position();
-        const std::size_t lastPart = m_paragraphParts.size();
+        const std::size_t lastPart = parts.size();
         // From the last cut back, so that the offsets before stay valid; the
         // last part keeps the paragraph's own bottom margin.
         for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) {
@@ -104,29 +137,15 @@ void DocumentEditor::splitLongParagraphs()
             }
             cursor.setPosition(position + int(*cut));
             cursor.insertBlock(format, cursor.charFormat());
-            m_paragraphParts.push_back(cursor);
+            parts.push_back(cursor);
         }
         // The blocks made here: the next block to look at is after them.
-        block = m_paragraphParts[lastPart].block();
-        for (QTextBlock made = text->findBlock(position); made.isValid() && made.position() <= block.position();
-             made = made.next())
-            split.push_back(made);
+        block = parts[lastPart].block();
     }
     edit.endEditBlock();
-    std::sort(m_paragraphParts.begin(), m_paragraphParts.end());
-    // The parts are coloured as the highlighter colours any block: now for
-    // a short text, a few at a time after it is shown for a long one.
-    if (!split.empty() && m_proofreadingHighlighter->document() == text) {
-        if (text->characterCount() > kProofreadLaterFrom) {
-            m_proofreadingHighlighter->markAllDue();
-            m_proofreadTimer.start();
-        } else {
-            for (const QTextBlock &block : split)
-                m_proofreadingHighlighter->rehighlightBlock(block);
-        }
-    }
     text->setUndoRedoEnabled(undoWasOn);
-    text->blockSignals(signalsWereBlocked);
+    std::sort(parts.begin(), parts.end());
+    return parts;
 }
 
 std::vector<int> DocumentEditor::paragraphPartStarts() const

@@ -5,6 +5,8 @@
 #include "desktop/theme/propertycard.h"
 #include "support/manuscriptproject.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThreadPool>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -175,6 +177,34 @@ TEST_F(DocumentInfo, TargetBelowTheCountFillsTheBarAndSummariesFollow)
     EXPECT_TRUE(panel.cards()[2]->isCollapsed());
     EXPECT_EQ(panel.cards()[2]->title(), QStringLiteral("Unrated"));
     EXPECT_EQ(panel.expandCollapseButton()->text(), QStringLiteral("Expand All"));
+}
+
+// A long body's words are counted on the pool: the count arrives for the
+// document still shown, and a count overtaken by another document or by
+// the editor's live count is not shown.
+TEST_F(DocumentInfo, ALongBodysWordsArriveFromThePoolUnlessOvertaken)
+{
+    QString body;
+    for (int p = 0; p < 6000; ++p)
+        body += QStringLiteral("The *grey* harbour lay quiet under the sky at dawn.\n\n");
+    const int words = 6000 * 10;
+    core::document::Document *longOne = manuscript.addDocument(QStringLiteral("Long"), body);
+    const auto settle = [] {
+        QThreadPool::globalInstance()->waitForDone(60000);
+        QCoreApplication::processEvents();
+    };
+    panel.setDocument(longOne->id());
+    settle();
+    EXPECT_EQ(panel.wordCountLabel()->text(), QStringLiteral("%1 words").arg(words));
+    // Overtaken by a short document, then by the editor's count.
+    panel.setDocument(longOne->id());
+    panel.setDocument(document->id());
+    settle();
+    EXPECT_EQ(panel.wordCountLabel()->text(), QStringLiteral("3 words"));
+    panel.setDocument(longOne->id());
+    panel.setWordCount(7);
+    settle();
+    EXPECT_EQ(panel.wordCountLabel()->text(), QStringLiteral("7 words"));
 }
 
 TEST_F(DocumentInfo, SwitchingDocumentsStoresThePendingSynopsisFirst)

@@ -10,7 +10,9 @@
 #include "core/project/project.h"
 #include "desktop/editor/documenteditor.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
@@ -75,6 +77,18 @@ protected:
     }
 
     QString folder() const { return m_folder; }
+
+    // Turns the event loop until the editor's text has arrived from the
+    // pool (a long body is made into a text document there); false when it
+    // did not within a minute.
+    bool loadSettles()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (editor.isLoading() && waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        return !editor.isLoading();
+    }
 
     // Every test's editor starts without words a former test added.
     struct FreshDictionary

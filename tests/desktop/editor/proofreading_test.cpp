@@ -314,6 +314,7 @@ TEST_F(EditorTest, AGiantLineOpensAndComesBackUnchanged)
     line.chop(1);
     const auto id = addDocument(line);
     editor.showDocument(id);
+    ASSERT_TRUE(loadSettles());
     ASSERT_TRUE(proofreadingSettles(editor));
     // As few parts as the bound allows, one more where the cuts after spaces
     // leave the last part a few characters over.

@@ -1,0 +1,204 @@
+// A long body made into a text document on the pool while the editor waits
+// read-only, then shown in one step.
+
+#include "desktop/editor/documenteditor.h"
+
+#include "app/workspace/workspace.h"
+#include "core/document/document.h"
+#include "core/project/project.h"
+#include "desktop/editor/markdownhighlighter.h"
+#include "desktop/editor/proofreadinghighlighter.h"
+#include "desktop/editor/textobjects.h"
+
+#include <QtCore/QThread>
+#include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QTextDocument>
+
+#include <utility>
+
+namespace iw::desktop::editor {
+
+using core::document::BodyFormat;
+using core::document::Document;
+using core::document::DocumentKind;
+using core::foundation::ContentId;
+
+// One load: what it was started for, and what the pool made of it. The
+// text document belongs to no thread until the editor takes it.
+struct DocumentEditor::LoadedBody
+{
+    ContentId id;
+    QString body;
+    bool plain = false;
+    bool html = false;
+    qsizetype bound = 0;
+    std::unique_ptr<QTextDocument> document;
+    std::vector<QTextCursor> parts;
+};
+
+// The text document the editor shows for the body, laid out nowhere (a
+// page of no size) and with its long paragraphs in parts.
+void DocumentEditor::makeLoadedDocument(LoadedBody &loaded)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setUndoRedoEnabled(false);
+    document->setPageSize(QSizeF(0, 0));
+    if (loaded.plain)
+        document->setPlainText(loaded.body);
+    else if (loaded.html)
+        document->setHtml(loaded.body);
+    else
+        document->setHtml(markdownToEditorHtml(loaded.body));
+    if (!loaded.plain) {
+        rebuildEmbedsIn(document.get());
+        rebuildFootnoteRefsIn(document.get());
+    }
+    loaded.parts = splitLongParagraphsIn(document.get(), loaded.bound);
+    document->setUndoRedoEnabled(true);
+    // Released from this thread, so that the editor's thread can take it.
+    document->moveToThread(nullptr);
+    loaded.document = std::move(document);
+}
+
+void DocumentEditor::startLoading(const Document &shown)
+{
+    auto loaded = std::make_shared<LoadedBody>();
+    loaded->id = m_currentId;
+    loaded->body = shown.body();
+    loaded->plain = shown.kind() == DocumentKind::screenplay || m_sourceMode;
+    loaded->html = !loaded->plain && (shown.bodyFormat() == BodyFormat::html || Qt::mightBeRichText(loaded->body));
+    loaded->bound = m_longParagraphBound;
+    m_loadUnderWay = loaded;
+    // Until the text is in, the editor shows an empty text of its own: the
+    // stored body stands as it is, and nothing is typed into the old one.
+    m_loading = true;
+    m_shownBody = shown.body();
+    m_shownFormat = int(shown.bodyFormat());
+    m_shownKind = int(shown.kind());
+    m_shownLocked = shown.isLocked();
+    auto *empty = new QTextDocument(this);
+    adoptDocument(empty);
+    releaseLayout();
+    m_paragraphParts.clear();
+    setReadOnly(true);
+    setPlaceholderText(tr("Loading…"));
+    updateHighlighter();
+    m_loading = false;
+    m_loadRun
+        = frame::startOnPool([loaded] { makeLoadedDocument(*loaded); }, this, [this, loaded] { takeLoaded(loaded); });
+}
+
+void DocumentEditor::dropLoading()
+{
+    m_viewAfterLoading.reset();
+    if (!m_loadUnderWay)
+        return;
+    m_loadUnderWay.reset();
+    // Not waited for: the writer has moved on, and its text is let go of
+    // when it arrives.
+    m_oldLoadRuns.push_back(std::exchange(m_loadRun, {}));
+    std::erase_if(m_oldLoadRuns, [](const frame::PoolRun &run) { return !run.running(); });
+    setPlaceholderText(tr("Select or create a document to start writing."));
+}
+
+void DocumentEditor::takeLoaded(const std::shared_ptr<LoadedBody> &loaded)
+{
+    if (loaded != m_loadUnderWay || !loaded->document) {
+        // Overtaken by another showing. A long text takes a while to free:
+        // the pool does it, once nothing here points into it.
+        loaded->parts.clear();
+        if (QTextDocument *made = loaded->document.release())
+            m_oldLoadRuns.push_back(frame::startOnPool([made] { delete made; }));
+        return;
+    }
+    m_loadUnderWay.reset();
+    const std::optional<ViewState> view = std::exchange(m_viewAfterLoading, std::nullopt);
+    const Document *shown = shownDocument();
+    const bool plain = shown && (shown->kind() == DocumentKind::screenplay || m_sourceMode);
+    if (!shown || shown->body() != loaded->body || plain != loaded->plain) {
+        // Changed while it was loading (an undo, a tool, the mode): the text
+        // is made again from what is stored now.
+        loaded->parts.clear();
+        if (QTextDocument *made = loaded->document.release())
+            m_oldLoadRuns.push_back(frame::startOnPool([made] { delete made; }));
+        const ContentId id = std::exchange(m_currentId, ContentId());
+        presentDocument(id, true);
+        if (view)
+            restoreViewStateWhenShown(*view);
+        return;
+    }
+    setPlaceholderText(tr("Select or create a document to start writing."));
+    m_loading = true;
+    QTextDocument *made = loaded->document.release();
+    made->moveToThread(thread());
+    made->setParent(this);
+    const bool proofreadLater = made->characterCount() > kProofreadLaterFrom;
+    adoptDocument(made);
+    m_paragraphParts = std::move(loaded->parts);
+    // The highlighter takes the new text now rather than at the next turn,
+    // and a long one is left due, to be checked in slices.
+    updateHighlighter();
+    m_proofreadingHighlighter->setDeferring(proofreadLater);
+    rehighlight();
+    const bool own = m_workspace->project().object(m_currentId) == shown;
+    setReadOnly(!own || shown->isLocked());
+    if (!loaded->plain)
+        renumberFootnotes();
+    finishShowing(shown, proofreadLater);
+    if (view)
+        restoreViewState(*view);
+    Q_EMIT documentShown(m_currentId);
+}
+
+void DocumentEditor::adoptDocument(QTextDocument *made)
+{
+    QTextDocument *old = document();
+    const QSizeF pageSize = std::exchange(m_heldPageSize, std::nullopt).value_or(old->pageSize());
+    made->setBaseUrl(old->baseUrl());
+    made->setDefaultFont(old->defaultFont());
+    made->setDocumentMargin(old->documentMargin());
+    // The highlighters and the selections let go of the old text first, so
+    // that nothing of it is coloured or kept.
+    setExtraSelections({});
+    m_proofreadingHighlighter->setDocument(nullptr);
+    if (m_markdownHighlighter)
+        m_markdownHighlighter->setDocument(nullptr);
+    disconnect(old, nullptr, this, nullptr);
+    // Freed here, not by whoever owned it.
+    old->setParent(nullptr);
+    setDocument(made);
+    delete old;
+    // Showing a document lays out what is in view; the rest waits for the
+    // font and the page, as when a text is set (holdLayout).
+    m_heldPageSize = pageSize;
+    made->setPageSize(QSizeF(0, 0));
+    made->documentLayout()->registerHandler(EmbedObjectType, m_embedObject);
+    made->documentLayout()->registerHandler(FootnoteRefObjectType, m_footnoteObject);
+    connect(made, &QTextDocument::contentsChange, this, [this] { ++m_textRevision; });
+    connect(made, &QTextDocument::contentsChanged, this, [this] {
+        if (m_pageView && !m_loading)
+            updatePageSize();
+    });
+    ++m_textRevision;
+    if (m_markdownHighlighter)
+        m_markdownHighlighter->setDocument(made);
+}
+
+void DocumentEditor::finishShowing(const Document *shown, bool proofreadLater)
+{
+    finishLoading(shown);
+    m_proofreadingHighlighter->setDeferring(false);
+    refreshMentions();
+    if (proofreadLater)
+        m_proofreadTimer.start();
+}
+
+void DocumentEditor::restoreViewStateWhenShown(const ViewState &state)
+{
+    if (m_loadUnderWay)
+        m_viewAfterLoading = state;
+    else
+        restoreViewState(state);
+}
+
+} // namespace iw::desktop::editor

@@ -1,0 +1,244 @@
+// A long body is made into a text document on the pool: meanwhile the
+// editor is empty, read-only and says it is loading, nothing is typed or
+// committed into the stored body, a document chosen meanwhile is the one
+// that ends up shown, and the text that arrives is the text a load on the
+// spot shows.
+
+#include "app/document/documentediting.h"
+#include "app/persistence/projectfolder.h"
+#include "core/undo/undostack.h"
+#include "editortestsupport.h"
+
+#include <QtCore/QThreadPool>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using iw::core::document::Document;
+using iw::core::foundation::ContentId;
+using iw::desktop::editor::DocumentEditor;
+using iw::test::EditorTest;
+using iw::test::TestEditor;
+
+// Bodies longer than this load on the pool in these tests.
+constexpr qsizetype kTestLoadBound = 1000;
+
+// A Markdown body of a few thousand characters, every paragraph holding
+// `word`, with the kinds of blocks and spans the editor converts.
+QString longBody(const QString &word)
+{
+    QString body = u"# " + word + u" begins\n\n";
+    for (int p = 0; p < 40; ++p) {
+        body += u"The " + word + u" crossed the *grey* harbour at dawn, **slowly**, paragraph " + QString::number(p)
+            + u".\n\n";
+        if (p % 10 == 0)
+            body += u"- " + word + u" first item\n- second item\n\n";
+    }
+    body += u"It ends here.[^n1]\n\n[^n1]: A note on the " + word + u'.';
+    return body;
+}
+
+class BackgroundLoadTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        editor.setLoadOnPoolFrom(kTestLoadBound);
+    }
+
+    // Waits until the text has arrived and every load started meanwhile has
+    // ended and been told, so that a late result had its chance to show.
+    void settle()
+    {
+        ASSERT_TRUE(loadSettles());
+        QThreadPool::globalInstance()->waitForDone(60000);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(editor.isLoading());
+    }
+
+    // What an editor that sets the text on the spot writes back for the
+    // document, unedited.
+    QString shownOnTheSpot(ContentId id)
+    {
+        TestEditor onTheSpot;
+        onTheSpot.setLoadOnPoolFrom(1 << 30);
+        onTheSpot.setWorkspace(workspace.get());
+        onTheSpot.showDocument(id);
+        EXPECT_FALSE(onTheSpot.isLoading());
+        const QString written = onTheSpot.serializeBody();
+        onTheSpot.setWorkspace(nullptr);
+        return written;
+    }
+};
+
+// Meanwhile the editor shows nothing of the old text or the new, takes no
+// keys, says it is loading and has not told anyone the document is shown;
+// once the text is in, all of that turns around.
+TEST_F(BackgroundLoadTest, WhileLoadingTheEditorIsEmptyReadOnlyAndSaysSo)
+{
+    showNew(u"A short text shown before."_qs);
+    const ContentId id = addDocument(longBody(u"heron"_qs));
+    QSignalSpy shown(&editor, &DocumentEditor::documentShown);
+    editor.showDocument(id);
+    ASSERT_TRUE(editor.isLoading());
+    EXPECT_EQ(editor.currentId(), id);
+    EXPECT_TRUE(editor.isEnabled());
+    EXPECT_TRUE(editor.isReadOnly());
+    EXPECT_TRUE(editor.toPlainText().isEmpty());
+    EXPECT_EQ(editor.placeholderText(), DocumentEditor::tr("Loading…"));
+    EXPECT_EQ(shown.count(), 0);
+    settle();
+    EXPECT_FALSE(editor.isReadOnly());
+    EXPECT_NE(editor.placeholderText(), DocumentEditor::tr("Loading…"));
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_EQ(shown.at(0).at(0).value<ContentId>(), id);
+    EXPECT_TRUE(editor.toPlainText().startsWith(u"heron begins"_qs));
+    EXPECT_EQ(editor.serializeBody(), shownOnTheSpot(id));
+    EXPECT_FALSE(editor.hasPendingEdits());
+    EXPECT_FALSE(workspace->isModified());
+}
+
+struct SwitchCase
+{
+    const char *name;
+    // The documents chosen one after another, by their marker word (empty:
+    // none); the first loads on the pool, and the last is to be shown.
+    std::vector<QString> chosen;
+};
+
+class SwitchDuringLoadTest : public BackgroundLoadTest, public ::testing::WithParamInterface<SwitchCase>
+{ };
+
+TEST_P(SwitchDuringLoadTest, TheLastChosenDocumentIsShown)
+{
+    const QString shortText = u"A short scene about a wren."_qs;
+    std::map<QString, ContentId> ids {
+        { u"heron"_qs, addDocument(longBody(u"heron"_qs)) },
+        { u"otter"_qs, addDocument(longBody(u"otter"_qs)) },
+        { u"wren"_qs, addDocument(shortText) },
+    };
+    QSignalSpy shown(&editor, &DocumentEditor::documentShown);
+    const std::vector<QString> &chosen = GetParam().chosen;
+    for (const QString &word : chosen) {
+        editor.showDocument(word.isEmpty() ? ContentId() : ids.at(word));
+        if (&word == &chosen.front()) {
+            ASSERT_TRUE(editor.isLoading());
+        }
+    }
+    settle();
+    const QString last = chosen.back();
+    if (last.isEmpty()) {
+        EXPECT_TRUE(editor.currentId().isNull());
+        EXPECT_FALSE(editor.isEnabled());
+        EXPECT_TRUE(editor.toPlainText().isEmpty());
+        return;
+    }
+    const ContentId lastId = ids.at(last);
+    EXPECT_EQ(editor.currentId(), lastId);
+    ASSERT_GE(shown.count(), 1);
+    EXPECT_EQ(shown.last().at(0).value<ContentId>(), lastId);
+    EXPECT_FALSE(editor.isReadOnly());
+    const QString text = editor.toPlainText();
+    for (const auto &[word, id] : ids)
+        EXPECT_EQ(text.contains(word), word == last) << qPrintable(word);
+    EXPECT_EQ(editor.serializeBody(), shownOnTheSpot(lastId));
+    EXPECT_FALSE(editor.hasPendingEdits());
+    EXPECT_FALSE(workspace->isModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, SwitchDuringLoadTest,
+    ::testing::Values(SwitchCase { "ToAShortDocument", { u"heron"_qs, u"wren"_qs } },
+        SwitchCase { "ToAnotherLongDocument", { u"heron"_qs, u"otter"_qs } },
+        SwitchCase { "AwayAndBack", { u"heron"_qs, u"otter"_qs, u"heron"_qs } },
+        SwitchCase { "ToNoDocument", { u"heron"_qs, QString() } }),
+    [](const ::testing::TestParamInfo<SwitchCase> &row) { return std::string(row.param.name); });
+
+struct WriteCase
+{
+    const char *name;
+    // Done while the text loads; the project is then saved.
+    std::function<void(TestEditor &)> act;
+    bool sourceMode = false;
+};
+
+class WriteDuringLoadTest : public BackgroundLoadTest, public ::testing::WithParamInterface<WriteCase>
+{ };
+
+// Whatever the writer or the window does while the text loads, the stored
+// body stays byte for byte what it was, in memory and in the saved
+// project, and the text that then arrives is the whole of it.
+TEST_P(WriteDuringLoadTest, TheStoredBodyStaysWhole)
+{
+    const QString body = longBody(u"heron"_qs);
+    const ContentId id = addDocument(body);
+    workspace->markModified();
+    ASSERT_TRUE(workspace->save().ok());
+    editor.showDocument(id);
+    editor.setFocus();
+    ASSERT_TRUE(editor.isLoading());
+    GetParam().act(editor);
+    ASSERT_TRUE(editor.isLoading());
+    editor.commit();
+    EXPECT_EQ(editor.serializeBody(), body);
+    EXPECT_FALSE(editor.hasPendingEdits());
+    EXPECT_FALSE(workspace->isModified());
+    ASSERT_TRUE(workspace->save().ok());
+    EXPECT_EQ(document(id)->body().toUtf8(), body.toUtf8());
+    auto saved = iw::app::persistence::loadProject(folder());
+    ASSERT_TRUE(saved.ok());
+    ASSERT_NE(saved.value()->objectAs<Document>(id), nullptr);
+    EXPECT_EQ(saved.value()->objectAs<Document>(id)->body().toUtf8(), body.toUtf8());
+
+    settle();
+    EXPECT_EQ(editor.isSourceMode(), GetParam().sourceMode);
+    if (GetParam().sourceMode)
+        EXPECT_EQ(editor.toPlainText(), body);
+    else
+        EXPECT_EQ(editor.serializeBody(), shownOnTheSpot(id));
+    editor.commit();
+    EXPECT_EQ(document(id)->body().toUtf8(), body.toUtf8());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, WriteDuringLoadTest,
+    ::testing::Values(WriteCase { "Commit", [](TestEditor &) {} },
+        WriteCase { "TypingAndDeleting",
+            [](TestEditor &editor) {
+                QTest::keyClicks(&editor, u"typed"_qs);
+                QTest::keyClick(&editor, Qt::Key_Backspace);
+                QTest::keyClick(&editor, Qt::Key_Return);
+            } },
+        WriteCase { "PastedText", [](TestEditor &editor) { editor.insertTextAtCursor(u"pasted"_qs); } },
+        WriteCase { "SourceModeSwitched", [](TestEditor &editor) { editor.setSourceMode(true); }, true },
+        WriteCase { "Reloaded", [](TestEditor &editor) { editor.reloadDocument(); } }),
+    [](const ::testing::TestParamInfo<WriteCase> &row) { return std::string(row.param.name); });
+
+// A change stored while the text loads (an undo, a tool, another program's
+// save taken in) is what the editor shows once it is in.
+TEST_F(BackgroundLoadTest, AChangeStoredWhileLoadingIsShownWhenTheTextArrives)
+{
+    const ContentId id = addDocument(longBody(u"heron"_qs));
+    editor.showDocument(id);
+    ASSERT_TRUE(editor.isLoading());
+    const QString changed = longBody(u"otter"_qs);
+    ASSERT_TRUE(iw::app::document::commitTyping(workspace->undoStack(), *document(id), changed));
+    settle();
+    EXPECT_EQ(editor.currentId(), id);
+    EXPECT_TRUE(editor.toPlainText().contains(u"otter"_qs));
+    EXPECT_FALSE(editor.toPlainText().contains(u"heron"_qs));
+    EXPECT_EQ(editor.serializeBody(), shownOnTheSpot(id));
+    EXPECT_FALSE(editor.hasPendingEdits());
+    editor.commit();
+    EXPECT_EQ(document(id)->body(), changed);
+}
+
+} // namespace
