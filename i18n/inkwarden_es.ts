@@ -228,6 +228,134 @@
         <source>Batch Results — %1</source>
         <translation>Resultados del lote — %1</translation>
     </message>
+    <message>
+        <source>Convert a &amp;Folder with AI…</source>
+        <translation>Convertir una &amp;carpeta con IA…</translation>
+    </message>
+    <message>
+        <source>Convert an entire folder of files into this project with your AI provider — entities, timeline, sheets, media, and more</source>
+        <translation>Convertir una carpeta entera de archivos en este proyecto con tu proveedor de IA: entidades, línea temporal, hojas, multimedia y más</translation>
+    </message>
+    <message>
+        <source>AI &amp;Settings…</source>
+        <translation>&amp;Preferencias de IA…</translation>
+    </message>
+    <message>
+        <source>Configure your AI provider — endpoint, API key, and model</source>
+        <translation>Configurar tu proveedor de IA: servicio, clave de API y modelo</translation>
+    </message>
+    <message>
+        <source>Manage &amp;Personas…</source>
+        <translation>Gestionar perso&amp;nalidades…</translation>
+    </message>
+    <message>
+        <source>Add, edit, or remove AI personas</source>
+        <translation>Añadir, editar o quitar personalidades de IA</translation>
+    </message>
+    <message>
+        <source>Manage AI &amp;Commands…</source>
+        <translation>Gestionar ó&amp;rdenes de IA…</translation>
+    </message>
+    <message>
+        <source>Add, edit, or remove reusable AI commands — named instructions you can apply to a selection, batch across documents, or chain</source>
+        <translation>Añadir, editar o quitar órdenes de IA reutilizables: instrucciones con nombre que puedes aplicar a una selección, ejecutar por lotes en varios documentos o encadenar</translation>
+    </message>
+    <message>
+        <source>&amp;Build World Index</source>
+        <translation>&amp;Crear índice del mundo</translation>
+    </message>
+    <message>
+        <source>Embed your Codex entities for semantic search (needs an embeddings endpoint in AI Settings)</source>
+        <translation>Procesar las entidades del códice para la búsqueda semántica (necesita un servicio de embeddings en Preferencias de IA)</translation>
+    </message>
+    <message>
+        <source>As&amp;k Your World…</source>
+        <translation>Pre&amp;gunta a tu mundo…</translation>
+    </message>
+    <message>
+        <source>Ask a question answered from the most relevant Codex entities (semantic retrieval)</source>
+        <translation>Hacer una pregunta que se responde a partir de las entidades más relevantes del códice (recuperación semántica)</translation>
+    </message>
+    <message>
+        <source>&amp;Find Similar Entities…</source>
+        <translation>&amp;Buscar entidades similares…</translation>
+    </message>
+    <message>
+        <source>Find the Codex entities most semantically similar to the selected one (needs a built World Index)</source>
+        <translation>Buscar las entidades del códice semánticamente más parecidas a la seleccionada (necesita un índice del mundo creado)</translation>
+    </message>
+    <message>
+        <source>Se&amp;mantic Search…</source>
+        <translation>Búsqueda &amp;semántica…</translation>
+    </message>
+    <message>
+        <source>Search your Codex by meaning or mood — type a phrase and find the most semantically related entities (needs a built World Index)</source>
+        <translation>Buscar en el códice por significado o ambiente: escribe una frase y encuentra las entidades semánticamente más relacionadas (necesita un índice del mundo creado)</translation>
+    </message>
+    <message>
+        <source>Generate Co&amp;dex from Manuscript…</source>
+        <translation>Generar có&amp;dice a partir del manuscrito…</translation>
+    </message>
+    <message>
+        <source>Let AI read your manuscript and propose the worldbuilding entities it mentions but your Codex is missing — review the suggestions and add the ones you want</source>
+        <translation>Dejar que la IA lea tu manuscrito y proponga las entidades que menciona y que faltan en tu códice; revisa las sugerencias y añade las que quieras</translation>
+    </message>
+    <message>
+        <source>Ask an A&amp;gent…</source>
+        <translation>Preguntar a un &amp;agente…</translation>
+    </message>
+    <message>
+        <source>Let an AI agent look things up in your Codex (via tools) to answer a question</source>
+        <translation>Dejar que un agente de IA consulte tu códice (mediante herramientas) para responder a una pregunta</translation>
+    </message>
+    <message>
+        <source>Generate &amp;Image…</source>
+        <translation>Generar &amp;imagen…</translation>
+    </message>
+    <message>
+        <source>Generate an image from a description and insert it (needs an image endpoint in AI Settings)</source>
+        <translation>Generar una imagen a partir de una descripción e insertarla (necesita un servicio de imágenes en Preferencias de IA)</translation>
+    </message>
+    <message>
+        <source>Generate Speec&amp;h…</source>
+        <translation>Generar &amp;voz…</translation>
+    </message>
+    <message>
+        <source>Read the selected text (or whole document) aloud with AI and save the audio (needs a speech endpoint in AI Settings)</source>
+        <translation>Leer en voz alta con IA el texto seleccionado (o el documento entero) y guardar el audio (necesita un servicio de voz en Preferencias de IA)</translation>
+    </message>
+    <message>
+        <source>&amp;Apply AI Command…</source>
+        <translation>Aplicar &amp;orden de IA…</translation>
+    </message>
+    <message>
+        <source>Apply one of your saved AI commands to the selected text, replacing it with the result</source>
+        <translation>Aplicar al texto seleccionado una de tus órdenes de IA guardadas, sustituyéndolo por el resultado</translation>
+    </message>
+    <message>
+        <source>Ba&amp;tch AI Command…</source>
+        <translation>Orden de IA por &amp;lotes…</translation>
+    </message>
+    <message>
+        <source>Run one AI command over several documents at once and review the per-document results</source>
+        <translation>Ejecutar una orden de IA sobre varios documentos a la vez y revisar los resultados de cada documento</translation>
+    </message>
+    <message>
+        <source>Run Command Chai&amp;n…</source>
+        <translation>E&amp;jecutar cadena de órdenes…</translation>
+    </message>
+    <message>
+        <source>Run several AI commands in sequence over the selection, each command&apos;s output feeding the next</source>
+        <translation>Ejecutar varias órdenes de IA seguidas sobre la selección; la salida de cada una alimenta a la siguiente</translation>
+    </message>
+    <message>
+        <source>Token &amp;Usage…</source>
+        <translation>&amp;Uso de tokens…</translation>
+    </message>
+    <message>
+        <source>Show the AI tokens spent this session against your budget, and reset the counter</source>
+        <translation>Mostrar los tokens de IA gastados en esta sesión frente a tu presupuesto, y poner a cero el contador</translation>
+    </message>
 </context>
 <context>
     <name>AiRequestRunner</name>
@@ -2640,6 +2768,332 @@ Todas sus entidades, y las de todas las categorías que dependen de ella, obtien
     </message>
 </context>
 <context>
+    <name>DocumentsModule</name>
+    <message>
+        <source>Open a screenplay document first (Documents ▸ More ▾ ▸ Change Kind… ▸ screenplay, or right-click the document).</source>
+        <translation>Abre primero un documento de guion (Documentos ▸ Más ▾ ▸ Cambiar tipo… ▸ guion, o clic derecho en el documento).</translation>
+    </message>
+    <message>
+        <source>New Note</source>
+        <translation>Nota nueva</translation>
+    </message>
+    <message>
+        <source>New Document</source>
+        <translation>Documento nuevo</translation>
+    </message>
+    <message>
+        <source>Document title:</source>
+        <translation>Título del documento:</translation>
+    </message>
+    <message>
+        <source>Note title:</source>
+        <translation>Título de la nota:</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>Tipo:</translation>
+    </message>
+    <message>
+        <source>Rename Document</source>
+        <translation>Cambiar nombre del documento</translation>
+    </message>
+    <message>
+        <source>Title:</source>
+        <translation>Título:</translation>
+    </message>
+    <message>
+        <source>Duplicate Document</source>
+        <translation>Duplicar documento</translation>
+    </message>
+    <message>
+        <source>Delete Document</source>
+        <translation>Eliminar documento</translation>
+    </message>
+    <message>
+        <source>“%1” is locked. Unlock it first if you really want to delete it.</source>
+        <translation>«%1» está bloqueado. Desbloquéalo primero si de verdad quieres eliminarlo.</translation>
+    </message>
+    <message>
+        <source>this document</source>
+        <translation>este documento</translation>
+    </message>
+    <message>
+        <source>Delete “%1”? Edit › Undo will restore it.</source>
+        <translation>¿Eliminar «%1»? Edición › Deshacer lo restaurará.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete “%1”? The %n document(s) directly under it move up into its place. Edit › Undo will restore it.</source>
+        <translation>
+            <numerusform>¿Eliminar «%1»? %n documento que está directamente debajo ocupará su lugar. Edición › Deshacer lo restaurará.</numerusform>
+            <numerusform>¿Eliminar «%1»? Los %n documentos que están directamente debajo ocuparán su lugar. Edición › Deshacer lo restaurará.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Change Kind</source>
+        <translation>Cambiar tipo</translation>
+    </message>
+    <message>
+        <source>Edit Status</source>
+        <translation>Editar estado</translation>
+    </message>
+    <message>
+        <source>Status:</source>
+        <translation>Estado:</translation>
+    </message>
+    <message>
+        <source>Edit Synopsis</source>
+        <translation>Editar sinopsis</translation>
+    </message>
+    <message>
+        <source>Synopsis:</source>
+        <translation>Sinopsis:</translation>
+    </message>
+    <message>
+        <source>New Variant</source>
+        <translation>Variante nueva</translation>
+    </message>
+    <message>
+        <source>Name for the new variant:</source>
+        <translation>Nombre de la variante nueva:</translation>
+    </message>
+    <message>
+        <source>Created variant ‘%1’.</source>
+        <translation>Se ha creado la variante «%1».</translation>
+    </message>
+    <message>
+        <source>Switch Variant</source>
+        <translation>Cambiar de variante</translation>
+    </message>
+    <message>
+        <source>Switched to variant ‘%1’.</source>
+        <translation>Se ha cambiado a la variante «%1».</translation>
+    </message>
+    <message>
+        <source>Rename Variant</source>
+        <translation>Cambiar nombre de la variante</translation>
+    </message>
+    <message>
+        <source>New name for the active variant:</source>
+        <translation>Nombre nuevo de la variante activa:</translation>
+    </message>
+    <message>
+        <source>Delete Variant</source>
+        <translation>Eliminar variante</translation>
+    </message>
+    <message>
+        <source>Variant to delete:</source>
+        <translation>Variante que se eliminará:</translation>
+    </message>
+    <message>
+        <source>Delete the variant ‘%1’? This cannot be undone across a reload.</source>
+        <translation>¿Eliminar la variante «%1»? Tras recargar, no se podrá deshacer.</translation>
+    </message>
+    <message>
+        <source>New Variant…</source>
+        <translation>Variante nueva…</translation>
+    </message>
+    <message>
+        <source>(unnamed draft)</source>
+        <translation>(borrador sin nombre)</translation>
+    </message>
+    <message>
+        <source>Rename Active Variant…</source>
+        <translation>Cambiar nombre de la variante activa…</translation>
+    </message>
+    <message>
+        <source>Delete Variant…</source>
+        <translation>Eliminar variante…</translation>
+    </message>
+    <message>
+        <source>Today&apos;s Note</source>
+        <translation>Nota de hoy</translation>
+    </message>
+    <message>
+        <source>New Task</source>
+        <translation>Tarea nueva</translation>
+    </message>
+    <message>
+        <source>Task title:</source>
+        <translation>Título de la tarea:</translation>
+    </message>
+    <message>
+        <source>New Document…</source>
+        <translation>Documento nuevo…</translation>
+    </message>
+    <message>
+        <source>New Note…</source>
+        <translation>Nota nueva…</translation>
+    </message>
+    <message>
+        <source>Rename Document…</source>
+        <translation>Cambiar nombre del documento…</translation>
+    </message>
+    <message>
+        <source>Change Kind…</source>
+        <translation>Cambiar tipo…</translation>
+    </message>
+    <message>
+        <source>New Task for Document…</source>
+        <translation>Tarea nueva para el documento…</translation>
+    </message>
+    <message>
+        <source>Toggle Pin</source>
+        <translation>Fijar/desfijar</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Bajar</translation>
+    </message>
+    <message>
+        <source>Promote</source>
+        <translation>Subir de nivel</translation>
+    </message>
+    <message>
+        <source>Demote</source>
+        <translation>Bajar de nivel</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Edit Synopsis…</source>
+        <translation>Editar sinopsis…</translation>
+    </message>
+    <message>
+        <source>Edit Status…</source>
+        <translation>Editar estado…</translation>
+    </message>
+    <message>
+        <source>Insert Citation</source>
+        <translation>Insertar cita</translation>
+    </message>
+    <message>
+        <source>There are no sources yet — add one in the Sources dock, or import a BibTeX file.</source>
+        <translation>Todavía no hay fuentes: añade una en el panel Fuentes o importa un archivo BibTeX.</translation>
+    </message>
+    <message>
+        <source>Insert Embed</source>
+        <translation>Insertar incrustación</translation>
+    </message>
+    <message>
+        <source>There is nothing to embed yet — create a document, entity, spreadsheet, or map first.</source>
+        <translation>Todavía no hay nada que incrustar: crea primero un documento, una entidad, una hoja de cálculo o un mapa.</translation>
+    </message>
+    <message>
+        <source>Embed which object?</source>
+        <translation>¿Qué objeto incrustar?</translation>
+    </message>
+    <message>
+        <source>Insert GM-only Callout</source>
+        <translation>Insertar recuadro solo para el DJ</translation>
+    </message>
+    <message>
+        <source>Open a document first, then insert a callout into it.</source>
+        <translation>Abre primero un documento y después inserta en él un recuadro.</translation>
+    </message>
+    <message>
+        <source>Define an audience first (File ▸ Manage Audiences…); the callout is then hidden from everyone outside it.</source>
+        <translation>Define primero un público (Archivo ▸ Gestionar públicos…); el recuadro quedará oculto para cualquiera que no pertenezca a él.</translation>
+    </message>
+    <message>
+        <source>Visible only to:</source>
+        <translation>Visible solo para:</translation>
+    </message>
+    <message>
+        <source>Callout title:</source>
+        <translation>Título del recuadro:</translation>
+    </message>
+    <message>
+        <source>GM Note</source>
+        <translation>Nota del DJ</translation>
+    </message>
+    <message>
+        <source>Insert Link</source>
+        <translation>Insertar enlace</translation>
+    </message>
+    <message>
+        <source>https://example.com</source>
+        <translation>https://example.com</translation>
+    </message>
+    <message>
+        <source>URL:</source>
+        <translation>URL:</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>Texto:</translation>
+    </message>
+    <message>
+        <source>Insert Table</source>
+        <translation>Insertar tabla</translation>
+    </message>
+    <message>
+        <source>Rows:</source>
+        <translation>Filas:</translation>
+    </message>
+    <message>
+        <source>Columns:</source>
+        <translation>Columnas:</translation>
+    </message>
+    <message>
+        <source>Insert Image</source>
+        <translation>Insertar imagen</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg *.gif *.bmp)</source>
+        <translation>Imágenes (*.png *.jpg *.jpeg *.gif *.bmp)</translation>
+    </message>
+    <message>
+        <source>Open a document and save the project first so the image can be stored in its assets folder.</source>
+        <translation>Abre un documento y guarda primero el proyecto para que la imagen pueda almacenarse en su carpeta de recursos.</translation>
+    </message>
+    <message>
+        <source>Link to Entity</source>
+        <translation>Vincular a una entidad</translation>
+    </message>
+    <message>
+        <source>There are no entities to link to yet.</source>
+        <translation>Todavía no hay entidades a las que vincular.</translation>
+    </message>
+    <message>
+        <source>Link &quot;%1&quot; to:</source>
+        <translation>Vincular «%1» a:</translation>
+    </message>
+    <message>
+        <source>Unsupported Claims</source>
+        <translation>Afirmaciones sin respaldo</translation>
+    </message>
+    <message>
+        <source>Every note document cites at least one source.</source>
+        <translation>Todos los documentos de notas citan al menos una fuente.</translation>
+    </message>
+    <message>
+        <source>(untitled)</source>
+        <translation>(sin título)</translation>
+    </message>
+    <message>
+        <source>Note documents that cite no source — open one to add citations:</source>
+        <translation>Documentos de notas que no citan ninguna fuente (abre uno para añadir citas):</translation>
+    </message>
+    <message>
+        <source>Tidy Screenplay Formatting</source>
+        <translation>Ordenar el formato del guion</translation>
+    </message>
+    <message>
+        <source>Mark Screenplay Revision</source>
+        <translation>Marcar revisión del guion</translation>
+    </message>
+    <message>
+        <source>Marked the current draft as the revision baseline. Further edits will be flagged as changes.</source>
+        <translation>Se ha marcado el borrador actual como base de revisión. Las ediciones posteriores se señalarán como cambios.</translation>
+    </message>
+</context>
+<context>
     <name>DocxImport</name>
     <message>
         <source>A text run holds an element.</source>
@@ -2987,6 +3441,107 @@ Todas sus entidades, y las de todas las categorías que dependen de ella, obtien
     <message>
         <source>MCP: find_replace</source>
         <translation>MCP: find_replace</translation>
+    </message>
+</context>
+<context>
+    <name>FolderConversion</name>
+    <message>
+        <source>Conversion report — %1</source>
+        <translation>Informe de conversión — %1</translation>
+    </message>
+    <message>
+        <source>Applied</source>
+        <translation>Aplicado</translation>
+    </message>
+    <message>
+        <source>Codex: %1 categories, %2 entities.</source>
+        <translation>Códice: %1 categorías, %2 entidades.</translation>
+    </message>
+    <message>
+        <source>Writing: %1 documents (%2 GM-restricted), %3 events, %4 eras, %5 spreadsheets.</source>
+        <translation>Escritura: %1 documentos (%2 restringidos al DJ), %3 eventos, %4 eras, %5 hojas de cálculo.</translation>
+    </message>
+    <message>
+        <source>World: %1 sources, %2 tasks, %3 plot threads, %4 languages, %5 stat blocks, %6 roll tables, %7 maps, %8 media.</source>
+        <translation>Mundo: %1 fuentes, %2 tareas, %3 tramas, %4 lenguas, %5 fichas de estadísticas, %6 tablas de tiradas, %7 mapas, %8 elementos multimedia.</translation>
+    </message>
+    <message>
+        <source>Convert a Folder with AI</source>
+        <translation>Convertir una carpeta con IA</translation>
+    </message>
+    <message>
+        <source>How should the conversion run?
+
+Supervised asks you about each ambiguous file (a PDF, a map image) before deciding, and lets you review everything before it is applied.
+Autonomous decides everything itself and reports what it did.</source>
+        <translation>¿Cómo debe hacerse la conversión?
+
+La supervisada te pregunta por cada archivo ambiguo (un PDF, una imagen de mapa) antes de decidir, y te deja revisarlo todo antes de aplicarlo.
+La autónoma lo decide todo por sí misma e informa de lo que ha hecho.</translation>
+    </message>
+    <message>
+        <source>Supervised (ask me)</source>
+        <translation>Supervisada (preguntarme)</translation>
+    </message>
+    <message>
+        <source>Autonomous (don&apos;t ask)</source>
+        <translation>Autónoma (no preguntar)</translation>
+    </message>
+    <message>
+        <source>Converting &apos;%1&apos; with AI…</source>
+        <translation>Convirtiendo «%1» con IA…</translation>
+    </message>
+    <message>
+        <source>GM</source>
+        <translation>DJ</translation>
+    </message>
+    <message>
+        <source>Convert folder with AI</source>
+        <translation>Convertir carpeta con IA</translation>
+    </message>
+    <message>
+        <source>Folder converted — one Undo takes it all back.</source>
+        <translation>Carpeta convertida: un solo Deshacer lo revierte todo.</translation>
+    </message>
+    <message>
+        <source>Review cancelled — nothing was applied.</source>
+        <translation>Revisión cancelada: no se ha aplicado nada.</translation>
+    </message>
+    <message>
+        <source>Folder converted — each stage is its own Undo step.</source>
+        <translation>Carpeta convertida: cada etapa es un paso propio de Deshacer.</translation>
+    </message>
+    <message>
+        <source>Convert folder: codex</source>
+        <translation>Convertir carpeta: códice</translation>
+    </message>
+    <message>
+        <source>Convert folder: documents</source>
+        <translation>Convertir carpeta: documentos</translation>
+    </message>
+    <message>
+        <source>Convert folder: media and sources</source>
+        <translation>Convertir carpeta: multimedia y fuentes</translation>
+    </message>
+    <message>
+        <source>Convert folder: timeline</source>
+        <translation>Convertir carpeta: línea temporal</translation>
+    </message>
+    <message>
+        <source>Convert folder: spreadsheets</source>
+        <translation>Convertir carpeta: hojas de cálculo</translation>
+    </message>
+    <message>
+        <source>Convert folder: planning</source>
+        <translation>Convertir carpeta: planificación</translation>
+    </message>
+    <message>
+        <source>Convert folder: game tools</source>
+        <translation>Convertir carpeta: herramientas de juego</translation>
+    </message>
+    <message>
+        <source>Conversion Report</source>
+        <translation>Informe de conversión</translation>
     </message>
 </context>
 <context>
@@ -4813,14 +5368,6 @@ Todas sus entidades, y las de todas las categorías que dependen de ella, obtien
         <translation>Importar una carpeta de proyecto de Manuskript: esquema, personajes y mundo</translation>
     </message>
     <message>
-        <source>Convert a &amp;Folder with AI…</source>
-        <translation>Convertir una &amp;carpeta con IA…</translation>
-    </message>
-    <message>
-        <source>Convert an entire folder of files into this project with your AI provider — entities, timeline, sheets, media, and more</source>
-        <translation>Convertir una carpeta entera de archivos en este proyecto con tu proveedor de IA: entidades, línea temporal, hojas, multimedia y más</translation>
-    </message>
-    <message>
         <source>&amp;Export</source>
         <translation>E&amp;xportar</translation>
     </message>
@@ -5051,126 +5598,6 @@ Todas sus entidades, y las de todas las categorías que dependen de ella, obtien
     <message>
         <source>&amp;AI</source>
         <translation>&amp;IA</translation>
-    </message>
-    <message>
-        <source>AI &amp;Settings…</source>
-        <translation>&amp;Preferencias de IA…</translation>
-    </message>
-    <message>
-        <source>Configure your AI provider — endpoint, API key, and model</source>
-        <translation>Configurar tu proveedor de IA: servicio, clave de API y modelo</translation>
-    </message>
-    <message>
-        <source>Manage &amp;Personas…</source>
-        <translation>Gestionar perso&amp;nalidades…</translation>
-    </message>
-    <message>
-        <source>Add, edit, or remove AI personas</source>
-        <translation>Añadir, editar o quitar personalidades de IA</translation>
-    </message>
-    <message>
-        <source>Manage AI &amp;Commands…</source>
-        <translation>Gestionar ó&amp;rdenes de IA…</translation>
-    </message>
-    <message>
-        <source>Add, edit, or remove reusable AI commands — named instructions you can apply to a selection, batch across documents, or chain</source>
-        <translation>Añadir, editar o quitar órdenes de IA reutilizables: instrucciones con nombre que puedes aplicar a una selección, ejecutar por lotes en varios documentos o encadenar</translation>
-    </message>
-    <message>
-        <source>&amp;Build World Index</source>
-        <translation>&amp;Crear índice del mundo</translation>
-    </message>
-    <message>
-        <source>Embed your Codex entities for semantic search (needs an embeddings endpoint in AI Settings)</source>
-        <translation>Procesar las entidades del códice para la búsqueda semántica (necesita un servicio de embeddings en Preferencias de IA)</translation>
-    </message>
-    <message>
-        <source>As&amp;k Your World…</source>
-        <translation>Pre&amp;gunta a tu mundo…</translation>
-    </message>
-    <message>
-        <source>Ask a question answered from the most relevant Codex entities (semantic retrieval)</source>
-        <translation>Hacer una pregunta que se responde a partir de las entidades más relevantes del códice (recuperación semántica)</translation>
-    </message>
-    <message>
-        <source>&amp;Find Similar Entities…</source>
-        <translation>&amp;Buscar entidades similares…</translation>
-    </message>
-    <message>
-        <source>Find the Codex entities most semantically similar to the selected one (needs a built World Index)</source>
-        <translation>Buscar las entidades del códice semánticamente más parecidas a la seleccionada (necesita un índice del mundo creado)</translation>
-    </message>
-    <message>
-        <source>Se&amp;mantic Search…</source>
-        <translation>Búsqueda &amp;semántica…</translation>
-    </message>
-    <message>
-        <source>Search your Codex by meaning or mood — type a phrase and find the most semantically related entities (needs a built World Index)</source>
-        <translation>Buscar en el códice por significado o ambiente: escribe una frase y encuentra las entidades semánticamente más relacionadas (necesita un índice del mundo creado)</translation>
-    </message>
-    <message>
-        <source>Generate Co&amp;dex from Manuscript…</source>
-        <translation>Generar có&amp;dice a partir del manuscrito…</translation>
-    </message>
-    <message>
-        <source>Let AI read your manuscript and propose the worldbuilding entities it mentions but your Codex is missing — review the suggestions and add the ones you want</source>
-        <translation>Dejar que la IA lea tu manuscrito y proponga las entidades que menciona y que faltan en tu códice; revisa las sugerencias y añade las que quieras</translation>
-    </message>
-    <message>
-        <source>Ask an A&amp;gent…</source>
-        <translation>Preguntar a un &amp;agente…</translation>
-    </message>
-    <message>
-        <source>Let an AI agent look things up in your Codex (via tools) to answer a question</source>
-        <translation>Dejar que un agente de IA consulte tu códice (mediante herramientas) para responder a una pregunta</translation>
-    </message>
-    <message>
-        <source>Generate &amp;Image…</source>
-        <translation>Generar &amp;imagen…</translation>
-    </message>
-    <message>
-        <source>Generate an image from a description and insert it (needs an image endpoint in AI Settings)</source>
-        <translation>Generar una imagen a partir de una descripción e insertarla (necesita un servicio de imágenes en Preferencias de IA)</translation>
-    </message>
-    <message>
-        <source>Generate Speec&amp;h…</source>
-        <translation>Generar &amp;voz…</translation>
-    </message>
-    <message>
-        <source>Read the selected text (or whole document) aloud with AI and save the audio (needs a speech endpoint in AI Settings)</source>
-        <translation>Leer en voz alta con IA el texto seleccionado (o el documento entero) y guardar el audio (necesita un servicio de voz en Preferencias de IA)</translation>
-    </message>
-    <message>
-        <source>&amp;Apply AI Command…</source>
-        <translation>Aplicar &amp;orden de IA…</translation>
-    </message>
-    <message>
-        <source>Apply one of your saved AI commands to the selected text, replacing it with the result</source>
-        <translation>Aplicar al texto seleccionado una de tus órdenes de IA guardadas, sustituyéndolo por el resultado</translation>
-    </message>
-    <message>
-        <source>Ba&amp;tch AI Command…</source>
-        <translation>Orden de IA por &amp;lotes…</translation>
-    </message>
-    <message>
-        <source>Run one AI command over several documents at once and review the per-document results</source>
-        <translation>Ejecutar una orden de IA sobre varios documentos a la vez y revisar los resultados de cada documento</translation>
-    </message>
-    <message>
-        <source>Run Command Chai&amp;n…</source>
-        <translation>E&amp;jecutar cadena de órdenes…</translation>
-    </message>
-    <message>
-        <source>Run several AI commands in sequence over the selection, each command&apos;s output feeding the next</source>
-        <translation>Ejecutar varias órdenes de IA seguidas sobre la selección; la salida de cada una alimenta a la siguiente</translation>
-    </message>
-    <message>
-        <source>Token &amp;Usage…</source>
-        <translation>&amp;Uso de tokens…</translation>
-    </message>
-    <message>
-        <source>Show the AI tokens spent this session against your budget, and reset the counter</source>
-        <translation>Mostrar los tokens de IA gastados en esta sesión frente a tu presupuesto, y poner a cero el contador</translation>
     </message>
     <message>
         <source>&amp;Help</source>
@@ -12203,6 +12630,10 @@ Ctrl+clic para abrir</translation>
         <source>Page %1</source>
         <translation>Página %1</translation>
     </message>
+    <message>
+        <source>Loading…</source>
+        <translation>Cargando…</translation>
+    </message>
 </context>
 <context>
     <name>iw::desktop::editor::DocumentInspector</name>
@@ -15100,22 +15531,6 @@ Este es un **documento en prosa**. Usa la barra de herramientas Formato para la 
         <translation>%1 palabras</translation>
     </message>
     <message>
-        <source>(untitled)</source>
-        <translation>(sin título)</translation>
-    </message>
-    <message>
-        <source>AI Not Configured</source>
-        <translation>IA sin configurar</translation>
-    </message>
-    <message>
-        <source>No AI provider is configured yet. Open AI Settings now?</source>
-        <translation>Todavía no hay ningún proveedor de IA configurado. ¿Abrir ahora las preferencias de IA?</translation>
-    </message>
-    <message>
-        <source>this document</source>
-        <translation>este documento</translation>
-    </message>
-    <message>
         <source>Check Voice Consistency</source>
         <translation>Comprobar la coherencia de la voz</translation>
     </message>
@@ -15128,24 +15543,8 @@ Este es un **documento en prosa**. Usa la barra de herramientas Formato para la 
         <translation>&lt;table cellspacing=6&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+O&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Abrir proyecto&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+S&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Guardar · &lt;b&gt;Ctrl+Shift+S&lt;/b&gt; Guardar como&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+P&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Apertura rápida&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+F&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Buscar y sustituir&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+B / I / U&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Negrita · Cursiva · Subrayado&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+K&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Insertar hipervínculo&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+L / E / R / J&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Alinear a la izquierda · centrar · a la derecha · justificar&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+D&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Nota de hoy&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+↑ / ↓&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Subir · bajar documento&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+← / →&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Subir · bajar de nivel el documento&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
     </message>
     <message>
-        <source>Toggle Pin</source>
-        <translation>Fijar/desfijar</translation>
-    </message>
-    <message>
         <source>Visibility…</source>
         <translation>Visibilidad…</translation>
-    </message>
-    <message>
-        <source>Delete “%1”? Edit › Undo will restore it.</source>
-        <translation>¿Eliminar «%1»? Edición › Deshacer lo restaurará.</translation>
-    </message>
-    <message>
-        <source>New Task</source>
-        <translation>Tarea nueva</translation>
-    </message>
-    <message>
-        <source>Task title:</source>
-        <translation>Título de la tarea:</translation>
     </message>
     <message>
         <source>Save as Template</source>
@@ -15166,104 +15565,6 @@ Este es un **documento en prosa**. Usa la barra de herramientas Formato para la 
     <message>
         <source>Pin</source>
         <translation>Fijar</translation>
-    </message>
-    <message>
-        <source>Conversion report — %1</source>
-        <translation>Informe de conversión — %1</translation>
-    </message>
-    <message>
-        <source>Applied</source>
-        <translation>Aplicado</translation>
-    </message>
-    <message>
-        <source>Codex: %1 categories, %2 entities.</source>
-        <translation>Códice: %1 categorías, %2 entidades.</translation>
-    </message>
-    <message>
-        <source>Writing: %1 documents (%2 GM-restricted), %3 events, %4 eras, %5 spreadsheets.</source>
-        <translation>Escritura: %1 documentos (%2 restringidos al DJ), %3 eventos, %4 eras, %5 hojas de cálculo.</translation>
-    </message>
-    <message>
-        <source>World: %1 sources, %2 tasks, %3 plot threads, %4 languages, %5 stat blocks, %6 roll tables, %7 maps, %8 media.</source>
-        <translation>Mundo: %1 fuentes, %2 tareas, %3 tramas, %4 lenguas, %5 fichas de estadísticas, %6 tablas de tiradas, %7 mapas, %8 elementos multimedia.</translation>
-    </message>
-    <message>
-        <source>Convert a Folder with AI</source>
-        <translation>Convertir una carpeta con IA</translation>
-    </message>
-    <message>
-        <source>How should the conversion run?
-
-Supervised asks you about each ambiguous file (a PDF, a map image) before deciding, and lets you review everything before it is applied.
-Autonomous decides everything itself and reports what it did.</source>
-        <translation>¿Cómo debe hacerse la conversión?
-
-La supervisada te pregunta por cada archivo ambiguo (un PDF, una imagen de mapa) antes de decidir, y te deja revisarlo todo antes de aplicarlo.
-La autónoma lo decide todo por sí misma e informa de lo que ha hecho.</translation>
-    </message>
-    <message>
-        <source>Supervised (ask me)</source>
-        <translation>Supervisada (preguntarme)</translation>
-    </message>
-    <message>
-        <source>Autonomous (don&apos;t ask)</source>
-        <translation>Autónoma (no preguntar)</translation>
-    </message>
-    <message>
-        <source>Converting &apos;%1&apos; with AI…</source>
-        <translation>Convirtiendo «%1» con IA…</translation>
-    </message>
-    <message>
-        <source>GM</source>
-        <translation>DJ</translation>
-    </message>
-    <message>
-        <source>Convert folder with AI</source>
-        <translation>Convertir carpeta con IA</translation>
-    </message>
-    <message>
-        <source>Folder converted — one Undo takes it all back.</source>
-        <translation>Carpeta convertida: un solo Deshacer lo revierte todo.</translation>
-    </message>
-    <message>
-        <source>Review cancelled — nothing was applied.</source>
-        <translation>Revisión cancelada: no se ha aplicado nada.</translation>
-    </message>
-    <message>
-        <source>Folder converted — each stage is its own Undo step.</source>
-        <translation>Carpeta convertida: cada etapa es un paso propio de Deshacer.</translation>
-    </message>
-    <message>
-        <source>Convert folder: codex</source>
-        <translation>Convertir carpeta: códice</translation>
-    </message>
-    <message>
-        <source>Convert folder: documents</source>
-        <translation>Convertir carpeta: documentos</translation>
-    </message>
-    <message>
-        <source>Convert folder: media and sources</source>
-        <translation>Convertir carpeta: multimedia y fuentes</translation>
-    </message>
-    <message>
-        <source>Convert folder: timeline</source>
-        <translation>Convertir carpeta: línea temporal</translation>
-    </message>
-    <message>
-        <source>Convert folder: spreadsheets</source>
-        <translation>Convertir carpeta: hojas de cálculo</translation>
-    </message>
-    <message>
-        <source>Convert folder: planning</source>
-        <translation>Convertir carpeta: planificación</translation>
-    </message>
-    <message>
-        <source>Convert folder: game tools</source>
-        <translation>Convertir carpeta: herramientas de juego</translation>
-    </message>
-    <message>
-        <source>Conversion Report</source>
-        <translation>Informe de conversión</translation>
     </message>
     <message>
         <source>Your worldbuilding codex: categories and entities. Right-click for actions; F2 renames, Del deletes.</source>
@@ -15324,301 +15625,6 @@ La autónoma lo decide todo por sí misma e informa de lo que ha hecho.</transla
     <message>
         <source>A plugin panel failed to load: %1</source>
         <translation>No se ha podido cargar un panel de complemento: %1</translation>
-    </message>
-    <message>
-        <source>Open a screenplay document first (Documents ▸ More ▾ ▸ Change Kind… ▸ screenplay, or right-click the document).</source>
-        <translation>Abre primero un documento de guion (Documentos ▸ Más ▾ ▸ Cambiar tipo… ▸ guion, o clic derecho en el documento).</translation>
-    </message>
-    <message>
-        <source>New Note</source>
-        <translation>Nota nueva</translation>
-    </message>
-    <message>
-        <source>New Document</source>
-        <translation>Documento nuevo</translation>
-    </message>
-    <message>
-        <source>Document title:</source>
-        <translation>Título del documento:</translation>
-    </message>
-    <message>
-        <source>Note title:</source>
-        <translation>Título de la nota:</translation>
-    </message>
-    <message>
-        <source>Kind:</source>
-        <translation>Tipo:</translation>
-    </message>
-    <message>
-        <source>Rename Document</source>
-        <translation>Cambiar nombre del documento</translation>
-    </message>
-    <message>
-        <source>Title:</source>
-        <translation>Título:</translation>
-    </message>
-    <message>
-        <source>Duplicate Document</source>
-        <translation>Duplicar documento</translation>
-    </message>
-    <message>
-        <source>Delete Document</source>
-        <translation>Eliminar documento</translation>
-    </message>
-    <message>
-        <source>“%1” is locked. Unlock it first if you really want to delete it.</source>
-        <translation>«%1» está bloqueado. Desbloquéalo primero si de verdad quieres eliminarlo.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Delete “%1”? The %n document(s) directly under it move up into its place. Edit › Undo will restore it.</source>
-        <translation>
-            <numerusform>¿Eliminar «%1»? %n documento que está directamente debajo ocupará su lugar. Edición › Deshacer lo restaurará.</numerusform>
-            <numerusform>¿Eliminar «%1»? Los %n documentos que están directamente debajo ocuparán su lugar. Edición › Deshacer lo restaurará.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Change Kind</source>
-        <translation>Cambiar tipo</translation>
-    </message>
-    <message>
-        <source>Edit Status</source>
-        <translation>Editar estado</translation>
-    </message>
-    <message>
-        <source>Status:</source>
-        <translation>Estado:</translation>
-    </message>
-    <message>
-        <source>Edit Synopsis</source>
-        <translation>Editar sinopsis</translation>
-    </message>
-    <message>
-        <source>Synopsis:</source>
-        <translation>Sinopsis:</translation>
-    </message>
-    <message>
-        <source>New Variant</source>
-        <translation>Variante nueva</translation>
-    </message>
-    <message>
-        <source>Name for the new variant:</source>
-        <translation>Nombre de la variante nueva:</translation>
-    </message>
-    <message>
-        <source>Created variant ‘%1’.</source>
-        <translation>Se ha creado la variante «%1».</translation>
-    </message>
-    <message>
-        <source>Switch Variant</source>
-        <translation>Cambiar de variante</translation>
-    </message>
-    <message>
-        <source>Switched to variant ‘%1’.</source>
-        <translation>Se ha cambiado a la variante «%1».</translation>
-    </message>
-    <message>
-        <source>Rename Variant</source>
-        <translation>Cambiar nombre de la variante</translation>
-    </message>
-    <message>
-        <source>New name for the active variant:</source>
-        <translation>Nombre nuevo de la variante activa:</translation>
-    </message>
-    <message>
-        <source>Delete Variant</source>
-        <translation>Eliminar variante</translation>
-    </message>
-    <message>
-        <source>Variant to delete:</source>
-        <translation>Variante que se eliminará:</translation>
-    </message>
-    <message>
-        <source>Delete the variant ‘%1’? This cannot be undone across a reload.</source>
-        <translation>¿Eliminar la variante «%1»? Tras recargar, no se podrá deshacer.</translation>
-    </message>
-    <message>
-        <source>New Variant…</source>
-        <translation>Variante nueva…</translation>
-    </message>
-    <message>
-        <source>(unnamed draft)</source>
-        <translation>(borrador sin nombre)</translation>
-    </message>
-    <message>
-        <source>Rename Active Variant…</source>
-        <translation>Cambiar nombre de la variante activa…</translation>
-    </message>
-    <message>
-        <source>Delete Variant…</source>
-        <translation>Eliminar variante…</translation>
-    </message>
-    <message>
-        <source>New Document…</source>
-        <translation>Documento nuevo…</translation>
-    </message>
-    <message>
-        <source>New Note…</source>
-        <translation>Nota nueva…</translation>
-    </message>
-    <message>
-        <source>Rename Document…</source>
-        <translation>Cambiar nombre del documento…</translation>
-    </message>
-    <message>
-        <source>Change Kind…</source>
-        <translation>Cambiar tipo…</translation>
-    </message>
-    <message>
-        <source>New Task for Document…</source>
-        <translation>Tarea nueva para el documento…</translation>
-    </message>
-    <message>
-        <source>Move Up</source>
-        <translation>Subir</translation>
-    </message>
-    <message>
-        <source>Move Down</source>
-        <translation>Bajar</translation>
-    </message>
-    <message>
-        <source>Promote</source>
-        <translation>Subir de nivel</translation>
-    </message>
-    <message>
-        <source>Demote</source>
-        <translation>Bajar de nivel</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Abrir</translation>
-    </message>
-    <message>
-        <source>Edit Synopsis…</source>
-        <translation>Editar sinopsis…</translation>
-    </message>
-    <message>
-        <source>Edit Status…</source>
-        <translation>Editar estado…</translation>
-    </message>
-    <message>
-        <source>Insert Citation</source>
-        <translation>Insertar cita</translation>
-    </message>
-    <message>
-        <source>There are no sources yet — add one in the Sources dock, or import a BibTeX file.</source>
-        <translation>Todavía no hay fuentes: añade una en el panel Fuentes o importa un archivo BibTeX.</translation>
-    </message>
-    <message>
-        <source>Insert Embed</source>
-        <translation>Insertar incrustación</translation>
-    </message>
-    <message>
-        <source>There is nothing to embed yet — create a document, entity, spreadsheet, or map first.</source>
-        <translation>Todavía no hay nada que incrustar: crea primero un documento, una entidad, una hoja de cálculo o un mapa.</translation>
-    </message>
-    <message>
-        <source>Embed which object?</source>
-        <translation>¿Qué objeto incrustar?</translation>
-    </message>
-    <message>
-        <source>Insert GM-only Callout</source>
-        <translation>Insertar recuadro solo para el DJ</translation>
-    </message>
-    <message>
-        <source>Open a document first, then insert a callout into it.</source>
-        <translation>Abre primero un documento y después inserta en él un recuadro.</translation>
-    </message>
-    <message>
-        <source>Define an audience first (File ▸ Manage Audiences…); the callout is then hidden from everyone outside it.</source>
-        <translation>Define primero un público (Archivo ▸ Gestionar públicos…); el recuadro quedará oculto para cualquiera que no pertenezca a él.</translation>
-    </message>
-    <message>
-        <source>Visible only to:</source>
-        <translation>Visible solo para:</translation>
-    </message>
-    <message>
-        <source>Callout title:</source>
-        <translation>Título del recuadro:</translation>
-    </message>
-    <message>
-        <source>GM Note</source>
-        <translation>Nota del DJ</translation>
-    </message>
-    <message>
-        <source>Insert Link</source>
-        <translation>Insertar enlace</translation>
-    </message>
-    <message>
-        <source>https://example.com</source>
-        <translation>https://example.com</translation>
-    </message>
-    <message>
-        <source>URL:</source>
-        <translation>URL:</translation>
-    </message>
-    <message>
-        <source>Text:</source>
-        <translation>Texto:</translation>
-    </message>
-    <message>
-        <source>Insert Table</source>
-        <translation>Insertar tabla</translation>
-    </message>
-    <message>
-        <source>Rows:</source>
-        <translation>Filas:</translation>
-    </message>
-    <message>
-        <source>Columns:</source>
-        <translation>Columnas:</translation>
-    </message>
-    <message>
-        <source>Insert Image</source>
-        <translation>Insertar imagen</translation>
-    </message>
-    <message>
-        <source>Images (*.png *.jpg *.jpeg *.gif *.bmp)</source>
-        <translation>Imágenes (*.png *.jpg *.jpeg *.gif *.bmp)</translation>
-    </message>
-    <message>
-        <source>Open a document and save the project first so the image can be stored in its assets folder.</source>
-        <translation>Abre un documento y guarda primero el proyecto para que la imagen pueda almacenarse en su carpeta de recursos.</translation>
-    </message>
-    <message>
-        <source>Link to Entity</source>
-        <translation>Vincular a una entidad</translation>
-    </message>
-    <message>
-        <source>There are no entities to link to yet.</source>
-        <translation>Todavía no hay entidades a las que vincular.</translation>
-    </message>
-    <message>
-        <source>Link &quot;%1&quot; to:</source>
-        <translation>Vincular «%1» a:</translation>
-    </message>
-    <message>
-        <source>Unsupported Claims</source>
-        <translation>Afirmaciones sin respaldo</translation>
-    </message>
-    <message>
-        <source>Every note document cites at least one source.</source>
-        <translation>Todos los documentos de notas citan al menos una fuente.</translation>
-    </message>
-    <message>
-        <source>Note documents that cite no source — open one to add citations:</source>
-        <translation>Documentos de notas que no citan ninguna fuente (abre uno para añadir citas):</translation>
-    </message>
-    <message>
-        <source>Tidy Screenplay Formatting</source>
-        <translation>Ordenar el formato del guion</translation>
-    </message>
-    <message>
-        <source>Mark Screenplay Revision</source>
-        <translation>Marcar revisión del guion</translation>
-    </message>
-    <message>
-        <source>Marked the current draft as the revision baseline. Further edits will be flagged as changes.</source>
-        <translation>Se ha marcado el borrador actual como base de revisión. Las ediciones posteriores se señalarán como cambios.</translation>
     </message>
     <message>
         <source>%1 (%2)</source>
