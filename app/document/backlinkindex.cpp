@@ -491,7 +491,7 @@ BacklinkIndex::Refresh BacklinkIndex::refresh()
         sources.push_back(id);
     }
     if (!renamed.empty()) {
-        m_mentions.rebuild();
+        m_mentions.renamed(renamed);
         for (const ContentId &id : renamed) {
             const auto *entity
                 = static_cast<const core::entity::Entity *>(mentionCandidateObject(*m_project, m_libraries, id));

@@ -5,6 +5,7 @@
 #include "core/project/project.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace iw::app::document {
 
@@ -31,22 +32,27 @@ core::content::ContentObject *mentionCandidateObject(
     return libraries ? libraries->findObject(project, id) : project.object(id);
 }
 
+namespace {
+
+void addEntity(std::vector<MentionName> &to, const core::content::ContentObject *object, ContentId id, bool own)
+{
+    const auto *entity = dynamic_cast<const core::entity::Entity *>(object);
+    if (!entity || entity->name().isEmpty())
+        return;
+    const int base = own ? 0 : 2;
+    to.push_back({ entity->name(), base, id });
+    for (const QString &alias : entity->aliases()) {
+        if (!alias.isEmpty())
+            to.push_back({ alias, base + 1, id });
+    }
+}
+
+} // namespace
+
 std::vector<MentionName> readMentionNames(
     const core::project::Project &project, const library::MountedLibraries *libraries)
 {
     std::vector<MentionName> names;
-    const auto addEntity
-        = [](std::vector<MentionName> &to, const core::content::ContentObject *object, ContentId id, bool own) {
-              const auto *entity = dynamic_cast<const core::entity::Entity *>(object);
-              if (!entity || entity->name().isEmpty())
-                  return;
-              const int base = own ? 0 : 2;
-              to.push_back({ entity->name(), base, id });
-              for (const QString &alias : entity->aliases()) {
-                  if (!alias.isEmpty())
-                      to.push_back({ alias, base + 1, id });
-              }
-          };
     // The objects are walked where they are held, each holder in id order:
     // gathering and looking up every id of the libraries first cost more on
     // a large codex than reading the names. The project's own names come
@@ -136,7 +142,37 @@ MentionIndex::MentionIndex(const core::project::Project &project, const library:
 
 void MentionIndex::rebuild()
 {
-    m_matcher = MentionMatcher(readMentionNames(*m_project, m_libraries));
+    m_names = readMentionNames(*m_project, m_libraries);
+    m_matcher = MentionMatcher(m_names);
+}
+
+void MentionIndex::renamed(const std::vector<ContentId> &ids)
+{
+    // The project's own names come first, in the id order of its objects,
+    // and a rename moves no other entity's: the renamed entity's entries are
+    // replaced where they stand (or where its id falls when it had none).
+    // Reading every object's names again cost a large codex more than the
+    // matcher built from them.
+    const auto ownEnd = [this] {
+        return std::find_if(m_names.begin(), m_names.end(), [](const MentionName &name) { return name.rank >= 2; });
+    };
+    for (const ContentId &id : ids) {
+        const core::content::ContentObject *object = m_project->object(id);
+        if (!dynamic_cast<const core::entity::Entity *>(object)) {
+            rebuild();
+            return;
+        }
+        const auto own = ownEnd();
+        const auto first = std::lower_bound(
+            m_names.begin(), own, id, [](const MentionName &name, const ContentId &at) { return name.id < at; });
+        const auto last = std::upper_bound(
+            first, own, id, [](const ContentId &at, const MentionName &name) { return at < name.id; });
+        std::vector<MentionName> now;
+        addEntity(now, object, id, true);
+        const auto at = m_names.erase(first, last);
+        m_names.insert(at, std::make_move_iterator(now.begin()), std::make_move_iterator(now.end()));
+    }
+    m_matcher = MentionMatcher(m_names);
 }
 
 } // namespace iw::app::document

@@ -98,6 +98,12 @@ public:
     MentionIndex(const core::project::Project &project, const library::MountedLibraries *libraries);
 
     void rebuild();
+    // Takes in the entities of the project whose names or aliases alone
+    // changed since the index was built (nothing else of theirs, nothing
+    // added or taken out): the same as rebuild(), without reading every
+    // object's names again. An id that is not an entity of the project
+    // itself rebuilds.
+    void renamed(const std::vector<core::foundation::ContentId> &ids);
 
     // Every mention in text order; matches never overlap.
     std::vector<Mention> findMentions(QStringView text) const { return m_matcher.findMentions(text); }
@@ -108,6 +114,8 @@ public:
 private:
     const core::project::Project *m_project;
     const library::MountedLibraries *m_libraries;
+    // As readMentionNames last gave them, kept up to date by renamed().
+    std::vector<MentionName> m_names;
     MentionMatcher m_matcher;
 };
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <thread>
 #include <tuple>
@@ -129,6 +130,77 @@ TEST(MentionIndex, ProjectBeatsLibraryAndRebuildFollowsChanges)
     EXPECT_EQ(projectOnly.findMentions(text).size(), 2u);
     projectOnly.rebuild();
     EXPECT_EQ(describeMentions(projectOnly.findMentions(text), text), QStringList { QStringLiteral("Castle@13=6") });
+}
+
+// Renames taken in one after another by renamed() must leave the index
+// finding what one built afresh finds: names that move between entities by
+// rank and by id, a name emptied and given back (its entries put back where
+// its id falls), several entities at once, a project entity over a library
+// one, and an id that is no entity (which rebuilds).
+TEST(MentionIndex, RenamedFindsWhatAFreshIndexFinds)
+{
+    Project project;
+    auto library = std::make_unique<Project>();
+    addMentionEntity(*library, orderedId(1), QStringLiteral("Castle"));
+    addMentionEntity(*library, orderedId(2), QStringLiteral("Keep"));
+    addMentionEntity(*library, orderedId(30), QStringLiteral("Shadowed"));
+    addMentionEntity(project, orderedId(10), QStringLiteral("Anna"));
+    addMentionEntity(project, orderedId(20), QStringLiteral("Bruno"), { QStringLiteral("Harbor") });
+    addMentionEntity(project, orderedId(30), QStringLiteral("Mill"));
+    addMentionEntity(project, orderedId(40), QStringLiteral("Town"), { QStringLiteral("Old Town") });
+    addMentionEntity(project, orderedId(50), QStringLiteral("River"));
+    addMentionDocument(project, orderedId(60), QStringLiteral("Anna."));
+    iw::app::library::MountedLibraries libraries = oneLibrary(std::move(library));
+    const auto entity = [&project](int number) { return static_cast<Entity *>(project.object(orderedId(number))); };
+
+    struct Step
+    {
+        const char *name;
+        std::function<void()> edit;
+        std::vector<int> renamed;
+    };
+    const Step steps[] = {
+        { "name taken from a library entity", [&] { entity(30)->setName(QStringLiteral("Castle")); }, { 30 } },
+        { "name emptied", [&] { entity(20)->setName(QString()); }, { 20 } },
+        { "alias the higher id already holds", [&] { entity(50)->setAliases({ QStringLiteral("Old Town") }); },
+            { 50 } },
+        { "name given back below an id holding its alias",
+            [&] {
+                entity(20)->setName(QStringLiteral("Bruno"));
+                entity(20)->setAliases({ QStringLiteral("Riverside"), QStringLiteral("Harbor") });
+                entity(50)->setAliases({ QStringLiteral("Riverside") });
+            },
+            { 20, 50 } },
+        { "first and last renamed at once",
+            [&] {
+                entity(10)->setName(QStringLiteral("Town"));
+                entity(50)->setName(QStringLiteral("Anna"));
+            },
+            { 10, 50 } },
+        { "own alias under another's own name", [&] { entity(40)->setAliases({ QStringLiteral("Town") }); }, { 40 } },
+        { "a document among the ids", [&] { entity(30)->setName(QStringLiteral("Keep")); }, { 30, 60 } },
+    };
+    const QString text = QStringLiteral("Anna met Bruno by the River at the Old Town, Town, Mill, Harbor, Riverside, "
+                                        "the Castle, the Keep and Shadowed.");
+    MentionIndex index(project, &libraries);
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.edit();
+        std::vector<ContentId> ids;
+        for (const int number : step.renamed)
+            ids.push_back(orderedId(number));
+        index.renamed(ids);
+        const MentionIndex fresh(project, &libraries);
+        EXPECT_EQ(describeMentions(index.findMentions(text), text), describeMentions(fresh.findMentions(text), text));
+    }
+    // The steps reached the states they name: the lower id holds a shared
+    // name of equal rank, a name left behind finds nothing, the library's
+    // name the project took over stands for the project's entity, and the
+    // one it gave back for the library's.
+    EXPECT_EQ(describeMentions(index.findMentions(text), text),
+        (QStringList { QStringLiteral("Anna@0=50"), QStringLiteral("Bruno@9=20"), QStringLiteral("Town@39=10"),
+            QStringLiteral("Town@45=10"), QStringLiteral("Harbor@57=20"), QStringLiteral("Riverside@65=20"),
+            QStringLiteral("Castle@80=1"), QStringLiteral("Keep@92=30") }));
 }
 
 // The names read on the project's thread, the project and its libraries then
