@@ -96,7 +96,10 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QTextEdit(parent), m_spellChec
     m_refreshTimer.setSingleShot(true);
     m_refreshTimer.setInterval(250);
     connect(&m_refreshTimer, &QTimer::timeout, this, &DocumentEditor::refreshMentions);
-    connect(this, &QTextEdit::textChanged, this, [this] { m_refreshTimer.start(); });
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        m_wordCountCache.reset();
+        m_refreshTimer.start();
+    });
     m_proofreadTimer.setSingleShot(true);
     m_proofreadTimer.setInterval(0);
     connect(&m_proofreadTimer, &QTimer::timeout, this, [this] {
@@ -720,6 +723,9 @@ bool DocumentEditor::event(QEvent *event)
 
 int DocumentEditor::wordCount() const
 {
+    // Several panels ask after the same edit; a long text is read once.
+    if (m_wordCountCache && m_wordCountCache->first == document())
+        return m_wordCountCache->second;
     const QString text = joinedPlainText();
     int count = 0;
     bool inWord = false;
@@ -729,6 +735,7 @@ int DocumentEditor::wordCount() const
             ++count;
         inWord = wordChar;
     }
+    m_wordCountCache.emplace(document(), count);
     return count;
 }
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QCompleter;
@@ -491,6 +492,10 @@ private:
     // paragraph's first, which follows the writer's edits.
     std::vector<QTextCursor> m_paragraphParts;
     int m_longParagraphBound = 64 * 1024;
+    // The last word count and the text it was counted for, until the text
+    // changes (splitting a paragraph into parts, done with the text's
+    // signals blocked, leaves the count as it is).
+    mutable std::optional<std::pair<const QTextDocument *, int>> m_wordCountCache;
     qsizetype m_loadOnPoolFrom = 256 * 1024;
     // The load under way, and its run; where the writer was, to be restored
     // once its text is in.

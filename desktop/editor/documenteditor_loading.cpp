@@ -168,6 +168,7 @@ void DocumentEditor::adoptDocument(QTextDocument *made)
     old->setParent(nullptr);
     setDocument(made);
     delete old;
+    m_wordCountCache.reset();
     // Showing a document lays out what is in view; the rest waits for the
     // font and the page, as when a text is set (holdLayout).
     m_heldPageSize = pageSize;

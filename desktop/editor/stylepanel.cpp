@@ -18,7 +18,8 @@ namespace iw::desktop::editor {
 
 using app::style::StyleIssue;
 
-StylePanel::StylePanel(QWidget *parent) : QWidget(parent), m_rules(app::style::defaultStyleRules())
+StylePanel::StylePanel(QWidget *parent)
+    : QWidget(parent), m_rules(std::make_shared<const app::style::StyleRuleSet>(app::style::defaultStyleRules()))
 {
     m_issueList = new QListWidget;
     m_issueList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -34,14 +35,17 @@ StylePanel::StylePanel(QWidget *parent) : QWidget(parent), m_rules(app::style::d
     connect(m_issueList, &QListWidget::customContextMenuRequested, this, &StylePanel::showContextMenu);
 }
 
-StylePanel::~StylePanel() = default;
+StylePanel::~StylePanel()
+{
+    m_checkRun.dropOrJoin();
+}
 
 void StylePanel::setEditor(QTextEdit *editor)
 {
     disconnect(m_editorConnection);
     m_editor = editor;
     if (editor) {
-        m_editorConnection = connect(editor, &QTextEdit::textChanged, &m_refreshTimer, qOverload<>(&QTimer::start));
+        m_editorConnection = connect(editor, &QTextEdit::textChanged, this, &StylePanel::textChanged);
     }
     refresh();
 }
@@ -52,17 +56,47 @@ void StylePanel::setSuppressions(app::style::StyleSuppressions *suppressions)
     refresh();
 }
 
+void StylePanel::textChanged()
+{
+    // Whatever check is out is for a text that is gone now.
+    ++m_checkNumber;
+    m_refreshTimer.start();
+}
+
 void StylePanel::refresh()
+{
+    const quint64 number = ++m_checkNumber;
+    if (!m_editor) {
+        showIssues({}, QString());
+        return;
+    }
+    const QString text = m_editor->toPlainText();
+    const auto sorted = [](std::vector<StyleIssue> found) {
+        std::stable_sort(found.begin(), found.end(), [](const StyleIssue &a, const StyleIssue &b) {
+            return a.start != b.start ? a.start < b.start : a.length < b.length;
+        });
+        return found;
+    };
+    if (text.size() < m_poolFrom) {
+        showIssues(sorted(app::style::runStyleRules(*m_rules, text)), text);
+        return;
+    }
+    // The previous check, if still out, is of no use any more; it is let go
+    // of rather than waited for.
+    m_checkRun = frame::runOnPool<std::vector<StyleIssue>>(
+        this, [rules = m_rules, text, sorted] { return sorted(app::style::runStyleRules(*rules, text)); },
+        [this, number, text](std::vector<StyleIssue> found) {
+            if (number == m_checkNumber)
+                showIssues(std::move(found), text);
+        });
+}
+
+void StylePanel::showIssues(std::vector<StyleIssue> found, const QString &text)
 {
     m_issueList->clear();
     m_issues.clear();
     if (!m_editor)
         return;
-    const QString text = m_editor->toPlainText();
-    std::vector<StyleIssue> found = app::style::runStyleRules(m_rules, text);
-    std::stable_sort(found.begin(), found.end(), [](const StyleIssue &a, const StyleIssue &b) {
-        return a.start != b.start ? a.start < b.start : a.length < b.length;
-    });
     for (StyleIssue &issue : found) {
         if (m_suppressions && m_suppressions->isSuppressed(issue, text))
             continue;

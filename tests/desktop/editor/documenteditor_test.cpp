@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 using iw::core::document::BodyFormat;
@@ -339,6 +342,57 @@ TEST_F(EditorTest, TypingOnlyRehighlightsTheChangedParagraph)
     const qint64 before = editor.proofreadingHighlighter()->highlightedBlocks();
     QTest::keyClicks(&editor, u"ab"_qs);
     EXPECT_LE(editor.proofreadingHighlighter()->highlightedBlocks() - before, 4);
+}
+
+} // namespace
+
+namespace {
+
+// The count is kept between edits: every kind of change to the shown text
+// must let go of it. Each step changes the text and names the count after it.
+TEST_F(EditorTest, TheWordCountFollowsEveryChangeOfTheText)
+{
+    const ContentId three = addDocument(u"one two three"_qs);
+    const ContentId two = addDocument(u"alpha beta"_qs);
+    const ContentId pooled = addDocument(u"a b c d e f g"_qs);
+    struct Step
+    {
+        const char *name;
+        std::function<void()> change;
+        int words;
+    };
+    const std::vector<Step> steps {
+        { "shown", [&] { editor.showDocument(three); }, 3 },
+        { "typed",
+            [&] {
+                editor.moveCursor(QTextCursor::End);
+                QTest::keyClicks(&editor, u" four"_qs);
+            },
+            4 },
+        { "undone",
+            [&] {
+                while (editor.document()->isUndoAvailable())
+                    editor.undo();
+            },
+            3 },
+        { "another shown", [&] { editor.showDocument(two); }, 2 },
+        { "text set", [&] { editor.setPlainText(u"it's a dog\u2019s life"_qs); }, 4 },
+        { "cleared", [&] { editor.clear(); }, 0 },
+        { "loaded on the pool",
+            [&] {
+                editor.setLoadOnPoolFrom(0);
+                editor.showDocument(pooled);
+                ASSERT_TRUE(loadSettles());
+            },
+            7 },
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(editor.wordCount(), step.words);
+        // Asked again without a change: the same answer.
+        EXPECT_EQ(editor.wordCount(), step.words);
+    }
 }
 
 } // namespace

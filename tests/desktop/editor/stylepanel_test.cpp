@@ -3,6 +3,7 @@
 
 #include "app/style/suppressions.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
@@ -112,6 +113,102 @@ TEST_F(StyleTest, ApplyingAFixEditsTheTextAndRefreshesLater)
     action(*menu, StyleLabels::fixLabel(fix))->trigger();
     EXPECT_EQ(editor.toPlainText(), expected);
     EXPECT_TRUE(panel.refreshTimer()->isActive());
+}
+
+// Everything a row stands for: where, what, the message and each fix.
+QStringList describe(const StylePanel &panel)
+{
+    QStringList rows;
+    for (int row = 0; row < panel.issueList()->count(); ++row)
+        rows << panel.issueList()->item(row)->text();
+    for (const app::style::StyleIssue &issue : panel.issues()) {
+        QString row
+            = QStringLiteral("%1+%2 #%3 %4").arg(issue.start).arg(issue.length).arg(issue.kind).arg(issue.message);
+        for (const app::style::StyleFix &fix : issue.fixes) {
+            row += QStringLiteral(" | %1 '%2' %3+%4 '%5'")
+                       .arg(int(fix.kind))
+                       .arg(fix.flaggedText)
+                       .arg(fix.start)
+                       .arg(fix.length)
+                       .arg(fix.replacement);
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+// Lets the check out on the pool end and its issues arrive.
+void settle(StylePanel &panel)
+{
+    panel.joinCheck();
+    QCoreApplication::processEvents();
+}
+
+struct PooledCase
+{
+    const char *name;
+    const char16_t *text;
+    bool ignoreAdverbs;
+};
+
+class PooledStyleTest : public ::testing::TestWithParam<PooledCase>
+{ };
+
+TEST_P(PooledStyleTest, ShowsWhatTheDirectCheckShows)
+{
+    const QString text = QString::fromUtf16(GetParam().text);
+    app::style::StyleSuppressions suppressions;
+    if (GetParam().ignoreAdverbs)
+        suppressions.suppressKind(app::style::Adverb);
+    QTextEdit editor;
+    editor.setPlainText(text);
+    StylePanel direct;
+    direct.setSuppressions(&suppressions);
+    direct.setEditor(&editor);
+    StylePanel pooled;
+    pooled.setPoolFrom(0);
+    pooled.setSuppressions(&suppressions);
+    pooled.setEditor(&editor);
+    settle(pooled);
+    EXPECT_EQ(describe(pooled), describe(direct));
+    EXPECT_FALSE(describe(direct).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PooledStyleTest,
+    ::testing::Values(PooledCase { "Empty", u"", false },
+        PooledCase { "PassiveAndAdverb", u"The letter was written by Kara. She very quickly ran.", false },
+        PooledCase { "AdverbsIgnored", u"She really just quickly ran, and the door was opened by him slowly.", true },
+        PooledCase { "RepeatsAndLongSentence",
+            u"The the road went on and on and on past the mill and the river and the hills and the farms and the "
+            u"woods and the fields until it was lost in the dark, at the end of the day, basically.\n\n"
+            u"In order to win, \u00e9lise was absolutely certain that it was what it was.",
+            false }),
+    [](const ::testing::TestParamInfo<PooledCase> &testInfo) { return std::string(testInfo.param.name); });
+
+TEST(PooledStyle, AResultForATextChangedMeanwhileIsDropped)
+{
+    const QString before = QStringLiteral("The letter was written by Kara. She very quickly ran.");
+    const QString after = QStringLiteral("It was basically just a very long day.");
+    QTextEdit editor;
+    StylePanel pooled;
+    pooled.setPoolFrom(0);
+    editor.setPlainText(before);
+    pooled.setEditor(&editor);
+    // The edit lands before the check of the old text has reported.
+    editor.setPlainText(after);
+    settle(pooled);
+    EXPECT_TRUE(pooled.issues().empty());
+    EXPECT_EQ(pooled.issueList()->count(), 0);
+    ASSERT_TRUE(pooled.refreshTimer()->isActive());
+
+    QTextEdit shown;
+    shown.setPlainText(after);
+    StylePanel direct;
+    direct.setEditor(&shown);
+    pooled.refresh();
+    settle(pooled);
+    EXPECT_EQ(describe(pooled), describe(direct));
+    EXPECT_FALSE(pooled.issues().empty());
 }
 
 } // namespace
