@@ -4,6 +4,7 @@
 #include "app/library/mountedlibraries.h"
 #include "app/markup/markdownhtml.h"
 #include "app/markup/markdowninline.h"
+#include "app/markup/markerscan.h"
 #include "app/markup/richtextmarkdown.h"
 #include "core/chart/chart.h"
 #include "core/document/document.h"
@@ -111,7 +112,7 @@ QString embedReference(const QString &target, const QString &section)
 std::vector<EmbedMatch> findEmbeds(const QString &markdown)
 {
     std::vector<EmbedMatch> embeds;
-    if (!markdown.contains(QStringLiteral("![[")))
+    if (!markup::holdsMarker(markdown, u"![["))
         return embeds;
     QRegularExpressionMatchIterator it = embedPattern().globalMatch(markdown);
     while (it.hasNext()) {

@@ -1,6 +1,7 @@
 #include "app/document/projectfind.h"
 
 #include "app/document/plaintext.h"
+#include "app/markup/markerscan.h"
 #include "core/document/document.h"
 #include "core/document/documentcommands.h"
 #include "core/project/project.h"
@@ -73,7 +74,7 @@ markup::ReplaceResult replaceOutsideReferences(
     // forms documentSearchText masks).
     static const QRegularExpression references(QStringLiteral(R"(!\[\[[^\]]*\]\]|\[\^[^\]]*\])"));
     std::vector<std::pair<qsizetype, qsizetype>> protectedSpans;
-    if (body.contains(u"![[") || body.contains(u"[^")) {
+    if (markup::holdsMarker(body, u"![[") || markup::holdsMarker(body, u"[^")) {
         QRegularExpressionMatchIterator spans = references.globalMatch(body);
         while (spans.hasNext()) {
             const QRegularExpressionMatch span = spans.next();

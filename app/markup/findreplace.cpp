@@ -1,5 +1,6 @@
 #include "app/markup/findreplace.h"
 
+#include "app/markup/markerscan.h"
 #include "core/document/document.h"
 #include "core/project/project.h"
 
@@ -173,9 +174,9 @@ QString maskEmbedsAndFootnotes(const QString &text)
     // Nothing before the first bracket's "!" changes.
     const qsizetype from = std::max<qsizetype>(bracket - 1, 0);
     QString out = text;
-    if (out.indexOf(u"![[", from) >= 0)
+    if (findMarker(out, u"![[", from) >= 0)
         out.replace(embed, QStringLiteral(" "));
-    if (out.indexOf(u"[^", from) >= 0)
+    if (findMarker(out, u"[^", from) >= 0)
         out.replace(footnote, QStringLiteral(" "));
     return out;
 }

@@ -2,6 +2,7 @@
 // body is shown, numbered, inserted, found and activated.
 
 #include "app/document/embeds.h"
+#include "app/markup/markerscan.h"
 #include "app/workspace/workspace.h"
 #include "desktop/editor/documenteditor.h"
 
@@ -47,7 +48,7 @@ void DocumentEditor::rebuildEmbedsIn(QTextDocument *document)
 {
     static const QRegularExpression pattern(QStringLiteral(R"(!\[\[([^\]]+)\]\])"));
     // A text without the marker is not searched block by block.
-    if (!document->toRawText().contains(QStringLiteral("![[")))
+    if (!app::markup::holdsMarker(document->toRawText(), u"![["))
         return;
     for (;;) {
         QTextCursor found = document->find(pattern, 0);

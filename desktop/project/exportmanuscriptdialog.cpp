@@ -39,6 +39,10 @@ ExportManuscriptDialog::ExportManuscriptDialog(const QStringList &audiences,
     for (const QString &name : audiences)
         m_audience->addItem(name, name);
     m_part = new QComboBox(this);
+    // A large manuscript lists thousands of documents: sizing the box to its
+    // longest title would lay every one of them out before the dialog shows.
+    m_part->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_part->setMinimumContentsLength(32);
     m_part->addItem(tr("Whole manuscript"), QString());
     for (const app::publishing::ManuscriptOutlineEntry &entry : documents) {
         const QString indent(4 * std::max(entry.level - 1, 0), u' ');

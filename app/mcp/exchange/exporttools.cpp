@@ -3,6 +3,7 @@
 #include "app/document/screenplay.h"
 #include "app/library/mountedlibraries.h"
 #include "app/markup/markdownhtml.h"
+#include "app/markup/markerscan.h"
 #include "app/mcp/exchange/exportimport.h"
 #include "app/mcp/exchange/exportnames.h"
 #include "app/mcp/framework/nameresolution.h"
@@ -106,7 +107,7 @@ int countExcludedForExport(const workspace::Workspace &workspace)
             excluded.insert(id);
             continue;
         }
-        if (!document->body().contains(u"![["_qs))
+        if (!markup::holdsMarker(document->body(), u"![["))
             continue;
         for (const document::EmbedMatch &embed : document::findEmbeds(document->body())) {
             if (!names)

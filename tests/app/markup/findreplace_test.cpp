@@ -1,4 +1,5 @@
 #include "app/markup/findreplace.h"
+#include "app/markup/markerscan.h"
 #include "core/document/document.h"
 #include "core/project/project.h"
 
@@ -159,6 +160,41 @@ TEST(ReplaceAll, WholeWordLeavesLongerWordsOfAnyScript)
     EXPECT_EQ(replaceAllMatches(QString::fromUtf8("Ana met Ana\u00efs and Ana."),
                   findPattern(options("Ana", true, true)), QStringLiteral("Eva")),
         (ReplaceResult { QString::fromUtf8("Eva met Ana\u00efs and Eva."), 2 }));
+}
+
+// The quick marker scan answers what QString's own search answers, at
+// every place a marker can stand.
+TEST(FindMarker, FindsWhatTheStringSearchFinds)
+{
+    struct Case
+    {
+        const char16_t *text;
+        const char16_t *marker;
+        qsizetype from;
+    };
+    const Case cases[] = {
+        { u"", u"![[", 0 },
+        { u"![[a]]", u"![[", 0 },
+        { u"plain prose, no marker", u"![[", 0 },
+        { u"ends in ![", u"![[", 0 },
+        { u"ends in !", u"![[", 0 },
+        { u"!!![[x]]", u"![[", 0 },
+        { u"wow! [[not]] ![[yes]]", u"![[", 0 },
+        { u"![[one]] and ![[two]]", u"![[", 1 },
+        { u"![[one]]", u"![[", 1 },
+        { u"a[^1] b[^2]", u"[^", 2 },
+        { u"[[^", u"[^", 0 },
+        { u"![[x]]", u"![[", 6 },
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        const QString marker = QString::fromUtf16(c.marker);
+        SCOPED_TRACE(text.toStdString() + " from " + std::to_string(c.from));
+        EXPECT_EQ(findMarker(text, marker, c.from), text.indexOf(marker, c.from));
+        if (c.from == 0) {
+            EXPECT_EQ(holdsMarker(text, marker), text.contains(marker));
+        }
+    }
 }
 
 TEST(MaskEmbedsAndFootnotes, EachMarkerBecomesOneSpace)
