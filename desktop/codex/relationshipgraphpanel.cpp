@@ -199,6 +199,8 @@ RelationshipGraphPanel::RelationshipGraphPanel(QWidget *parent) : QWidget(parent
     m_searchEdit->setFixedWidth(160);
     m_searchEdit->setToolTip(tr("Type an entity name or alias and press Enter to focus it."));
     connect(m_searchEdit, &QLineEdit::returnPressed, this, &RelationshipGraphPanel::focusSearchMatch);
+    connect(m_searchEdit, &QLineEdit::textEdited, this, &RelationshipGraphPanel::ensureSearchWords);
+    m_searchEdit->installEventFilter(this);
     bar->addWidget(m_searchEdit);
 
     const auto pushButton = [bar](const QString &text, const QString &toolTip) {
@@ -233,6 +235,13 @@ RelationshipGraphPanel::RelationshipGraphPanel(QWidget *parent) : QWidget(parent
     connect(m_details, &QTextBrowser::anchorClicked, this, &RelationshipGraphPanel::openLink);
     connect(m_scene, &QGraphicsScene::selectionChanged, this, &RelationshipGraphPanel::updateDetails);
     rebuild();
+}
+
+bool RelationshipGraphPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_searchEdit && event->type() == QEvent::FocusIn)
+        ensureSearchWords();
+    return QWidget::eventFilter(watched, event);
 }
 
 RelationshipGraphPanel::~RelationshipGraphPanel()

@@ -81,7 +81,8 @@ public:
     app::workspace::Workspace *workspace() const { return m_workspace; }
     // The codex was reset: new names for the search, then a new picture.
     void reload();
-    // Names changed: rebuilds the search index and completer without redrawing.
+    // Names changed: the search index and completer are read again when the
+    // search is next used, without redrawing.
     void refresh();
     // Focuses the entity, remembering the previous focus for Back.
     void focusEntity(core::foundation::ContentId id);
@@ -135,7 +136,11 @@ public:
     const QSet<QString> &hiddenTypes() const { return m_hiddenTypes; }
     const std::set<core::foundation::CategoryId> &hiddenCategories() const { return m_hiddenCategories; }
     const std::set<core::foundation::ContentId> &hiddenEntities() const { return m_hiddenEntities; }
-    const std::map<QString, core::foundation::ContentId> &searchIndex() const { return m_searchIndex; }
+    const std::map<QString, core::foundation::ContentId> &searchIndex()
+    {
+        ensureSearchWords();
+        return m_searchIndex;
+    }
     QComboBox *layoutCombo() const { return m_layoutCombo; }
     QComboBox *directionCombo() const { return m_directionCombo; }
     QToolButton *categoriesButton() const { return m_categoriesButton; }
@@ -155,8 +160,12 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Reads the entities' names and aliases for the search box and its
+    // completer, if they changed since the last read.
+    void ensureSearchWords();
     void loadSettings();
     void saveSettings() const;
     void updateFocusControls();
@@ -244,6 +253,7 @@ private:
     std::set<core::foundation::CategoryId> m_hiddenCategories;
     std::set<core::foundation::ContentId> m_hiddenEntities;
     std::map<QString, core::foundation::ContentId> m_searchIndex;
+    bool m_searchStale = true;
     bool m_hideUnconnected = false;
     int m_layoutMode = 0;
     bool m_colourByCategory = true;

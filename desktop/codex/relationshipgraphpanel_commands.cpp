@@ -60,6 +60,19 @@ QStringList linkLabels(const RelationshipGraph &graph)
 
 void RelationshipGraphPanel::refresh()
 {
+    // Reading every entity's names and sorting them costs a large codex a
+    // pause each time the tab is first shown; they wait until the writer
+    // reaches for the search.
+    m_searchStale = true;
+    if (m_searchEdit->hasFocus())
+        ensureSearchWords();
+}
+
+void RelationshipGraphPanel::ensureSearchWords()
+{
+    if (!m_searchStale)
+        return;
+    m_searchStale = false;
     m_searchIndex.clear();
     QStringList words;
     if (m_workspace) {
@@ -101,6 +114,7 @@ void RelationshipGraphPanel::focusSearchMatch()
     const QString query = m_searchEdit->text().trimmed().toLower();
     if (query.isEmpty())
         return;
+    ensureSearchWords();
     ContentId match;
     const auto exact = m_searchIndex.find(query);
     if (exact != m_searchIndex.end()) {

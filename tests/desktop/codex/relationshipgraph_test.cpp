@@ -15,6 +15,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QSettings>
+#include <QtCore/QStringListModel>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
@@ -25,6 +26,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QCompleter>
 #include <QtWidgets/QGraphicsLineItem>
 #include <QtWidgets/QGraphicsPolygonItem>
 #include <QtWidgets/QGraphicsScene>
@@ -475,6 +477,56 @@ TEST(RelationshipGraphPanel, SearchFocusesExactThenPrefixThenContainedMatches)
         EXPECT_EQ(graph.nameOf(graph.panel.focus()), QString::fromUtf8(c.expected));
         EXPECT_EQ(graph.panel.searchEdit()->text(), QString::fromUtf8(c.query));
     }
+}
+
+// The names are read for the search when the writer reaches for it, so a
+// rename made before, or while the search box has the focus, is offered.
+TEST(RelationshipGraphPanel, TheSearchOffersTheNamesAsTheyAreWhenItIsUsed)
+{
+    GraphFixture graph;
+    graph.panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&graph.panel));
+    const auto offered = [&graph] {
+        auto *model = qobject_cast<QStringListModel *>(graph.panel.searchEdit()->completer()->model());
+        return model ? model->stringList() : QStringList();
+    };
+    struct Step
+    {
+        const char *what;
+        std::function<void()> act;
+        QStringList words;
+    };
+    const Step steps[] = {
+        { "the search focused", [&] { graph.panel.searchEdit()->setFocus(); },
+            { "Aria", "Bram", "Cole", "Dara", "Eve", "The Smith" } },
+        { "renamed while the search has the focus",
+            [&] {
+                graph.aria->setName(QStringLiteral("Zora"));
+                graph.panel.refresh();
+            },
+            { "Bram", "Cole", "Dara", "Eve", "The Smith", "Zora" } },
+        { "renamed while the focus is elsewhere, then the search focused",
+            [&] {
+                graph.panel.layoutCombo()->setFocus();
+                graph.cole->setName(QStringLiteral("Anvil"));
+                graph.panel.refresh();
+                graph.panel.searchEdit()->setFocus();
+            },
+            { "Anvil", "Bram", "Dara", "Eve", "The Smith", "Zora" } },
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        QApplication::processEvents();
+        EXPECT_EQ(offered(), step.words);
+    }
+    // Enter finds a name renamed while the search was not in use.
+    graph.panel.layoutCombo()->setFocus();
+    graph.dara->setName(QStringLiteral("Wren"));
+    graph.panel.refresh();
+    graph.panel.searchEdit()->setText(QStringLiteral("wren"));
+    QTest::keyClick(graph.panel.searchEdit(), Qt::Key_Return);
+    EXPECT_EQ(graph.panel.focus(), graph.dara->id());
 }
 
 TEST(RelationshipGraphPanel, FindPathHighlightsTheChainOrSaysThereIsNone)
