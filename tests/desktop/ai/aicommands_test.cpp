@@ -415,13 +415,15 @@ TEST_F(AiCommandsTest, RunningRequestsKeepTheWindowResponsiveAndCanBeCancelled)
         const QString text = window->documentEditor()->toPlainText();
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.received().size() == 1; }, 10000));
         ASSERT_FALSE(cancelButton()->isHidden());
-        // The GUI thread is free: timers fire and widgets answer input.
+        // The GUI thread is free: timers fire and widgets answer input while
+        // the service keeps silent. (A loaded machine may fire them late, but
+        // a blocked thread never fires them before the request ends.)
         int ticks = 0;
         QTimer ticker;
         QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
         ticker.start(10);
-        QTest::qWait(200);
-        EXPECT_GE(ticks, 5);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 5; }, 5000));
+        ASSERT_FALSE(cancelButton()->isHidden());
         panel->personaBox()->setCurrentIndex(1);
         EXPECT_EQ(panel->personaBox()->currentIndex(), 1);
 
