@@ -12,6 +12,7 @@
 #include "desktop/ai/aimodule.h"
 #include "desktop/codex/codexmodule.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/editor/editormodule.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/manuscript/manuscriptmodule.h"
 #include "desktop/media/mediamodule.h"
@@ -396,10 +397,10 @@ void MainWindow::createDocks()
         } else if (name == QLatin1String(editorDockName)) {
             // The editor pane: the formatting tool bar above the editor.
             widget = makePane(createDocumentEditor());
-            m_editorToolBar = createEditorToolBar();
-            static_cast<QVBoxLayout *>(widget->layout())->insertWidget(0, m_editorToolBar);
-            registerPaneToolBar(m_editorToolBar, QStringLiteral("format"), tr("Format"));
-            static_cast<QVBoxLayout *>(widget->layout())->addWidget(createFindBar());
+            if (auto *editing = module<editor::EditorModule>()) {
+                editing->attach(m_documentEditor, static_cast<QVBoxLayout *>(widget->layout()),
+                    [this](const QString &id) { return commandAction(id); });
+            }
         } else if (QWidget *editorPanel = createEditorPanel(name)) {
             widget = editorPanel;
         } else if (name == QLatin1String(markdownPreviewDockName)) {
