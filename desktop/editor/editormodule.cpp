@@ -5,14 +5,20 @@
 #include "desktop/editor/editormodule.h"
 
 #include "app/settings/settings.h"
+#include "app/style/suppressions.h"
+#include "core/content/objectkind.h"
+#include "desktop/editor/documentdetails.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/editorformatting.h"
 #include "desktop/editor/findreplacebar.h"
+#include "desktop/editor/footnotespanel.h"
 #include "desktop/editor/formattingtarget.h"
+#include "desktop/editor/stylepanel.h"
 #include "desktop/frame/windowcommands.h"
 #include "desktop/theme/themedicons.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QActionGroup>
 #include <QtWidgets/QColorDialog>
@@ -196,6 +202,100 @@ void EditorModule::contribute(frame::ModuleContributions &into)
         nullptr });
     into.commands.push_back(mode("view.pageLayout", &EditorModule::setPageLayoutView));
     into.commands.push_back(mode("view.sourceMode", &EditorModule::setMarkdownSourceMode));
+
+    using core::content::ObjectKind;
+    // Document Info shows the entities a document names and the project's
+    // records; the footnotes are the document's own.
+    into.following.push_back(
+        { "Document Info", frame::kindBits({ ObjectKind::document, ObjectKind::entity }), false, true, [this] {
+             if (m_details)
+                 m_details->refresh();
+         } });
+    into.following.push_back({ "Footnotes", frame::kindBit(ObjectKind::document), false, false, [this] {
+                                  if (m_footnotes)
+                                      m_footnotes->refresh();
+                              } });
+}
+
+// The side panels follow the editor; each refresh waits until control is
+// back in the event loop where the sender's own widget signal may still be
+// running (the refresh rebuilds that widget):
+//
+// | sender              | signal                       | reaction                                  |
+// |---------------------|------------------------------|-------------------------------------------|
+// | StylePanel          | suppressionsChanged          | re-highlight the editor                   |
+// | DocumentEditor      | textChanged                  | inspector word count (300 ms)             |
+// | DocumentEditor      | documentShown                | FootnotesPanel::refresh                   |
+// | DocumentEditor      | styleIgnoresChanged          | StylePanel::refresh                       |
+QWidget *EditorModule::createPanel(const QString &name)
+{
+    if (!m_editor)
+        return nullptr;
+    DocumentEditor *editor = m_editor;
+    if (name == QStringLiteral("Document Info")) {
+        auto *details = new DocumentInspector;
+        m_details = details;
+        // Counting reads the whole text: it waits until typing pauses.
+        auto *countLater = new QTimer(details);
+        countLater->setSingleShot(true);
+        countLater->setInterval(300);
+        QObject::connect(
+            countLater, &QTimer::timeout, details, [details, editor] { details->setWordCount(editor->wordCount()); });
+        QObject::connect(editor, &QTextEdit::textChanged, countLater, qOverload<>(&QTimer::start));
+        details->setWorkspace(context().workspace());
+        return details;
+    }
+    if (name == QStringLiteral("Footnotes")) {
+        auto *footnotes = new FootnotesPanel;
+        m_footnotes = footnotes;
+        footnotes->setEditor(editor);
+        QObject::connect(editor, &DocumentEditor::documentShown, footnotes, &FootnotesPanel::refresh);
+        footnotes->setWorkspace(context().workspace());
+        return footnotes;
+    }
+    if (name == QStringLiteral("Style")) {
+        m_styleSuppressions = std::make_unique<app::style::StyleSuppressions>();
+        auto *style = new StylePanel;
+        m_stylePanel = style;
+        style->setEditor(editor);
+        style->setSuppressions(m_styleSuppressions.get());
+        editor->setStyleSuppressions(m_styleSuppressions.get());
+        QObject::connect(style, &StylePanel::suppressionsChanged, editor, [editor] { editor->rehighlight(); });
+        QObject::connect(editor, &DocumentEditor::styleIgnoresChanged, style, &StylePanel::refresh);
+        return style;
+    }
+    return nullptr;
+}
+
+DocumentInspector *EditorModule::details() const
+{
+    return m_details;
+}
+
+FootnotesPanel *EditorModule::footnotes() const
+{
+    return m_footnotes;
+}
+
+StylePanel *EditorModule::stylePanel() const
+{
+    return m_stylePanel;
+}
+
+void EditorModule::bindPanels(app::workspace::Workspace *workspace)
+{
+    if (m_details)
+        m_details->setWorkspace(workspace);
+    if (m_footnotes)
+        m_footnotes->setWorkspace(workspace);
+}
+
+void EditorModule::showDocument(core::foundation::ContentId id)
+{
+    if (m_details)
+        m_details->setDocument(id);
+    if (m_footnotes)
+        m_footnotes->setDocument(id);
 }
 
 QAction *EditorModule::modeAction(const char *commandId) const

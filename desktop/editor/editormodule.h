@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/foundation/id.h"
 #include "desktop/frame/windowmodule.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <functional>
@@ -19,18 +21,26 @@ class QMenu;
 class QToolBar;
 class QVBoxLayout;
 
+namespace iw::app::style {
+struct StyleSuppressions;
+}
+
 namespace iw::desktop::editor {
 
 class DocumentEditor;
+class DocumentInspector;
 class FindReplaceBar;
+class FootnotesPanel;
 class FormattingTarget;
+class StylePanel;
 
 // The document editor's controls in the window: the format tool bar over the
 // editor (font, size, character and paragraph formats, line spacing, the
 // link, and the Insert, Read and AI menus at its end), the find bar under it
 // with the Find and Replace commands, and the View menu's editor modes with
-// the other editor preferences put into effect. Each tool bar entry acts on
-// the formatting target the module has when it runs; without one it does
+// the other editor preferences put into effect, and the editor's side panels
+// (Document Info, Footnotes, Style). Each tool bar entry acts on the
+// formatting target the module has when it runs; without one it does
 // nothing. GUI thread only.
 class EditorModule final : public frame::WindowModule
 {
@@ -68,9 +78,24 @@ public:
     void setPageLayoutView(bool on);
     void setMarkdownSourceMode(bool on);
 
-    // Null until attached.
+    // The editor's side panel of that dock name, wired to the attached
+    // editor, or null for another dock; the dock owns it. Once per name,
+    // after attach.
+    QWidget *createPanel(const QString &name);
+    // Binds the side panels to the workspace (null: none); those not built
+    // need nothing.
+    void bindPanels(app::workspace::Workspace *workspace);
+    // The panels that follow the current document show this one.
+    void showDocument(core::foundation::ContentId id);
+
+    // Null until attached, or until their docks are made.
     QToolBar *toolBar() const { return m_toolBar; }
     FindReplaceBar *findBar() const { return m_findBar; }
+    DocumentInspector *details() const;
+    FootnotesPanel *footnotes() const;
+    StylePanel *stylePanel() const;
+    // The ignored style issues the editor and the Style panel share.
+    app::style::StyleSuppressions *styleSuppressions() const { return m_styleSuppressions.get(); }
 
 private:
     QToolBar *createToolBar();
@@ -93,6 +118,10 @@ private:
     FindReplaceBar *m_findBar = nullptr;
     QFontComboBox *m_fontCombo = nullptr;
     QComboBox *m_sizeCombo = nullptr;
+    QPointer<DocumentInspector> m_details;
+    QPointer<FootnotesPanel> m_footnotes;
+    QPointer<StylePanel> m_stylePanel;
+    std::unique_ptr<app::style::StyleSuppressions> m_styleSuppressions;
     // The checkable formatting buttons and the state each shows.
     std::vector<std::pair<QAction *, int>> m_formatActions;
     // The context of the module's connections: none outlives the module.

@@ -103,15 +103,9 @@ class ProjectWatch;
 class RecoveryState;
 class Workspace;
 } // namespace iw::app::workspace
-namespace iw::app::style {
-struct StyleSuppressions;
-}
 namespace iw::desktop::editor {
 class DocumentEditor;
-class DocumentInspector;
 class FindReplaceBar;
-class FootnotesPanel;
-class StylePanel;
 } // namespace iw::desktop::editor
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
@@ -604,9 +598,8 @@ private:
     // before they existed) go back, closed, beside the docks of their
     // place, so the Windows menu opens them docked.
     void placeUnplacedDocks();
-    // The editor's side dock of that object name with its wiring, or null
-    // for another dock (mainwindow_editor.cpp).
-    QWidget *createEditorPanel(const QString &name);
+    // The editor module's side panels bound to the workspace, showing the
+    // current document (mainwindow_editor.cpp).
     void bindEditorPanels();
     // The panels that follow the current document, and through the
     // navigation service the modules' panels.
@@ -792,12 +785,6 @@ private:
     // The panes' tool bars by tool bar id ("format", "timeline", ...).
     std::map<QString, QToolBar *> m_paneToolBars;
     // The shown document's revision when the editor last read or wrote it.
-    // The editor's side panels (null until their docks are made) and the
-    // ignored style issues the editor and the Style panel share.
-    editor::DocumentInspector *m_documentInfo = nullptr;
-    editor::FootnotesPanel *m_footnotes = nullptr;
-    editor::StylePanel *m_stylePanel = nullptr;
-    std::unique_ptr<app::style::StyleSuppressions> m_styleSuppressions;
     core::foundation::ContentId m_currentDocument;
     core::foundation::ContentId m_currentEntity;
     core::foundation::CategoryId m_currentCategory;

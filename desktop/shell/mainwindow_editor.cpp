@@ -84,54 +84,6 @@ QWidget *MainWindow::createDocumentEditor()
     return m_documentEditor;
 }
 
-// The editor's side panels are made with the other docks and follow the
-// editor; the window refreshes them once control is back in the event loop
-// (the panel's own widget signal may still be running, and the refresh
-// rebuilds that widget):
-//
-// | sender              | signal                       | reaction                                  |
-// |---------------------|------------------------------|-------------------------------------------|
-// | StylePanel          | suppressionsChanged          | re-highlight the editor                   |
-// | DocumentEditor      | textChanged                  | inspector word count (300 ms)             |
-// | DocumentEditor      | documentShown                | FootnotesPanel::refresh                   |
-// | DocumentEditor      | styleIgnoresChanged          | StylePanel::refresh                       |
-QWidget *MainWindow::createEditorPanel(const QString &name)
-{
-    if (name == QStringLiteral("Document Info")) {
-        m_documentInfo = new editor::DocumentInspector;
-        // Counting reads the whole text: it waits until typing pauses.
-        auto *countLater = new QTimer(m_documentInfo);
-        countLater->setSingleShot(true);
-        countLater->setInterval(300);
-        connect(countLater, &QTimer::timeout, m_documentInfo,
-            [this] { m_documentInfo->setWordCount(m_documentEditor->wordCount()); });
-        connect(m_documentEditor, &QTextEdit::textChanged, countLater, qOverload<>(&QTimer::start));
-        m_documentInfo->setWorkspace(m_workspace);
-        return m_documentInfo;
-    }
-    if (name == QStringLiteral("Footnotes")) {
-        m_footnotes = new editor::FootnotesPanel;
-        m_footnotes->setEditor(m_documentEditor);
-        connect(
-            m_documentEditor, &editor::DocumentEditor::documentShown, m_footnotes, &editor::FootnotesPanel::refresh);
-        m_footnotes->setWorkspace(m_workspace);
-        return m_footnotes;
-    }
-    if (name == QStringLiteral("Style")) {
-        m_styleSuppressions = std::make_unique<app::style::StyleSuppressions>();
-        m_stylePanel = new editor::StylePanel;
-        m_stylePanel->setEditor(m_documentEditor);
-        m_stylePanel->setSuppressions(m_styleSuppressions.get());
-        m_documentEditor->setStyleSuppressions(m_styleSuppressions.get());
-        connect(
-            m_stylePanel, &editor::StylePanel::suppressionsChanged, this, [this] { m_documentEditor->rehighlight(); });
-        connect(
-            m_documentEditor, &editor::DocumentEditor::styleIgnoresChanged, m_stylePanel, &editor::StylePanel::refresh);
-        return m_stylePanel;
-    }
-    return nullptr;
-}
-
 void MainWindow::fillEditorHooks()
 {
     m_navigation->setEditorHooks(
@@ -148,10 +100,11 @@ void MainWindow::registerDocumentCommands()
     if (!documents)
         return;
     editor::DocumentsModule::WindowParts parts;
+    auto *editing = module<editor::EditorModule>();
     parts.editor = m_documentEditor;
-    parts.details = m_documentInfo;
-    parts.stylePanel = m_stylePanel;
-    parts.styleSuppressions = m_styleSuppressions.get();
+    parts.details = editing ? editing->details() : nullptr;
+    parts.stylePanel = editing ? editing->stylePanel() : nullptr;
+    parts.styleSuppressions = editing ? editing->styleSuppressions() : nullptr;
     parts.documentModel = m_documentModel;
     parts.documentsTree = m_documentsTree;
     parts.outlineView = m_outlineView;
@@ -163,12 +116,13 @@ void MainWindow::registerDocumentCommands()
         addLockAction(&menu, id);
     };
     parts.togglePin = [this](ContentId id) { toggleObjectPin(id); };
-    parts.addFootnote = [this] {
-        if (!m_footnotes)
+    parts.addFootnote = [this, editing] {
+        editor::FootnotesPanel *panel = editing ? editing->footnotes() : nullptr;
+        if (!panel)
             return;
         if (ads::CDockWidget *footnotes = m_dockManager->findDockWidget(QStringLiteral("Footnotes")))
             footnotes->setAsCurrentTab();
-        m_footnotes->addFootnote();
+        panel->addFootnote();
     };
     parts.chooseCitation = [this](const std::vector<const core::research::Source *> &sources)
         -> std::optional<editor::DocumentsModule::CitationChoice> {
@@ -182,19 +136,15 @@ void MainWindow::registerDocumentCommands()
 
 void MainWindow::bindEditorPanels()
 {
-    if (m_documentInfo)
-        m_documentInfo->setWorkspace(m_workspace);
-    if (m_footnotes)
-        m_footnotes->setWorkspace(m_workspace);
+    if (auto *editing = module<editor::EditorModule>())
+        editing->bindPanels(m_workspace);
     showDocumentInPanels(m_currentDocument);
 }
 
 void MainWindow::showDocumentInPanels(ContentId id)
 {
-    if (m_documentInfo)
-        m_documentInfo->setDocument(id);
-    if (m_footnotes)
-        m_footnotes->setDocument(id);
+    if (auto *editing = module<editor::EditorModule>())
+        editing->showDocument(id);
     m_navigation->publishCurrentDocument(id);
 }
 
