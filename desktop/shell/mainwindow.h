@@ -139,7 +139,7 @@ class ToolbarRegistry;
 // closing, recent projects and second launches in mainwindow_lifecycle.cpp,
 // the welcome, sample, new-project and template commands in
 // mainwindow_start.cpp, the menus and their commands in mainwindow_menus.cpp,
-// the document editor and its side panels in
+// the document editor in
 // mainwindow_editor.cpp, the panes' menus and keys in mainwindow_panes.cpp,
 // the self-test in mainwindow_selftest.cpp, the file
 // watch, backups and other programs' changes in

@@ -4,13 +4,10 @@
 
 #include "app/document/documenttreemodel.h"
 #include "app/settings/settings.h"
-#include "app/style/suppressions.h"
 #include "core/document/document.h"
-#include "desktop/editor/documentdetails.h"
 #include "desktop/editor/documentsmodule.h"
 #include "desktop/editor/editormodule.h"
 #include "desktop/editor/footnotespanel.h"
-#include "desktop/editor/stylepanel.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/research/citationpickerdialog.h"
 #include "desktop/theme/toolbarentries.h"
@@ -25,9 +22,9 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
-// The document editor and its side panels as the window makes them, what
-// the modules reach of the editor, and the tool bars of the panes. The
-// editor's tool bar, find bar and modes are the editor module's.
+// The document editor as the window makes it, what the modules reach of it,
+// and the tool bars of the panes. The editor's tool bar, find bar, modes and
+// side panels are the editor module's.
 namespace iw::desktop::shell {
 
 using core::foundation::ContentId;
