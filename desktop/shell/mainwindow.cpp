@@ -19,9 +19,9 @@
 #include "core/taxonomy/taxonomy.h"
 #include "desktop/codex/codexcards.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/editor/editormodule.h"
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/shell/backgroundruns.h"
-#include "desktop/shell/formattingtarget.h"
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
@@ -145,13 +145,14 @@ MainWindow::~MainWindow()
     joinWorkers();
     for (const auto &[name, pending] : m_pendingPanels)
         pending->setWorkspace(nullptr);
-    // The editor's signals no longer reach the window, nor the window a
-    // formatting target that may be gone already; nor the application's
-    // focus changes, which the widgets' own ends set off.
+    // The editor's signals no longer reach the window or the editor module,
+    // nor the module a formatting target that may be gone already; nor the
+    // application's focus changes, which the widgets' own ends set off.
     m_documentEditor->disconnect(this);
     disconnect(qApp, nullptr, this, nullptr);
     m_documentEditor->disconnect(m_documentModel);
-    m_editor = nullptr;
+    if (auto *editing = module<editor::EditorModule>())
+        editing->detach();
     m_documentEditor->setWorkspace(nullptr);
     bindModules(nullptr);
     m_codexModel->setProject(nullptr);

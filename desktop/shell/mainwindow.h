@@ -41,7 +41,6 @@ class QNetworkAccessManager;
 class QTimer;
 class QToolButton;
 class QComboBox;
-class QFontComboBox;
 class QLabel;
 class QMenu;
 class QShortcut;
@@ -104,15 +103,9 @@ class ProjectWatch;
 class RecoveryState;
 class Workspace;
 } // namespace iw::app::workspace
-namespace iw::app::style {
-struct StyleSuppressions;
-}
 namespace iw::desktop::editor {
 class DocumentEditor;
-class DocumentInspector;
 class FindReplaceBar;
-class FootnotesPanel;
-class StylePanel;
 } // namespace iw::desktop::editor
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
@@ -128,7 +121,6 @@ using frame::WindowCommands;
 using ModuleFactory = std::function<std::unique_ptr<frame::WindowModule>(frame::ModuleContext &)>;
 
 class DockChrome;
-class FormattingTarget;
 class GuidedTour;
 class QuickOpenIndex;
 class PendingPanel;
@@ -147,7 +139,7 @@ class ToolbarRegistry;
 // closing, recent projects and second launches in mainwindow_lifecycle.cpp,
 // the welcome, sample, new-project and template commands in
 // mainwindow_start.cpp, the menus and their commands in mainwindow_menus.cpp,
-// the editor tool bar and editor modes in
+// the document editor in
 // mainwindow_editor.cpp, the panes' menus and keys in mainwindow_panes.cpp,
 // the self-test in mainwindow_selftest.cpp, the file
 // watch, backups and other programs' changes in
@@ -389,20 +381,11 @@ public:
     void toggleDistractionFree();
     bool isDistractionFree() const { return m_distractionFree; }
 
-    // The editor the formatting tool bar and the editor modes drive (not
-    // owned; null while there is none, when they only store the modes).
-    // Applies the editor settings to it.
-    void setFormattingTarget(FormattingTarget *editor);
-    // Sets the check state of the tool bar's checkable buttons from the
-    // format at the editor's cursor.
-    void updateFormatActions();
-    // The View menu's editor modes: stored ("true"/"false") and applied.
-    void setPageLayoutView(bool on);
-    void setMarkdownSourceMode(bool on);
-    // Reads the editor keys into the editor, the View menu's mode toggles
-    // and the word-count label.
+    // Puts the editor keys into effect: the editor module's, and the
+    // word-count label.
     void applyEditorSettings();
-    QToolBar *editorToolBar() const { return m_editorToolBar; }
+    // The editor module's format tool bar and find bar.
+    QToolBar *editorToolBar() const;
     // The document editor of the "Editor" dock.
     editor::DocumentEditor *documentEditor() const { return m_documentEditor; }
 
@@ -527,7 +510,7 @@ public:
     // submenus it reaches, each submenu walked once however often it is
     // reachable; submenu entries themselves are not counted.
     static void countMenuActions(QMenu *menu, QHash<QAction *, int> &counts);
-    editor::FindReplaceBar *findReplaceBar() const { return m_findBar; }
+    editor::FindReplaceBar *findReplaceBar() const;
 
     app::workspace::Workspace &workspace() const { return *m_workspace; }
     // The owner of the open project, which tells when it goes.
@@ -615,11 +598,8 @@ private:
     // before they existed) go back, closed, beside the docks of their
     // place, so the Windows menu opens them docked.
     void placeUnplacedDocks();
-    // The editor's side dock of that object name with its wiring, or null
-    // for another dock (mainwindow_editor.cpp).
-    QWidget *createEditorPanel(const QString &name);
-    QWidget *createFindBar();
-    void registerFindCommands();
+    // The editor module's side panels bound to the workspace, showing the
+    // current document (mainwindow_editor.cpp).
     void bindEditorPanels();
     // The panels that follow the current document, and through the
     // navigation service the modules' panels.
@@ -635,9 +615,6 @@ private:
     void showCodexRow(const QModelIndex &index);
     void showDocumentRow(const QModelIndex &index, bool keepWhenNull);
     void restoreGeometryFromSettings();
-    // A tool-bar button with a tool tip that names its shortcut.
-    QAction *addToolBarButton(QToolBar *toolBar, int iconId, const QString &text, const QString &toolTip,
-        const QKeySequence &shortcut, std::function<void()> onTrigger);
     // A tool-bar button that opens the returned (empty) menu.
     QMenu *addToolBarMenuButton(QToolBar *toolBar, const QString &text);
     // The pane's "New ▾" and "More ▾" buttons with their entries (the pane
@@ -649,13 +626,8 @@ private:
     PaneSelection paneSelection(const QString &view) const;
     // Lets the writer hide the tool bar's titled buttons ("a0", "a1", ...).
     void registerPaneToolBar(QToolBar *toolBar, const QString &toolbarId, const QString &title);
-    QToolBar *createEditorToolBar();
-    // The Insert, Read and AI menu buttons at the end of the format tool bar.
-    void addEditorInsertMenus(QToolBar *toolBar);
-    // Shows a size in the font size box without applying it.
-    void showFontSize(const QString &text);
-    // Builds the document editor on the current workspace, makes it the
-    // formatting target and connects the word count; returns it.
+    // Builds the document editor on the current workspace and connects the
+    // word count; returns it.
     QWidget *createDocumentEditor();
     void createMenus();
     void registerWindowCommands();
@@ -809,27 +781,10 @@ private:
     bool m_assistantBusy = false;
     QAction *m_distractionFreeAction = nullptr;
     QShortcut *m_escapeShortcut = nullptr;
-    QAction *m_pageViewAction = nullptr;
-    QAction *m_sourceModeAction = nullptr;
-    FormattingTarget *m_editor = nullptr;
     editor::DocumentEditor *m_documentEditor = nullptr;
-    std::unique_ptr<FormattingTarget> m_editorFormatting;
-    QToolBar *m_editorToolBar = nullptr;
     // The panes' tool bars by tool bar id ("format", "timeline", ...).
     std::map<QString, QToolBar *> m_paneToolBars;
-    QFontComboBox *m_fontCombo = nullptr;
-    QComboBox *m_sizeCombo = nullptr;
-    // The checkable formatting buttons and the state each shows.
-    std::vector<std::pair<QAction *, int>> m_formatActions;
     // The shown document's revision when the editor last read or wrote it.
-    // The editor's side panels (null until their docks are made), the find
-    // bar under the editor and the ignored style issues the editor and the
-    // Style panel share.
-    editor::DocumentInspector *m_documentInfo = nullptr;
-    editor::FootnotesPanel *m_footnotes = nullptr;
-    editor::StylePanel *m_stylePanel = nullptr;
-    editor::FindReplaceBar *m_findBar = nullptr;
-    std::unique_ptr<app::style::StyleSuppressions> m_styleSuppressions;
     core::foundation::ContentId m_currentDocument;
     core::foundation::ContentId m_currentEntity;
     core::foundation::CategoryId m_currentCategory;

@@ -12,6 +12,7 @@
 #include "desktop/ai/aimodule.h"
 #include "desktop/codex/codexmodule.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/editor/editormodule.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/manuscript/manuscriptmodule.h"
 #include "desktop/media/mediamodule.h"
@@ -379,6 +380,7 @@ void MainWindow::createDocks()
 
     // Every dock of the catalogue, in its order. A panel whose own widget is
     // not built yet is a stand-in that follows the workspace.
+    auto *editing = module<editor::EditorModule>();
     for (const DockSpec &spec : dockCatalogue()) {
         const QString name = QString::fromLatin1(spec.name);
         // The modules' docks are made after the window's own.
@@ -396,11 +398,11 @@ void MainWindow::createDocks()
         } else if (name == QLatin1String(editorDockName)) {
             // The editor pane: the formatting tool bar above the editor.
             widget = makePane(createDocumentEditor());
-            m_editorToolBar = createEditorToolBar();
-            static_cast<QVBoxLayout *>(widget->layout())->insertWidget(0, m_editorToolBar);
-            registerPaneToolBar(m_editorToolBar, QStringLiteral("format"), tr("Format"));
-            static_cast<QVBoxLayout *>(widget->layout())->addWidget(createFindBar());
-        } else if (QWidget *editorPanel = createEditorPanel(name)) {
+            if (editing) {
+                editing->attach(m_documentEditor, static_cast<QVBoxLayout *>(widget->layout()),
+                    [this](const QString &id) { return commandAction(id); });
+            }
+        } else if (QWidget *editorPanel = editing ? editing->createPanel(name) : nullptr) {
             widget = editorPanel;
         } else if (name == QLatin1String(markdownPreviewDockName)) {
             widget = m_markdownPreview;

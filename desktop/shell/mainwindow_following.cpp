@@ -73,20 +73,6 @@ void expandWithAncestors(QTreeView *tree, const QModelIndex &index)
 
 void MainWindow::registerFollowingPanels()
 {
-    using K = ObjectKind;
-    // What each panel shows, so that a change to nothing of it passes it by.
-    const auto add = [this](const char *dock, std::uint32_t kinds, bool categories, bool records,
-                         std::function<void()> refresh) {
-        m_followingPanels.push_back({ QString::fromLatin1(dock), kinds, categories, records, std::move(refresh) });
-    };
-    const auto refreshing = [](auto *const &panel) {
-        return [&panel] {
-            if (panel)
-                panel->refresh();
-        };
-    };
-    add(documentInfoDockName, kindBits({ K::document, K::entity }), false, true, refreshing(m_documentInfo));
-    add(footnotesDockName, kindBit(K::document), false, false, refreshing(m_footnotes));
     addModuleFollowing();
 }
 

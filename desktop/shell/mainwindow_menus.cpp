@@ -73,7 +73,6 @@ void MainWindow::createMenus()
 void MainWindow::registerWindowCommands()
 {
     createProjectActions();
-    registerFindCommands();
     registerDocumentCommands();
     registerModuleCommands();
     setCommand(QStringLiteral("file.quickOpen"), [this] { showCommandPalette(); });
@@ -88,8 +87,6 @@ void MainWindow::registerWindowCommands()
     setCommand(QStringLiteral("view.showAllPanels"), [this] { showAllPanels(); });
     setCommand(QStringLiteral("view.resetLayout"), [this] { resetLayout(); });
     setCommand(QStringLiteral("view.distractionFree"), [this] { toggleDistractionFree(); });
-    setCommand(QStringLiteral("view.pageLayout"), [this] { setPageLayoutView(m_pageViewAction->isChecked()); });
-    setCommand(QStringLiteral("view.sourceMode"), [this] { setMarkdownSourceMode(m_sourceModeAction->isChecked()); });
     setCommand(QStringLiteral("help.tour"), [this] { startGuidedTour(); });
     setCommand(QStringLiteral("help.checkUpdates"), [this] { requestUpdateCheck(true); });
     setCommand(QStringLiteral("help.aboutQt"), [] { QApplication::aboutQt(); });
@@ -267,8 +264,6 @@ void MainWindow::createViewMenu()
 {
     addMenuRows({ QStringLiteral("view") });
     m_distractionFreeAction = commandAction(QStringLiteral("view.distractionFree"));
-    m_pageViewAction = commandAction(QStringLiteral("view.pageLayout"));
-    m_sourceModeAction = commandAction(QStringLiteral("view.sourceMode"));
     // Also on the window, so F11 works while the menu bar is hidden.
     addAction(m_distractionFreeAction);
     m_escapeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);

@@ -7,6 +7,7 @@
 #include "desktop/codex/codexmodule.h"
 #include "desktop/conlang/conlangmodule.h"
 #include "desktop/editor/documentsmodule.h"
+#include "desktop/editor/editormodule.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/manuscript/manuscriptmodule.h"
 #include "desktop/map/mapmodule.h"
@@ -60,6 +61,7 @@ std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::Modu
     std::vector<std::unique_ptr<frame::WindowModule>> modules;
     modules.push_back(make<manuscript::ManuscriptModule>(context));
     modules.push_back(make<editor::DocumentsModule>(context));
+    modules.push_back(make<editor::EditorModule>(context));
     modules.push_back(make<timeline::TimelineModule>(context));
     modules.push_back(make<map::MapModule>(context));
     modules.push_back(make<planning::PlanningModule>(context));

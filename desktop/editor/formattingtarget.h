@@ -4,12 +4,13 @@
 #include <QtGui/QColor>
 #include <QtGui/QTextCharFormat>
 
-namespace iw::desktop::shell {
+namespace iw::desktop::editor {
 
 // What the editor tool bar and the View menu's editor modes drive: the
 // formatting operations of the document editor, and the format at its
-// cursor that the checkable buttons show. The window adapts its editor to
-// this, so the tool bar's rules hold whatever widget does the editing.
+// cursor that the checkable buttons show. The editor module adapts the
+// document editor to this, so the tool bar's rules hold whatever widget
+// does the editing.
 // Every operation acts on the selection, or at the cursor without one.
 // GUI thread only.
 class FormattingTarget
@@ -54,4 +55,4 @@ public:
     virtual Qt::Alignment currentAlignment() const = 0;
 };
 
-} // namespace iw::desktop::shell
+} // namespace iw::desktop::editor

@@ -1,19 +1,17 @@
 #pragma once
 
-#include "desktop/shell/formattingtarget.h"
+#include "desktop/editor/formattingtarget.h"
 
 namespace iw::desktop::editor {
-class DocumentEditor;
-}
 
-namespace iw::desktop::shell {
+class DocumentEditor;
 
 // The document editor as the tool bar's formatting target: each operation is
 // handed on unchanged. The editor is not owned and outlives the adapter.
 class EditorFormatting final : public FormattingTarget
 {
 public:
-    explicit EditorFormatting(editor::DocumentEditor *editor) : m_editor(editor) { }
+    explicit EditorFormatting(DocumentEditor *editor) : m_editor(editor) { }
 
     void toggleBold() override;
     void toggleItalic() override;
@@ -43,7 +41,7 @@ public:
     Qt::Alignment currentAlignment() const override;
 
 private:
-    editor::DocumentEditor *m_editor;
+    DocumentEditor *m_editor;
 };
 
-} // namespace iw::desktop::shell
+} // namespace iw::desktop::editor

@@ -1,5 +1,6 @@
 #include "desktop/editor/documenteditor.h"
-#include "desktop/shell/formattingtarget.h"
+#include "desktop/editor/editormodule.h"
+#include "desktop/editor/formattingtarget.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/toolbarregistry.h"
 
@@ -23,7 +24,7 @@ using iw::desktop::shell::MainWindow;
 
 // Records what the tool bar asked of the editor, and shows a chosen format
 // at its cursor.
-class RecordingEditor : public iw::desktop::shell::FormattingTarget
+class RecordingEditor : public iw::desktop::editor::FormattingTarget
 {
 public:
     void toggleBold() override { calls << QStringLiteral("bold"); }
@@ -77,6 +78,10 @@ public:
 class EditorToolBarTest : public iw::test::WindowTest
 {
 protected:
+    static iw::desktop::editor::EditorModule &editing(const MainWindow &window)
+    {
+        return *window.module<iw::desktop::editor::EditorModule>();
+    }
     static QAction *button(const MainWindow &window, const QString &text)
     {
         for (QAction *action : window.editorToolBar()->actions()) {
@@ -165,7 +170,7 @@ TEST_F(EditorToolBarTest, EveryButtonRunsItsEditorOperation)
     };
     MainWindow window;
     RecordingEditor editor;
-    window.setFormattingTarget(&editor);
+    editing(window).setFormattingTarget(&editor);
     window.show();
     for (const Case &row : cases) {
         SCOPED_TRACE(row.button);
@@ -177,7 +182,7 @@ TEST_F(EditorToolBarTest, EveryButtonRunsItsEditorOperation)
     }
 
     // Without an editor the buttons do nothing.
-    window.setFormattingTarget(nullptr);
+    editing(window).setFormattingTarget(nullptr);
     editor.calls.clear();
     click(window, button(window, QStringLiteral("Bold")));
     EXPECT_TRUE(editor.calls.isEmpty());
@@ -187,7 +192,7 @@ TEST_F(EditorToolBarTest, CancelledColourDialogsHandTheEditorTheInvalidColour)
 {
     MainWindow window;
     RecordingEditor editor;
-    window.setFormattingTarget(&editor);
+    editing(window).setFormattingTarget(&editor);
     window.show();
     dismissNextModal(nullptr);
     button(window, QStringLiteral("Text Colour"))->trigger();
@@ -205,7 +210,7 @@ TEST_F(EditorToolBarTest, CheckableButtonsShowTheFormatAtTheCursor)
     editor.format.setFontWeight(QFont::Bold);
     editor.format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     editor.alignment = Qt::AlignHCenter;
-    window.setFormattingTarget(&editor);
+    editing(window).setFormattingTarget(&editor);
     QStringList checked;
     for (QAction *action : window.editorToolBar()->actions()) {
         if (action->isChecked())
@@ -217,7 +222,7 @@ TEST_F(EditorToolBarTest, CheckableButtonsShowTheFormatAtTheCursor)
     editor.format = QTextCharFormat();
     editor.format.setFontItalic(true);
     editor.alignment = Qt::AlignLeading;
-    window.updateFormatActions();
+    editing(window).updateFormatActions();
     checked.clear();
     for (QAction *action : window.editorToolBar()->actions()) {
         if (action->isChecked())
@@ -267,7 +272,7 @@ TEST_F(EditorToolBarTest, AlignmentKeysWorkFromAnywhereInTheWindow)
 {
     MainWindow window;
     RecordingEditor editor;
-    window.setFormattingTarget(&editor);
+    editing(window).setFormattingTarget(&editor);
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -295,7 +300,7 @@ TEST_F(EditorToolBarTest, EditorModesAreStoredAndAppliedAtTheNextStart)
     QSettings().setValue(QStringLiteral("editor/showWordCount"), QStringLiteral("false"));
     MainWindow window;
     RecordingEditor editor;
-    window.setFormattingTarget(&editor);
+    editing(window).setFormattingTarget(&editor);
     EXPECT_TRUE(viewEntry(window, QStringLiteral("&Markdown Source Mode"))->isChecked());
     EXPECT_TRUE(editor.sourceMode);
     EXPECT_FALSE(editor.pageView);
@@ -314,7 +319,7 @@ TEST_F(EditorToolBarTest, CombosAndMenusReachTheEditor)
 {
     MainWindow window;
     RecordingEditor editor;
-    window.setFormattingTarget(&editor);
+    editing(window).setFormattingTarget(&editor);
     window.show();
 
     QComboBox *size = combo(window, QStringLiteral("Font size (points)"));
@@ -363,17 +368,17 @@ TEST_F(EditorToolBarTest, CombosAndMenusReachTheEditor)
     }
 
     // Entries that run a window command wait for it, then run it.
-    struct CommandRow
+    struct CommandEntry
     {
         const char *menu;
         const char *entry;
         const char *id;
     };
-    const CommandRow commands[] = {
+    const CommandEntry commands[] = {
         { "Read ▾", "Read Aloud", "editor.readAloud" },
         { "AI ▾", "Check Voice Consistency", "ai.checkVoice" },
     };
-    for (const CommandRow &row : commands) {
+    for (const CommandEntry &row : commands) {
         SCOPED_TRACE(row.entry);
         QMenu *menu = buttonMenu(window, QString::fromUtf8(row.menu));
         ASSERT_NE(menu, nullptr);
@@ -391,12 +396,12 @@ TEST_F(EditorToolBarTest, CombosAndMenusReachTheEditor)
         window.commands().define(QString::fromLatin1(row.id), {});
     }
     // The insert entries whose commands the window defines run them.
-    const CommandRow defined[] = {
+    const CommandEntry defined[] = {
         { "Insert ▾", "Image…", "editor.insertImage" },
         { "Insert ▾", "Footnote", "editor.insertFootnote" },
         { "Insert ▾", "Insert Table…", "editor.insertTable" },
     };
-    for (const CommandRow &row : defined) {
+    for (const CommandEntry &row : defined) {
         SCOPED_TRACE(row.entry);
         QAction *action = menuEntry(buttonMenu(window, QString::fromUtf8(row.menu)), QString::fromUtf8(row.entry));
         ASSERT_NE(action, nullptr);
@@ -419,11 +424,11 @@ TEST_F(EditorToolBarTest, CombosAndMenusReachTheEditor)
 
     // At most one alignment is checked, and none is allowed.
     editor.alignment = Qt::AlignJustify;
-    window.updateFormatActions();
+    editing(window).updateFormatActions();
     EXPECT_TRUE(button(window, QStringLiteral("Justify"))->isChecked());
     EXPECT_FALSE(button(window, QStringLiteral("Left"))->isChecked());
     editor.alignment = Qt::Alignment();
-    window.updateFormatActions();
+    editing(window).updateFormatActions();
     for (const char *text : { "Left", "Centre", "Right", "Justify" })
         EXPECT_FALSE(button(window, QString::fromLatin1(text))->isChecked()) << text;
 }
@@ -456,7 +461,7 @@ TEST_F(EditorToolBarTest, TheRealEditorTakesSizesAndShowsItsFormat)
     cursor.movePosition(QTextCursor::NextBlock);
     editor->setTextCursor(cursor);
     editor->setBlockAlignment(Qt::AlignJustify);
-    window.updateFormatActions();
+    editing(window).updateFormatActions();
     QStringList checked;
     for (const char *text : { "Left", "Centre", "Right", "Justify" }) {
         if (button(window, QString::fromLatin1(text))->isChecked())

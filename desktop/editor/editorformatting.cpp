@@ -1,8 +1,8 @@
-#include "desktop/shell/editorformatting.h"
+#include "desktop/editor/editorformatting.h"
 
 #include "desktop/editor/documenteditor.h"
 
-namespace iw::desktop::shell {
+namespace iw::desktop::editor {
 
 void EditorFormatting::toggleBold()
 {
@@ -136,4 +136,4 @@ Qt::Alignment EditorFormatting::currentAlignment() const
     return m_editor->alignment();
 }
 
-} // namespace iw::desktop::shell
+} // namespace iw::desktop::editor
