@@ -728,21 +728,32 @@ int DocumentEditor::wordCount() const
     // Several panels ask after the same edit; a long text is read once.
     if (m_wordCountCache && m_wordCountCache->first == m_charsRevision)
         return m_wordCountCache->second;
-    const int count = countWordsIn(joinedPlainText());
+    const int count = countWordsIn(plainTextSnapshot(), paragraphPartStarts());
     m_wordCountCache.emplace(m_charsRevision, count);
     return count;
 }
 
-int DocumentEditor::countWordsIn(QStringView text)
+int DocumentEditor::countWordsIn(QStringView text, const std::vector<int> &starts)
 {
+    // The words of joinParts(text, starts), counted without making it: the
+    // paragraph break before each part is stepped over, and a word goes on
+    // across it.
     int count = 0;
     bool inWord = false;
-    for (const QChar c : text) {
-        const bool wordChar = c.isLetterOrNumber() || c == u'\'' || c == QChar(0x2019);
-        if (wordChar && !inWord)
-            ++count;
-        inWord = wordChar;
+    qsizetype from = 0;
+    const auto countUpTo = [&](qsizetype to) {
+        for (const QChar c : text.sliced(from, to - from)) {
+            const bool wordChar = c.isLetterOrNumber() || c == u'\'' || c == QChar(0x2019);
+            if (wordChar && !inWord)
+                ++count;
+            inWord = wordChar;
+        }
+    };
+    for (const int start : starts) {
+        countUpTo(start - 1);
+        from = start;
     }
+    countUpTo(text.size());
     return count;
 }
 

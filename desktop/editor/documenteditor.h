@@ -376,7 +376,8 @@ private:
     // The plain text with the paragraph break before each part start taken
     // out.
     static QString joinParts(const QString &text, const std::vector<int> &starts);
-    static int countWordsIn(QStringView text);
+    // The words of joinParts(text, starts), as the status bar counts them.
+    static int countWordsIn(QStringView text, const std::vector<int> &starts);
     void noteContentsChange(int charsRemoved, int charsAdded);
     // Equal texts; one shared copy is known equal without reading it.
     static bool sameText(const QString &a, const QString &b)

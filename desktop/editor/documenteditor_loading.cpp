@@ -59,7 +59,7 @@ void DocumentEditor::makeLoadedDocument(LoadedBody &loaded)
     }
     loaded.parts = splitLongParagraphsIn(document.get(), loaded.bound);
     loaded.plainText = document->toPlainText();
-    loaded.words = countWordsIn(joinParts(loaded.plainText, partStartsOf(loaded.parts)));
+    loaded.words = countWordsIn(loaded.plainText, partStartsOf(loaded.parts));
     document->setUndoRedoEnabled(true);
     // Released from this thread, so that the editor's thread can take it.
     document->moveToThread(nullptr);
