@@ -96,10 +96,7 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QTextEdit(parent), m_spellChec
     m_refreshTimer.setSingleShot(true);
     m_refreshTimer.setInterval(250);
     connect(&m_refreshTimer, &QTimer::timeout, this, &DocumentEditor::refreshMentions);
-    connect(this, &QTextEdit::textChanged, this, [this] {
-        m_wordCountCache.reset();
-        m_refreshTimer.start();
-    });
+    connect(this, &QTextEdit::textChanged, this, [this] { m_refreshTimer.start(); });
     m_proofreadTimer.setSingleShot(true);
     m_proofreadTimer.setInterval(0);
     connect(&m_proofreadTimer, &QTimer::timeout, this, [this] {
@@ -108,15 +105,18 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QTextEdit(parent), m_spellChec
         // edit: the project must not turn modified.
         // Nor is it a change of the text for the links to follow.
         const bool loading = std::exchange(m_loading, true);
+        const bool colouring = std::exchange(m_colouring, true);
         const bool refreshDue = m_refreshTimer.isActive();
         const bool more = m_proofreadingHighlighter->checkDue(kProofreadingSliceMs);
         if (!refreshDue)
             m_refreshTimer.stop();
+        m_colouring = colouring;
         m_loading = loading;
         if (more)
             m_proofreadTimer.start();
     });
-    connect(document(), &QTextDocument::contentsChange, this, [this] { ++m_textRevision; });
+    connect(document(), &QTextDocument::contentsChange, this,
+        [this](int, int removed, int added) { noteContentsChange(removed, added); });
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
         if (m_pageView && !m_loading)
             updatePageSize();
@@ -690,7 +690,9 @@ void DocumentEditor::rehighlight()
     // Colouring the text anew reports a change of the text, but it is no
     // edit: the project must not turn modified.
     const bool loading = std::exchange(m_loading, true);
+    const bool colouring = std::exchange(m_colouring, true);
     m_proofreadingHighlighter->rehighlight();
+    m_colouring = colouring;
     m_loading = loading;
 }
 
@@ -724,32 +726,62 @@ bool DocumentEditor::event(QEvent *event)
 int DocumentEditor::wordCount() const
 {
     // Several panels ask after the same edit; a long text is read once.
-    if (m_wordCountCache && m_wordCountCache->first == document())
+    if (m_wordCountCache && m_wordCountCache->first == m_charsRevision)
         return m_wordCountCache->second;
-    const QString text = joinedPlainText();
+    const int count = countWordsIn(plainTextSnapshot(), paragraphPartStarts());
+    m_wordCountCache.emplace(m_charsRevision, count);
+    return count;
+}
+
+int DocumentEditor::countWordsIn(QStringView text, const std::vector<int> &starts)
+{
+    // The words of joinParts(text, starts), counted without making it: the
+    // paragraph break before each part is stepped over, and a word goes on
+    // across it.
     int count = 0;
     bool inWord = false;
-    for (const QChar c : text) {
-        const bool wordChar = c.isLetterOrNumber() || c == u'\'' || c == QChar(0x2019);
-        if (wordChar && !inWord)
-            ++count;
-        inWord = wordChar;
+    qsizetype from = 0;
+    const auto countUpTo = [&](qsizetype to) {
+        for (const QChar c : text.sliced(from, to - from)) {
+            const bool wordChar = c.isLetterOrNumber() || c == u'\'' || c == QChar(0x2019);
+            if (wordChar && !inWord)
+                ++count;
+            inWord = wordChar;
+        }
+    };
+    for (const int start : starts) {
+        countUpTo(start - 1);
+        from = start;
     }
-    m_wordCountCache.emplace(document(), count);
+    countUpTo(text.size());
     return count;
+}
+
+void DocumentEditor::noteContentsChange(int charsRemoved, int charsAdded)
+{
+    ++m_textRevision;
+    if (!m_colouring || charsRemoved != charsAdded)
+        ++m_charsRevision;
+}
+
+QString DocumentEditor::plainTextSnapshot() const
+{
+    if (!m_plainText || m_plainText->first != m_charsRevision)
+        m_plainText.emplace(m_charsRevision, toPlainText());
+    return m_plainText->second;
 }
 
 void DocumentEditor::refreshMentions()
 {
     const bool searchable = m_workspace && isEnabled();
-    QString text = searchable ? toPlainText() : QString();
+    QString text = searchable ? plainTextSnapshot() : QString();
     // The same text searched with the same names finds what is shown: kept,
     // rather than searched again (a long text's mentions would go missing
     // meanwhile). Nor is a search of this very text, still on the pool,
     // started over: the refresh after a long text is shown would otherwise
     // throw away the search the showing started.
-    const bool unchanged = m_mentionMatcher && !m_mentions.empty() && text == m_mentionsText;
-    const bool underWay = searchable && !m_searchedText.isNull() && text == m_searchedText;
+    const bool unchanged = m_mentionMatcher && !m_mentions.empty() && sameText(text, m_mentionsText);
+    const bool underWay = searchable && !m_searchedText.isNull() && sameText(text, m_searchedText);
     bool found = false;
     if (!unchanged && !underWay) {
         forgetMentions();

@@ -133,6 +133,10 @@ public:
     // The shown text as plain text, each paragraph shown in parts as one
     // line.
     QString joinedPlainText() const;
+    // The shown text as toPlainText gives it, made once per change of its
+    // characters and shared by everyone who reads it meanwhile (colouring
+    // changes no character); a text loaded on the pool arrives with it.
+    QString plainTextSnapshot() const;
 
     ProofreadingHighlighter *proofreadingHighlighter() const { return m_proofreadingHighlighter; }
     MarkdownHighlighter *markdownHighlighter() const { return m_markdownHighlighter; }
@@ -368,6 +372,18 @@ private:
     // The positions where a paragraph shown in parts goes on in a block of
     // its own, ascending: the parts the writer's edits left as they were.
     std::vector<int> paragraphPartStarts() const;
+    static std::vector<int> partStartsOf(const std::vector<QTextCursor> &parts);
+    // The plain text with the paragraph break before each part start taken
+    // out.
+    static QString joinParts(const QString &text, const std::vector<int> &starts);
+    // The words of joinParts(text, starts), as the status bar counts them.
+    static int countWordsIn(QStringView text, const std::vector<int> &starts);
+    void noteContentsChange(int charsRemoved, int charsAdded);
+    // Equal texts; one shared copy is known equal without reading it.
+    static bool sameText(const QString &a, const QString &b)
+    {
+        return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+    }
     // Joins the parts at those positions (of the same text) into their
     // paragraphs again.
     static void joinParagraphParts(QTextDocument *document, const std::vector<int> &starts);
@@ -432,6 +448,12 @@ private:
     frame::PoolRun m_mentionsRun;
     quint64 m_mentionsSerial = 0;
     quint64 m_textRevision = 0;
+    // Moves at every change of the characters, not at colouring (a change
+    // of no length's worth of characters while m_colouring is set); the
+    // plain text and the word count are kept until it moves.
+    quint64 m_charsRevision = 0;
+    bool m_colouring = false;
+    mutable std::optional<std::pair<quint64, QString>> m_plainText;
     struct FoundMentions;
     void startMentions(QString text, std::vector<app::document::MentionName> names);
     void takeMentions(const std::shared_ptr<FoundMentions> &found);
@@ -492,10 +514,9 @@ private:
     // paragraph's first, which follows the writer's edits.
     std::vector<QTextCursor> m_paragraphParts;
     int m_longParagraphBound = 64 * 1024;
-    // The last word count and the text it was counted for, until the text
-    // changes (splitting a paragraph into parts, done with the text's
-    // signals blocked, leaves the count as it is).
-    mutable std::optional<std::pair<const QTextDocument *, int>> m_wordCountCache;
+    // The last word count and the characters' revision it was counted for
+    // (splitting a paragraph into parts leaves the count as it is).
+    mutable std::optional<std::pair<quint64, int>> m_wordCountCache;
     qsizetype m_loadOnPoolFrom = 256 * 1024;
     // The load under way, and its run; where the writer was, to be restored
     // once its text is in.

@@ -321,7 +321,7 @@ void DocumentEditor::takeMentions(const std::shared_ptr<FoundMentions> &found)
     m_searchedText.clear();
     // Colouring changes the text document too; only a change of the
     // characters makes the ranges stale, and then the text is searched again.
-    if (found->revision != m_textRevision && found->text != toPlainText()) {
+    if (found->revision != m_textRevision && !sameText(found->text, plainTextSnapshot())) {
         refreshMentions();
         return;
     }

@@ -34,6 +34,10 @@ struct DocumentEditor::LoadedBody
     qsizetype bound = 0;
     std::unique_ptr<QTextDocument> document;
     std::vector<QTextCursor> parts;
+    // What the editor would read from the text at once: made here, so that
+    // the first readers after it is shown share them.
+    QString plainText;
+    int words = 0;
 };
 
 // The text document the editor shows for the body, laid out nowhere (a
@@ -54,6 +58,8 @@ void DocumentEditor::makeLoadedDocument(LoadedBody &loaded)
         rebuildFootnoteRefsIn(document.get());
     }
     loaded.parts = splitLongParagraphsIn(document.get(), loaded.bound);
+    loaded.plainText = document->toPlainText();
+    loaded.words = countWordsIn(loaded.plainText, partStartsOf(loaded.parts));
     document->setUndoRedoEnabled(true);
     // Released from this thread, so that the editor's thread can take it.
     document->moveToThread(nullptr);
@@ -135,6 +141,8 @@ void DocumentEditor::takeLoaded(const std::shared_ptr<LoadedBody> &loaded)
     const bool proofreadLater = made->characterCount() > kProofreadLaterFrom;
     adoptDocument(made);
     m_paragraphParts = std::move(loaded->parts);
+    m_plainText.emplace(m_charsRevision, std::move(loaded->plainText));
+    m_wordCountCache.emplace(m_charsRevision, loaded->words);
     // The highlighter takes the new text now rather than at the next turn,
     // and a long one is left due, to be checked in slices.
     updateHighlighter();
@@ -168,14 +176,17 @@ void DocumentEditor::adoptDocument(QTextDocument *made)
     old->setParent(nullptr);
     setDocument(made);
     delete old;
+    ++m_charsRevision;
     m_wordCountCache.reset();
+    m_plainText.reset();
     // Showing a document lays out what is in view; the rest waits for the
     // font and the page, as when a text is set (holdLayout).
     m_heldPageSize = pageSize;
     made->setPageSize(QSizeF(0, 0));
     made->documentLayout()->registerHandler(EmbedObjectType, m_embedObject);
     made->documentLayout()->registerHandler(FootnoteRefObjectType, m_footnoteObject);
-    connect(made, &QTextDocument::contentsChange, this, [this] { ++m_textRevision; });
+    connect(made, &QTextDocument::contentsChange, this,
+        [this](int, int removed, int added) { noteContentsChange(removed, added); });
     connect(made, &QTextDocument::contentsChanged, this, [this] {
         if (m_pageView && !m_loading)
             updatePageSize();

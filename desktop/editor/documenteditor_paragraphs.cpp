@@ -64,6 +64,8 @@ void DocumentEditor::splitLongParagraphs()
     const bool signalsWereBlocked = text->blockSignals(true);
     m_paragraphParts = splitLongParagraphsIn(text, m_longParagraphBound);
     text->blockSignals(signalsWereBlocked);
+    // Unheard by the listeners, but the plain text has new line breaks.
+    ++m_charsRevision;
     std::vector<QTextBlock> split;
     for (const QTextCursor &part : m_paragraphParts) {
         // The block before each part, and the part itself: every block of a
@@ -150,13 +152,18 @@ std::vector<QTextCursor> DocumentEditor::splitLongParagraphsIn(QTextDocument *te
 
 std::vector<int> DocumentEditor::paragraphPartStarts() const
 {
+    return partStartsOf(m_paragraphParts);
+}
+
+std::vector<int> DocumentEditor::partStartsOf(const std::vector<QTextCursor> &parts)
+{
     // A part stands where its cursor's block goes on from a block that goes
     // on, in the same frame. Typing at a part's start moves the cursor into
     // the part; a paragraph break typed inside a part makes a block of the
     // same format but with no cursor; a deletion that brings a part next to
     // a paragraph of its own leaves no block that goes on before it.
     std::vector<int> starts;
-    for (const QTextCursor &part : m_paragraphParts) {
+    for (const QTextCursor &part : parts) {
         if (part.isNull())
             continue;
         const QTextBlock block = part.block();
@@ -186,8 +193,11 @@ void DocumentEditor::joinParagraphParts(QTextDocument *document, const std::vect
 
 QString DocumentEditor::joinedPlainText() const
 {
-    QString text = toPlainText();
-    const std::vector<int> starts = paragraphPartStarts();
+    return joinParts(plainTextSnapshot(), paragraphPartStarts());
+}
+
+QString DocumentEditor::joinParts(const QString &text, const std::vector<int> &starts)
+{
     if (starts.empty())
         return text;
     // One character of the plain text for each position of the document:

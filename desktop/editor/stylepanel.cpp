@@ -2,6 +2,7 @@
 
 #include "app/style/defaultrules.h"
 #include "app/style/suppressions.h"
+#include "desktop/editor/documenteditor.h"
 #include "desktop/editor/stylelabels.h"
 
 #include <QtGui/QClipboard>
@@ -70,7 +71,7 @@ void StylePanel::refresh()
         showIssues({}, QString());
         return;
     }
-    const QString text = m_editor->toPlainText();
+    const QString text = editorText();
     const auto sorted = [](std::vector<StyleIssue> found) {
         std::stable_sort(found.begin(), found.end(), [](const StyleIssue &a, const StyleIssue &b) {
             return a.start != b.start ? a.start < b.start : a.length < b.length;
@@ -89,6 +90,15 @@ void StylePanel::refresh()
             if (number == m_checkNumber)
                 showIssues(std::move(found), text);
         });
+}
+
+QString StylePanel::editorText() const
+{
+    // The document editor keeps its text between changes: a long one is
+    // then shared, not copied again.
+    if (const auto *shown = qobject_cast<const DocumentEditor *>(m_editor))
+        return shown->plainTextSnapshot();
+    return m_editor->toPlainText();
 }
 
 void StylePanel::showIssues(std::vector<StyleIssue> found, const QString &text)
@@ -154,8 +164,7 @@ QMenu *StylePanel::buildContextMenu(const QPoint &position)
         [message = issue.message] { QGuiApplication::clipboard()->setText(message); });
     if (m_suppressions) {
         menu->addSeparator();
-        const QString phrase
-            = m_editor ? m_editor->toPlainText().mid(issue.start, issue.length).simplified() : QString();
+        const QString phrase = m_editor ? editorText().mid(issue.start, issue.length).simplified() : QString();
         const auto ignored = [this] {
             Q_EMIT suppressionsChanged();
             refresh();

@@ -63,6 +63,7 @@ private:
     void showContextMenu(const QPoint &position);
     void selectRange(qsizetype start, qsizetype length);
     void textChanged();
+    QString editorText() const;
     void showIssues(std::vector<app::style::StyleIssue> found, const QString &text);
 
     QTextEdit *m_editor = nullptr;

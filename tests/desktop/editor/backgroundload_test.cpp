@@ -241,4 +241,37 @@ TEST_F(BackgroundLoadTest, AChangeStoredWhileLoadingIsShownWhenTheTextArrives)
     EXPECT_EQ(document(id)->body(), changed);
 }
 
+// The text arrives with its plain text and word count made on the pool;
+// they are those an editor showing the text on the spot reads from it, a
+// paragraph shown in parts (cut inside a word where it has no space) and
+// all, and the first readers share the plain text rather than copy it.
+TEST_F(BackgroundLoadTest, TheTextArrivesWithThePlainTextAndCountReadOnTheSpot)
+{
+    const std::vector<std::pair<const char *, QString>> bodies {
+        { "Markdown", longBody(u"heron"_qs) },
+        { "OneLongLineWithSpaces", QString(u"the quiet river bends north "_qs).repeated(80) + u"ends"_qs },
+        { "OneLongWordWithoutSpaces", QString(u"abcdefghij"_qs).repeated(200) + u" and two more"_qs },
+    };
+    for (const auto &[name, body] : bodies) {
+        SCOPED_TRACE(name);
+        const ContentId id = addDocument(body);
+        editor.setLongParagraphBound(64);
+        editor.showDocument(id);
+        ASSERT_TRUE(editor.isLoading());
+        settle();
+        TestEditor onTheSpot;
+        onTheSpot.setLoadOnPoolFrom(1 << 30);
+        onTheSpot.setLongParagraphBound(64);
+        onTheSpot.setWorkspace(workspace.get());
+        onTheSpot.showDocument(id);
+        ASSERT_FALSE(onTheSpot.isLoading());
+        EXPECT_EQ(editor.toPlainText(), onTheSpot.toPlainText());
+        EXPECT_EQ(editor.plainTextSnapshot(), editor.toPlainText());
+        EXPECT_EQ(editor.joinedPlainText(), onTheSpot.joinedPlainText());
+        EXPECT_EQ(editor.wordCount(), onTheSpot.wordCount());
+        EXPECT_EQ(editor.plainTextSnapshot().constData(), editor.plainTextSnapshot().constData());
+        onTheSpot.setWorkspace(nullptr);
+    }
+}
+
 } // namespace

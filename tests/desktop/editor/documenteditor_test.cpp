@@ -395,4 +395,41 @@ TEST_F(EditorTest, TheWordCountFollowsEveryChangeOfTheText)
     }
 }
 
+// The plain text is read once per change of the characters and shared
+// until the next: colouring keeps it, and any change of a character lets
+// it go, one that keeps the length too.
+TEST_F(EditorTest, ThePlainTextIsKeptUntilACharacterChanges)
+{
+    showNew(u"one two three"_qs);
+    const auto replace = [this](int from, int to, const QString &with) {
+        QTextCursor cursor(editor.document());
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        cursor.insertText(with);
+    };
+    struct Step
+    {
+        const char *name;
+        std::function<void()> change;
+        bool kept;
+    };
+    const std::vector<Step> steps {
+        { "coloured", [&] { editor.rehighlight(); }, true },
+        { "one letter for another", [&] { replace(0, 1, u"a"_qs); }, false },
+        { "undone", [&] { editor.undo(); }, false },
+        { "a word for one as long", [&] { replace(4, 7, u"six"_qs); }, false },
+        { "text of the same length set", [&] { editor.setPlainText(u"eno owt eerht"_qs); }, false },
+        { "a word typed", [&] { QTest::keyClicks(&editor, u" four"_qs); }, false },
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        const QString before = editor.plainTextSnapshot();
+        step.change();
+        const QString after = editor.plainTextSnapshot();
+        EXPECT_EQ(after, editor.toPlainText());
+        EXPECT_EQ(after.constData() == before.constData(), step.kept);
+        EXPECT_EQ(editor.joinedPlainText(), editor.toPlainText());
+    }
+}
+
 } // namespace
