@@ -11,11 +11,20 @@
 // palette has in view. Wall time per keystroke; the 99th percentile of all
 // keystrokes is the figure (goal: under 16 ms, at most 1.2 times the search
 // alone).
+//
+// Then Quick Open after an edit: a scene's text changed as the editor takes
+// typing in, the palette opened at once (its index must be built again), and
+// a letter typed, until the list shows objects. The figures are the longest
+// the event loop went without turning (a 1 ms timer records the gaps; goal:
+// under 100 ms) and the time until the objects were listed.
 
 #include "app/content/objectsearch.h"
+#include "app/document/documentediting.h"
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
+#include "core/document/document.h"
 #include "core/entity/entity.h"
+#include "core/project/project.h"
 #include "desktop/shell/commandpalette.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktopbench.h"
@@ -229,10 +238,88 @@ void searchAlone(benchmark::State &state)
     state.counters["rows"] = double(shown);
 }
 
+// The gaps between turns of the event loop, nested loops (a modal dialog's)
+// included.
+class GapMeter
+{
+public:
+    GapMeter()
+    {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_since.start();
+        m_timer.start();
+    }
+    double longest()
+    {
+        tick();
+        return m_longest;
+    }
+
+private:
+    void tick()
+    {
+        m_longest = std::max(m_longest, double(m_since.nsecsElapsed()) / 1e6);
+        m_since.restart();
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    double m_longest = 0;
+};
+
+double g_editGap = 0.0;
+double g_editListed = 0.0;
+
+void afterAnEdit(benchmark::State &state)
+{
+    desktop::shell::MainWindow &shown = window();
+    core::document::Document *scene = nullptr;
+    for (const auto &[id, object] : shown.workspace().project().objects()) {
+        auto *document = dynamic_cast<core::document::Document *>(object.get());
+        if (document && !document->body().isEmpty()) {
+            scene = document;
+            break;
+        }
+    }
+    if (!scene)
+        qFatal("the generated project has no scene to edit");
+    int edits = 0;
+    for (auto _ : state) {
+        app::document::commitTyping(
+            shown.workspace().undoStack(), *scene, scene->body() + QStringLiteral(" edit %1").arg(++edits));
+        QCoreApplication::processEvents();
+        GapMeter meter;
+        QElapsedTimer clock;
+        bool listed = false;
+        whenShown<desktop::shell::CommandPalette>([&](desktop::shell::CommandPalette *palette) {
+            type(palette->searchField(), u's');
+            while (palette->resultIds().empty()) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+                if (clock.elapsed() > 60000)
+                    qFatal("Quick Open listed nothing after an edit");
+            }
+            g_editListed = std::max(g_editListed, double(clock.nsecsElapsed()) / 1e6);
+            palette->reject();
+            listed = true;
+        });
+        QTimer::singleShot(0, [&] {
+            clock.start();
+            shown.commands().run(QStringLiteral("file.quickOpen"));
+        });
+        while (!listed)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        g_editGap = std::max(g_editGap, meter.longest());
+    }
+    state.counters["longest_gap_ms"] = g_editGap;
+    state.counters["listed_ms"] = g_editListed;
+}
+
 } // namespace
 
 BENCHMARK(paletteKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(searchAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(afterAnEdit)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
@@ -241,5 +328,8 @@ int main(int argc, char **argv)
             std::printf("Quick Open keystroke p99 %.2f ms (goal < 16 ms); search alone p99 %.2f ms; ratio %.2f (goal "
                         "<= 1.2)\n",
                 g_paletteP99, g_searchP99, g_paletteP99 / g_searchP99);
+        if (g_editListed > 0.0)
+            std::printf("Quick Open after an edit: longest gap %.1f ms (goal < 100 ms), objects listed in %.1f ms\n",
+                g_editGap, g_editListed);
     });
 }
