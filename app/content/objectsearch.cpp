@@ -149,6 +149,7 @@ std::vector<ObjectSearch::Source> ObjectSearch::gather(
     held.reserve(project->objects().size());
     for (const auto &[id, object] : project->objects())
         held.emplace_back(id, object.get());
+    const std::size_t own = held.size();
     if (libraries) {
         for (const library::MountedLibrary &library : libraries->libraries()) {
             if (!library.project)
@@ -156,6 +157,8 @@ std::vector<ObjectSearch::Source> ObjectSearch::gather(
             for (const auto &[id, object] : library.project->objects())
                 held.emplace_back(id, object.get());
         }
+    }
+    if (held.size() > own) {
         // Stable: of equal ids the project's, then the first library's, as
         // finding an object by id answers.
         std::stable_sort(held.begin(), held.end(), [](const Held &a, const Held &b) { return a.first < b.first; });
