@@ -1,7 +1,7 @@
 // Typing in the scene of median length of the 20,000-object project: every
 // keystroke is one body edit (the scene's text with a character added or
-// taken away) pushed
-// on an undo stack, where it merges into the step before. Measured three
+// taken away) made by the operation that scripts and tool calls use to set a
+// document's text, on an undo stack, where it merges into the step before. Measured three
 // ways: on a bare stack that tells nobody; on the workspace's stack, whose
 // project events take in each step with nobody listening; and with a
 // listener connected to every signal of the events, the three in turn. The
@@ -11,9 +11,9 @@
 // takes to deliver one signal.
 
 #include "app/events/projectevents.h"
+#include "app/document/documentediting.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
-#include "core/document/documentcommands.h"
 #include "generatedproject.h"
 #include "storageproject.h"
 
@@ -76,7 +76,9 @@ double typeOn(core::undo::UndoStack &stack, core::document::Document *scene)
                 next.append(u'x');
             else
                 next.chop(1);
-            stack.push(std::make_unique<core::document::SetDocumentBodyCommand>(scene, std::move(next)));
+            app::document::DocumentFieldChanges changes;
+            changes.body = std::move(next);
+            app::document::applyDocumentFieldChanges(stack, *scene, changes);
         }
     });
 }

@@ -142,11 +142,32 @@ std::vector<ObjectSearch::Source> ObjectSearch::gather(
     std::vector<Source> sources;
     if (!project)
         return sources;
-    const std::vector<ContentId> ids = libraries ? libraries->allObjects(*project) : project->objectIds();
-    sources.reserve(ids.size());
-    for (const ContentId &id : ids) {
-        const core::content::ContentObject *object
-            = libraries ? libraries->findObject(*project, id) : project->object(id);
+    // The objects in id order, each id once: the project's maps are in id
+    // order already, so they are merged rather than looked up one by one.
+    using Held = std::pair<ContentId, const core::content::ContentObject *>;
+    std::vector<Held> held;
+    held.reserve(project->objects().size());
+    for (const auto &[id, object] : project->objects())
+        held.emplace_back(id, object.get());
+    const std::size_t own = held.size();
+    if (libraries) {
+        for (const library::MountedLibrary &library : libraries->libraries()) {
+            if (!library.project)
+                continue;
+            for (const auto &[id, object] : library.project->objects())
+                held.emplace_back(id, object.get());
+        }
+    }
+    if (held.size() > own) {
+        // Stable: of equal ids the project's, then the first library's, as
+        // finding an object by id answers.
+        std::stable_sort(held.begin(), held.end(), [](const Held &a, const Held &b) { return a.first < b.first; });
+        held.erase(
+            std::unique(held.begin(), held.end(), [](const Held &a, const Held &b) { return a.first == b.first; }),
+            held.end());
+    }
+    sources.reserve(held.size());
+    for (const auto &[id, object] : held) {
         if (!object)
             continue;
         Source source;
@@ -156,9 +177,13 @@ std::vector<ObjectSearch::Source> ObjectSearch::gather(
             source.text = document->body();
             source.bodyFormat = int(document->bodyFormat());
             source.isDocument = true;
-        } else {
-            source.text = searchableText(*object);
-            source.isEntity = dynamic_cast<const core::entity::Entity *>(object) != nullptr;
+        } else if (const auto *entity = dynamic_cast<const core::entity::Entity *>(object)) {
+            source.parts.reserve(qsizetype(entity->values().size() + entity->aliases().size()));
+            for (const auto &[key, value] : entity->values())
+                source.parts.append(value);
+            for (const QString &alias : entity->aliases())
+                source.parts.append(alias);
+            source.isEntity = true;
         }
         sources.push_back(std::move(source));
     }
@@ -213,8 +238,10 @@ void ObjectSearch::buildFrom(std::vector<Source> sources)
         Entry &entry = m_index[i];
         entry.id = source.id;
         entry.name = std::move(source.name);
-        entry.text
-            = source.isDocument ? document::bodyPlainText(source.text, source.bodyFormat) : std::move(source.text);
+        if (source.isDocument)
+            entry.text = document::bodyPlainText(source.text, source.bodyFormat);
+        else if (source.isEntity)
+            entry.text = source.parts.join(u' ');
         entry.isDocument = source.isDocument;
         entry.isEntity = source.isEntity;
     });

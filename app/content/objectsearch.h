@@ -3,6 +3,7 @@
 #include "core/foundation/id.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QStringMatcher>
 
 #include <array>
@@ -63,13 +64,14 @@ public:
     };
 
     // An object as gather() read it: a document's body as stored, made
-    // plain text when the index is built; any other object's searchable
-    // text as it is.
+    // plain text when the index is built; an entity's values and aliases,
+    // joined into its searchable text then; nothing else besides the name.
     struct Source
     {
         ContentId id;
         QString name; // the display name
-        QString text; // searchableText, or a document's stored body
+        QString text; // a document's stored body
+        QStringList parts; // an entity's values in key order, then its aliases
         int bodyFormat = 0; // the stored body's format, for a document
         bool isDocument = false;
         bool isEntity = false;
@@ -82,9 +84,10 @@ public:
     explicit ObjectSearch(std::vector<Source> sources);
 
     // Every object of the project and the libraries (null: none) as the
-    // index reads it, in the order the first search would: the names and
-    // bodies are shared, not copied, so this is quick. On the project's
-    // thread.
+    // index reads it, in id order (an id the project and a library share is
+    // the project's): the names, bodies, values and aliases are shared, not
+    // copied or joined, so this is quick (a palette opened on a changed
+    // project gathers on the GUI thread). On the project's thread.
     static std::vector<Source> gather(
         const core::project::Project *project, const library::MountedLibraries *libraries);
 

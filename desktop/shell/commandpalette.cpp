@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 
 namespace iw::desktop::shell {
 
@@ -89,22 +90,21 @@ private:
 
 namespace {
 
-// The commands whose text holds every word of the query, by text.
-std::vector<std::size_t> matchingCommands(const std::vector<frame::ListedCommand> &commands, const QString &query)
+// The commands whose text holds every word of the query, in the given order
+// (indexes into commands, by text).
+std::vector<std::size_t> matchingCommands(
+    const std::vector<frame::ListedCommand> &commands, const std::vector<std::size_t> &byText, const QString &query)
 {
     const QStringList terms = query.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     std::vector<std::size_t> rows;
     if (terms.isEmpty())
         return rows;
-    for (std::size_t k = 0; k < commands.size(); ++k) {
+    for (const std::size_t k : byText) {
         const bool all = std::all_of(terms.cbegin(), terms.cend(),
             [&](const QString &term) { return commands[k].text.contains(term, Qt::CaseInsensitive); });
         if (all)
             rows.push_back(k);
     }
-    std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
-        return QString::localeAwareCompare(commands[a].text, commands[b].text) < 0;
-    });
     return rows;
 }
 
@@ -216,8 +216,9 @@ void CommandPalette::refreshResults()
 void CommandPalette::listResults(const app::content::ObjectSearch *search, std::size_t count, const QString &query)
 {
     const auto scope = static_cast<app::content::ObjectSearchScope>(m_scope->currentIndex());
-    m_commandRows = scope == app::content::ObjectSearchScope::All ? matchingCommands(m_commands, query)
-                                                                  : std::vector<std::size_t>();
+    m_commandRows = scope == app::content::ObjectSearchScope::All
+        ? matchingCommands(m_commands, m_commandsByText, query)
+        : std::vector<std::size_t>();
     std::vector<const frame::ListedCommand *> commands;
     commands.reserve(m_commandRows.size());
     for (const std::size_t row : m_commandRows)
@@ -245,6 +246,13 @@ void CommandPalette::takePreparedIndex()
 void CommandPalette::setCommands(std::vector<frame::ListedCommand> commands)
 {
     m_commands = std::move(commands);
+    // Sorted once: comparing by the locale's collation for every keystroke
+    // cost more than the rest of listing the commands.
+    m_commandsByText.resize(m_commands.size());
+    std::iota(m_commandsByText.begin(), m_commandsByText.end(), std::size_t(0));
+    std::stable_sort(m_commandsByText.begin(), m_commandsByText.end(), [this](std::size_t a, std::size_t b) {
+        return QString::localeAwareCompare(m_commands[a].text, m_commands[b].text) < 0;
+    });
     refreshResults();
 }
 

@@ -101,6 +101,8 @@ private:
     QListView *m_results = nullptr;
     QuickOpenResults *m_model = nullptr;
     std::vector<frame::ListedCommand> m_commands;
+    // Indexes into m_commands in the order of their texts.
+    std::vector<std::size_t> m_commandsByText;
     // Indexes into m_commands of the listed commands.
     std::vector<std::size_t> m_commandRows;
     // Listed when asked for: a keystroke that finds thousands need not

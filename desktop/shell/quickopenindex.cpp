@@ -40,6 +40,7 @@ void QuickOpenIndex::prepare(app::workspace::Workspace *workspace)
     // An index of another state is of no use any more. A build of one reads
     // only its own copies: it is left to end alone, and what it made is
     // dropped then.
+    std::shared_ptr<const app::content::ObjectSearch> old = std::move(m_index);
     m_index.reset();
     m_building = {};
     const std::uint64_t build = ++m_build;
@@ -48,8 +49,11 @@ void QuickOpenIndex::prepare(app::workspace::Workspace *workspace)
     m_buildingStamp = stamp;
     auto built = std::make_shared<std::shared_ptr<const app::content::ObjectSearch>>();
     m_building = frame::startOnPool(
-        [built,
+        [built, old = std::move(old),
             sources = app::content::ObjectSearch::gather(&workspace->project(), &workspace->libraries())]() mutable {
+            // Freeing the old index's strings, a few for every object, is
+            // left to the worker rather than the palette that is opening.
+            old.reset();
             *built = std::make_shared<const app::content::ObjectSearch>(std::move(sources));
         },
         this,

@@ -1,5 +1,6 @@
 #include "app/content/objectsearch.h"
 
+#include "app/content/displayname.h"
 #include "app/library/mountedlibraries.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
@@ -228,6 +229,54 @@ TEST(ObjectSearch, LibrariesAndSnapshot)
 
     ObjectSearch noProject(nullptr, nullptr);
     EXPECT_TRUE(noProject.search(u"mira"_qs, ObjectSearchScope::All).empty());
+}
+
+// The index holds every object of the project and its libraries once, in id
+// order, as looking each id up would find it (the project's object before a
+// library's of the same id, the first library's before the next one's), with
+// the name and searchable text the helpers give.
+TEST(ObjectSearch, GatheredIndexMatchesLookingUpEveryId)
+{
+    Project project;
+    const ContentId hostAndFirst = ContentId::create();
+    const ContentId firstAndSecond = ContentId::create();
+    searchAddEntity(project, u"Host Mira"_qs, { u"Mi"_qs, u"Ra"_qs },
+        { { u"b"_qs, u"two"_qs }, { u"a"_qs, u"one"_qs } }, hostAndFirst);
+    searchAddDocument(project, u"Scene"_qs, u"<p>plain <i>words</i></p>"_qs, BodyFormat::html);
+    project.addObject(std::make_unique<iw::core::map::Map>(ContentId::create(), u"Coast"_qs));
+    searchAddEntity(project, u"Bare"_qs);
+
+    MountedLibraries libraries;
+    for (const QString &prefix : { u"First"_qs, u"Second"_qs }) {
+        MountedLibrary library;
+        library.project = std::make_unique<Project>();
+        if (prefix == u"First"_qs)
+            searchAddEntity(*library.project, prefix + u" Mira"_qs, { u"shadowed"_qs }, {}, hostAndFirst);
+        searchAddEntity(*library.project, prefix + u" Shared"_qs, {}, { { u"k"_qs, prefix } }, firstAndSecond);
+        searchAddDocument(*library.project, prefix + u" Notes"_qs, prefix + u" body"_qs);
+        libraries.libraries().push_back(std::move(library));
+    }
+
+    ObjectSearch built(ObjectSearch::gather(&project, &libraries));
+    const std::vector<ContentId> ids = libraries.allObjects(project);
+    ASSERT_EQ(built.index().size(), ids.size());
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        SCOPED_TRACE(k);
+        const iw::core::content::ContentObject *object = libraries.findObject(project, ids[k]);
+        const ObjectSearch::Entry &entry = built.index()[k];
+        EXPECT_EQ(entry.id, ids[k]);
+        EXPECT_EQ(entry.name, iw::app::content::displayName(object));
+        EXPECT_EQ(entry.text, searchableText(*object));
+        EXPECT_EQ(entry.isDocument, dynamic_cast<const Document *>(object) != nullptr);
+        EXPECT_EQ(entry.isEntity, dynamic_cast<const Entity *>(object) != nullptr);
+    }
+    const auto nameOf = [&](const ContentId &id) {
+        const auto at = std::find_if(
+            built.index().begin(), built.index().end(), [&](const ObjectSearch::Entry &e) { return e.id == id; });
+        return at == built.index().end() ? QString() : at->name;
+    };
+    EXPECT_EQ(nameOf(hostAndFirst), u"Host Mira"_qs);
+    EXPECT_EQ(nameOf(firstAndSecond), u"First Shared"_qs);
 }
 
 // The ranking rule applied by brute force (a case-insensitive scan of every

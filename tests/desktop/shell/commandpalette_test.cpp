@@ -450,3 +450,47 @@ TEST_F(CommandPaletteTest, OverTheSampleAChosenEntityIsShownInTheCodex)
 }
 
 } // namespace
+
+// The commands whose text holds every typed word (in any case) follow the
+// objects in the All scope, in the order of their texts whatever order the
+// window lists them in; the other scopes list no command.
+TEST_F(CommandPaletteTest, MatchingCommandsFollowTheObjectsInTheOrderOfTheirTexts)
+{
+    addDocument(QStringLiteral("Open sea"), QString());
+    CommandPalette palette(&workspace);
+    palette.setCommands(
+        { { QStringLiteral("file.save"), QStringLiteral("Save Project"), QStringLiteral("Ctrl+S"), true },
+            { QStringLiteral("file.open"), QStringLiteral("Open Project…"), QStringLiteral("Ctrl+O"), true },
+            { QStringLiteral("view.zoom"), QStringLiteral("zoom in"), QString(), false },
+            { QStringLiteral("file.recent"), QStringLiteral("Open Recent"), QString(), true },
+            { QStringLiteral("edit.find"), QStringLiteral("Find in Project"), QStringLiteral("Ctrl+Shift+F"), true } });
+
+    // The rows' names: the objects', then the commands' texts.
+    struct Row
+    {
+        const char *query;
+        int scope;
+        QStringList shown;
+        std::vector<QString> commands;
+    };
+    const Row rows[] = {
+        { "open", 0, { u"Open sea"_qs, u"Open Project…"_qs, u"Open Recent"_qs },
+            { u"file.open"_qs, u"file.recent"_qs } },
+        { "PROJECT", 0, { u"Find in Project"_qs, u"Open Project…"_qs, u"Save Project"_qs },
+            { u"edit.find"_qs, u"file.open"_qs, u"file.save"_qs } },
+        { "o", 0,
+            { u"Open sea"_qs, u"Find in Project"_qs, u"Open Project…"_qs, u"Open Recent"_qs, u"Save Project"_qs,
+                u"zoom in"_qs },
+            { u"edit.find"_qs, u"file.open"_qs, u"file.recent"_qs, u"file.save"_qs, u"view.zoom"_qs } },
+        { "project open", 0, { u"Open Project…"_qs }, { u"file.open"_qs } },
+        { "open", 1, { u"Open sea"_qs }, {} },
+        { "   ", 0, {}, {} },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.query);
+        palette.scopeBox()->setCurrentIndex(row.scope);
+        palette.searchField()->setText(QString::fromUtf8(row.query));
+        EXPECT_EQ(names(palette), row.shown);
+        EXPECT_EQ(palette.resultCommandIds(), row.commands);
+    }
+}
