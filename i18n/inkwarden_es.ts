@@ -3116,6 +3116,297 @@ Todas sus entidades, y las de todas las categorías que dependen de ella, obtien
     </message>
 </context>
 <context>
+    <name>EditorModule</name>
+    <message>
+        <source>Bold</source>
+        <translation>Negrita</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Cursiva</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Subrayado</translation>
+    </message>
+    <message>
+        <source>Strikethrough</source>
+        <translation>Tachado</translation>
+    </message>
+    <message>
+        <source>Superscript</source>
+        <translation>Superíndice</translation>
+    </message>
+    <message>
+        <source>Subscript</source>
+        <translation>Subíndice</translation>
+    </message>
+    <message>
+        <source>Text Colour</source>
+        <translation>Color del texto</translation>
+    </message>
+    <message>
+        <source>Set text colour</source>
+        <translation>Asignar color al texto</translation>
+    </message>
+    <message>
+        <source>Highlight</source>
+        <translation>Resaltado</translation>
+    </message>
+    <message>
+        <source>Set highlight colour</source>
+        <translation>Asignar color de resaltado</translation>
+    </message>
+    <message>
+        <source>Bullets</source>
+        <translation>Viñetas</translation>
+    </message>
+    <message>
+        <source>Bulleted list</source>
+        <translation>Lista con viñetas</translation>
+    </message>
+    <message>
+        <source>Numbered</source>
+        <translation>Numerada</translation>
+    </message>
+    <message>
+        <source>Numbered list</source>
+        <translation>Lista numerada</translation>
+    </message>
+    <message>
+        <source>Quote</source>
+        <translation>Cita</translation>
+    </message>
+    <message>
+        <source>Block quote</source>
+        <translation>Cita en bloque</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Izquierda</translation>
+    </message>
+    <message>
+        <source>Align left</source>
+        <translation>Alinear a la izquierda</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>Centro</translation>
+    </message>
+    <message>
+        <source>Align centre</source>
+        <translation>Centrar</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Derecha</translation>
+    </message>
+    <message>
+        <source>Align right</source>
+        <translation>Alinear a la derecha</translation>
+    </message>
+    <message>
+        <source>Justify</source>
+        <translation>Justificar</translation>
+    </message>
+    <message>
+        <source>Outdent</source>
+        <translation>Reducir sangría</translation>
+    </message>
+    <message>
+        <source>Decrease indent</source>
+        <translation>Reducir la sangría</translation>
+    </message>
+    <message>
+        <source>Indent</source>
+        <translation>Sangría</translation>
+    </message>
+    <message>
+        <source>Increase indent</source>
+        <translation>Aumentar la sangría</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>Línea</translation>
+    </message>
+    <message>
+        <source>Insert horizontal rule</source>
+        <translation>Insertar línea horizontal</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Clear formatting</source>
+        <translation>Borrar formato</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Font family</source>
+        <translation>Familia tipográfica</translation>
+    </message>
+    <message>
+        <source>Font size (points)</source>
+        <translation>Tamaño de letra (puntos)</translation>
+    </message>
+    <message>
+        <source>Paragraph style</source>
+        <translation>Estilo de párrafo</translation>
+    </message>
+    <message>
+        <source>Highlight Colour</source>
+        <translation>Color de resaltado</translation>
+    </message>
+    <message>
+        <source>Spacing ▾</source>
+        <translation>Interlineado ▾</translation>
+    </message>
+    <message>
+        <source>Line spacing of the current paragraph(s)</source>
+        <translation>Interlineado de los párrafos actuales</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>Sencillo</translation>
+    </message>
+    <message>
+        <source>1.15</source>
+        <translation>1,15</translation>
+    </message>
+    <message>
+        <source>1.5 Lines</source>
+        <translation>1,5 líneas</translation>
+    </message>
+    <message>
+        <source>Double</source>
+        <translation>Doble</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Enlace</translation>
+    </message>
+    <message>
+        <source>Insert hyperlink</source>
+        <translation>Insertar hipervínculo</translation>
+    </message>
+    <message>
+        <source>Insert ▾</source>
+        <translation>Insertar ▾</translation>
+    </message>
+    <message>
+        <source>Image…</source>
+        <translation>Imagen…</translation>
+    </message>
+    <message>
+        <source>Embed…</source>
+        <translation>Incrustación…</translation>
+    </message>
+    <message>
+        <source>GM-only Callout…</source>
+        <translation>Recuadro solo para el DJ…</translation>
+    </message>
+    <message>
+        <source>Citation…</source>
+        <translation>Cita…</translation>
+    </message>
+    <message>
+        <source>Footnote</source>
+        <translation>Nota al pie</translation>
+    </message>
+    <message>
+        <source>Page Break</source>
+        <translation>Salto de página</translation>
+    </message>
+    <message>
+        <source>Remove Page Break</source>
+        <translation>Quitar salto de página</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Tabla</translation>
+    </message>
+    <message>
+        <source>Insert Table…</source>
+        <translation>Insertar tabla…</translation>
+    </message>
+    <message>
+        <source>Insert Row Above</source>
+        <translation>Insertar fila encima</translation>
+    </message>
+    <message>
+        <source>Insert Row Below</source>
+        <translation>Insertar fila debajo</translation>
+    </message>
+    <message>
+        <source>Insert Column Left</source>
+        <translation>Insertar columna a la izquierda</translation>
+    </message>
+    <message>
+        <source>Insert Column Right</source>
+        <translation>Insertar columna a la derecha</translation>
+    </message>
+    <message>
+        <source>Delete Row</source>
+        <translation>Eliminar fila</translation>
+    </message>
+    <message>
+        <source>Delete Column</source>
+        <translation>Eliminar columna</translation>
+    </message>
+    <message>
+        <source>Refresh Embeds</source>
+        <translation>Actualizar incrustaciones</translation>
+    </message>
+    <message>
+        <source>Read ▾</source>
+        <translation>Leer ▾</translation>
+    </message>
+    <message>
+        <source>Read Aloud</source>
+        <translation>Leer en voz alta</translation>
+    </message>
+    <message>
+        <source>Stop Reading</source>
+        <translation>Dejar de leer</translation>
+    </message>
+    <message>
+        <source>AI ▾</source>
+        <translation>IA ▾</translation>
+    </message>
+    <message>
+        <source>Summarize</source>
+        <translation>Resumir</translation>
+    </message>
+    <message>
+        <source>Continue Writing</source>
+        <translation>Seguir escribiendo</translation>
+    </message>
+    <message>
+        <source>Brainstorm…</source>
+        <translation>Lluvia de ideas…</translation>
+    </message>
+    <message>
+        <source>Rewrite Selection…</source>
+        <translation>Reescribir la selección…</translation>
+    </message>
+    <message>
+        <source>Check Consistency</source>
+        <translation>Comprobar la coherencia</translation>
+    </message>
+    <message>
+        <source>Check Voice Consistency</source>
+        <translation>Comprobar la coherencia de la voz</translation>
+    </message>
+</context>
+<context>
     <name>Embeddings</name>
     <message>
         <source>Malformed response from the embeddings model.</source>
@@ -4490,133 +4781,6 @@ La autónoma lo decide todo por sí misma e informa de lo que ha hecho.</transla
     <message>
         <source>Change Mounted Libraries</source>
         <translation>Cambiar las bibliotecas montadas</translation>
-    </message>
-</context>
-<context>
-    <name>MainWindowEditor</name>
-    <message>
-        <source>Bold</source>
-        <translation>Negrita</translation>
-    </message>
-    <message>
-        <source>Italic</source>
-        <translation>Cursiva</translation>
-    </message>
-    <message>
-        <source>Underline</source>
-        <translation>Subrayado</translation>
-    </message>
-    <message>
-        <source>Strikethrough</source>
-        <translation>Tachado</translation>
-    </message>
-    <message>
-        <source>Superscript</source>
-        <translation>Superíndice</translation>
-    </message>
-    <message>
-        <source>Subscript</source>
-        <translation>Subíndice</translation>
-    </message>
-    <message>
-        <source>Text Colour</source>
-        <translation>Color del texto</translation>
-    </message>
-    <message>
-        <source>Set text colour</source>
-        <translation>Asignar color al texto</translation>
-    </message>
-    <message>
-        <source>Highlight</source>
-        <translation>Resaltado</translation>
-    </message>
-    <message>
-        <source>Set highlight colour</source>
-        <translation>Asignar color de resaltado</translation>
-    </message>
-    <message>
-        <source>Bullets</source>
-        <translation>Viñetas</translation>
-    </message>
-    <message>
-        <source>Bulleted list</source>
-        <translation>Lista con viñetas</translation>
-    </message>
-    <message>
-        <source>Numbered</source>
-        <translation>Numerada</translation>
-    </message>
-    <message>
-        <source>Numbered list</source>
-        <translation>Lista numerada</translation>
-    </message>
-    <message>
-        <source>Quote</source>
-        <translation>Cita</translation>
-    </message>
-    <message>
-        <source>Block quote</source>
-        <translation>Cita en bloque</translation>
-    </message>
-    <message>
-        <source>Left</source>
-        <translation>Izquierda</translation>
-    </message>
-    <message>
-        <source>Align left</source>
-        <translation>Alinear a la izquierda</translation>
-    </message>
-    <message>
-        <source>Centre</source>
-        <translation>Centro</translation>
-    </message>
-    <message>
-        <source>Align centre</source>
-        <translation>Centrar</translation>
-    </message>
-    <message>
-        <source>Right</source>
-        <translation>Derecha</translation>
-    </message>
-    <message>
-        <source>Align right</source>
-        <translation>Alinear a la derecha</translation>
-    </message>
-    <message>
-        <source>Justify</source>
-        <translation>Justificar</translation>
-    </message>
-    <message>
-        <source>Outdent</source>
-        <translation>Reducir sangría</translation>
-    </message>
-    <message>
-        <source>Decrease indent</source>
-        <translation>Reducir la sangría</translation>
-    </message>
-    <message>
-        <source>Indent</source>
-        <translation>Sangría</translation>
-    </message>
-    <message>
-        <source>Increase indent</source>
-        <translation>Aumentar la sangría</translation>
-    </message>
-    <message>
-        <source>Rule</source>
-        <translation>Línea</translation>
-    </message>
-    <message>
-        <source>Insert horizontal rule</source>
-        <translation>Insertar línea horizontal</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Borrar</translation>
-    </message>
-    <message>
-        <source>Clear formatting</source>
-        <translation>Borrar formato</translation>
     </message>
 </context>
 <context>
@@ -15531,10 +15695,6 @@ Este es un **documento en prosa**. Usa la barra de herramientas Formato para la 
         <translation>%1 palabras</translation>
     </message>
     <message>
-        <source>Check Voice Consistency</source>
-        <translation>Comprobar la coherencia de la voz</translation>
-    </message>
-    <message>
         <source>Keyboard Shortcuts</source>
         <translation>Atajos de teclado</translation>
     </message>
@@ -15619,172 +15779,8 @@ Este es un **documento en prosa**. Usa la barra de herramientas Formato para la 
         <translation>Activa Ver ▸ Modo de código Markdown para previsualizar aquí el Markdown representado.</translation>
     </message>
     <message>
-        <source>Format</source>
-        <translation>Formato</translation>
-    </message>
-    <message>
         <source>A plugin panel failed to load: %1</source>
         <translation>No se ha podido cargar un panel de complemento: %1</translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
-        <source>Font family</source>
-        <translation>Familia tipográfica</translation>
-    </message>
-    <message>
-        <source>Font size (points)</source>
-        <translation>Tamaño de letra (puntos)</translation>
-    </message>
-    <message>
-        <source>Paragraph style</source>
-        <translation>Estilo de párrafo</translation>
-    </message>
-    <message>
-        <source>Text Colour</source>
-        <translation>Color del texto</translation>
-    </message>
-    <message>
-        <source>Highlight Colour</source>
-        <translation>Color de resaltado</translation>
-    </message>
-    <message>
-        <source>Spacing ▾</source>
-        <translation>Interlineado ▾</translation>
-    </message>
-    <message>
-        <source>Line spacing of the current paragraph(s)</source>
-        <translation>Interlineado de los párrafos actuales</translation>
-    </message>
-    <message>
-        <source>Single</source>
-        <translation>Sencillo</translation>
-    </message>
-    <message>
-        <source>1.15</source>
-        <translation>1,15</translation>
-    </message>
-    <message>
-        <source>1.5 Lines</source>
-        <translation>1,5 líneas</translation>
-    </message>
-    <message>
-        <source>Double</source>
-        <translation>Doble</translation>
-    </message>
-    <message>
-        <source>Link</source>
-        <translation>Enlace</translation>
-    </message>
-    <message>
-        <source>Insert hyperlink</source>
-        <translation>Insertar hipervínculo</translation>
-    </message>
-    <message>
-        <source>Insert ▾</source>
-        <translation>Insertar ▾</translation>
-    </message>
-    <message>
-        <source>Image…</source>
-        <translation>Imagen…</translation>
-    </message>
-    <message>
-        <source>Embed…</source>
-        <translation>Incrustación…</translation>
-    </message>
-    <message>
-        <source>GM-only Callout…</source>
-        <translation>Recuadro solo para el DJ…</translation>
-    </message>
-    <message>
-        <source>Citation…</source>
-        <translation>Cita…</translation>
-    </message>
-    <message>
-        <source>Footnote</source>
-        <translation>Nota al pie</translation>
-    </message>
-    <message>
-        <source>Page Break</source>
-        <translation>Salto de página</translation>
-    </message>
-    <message>
-        <source>Remove Page Break</source>
-        <translation>Quitar salto de página</translation>
-    </message>
-    <message>
-        <source>Table</source>
-        <translation>Tabla</translation>
-    </message>
-    <message>
-        <source>Insert Table…</source>
-        <translation>Insertar tabla…</translation>
-    </message>
-    <message>
-        <source>Insert Row Above</source>
-        <translation>Insertar fila encima</translation>
-    </message>
-    <message>
-        <source>Insert Row Below</source>
-        <translation>Insertar fila debajo</translation>
-    </message>
-    <message>
-        <source>Insert Column Left</source>
-        <translation>Insertar columna a la izquierda</translation>
-    </message>
-    <message>
-        <source>Insert Column Right</source>
-        <translation>Insertar columna a la derecha</translation>
-    </message>
-    <message>
-        <source>Delete Row</source>
-        <translation>Eliminar fila</translation>
-    </message>
-    <message>
-        <source>Delete Column</source>
-        <translation>Eliminar columna</translation>
-    </message>
-    <message>
-        <source>Refresh Embeds</source>
-        <translation>Actualizar incrustaciones</translation>
-    </message>
-    <message>
-        <source>Read ▾</source>
-        <translation>Leer ▾</translation>
-    </message>
-    <message>
-        <source>Read Aloud</source>
-        <translation>Leer en voz alta</translation>
-    </message>
-    <message>
-        <source>Stop Reading</source>
-        <translation>Dejar de leer</translation>
-    </message>
-    <message>
-        <source>AI ▾</source>
-        <translation>IA ▾</translation>
-    </message>
-    <message>
-        <source>Summarize</source>
-        <translation>Resumir</translation>
-    </message>
-    <message>
-        <source>Continue Writing</source>
-        <translation>Seguir escribiendo</translation>
-    </message>
-    <message>
-        <source>Brainstorm…</source>
-        <translation>Lluvia de ideas…</translation>
-    </message>
-    <message>
-        <source>Rewrite Selection…</source>
-        <translation>Reescribir la selección…</translation>
-    </message>
-    <message>
-        <source>Check Consistency</source>
-        <translation>Comprobar la coherencia</translation>
     </message>
     <message>
         <source>External changes — Review…</source>
