@@ -6,17 +6,21 @@
 //   same: read the files, build the index over a project, scan);
 // - the backlink index of a generated project of 5,000 documents and 20,000
 //   entities (the manuscript cut into documents; entities with descriptions
-//   and reference properties).
+//   and reference properties);
+// - on that project, one entity renamed and the rename undone: the mention
+//   index taking the names in, and the backlink index refreshed.
 // Every side is timed in CPU time (see peertiming.h).
 
 #include "app/document/backlinkindex.h"
 #include "app/document/mentionindex.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
+#include "core/entity/entitycommands.h"
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/field.h"
 #include "core/taxonomy/taxonomy.h"
+#include "core/undo/undostack.h"
 #include "generatedprose.h"
 #include "peertiming.h"
 
@@ -85,9 +89,9 @@ const MentionCorpus &mentionCorpus()
 // 20,000 entities (one in five with an alias, one in four with a reference to
 // another entity, each with a short description that names others) and the
 // manuscript cut into 5,000 documents under 50 chapters.
-const Project &backlinkProject()
+Project &backlinkProject()
 {
-    static const Project *project = [] {
+    static Project *project = [] {
         auto *p = new Project;
         std::mt19937 rng(5000);
         NameMaker maker(rng);
@@ -201,6 +205,53 @@ void BM_BacklinkIndex(benchmark::State &state)
     state.SetLabel("5,000 documents, 20,000 entities");
 }
 
+// An entity of the project that other texts mention by its name.
+Entity *renamedEntity(Project &project)
+{
+    for (const auto &entry : project.objects()) {
+        if (auto *entity = dynamic_cast<Entity *>(entry.second.get()))
+            return entity;
+    }
+    return nullptr;
+}
+
+void BM_MentionIndexRename(benchmark::State &state)
+{
+    Project &project = backlinkProject();
+    MentionIndex index(project);
+    Entity *entity = renamedEntity(project);
+    const QString name = entity->name();
+    const std::vector<ContentId> ids { entity->id() };
+    for (auto _ : state)
+        timeOurs(state, [&] {
+            entity->setName(QStringLiteral("Renamed Someone"));
+            index.renamed(ids);
+            entity->setName(name);
+            index.renamed(ids);
+        });
+    state.SetLabel("rename and back, 20,000 entities");
+}
+
+void BM_BacklinkRename(benchmark::State &state)
+{
+    Project &project = backlinkProject();
+    BacklinkIndex index(project);
+    Entity *entity = renamedEntity(project);
+    iw::core::undo::UndoStack stack;
+    bool refreshed = true;
+    for (auto _ : state)
+        timeOurs(state, [&] {
+            stack.push(
+                std::make_unique<iw::core::entity::SetEntityNameCommand>(entity, QStringLiteral("Renamed Someone")));
+            refreshed = refreshed && index.refresh() == BacklinkIndex::Refresh::names;
+            stack.undo();
+            refreshed = refreshed && index.refresh() == BacklinkIndex::Refresh::names;
+        });
+    if (!refreshed)
+        state.SkipWithError("the rename was not refreshed as a rename");
+    state.SetLabel("rename and its undo, 5,000 documents, 20,000 entities");
+}
+
 } // namespace
 
 BENCHMARK(BM_MentionIndexBuild)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -208,4 +259,6 @@ BENCHMARK(BM_FindMentions_Ours)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_FindMentionsWhole_Ours)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_FindMentionsWhole_Grep)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_BacklinkIndex)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_MentionIndexRename)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BacklinkRename)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_MAIN();

@@ -166,7 +166,10 @@ void BacklinkIndex::rebuildBacklinks()
         mentions[i] = m_mentions.findMentions(text);
         wordsRead[i] = wordHashes(text, words[i]);
     });
-    m_words.clear();
+    m_slots.clear();
+    m_sourceWords.clear();
+    m_freeSlots.clear();
+    m_holders.clear();
     m_unreadWords.clear();
     std::vector<ContentId> targets;
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -178,8 +181,8 @@ void BacklinkIndex::rebuildBacklinks()
             m_entityKeys.insert(id, { entity->name(), entity->aliases(), entity->categoryId(), entity->ownFields() });
         if (!wordsRead[i])
             m_unreadWords.insert(id);
-        else if (!words[i].empty())
-            m_words.insert(id, std::move(words[i]));
+        else
+            setWords(id, std::move(words[i]));
         m_scratch.clear();
         fileSource(id, object, mentions[i], m_scratch);
         if (m_scratch.empty())
@@ -234,8 +237,6 @@ bool bySource(const Backlink &a, const Backlink &b)
 
 void BacklinkIndex::dropSource(ContentId id)
 {
-    m_words.remove(id);
-    m_unreadWords.remove(id);
     const auto found = m_targets.constFind(id);
     if (found == m_targets.cend())
         return;
@@ -255,10 +256,70 @@ void BacklinkIndex::dropSource(ContentId id)
 void BacklinkIndex::fileWords(ContentId id, const QString &text)
 {
     std::vector<quint32> words;
-    if (!wordHashes(text, words))
+    if (wordHashes(text, words)) {
+        m_unreadWords.remove(id);
+    } else {
         m_unreadWords.insert(id);
-    else if (!words.empty())
-        m_words.insert(id, std::move(words));
+        words.clear();
+    }
+    setWords(id, std::move(words));
+}
+
+void BacklinkIndex::setWords(ContentId id, std::vector<quint32> words)
+{
+    const auto found = m_slots.find(id);
+    if (found == m_slots.end()) {
+        if (words.empty())
+            return;
+        quint32 slot = 0;
+        if (m_freeSlots.empty()) {
+            slot = quint32(m_sourceWords.size());
+            m_sourceWords.emplace_back();
+        } else {
+            slot = m_freeSlots.back();
+            m_freeSlots.pop_back();
+        }
+        for (const quint32 word : words)
+            m_holders[word].push_back(slot);
+        m_sourceWords[slot] = { id, std::move(words) };
+        m_slots.insert(id, slot);
+        return;
+    }
+    // Only the words that came or went change the lists by word: an edit
+    // changes few of a text's words, a rename none of them, and a word as
+    // common as "the" has a long list to search.
+    const quint32 slot = *found;
+    const std::vector<quint32> &held = m_sourceWords[slot].words;
+    auto before = held.begin();
+    auto now = words.begin();
+    while (before != held.end() || now != words.end()) {
+        if (now == words.end() || (before != held.end() && *before < *now)) {
+            const auto holders = m_holders.find(*before);
+            if (holders != m_holders.end()) {
+                const auto at = std::find(holders->begin(), holders->end(), slot);
+                if (at != holders->end()) {
+                    *at = holders->back();
+                    holders->pop_back();
+                }
+                if (holders->empty())
+                    m_holders.erase(holders);
+            }
+            ++before;
+        } else if (before == held.end() || *now < *before) {
+            m_holders[*now].push_back(slot);
+            ++now;
+        } else {
+            ++before;
+            ++now;
+        }
+    }
+    if (words.empty()) {
+        m_sourceWords[slot] = {};
+        m_freeSlots.push_back(slot);
+        m_slots.erase(found);
+    } else {
+        m_sourceWords[slot].words = std::move(words);
+    }
 }
 
 void BacklinkIndex::addSource(ContentId id, const core::content::ContentObject *object)
@@ -395,12 +456,33 @@ std::vector<ContentId> BacklinkIndex::sourcesHolding(const QStringList &names) c
             return sourcesHoldingByScan(names);
         nameWords.push_back(std::move(words));
     }
-    std::vector<ContentId> candidates(m_unreadWords.cbegin(), m_unreadWords.cend());
-    for (auto it = m_words.cbegin(); it != m_words.cend(); ++it) {
-        if (std::any_of(nameWords.begin(), nameWords.end(),
-                [&it](const std::vector<quint32> &wanted) { return holdsEvery(it.value(), wanted); }))
-            candidates.push_back(it.key());
+    // The sources holding a name's rarest word are the only ones that can
+    // hold all of its words: a rename costs what its names' words cost.
+    std::vector<quint32> slots;
+    for (const std::vector<quint32> &wanted : nameWords) {
+        const std::vector<quint32> *rarest = nullptr;
+        for (const quint32 word : wanted) {
+            const auto holders = m_holders.constFind(word);
+            if (holders == m_holders.cend()) {
+                rarest = nullptr;
+                break;
+            }
+            if (!rarest || holders->size() < rarest->size())
+                rarest = &*holders;
+        }
+        if (!rarest)
+            continue;
+        for (const quint32 slot : *rarest) {
+            if (holdsEvery(m_sourceWords[slot].words, wanted))
+                slots.push_back(slot);
+        }
     }
+    std::sort(slots.begin(), slots.end());
+    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+    // A text of unread words has no slot.
+    std::vector<ContentId> candidates(m_unreadWords.cbegin(), m_unreadWords.cend());
+    for (const quint32 slot : slots)
+        candidates.push_back(m_sourceWords[slot].id);
     const style::WordListMatcher matcher = style::buildWordListMatcher(names);
     std::vector<char> holds(candidates.size(), 0);
     persistence::parallelFor(candidates.size(), [&](std::size_t i) {

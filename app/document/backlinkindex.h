@@ -130,9 +130,12 @@ private:
     // The same with the mentions of the object's text found already.
     void fileSource(core::foundation::ContentId id, const core::content::ContentObject *object,
         const std::vector<Mention> &mentions, std::vector<TargetedBacklink> &out) const;
+    // Takes out the source's backlinks; its words stay until filed again.
     void dropSource(core::foundation::ContentId id);
-    // Files the words of a source's text (see m_words); none for null.
+    // Files the words of a source's text (see m_sourceWords), in place of
+    // those filed before; none for an empty text.
     void fileWords(core::foundation::ContentId id, const QString &text);
+    void setWords(core::foundation::ContentId id, std::vector<quint32> words);
     void addSource(core::foundation::ContentId id, const core::content::ContentObject *object);
     // Whether the object now stored under id leaves the names and every
     // other object's reference fields as they were read.
@@ -160,10 +163,21 @@ private:
     Stamp m_stamp;
     quint64 m_journalPosition = 0;
     // Per source with a text, the hashes of the words it holds (sorted, each
-    // once), so that a rename looks up which texts hold a name instead of
-    // reading all of them. Texts whose words cannot be told apart the way
-    // the name matcher tells them are in m_unreadWords instead.
-    QHash<core::foundation::ContentId, std::vector<quint32>> m_words;
+    // once), and per word the sources holding it, so that a rename looks up
+    // the few texts holding a name instead of reading or checking all of
+    // them. A source holding words has a slot: an index into m_sourceWords,
+    // which the lists by word hold instead of the longer ids. Texts whose
+    // words cannot be told apart the way the name matcher tells them are in
+    // m_unreadWords instead.
+    struct SourceWords
+    {
+        core::foundation::ContentId id; // null for a free slot
+        std::vector<quint32> words;
+    };
+    QHash<core::foundation::ContentId, quint32> m_slots;
+    std::vector<SourceWords> m_sourceWords; // by slot
+    std::vector<quint32> m_freeSlots;
+    QHash<quint32, std::vector<quint32>> m_holders; // word hash -> slots, in no order
     QSet<core::foundation::ContentId> m_unreadWords;
     // Kept between refreshes so that a refresh allocates little.
     std::vector<TargetedBacklink> m_scratch;

@@ -88,19 +88,14 @@ MentionMatcher::MentionMatcher(const std::vector<MentionName> &names)
     QStringList foldedWords; // by entry of words
     words.reserve(qsizetype(names.size()));
     foldedWords.reserve(qsizetype(names.size()));
-    // A lower rank takes a name over; an equal one leaves it with the entity
-    // added first, which is the lower id.
     for (const MentionName &name : names) {
         words.append(name.name);
         const QString folded = name.name.toCaseFolded();
         foldedWords.append(folded);
-        const auto it = m_names.find(folded);
-        if (it == m_names.end())
-            m_names.insert(folded, { name.id, name.rank });
-        else if (name.rank < it->rank)
-            *it = { name.id, name.rank };
+        addOwner(folded, { name.id, name.rank });
     }
     m_matcher = style::buildWordListMatcher(words);
+    m_nextEntry = static_cast<std::int32_t>(words.size());
     // An ASCII text folds to its lower case under both the matcher's folding
     // and QString's, so an ASCII match of an ASCII entry has that entry's key:
     // its owner is looked up here once instead of per match.
@@ -111,6 +106,72 @@ MentionMatcher::MentionMatcher(const std::vector<MentionName> &names)
         const auto it = m_names.constFind(foldedWords[i]);
         if (it != m_names.constEnd())
             m_asciiOwners[static_cast<size_t>(i)] = it->id;
+    }
+}
+
+void MentionMatcher::addOwner(const QString &folded, NameOwner owner)
+{
+    const auto it = m_names.find(folded);
+    if (it == m_names.end()) {
+        m_names.insert(folded, owner);
+        return;
+    }
+    if (owner.before(*it))
+        std::swap(owner, *it);
+    m_sharers[folded].push_back(owner);
+}
+
+void MentionMatcher::removeOwner(const QString &folded, const NameOwner &owner)
+{
+    const auto it = m_names.find(folded);
+    if (it == m_names.end())
+        return;
+    const auto sharers = m_sharers.find(folded);
+    if (*it == owner) {
+        if (sharers == m_sharers.end()) {
+            m_names.erase(it);
+            return;
+        }
+        const auto next = std::min_element(
+            sharers->begin(), sharers->end(), [](const NameOwner &a, const NameOwner &b) { return a.before(b); });
+        *it = *next;
+        sharers->erase(next);
+    } else if (sharers != m_sharers.end()) {
+        const auto found = std::find(sharers->begin(), sharers->end(), owner);
+        if (found != sharers->end())
+            sharers->erase(found);
+    }
+    if (sharers != m_sharers.end() && sharers->empty())
+        m_sharers.erase(sharers);
+}
+
+void MentionMatcher::followOwner(const QString &folded)
+{
+    if (!isAscii(folded))
+        return;
+    const std::int32_t entry = m_matcher.entryOf(folded);
+    if (entry < 0)
+        return;
+    const auto it = m_names.constFind(folded);
+    m_asciiOwners[static_cast<size_t>(entry)]
+        = it != m_names.constEnd() ? std::optional<ContentId>(it->id) : std::nullopt;
+}
+
+void MentionMatcher::change(const std::vector<MentionName> &removed, const std::vector<MentionName> &added)
+{
+    // Taken out first, so that a name both removed and added is held again.
+    for (const MentionName &name : removed) {
+        const QString folded = name.name.toCaseFolded();
+        m_matcher.remove(name.name);
+        removeOwner(folded, { name.id, name.rank });
+        followOwner(folded);
+    }
+    for (const MentionName &name : added) {
+        const QString folded = name.name.toCaseFolded();
+        m_matcher.insert(name.name, m_nextEntry++);
+        m_asciiOwners.emplace_back();
+        addOwner(folded, { name.id, name.rank });
+        followOwner(folded);
     }
 }
 
@@ -169,10 +230,14 @@ void MentionIndex::renamed(const std::vector<ContentId> &ids)
             first, own, id, [](const ContentId &at, const MentionName &name) { return at < name.id; });
         std::vector<MentionName> now;
         addEntity(now, object, id, true);
+        m_matcher.change(std::vector<MentionName>(first, last), now);
         const auto at = m_names.erase(first, last);
         m_names.insert(at, std::make_move_iterator(now.begin()), std::make_move_iterator(now.end()));
     }
-    m_matcher = MentionMatcher(m_names);
+    // The changes leave slots and paths behind in the matcher; once they
+    // outweigh what it holds, it is built again from the names.
+    if (m_matcher.isWorn())
+        m_matcher = MentionMatcher(m_names);
 }
 
 } // namespace iw::app::document

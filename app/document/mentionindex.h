@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -62,18 +63,40 @@ public:
     // Every mention in text order; matches never overlap.
     std::vector<Mention> findMentions(QStringView text) const;
 
+    // Takes out the names removed (each one the matcher was built with or
+    // given since) and adds the names added: it then finds what a matcher
+    // built from the names changed so finds. Costs what those names cost,
+    // not a build; once isWorn(), a build from every name is due.
+    void change(const std::vector<MentionName> &removed, const std::vector<MentionName> &added);
+    bool isWorn() const { return m_matcher.isWorn(); }
+
 private:
     struct NameOwner
     {
         core::foundation::ContentId id;
         int rank = 0;
+
+        // Which of two entities keeps a name both are written as.
+        bool before(const NameOwner &other) const { return rank < other.rank || (rank == other.rank && id < other.id); }
+        friend bool operator==(const NameOwner &, const NameOwner &) = default;
     };
 
-    QHash<QString, NameOwner> m_names; // case-folded name -> entity
+    void addOwner(const QString &folded, NameOwner owner);
+    void removeOwner(const QString &folded, const NameOwner &owner);
+    // Brings the ASCII owner of the matcher's entry for an ASCII name up to
+    // date with m_names.
+    void followOwner(const QString &folded);
+
+    QHash<QString, NameOwner> m_names; // case-folded name -> the entity it stands for
+    // The other entities written as a name, for the rare names two share:
+    // one of them takes the name over when its holder lets it go.
+    QHash<QString, std::vector<NameOwner>> m_sharers;
     style::WordListMatcher m_matcher;
-    // By entry of the matcher's list: the entity an ASCII match of that entry
-    // stands for, worked out once; none where the entry is not ASCII itself.
+    // By entry of the matcher: the entity an ASCII match of that entry
+    // stands for, worked out once per change instead of per match; none
+    // where it is not known.
     std::vector<std::optional<core::foundation::ContentId>> m_asciiOwners;
+    std::int32_t m_nextEntry = 0; // the entry an added name is given
 };
 
 // Finds the names and aliases of the codex in prose: whole words, any letter
@@ -101,8 +124,9 @@ public:
     // Takes in the entities of the project whose names or aliases alone
     // changed since the index was built (nothing else of theirs, nothing
     // added or taken out): the same as rebuild(), without reading every
-    // object's names again. An id that is not an entity of the project
-    // itself rebuilds.
+    // object's names again or building the matcher from all of them (but for
+    // the occasional build once many changes wore it). An id that is not an
+    // entity of the project itself rebuilds.
     void renamed(const std::vector<core::foundation::ContentId> &ids);
 
     // Every mention in text order; matches never overlap.

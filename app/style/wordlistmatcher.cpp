@@ -116,6 +116,7 @@ WordListMatcher::WordListMatcher(const QStringList &words)
         for (; i < run.last && folded[i].text.size() == run.depth; ++i) {
             if (m_nodes[node].entry < 0)
                 m_nodes[node].entry = folded[i].entry;
+            ++m_nodes[node].held;
         }
         const auto firstEdge = static_cast<std::uint32_t>(m_edges.size());
         while (i < run.last) {
@@ -147,6 +148,88 @@ std::int32_t WordListMatcher::child(std::uint32_t node, char16_t unit) const
     const Edge *last = first + n.edgeCount;
     const Edge *it = std::lower_bound(first, last, unit, [](const Edge &e, char16_t u) { return e.unit < u; });
     return it != last && it->unit == unit ? static_cast<std::int32_t>(it->target) : -1;
+}
+
+std::int32_t WordListMatcher::find(const std::u16string &folded) const
+{
+    if (m_nodes.empty())
+        return -1;
+    std::int32_t node = 0;
+    for (const char16_t unit : folded) {
+        node = child(static_cast<std::uint32_t>(node), unit);
+        if (node < 0)
+            return -1;
+    }
+    return node;
+}
+
+std::uint32_t WordListMatcher::addChild(std::uint32_t node, char16_t unit)
+{
+    const auto target = static_cast<std::uint32_t>(m_nodes.size());
+    m_nodes.emplace_back();
+    Node &parent = m_nodes[node];
+    // A node's edges stay together and sorted for the scan's binary search:
+    // unless they end the array, they move to its end, their slots left
+    // unused until the owner builds afresh. A new node's first edge is
+    // appended, so a new word costs the moves of the nodes it branches from.
+    if (parent.firstEdge + parent.edgeCount != m_edges.size()) {
+        const std::vector<Edge> moved(
+            m_edges.begin() + parent.firstEdge, m_edges.begin() + parent.firstEdge + parent.edgeCount);
+        m_worn += parent.edgeCount;
+        parent.firstEdge = static_cast<std::uint32_t>(m_edges.size());
+        m_edges.insert(m_edges.end(), moved.begin(), moved.end());
+    }
+    const auto first = m_edges.begin() + parent.firstEdge;
+    const auto at
+        = std::lower_bound(first, first + parent.edgeCount, unit, [](const Edge &e, char16_t u) { return e.unit < u; });
+    m_edges.insert(at, Edge { unit, target });
+    ++parent.edgeCount;
+    if (node == 0 && unit < 128)
+        m_rootAscii[unit] = static_cast<std::int32_t>(target);
+    return target;
+}
+
+std::int32_t WordListMatcher::insert(QStringView word, std::int32_t entry)
+{
+    if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.isSpace(); }))
+        return -1;
+    if (m_nodes.empty()) {
+        m_nodes.emplace_back();
+        m_rootAscii.assign(128, -1);
+    }
+    std::uint32_t node = 0;
+    for (const char16_t unit : foldCase(word)) {
+        const std::int32_t next = child(node, unit);
+        node = next >= 0 ? static_cast<std::uint32_t>(next) : addChild(node, unit);
+    }
+    Node &end = m_nodes[node];
+    if (end.held++ == 0)
+        end.entry = entry;
+    return end.entry;
+}
+
+void WordListMatcher::remove(QStringView word)
+{
+    if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.isSpace(); }))
+        return;
+    const std::u16string folded = foldCase(word);
+    const std::int32_t node = find(folded);
+    if (node < 0 || m_nodes[node].held == 0)
+        return;
+    Node &end = m_nodes[node];
+    if (--end.held == 0) {
+        // Its path stays: a scan walks it and finds no entry.
+        end.entry = -1;
+        m_worn += folded.size();
+    }
+}
+
+std::int32_t WordListMatcher::entryOf(QStringView word) const
+{
+    if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.isSpace(); }))
+        return -1;
+    const std::int32_t node = find(foldCase(word));
+    return node < 0 ? -1 : m_nodes[node].entry;
 }
 
 template <typename Found> void WordListMatcher::scan(QStringView text, Found &&found) const

@@ -4,7 +4,9 @@
 #include <QtCore/QStringList>
 #include <QtCore/QStringView>
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace iw::app::style {
@@ -39,8 +41,9 @@ struct WordListHit
 // text too); entries that are empty or blank are dropped.
 //
 // The list is held as a case-folded trie, so it may have any number of entries
-// and a scan costs about the same whatever their number. Built once by its
-// owner, then read-only: several threads may scan with one matcher.
+// and a scan costs about the same whatever their number. Built by its owner,
+// then changed by nobody else meanwhile: several threads may scan with one
+// matcher as long as nobody inserts or removes.
 class WordListMatcher
 {
 public:
@@ -55,12 +58,29 @@ public:
     // findAll(text).size(), without building the matches.
     qsizetype countAll(QStringView text) const;
 
+    // Changes in place, for an owner whose list changes a few entries at a
+    // time and for whom a build from every entry costs too much. insert adds
+    // word as entry `entry`; where an entry that folds the same is held
+    // already, the fold keeps that one. It gives the entry the word's fold
+    // has now, -1 for a blank word (which never matches). remove takes back
+    // one entry that folds like word (a word not held is ignored); the fold
+    // stops matching once all of its entries are taken back. So hits name
+    // an entry the fold was given while held, not always the lowest held.
+    std::int32_t insert(QStringView word, std::int32_t entry);
+    void remove(QStringView word);
+    // The entry the word's fold has, -1 where it is not held.
+    std::int32_t entryOf(QStringView word) const;
+    // Whether changes left behind more than the matcher holds: a build from
+    // the list as it stands is then due, smaller and as quick to scan.
+    bool isWorn() const { return 2 * m_worn > m_edges.size(); }
+
 private:
     struct Node
     {
         std::uint32_t firstEdge = 0;
         std::uint32_t edgeCount = 0;
         std::int32_t entry = -1; // the list entry that ends here, -1 for none
+        std::uint32_t held = 0; // how many entries fold to this node's text
     };
     struct Edge
     {
@@ -69,12 +89,18 @@ private:
     };
 
     std::int32_t child(std::uint32_t node, char16_t unit) const;
+    // The node a folded word ends at, -1 where the trie does not hold it.
+    std::int32_t find(const std::u16string &folded) const;
+    std::uint32_t addChild(std::uint32_t node, char16_t unit);
     // Calls found(start, length, entry) for each match, left to right.
     template <typename Found> void scan(QStringView text, Found &&found) const;
 
     std::vector<Node> m_nodes;
     std::vector<Edge> m_edges; // each node's edges, sorted by unit
     std::vector<std::int32_t> m_rootAscii; // the root's children for units below 128, -1 for none
+    // Edge slots left behind by nodes whose edges moved, and units of words
+    // taken back since the build.
+    std::size_t m_worn = 0;
 };
 
 WordListMatcher buildWordListMatcher(const QStringList &words);

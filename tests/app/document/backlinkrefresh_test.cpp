@@ -192,13 +192,34 @@ TEST(BacklinkIndex, RefreshMatchesAFreshIndexAfterEachStepAndItsUndo)
         { "document deleted",
             [&] { return std::make_unique<iw::core::content::RemoveObjectCommand>(&project, orderedId(40)); },
             Refresh::sources },
+        { "document added where one was deleted",
+            [&] {
+                auto document = std::make_unique<Document>(orderedId(70), DocumentKind::prose, QStringLiteral("Scene"));
+                document->setBody(QStringLiteral("The ferryman Corvin waits for Bruno."));
+                return std::make_unique<iw::core::content::AddObjectCommand>(&project, std::move(document));
+            },
+            Refresh::sources },
+        { "rename to a word only the added text holds",
+            [&] { return std::make_unique<iw::core::entity::SetEntityNameCommand>(eclair, QStringLiteral("Corvin")); },
+            Refresh::names },
+        { "body loses the name's word",
+            [&] {
+                return std::make_unique<iw::core::document::SetDocumentBodyCommand>(
+                    documentAt(project, 70), QStringLiteral("The ferryman waits for Bruno."));
+            },
+            Refresh::sources },
+        { "rename to a word a body kept",
+            [&] {
+                return std::make_unique<iw::core::entity::SetEntityNameCommand>(eclair, QStringLiteral("Ferryman"));
+            },
+            Refresh::names },
         { "entity deleted",
             [&] { return std::make_unique<iw::core::content::RemoveObjectCommand>(&project, orderedId(20)); },
             Refresh::everything },
     };
     const auto expectFresh = [&] {
         const BacklinkIndex fresh(project);
-        for (const int number : { 10, 20, 30, 35, 40, 50, 60 })
+        for (const int number : { 10, 20, 30, 35, 40, 50, 60, 70 })
             EXPECT_EQ(index.mentionsOf(orderedId(number)), fresh.mentionsOf(orderedId(number))) << number;
     };
     for (const Step &step : steps) {

@@ -375,6 +375,129 @@ TEST(MentionIndex, LargeCodexMatchesNameByNameScan)
     }
 }
 
+// Renames that move names between entities that share them, take a name
+// out and put it back in one go, or spell an ASCII name with a letter beyond
+// ASCII: after each, the index answers like one built afresh, and the names
+// stand for the entities the row names.
+TEST(MentionIndex, RenamedSharedNamesMatchAFreshIndex)
+{
+    Project project;
+    auto library = std::make_unique<Project>();
+    addMentionEntity(*library, orderedId(1), QStringLiteral("Bruno"));
+    addMentionEntity(project, orderedId(10), QStringLiteral("Anna"), { QStringLiteral("Nan") });
+    addMentionEntity(project, orderedId(20), QStringLiteral("Bruno"));
+    addMentionEntity(project, orderedId(30), QStringLiteral("anna"));
+    addMentionEntity(project, orderedId(40), QStringLiteral("Keep"), { QStringLiteral("Old Keep") });
+    iw::app::library::MountedLibraries libraries = oneLibrary(std::move(library));
+    const auto entity = [&project](int number) { return static_cast<Entity *>(project.object(orderedId(number))); };
+
+    struct Step
+    {
+        const char *name;
+        std::function<void()> edit;
+        std::vector<int> renamed;
+        QStringList expected; // the mentions in the text after the step
+    };
+    const Step steps[] = {
+        { "the holder of a shared name lets it go to the other",
+            [&] { entity(10)->setName(QStringLiteral("Annabel")); }, { 10 },
+            { QStringLiteral("Anna@0=30"), QStringLiteral("Nan@6=10"), QStringLiteral("Annabel@11=10"),
+                QStringLiteral("Bruno@20=20"), QStringLiteral("Keep@27=40"), QStringLiteral("Old Keep@33=40") } },
+        { "given back, the lower id holds it again", [&] { entity(10)->setName(QStringLiteral("Anna")); }, { 10 },
+            { QStringLiteral("Anna@0=10"), QStringLiteral("Nan@6=10"), QStringLiteral("Bruno@20=20"),
+                QStringLiteral("Keep@27=40"), QStringLiteral("Old Keep@33=40") } },
+        { "every name taken out and put back in another case",
+            [&] {
+                entity(10)->setName(QStringLiteral("ANNA"));
+                entity(10)->setAliases({ QStringLiteral("nan") });
+            },
+            { 10 },
+            { QStringLiteral("Anna@0=10"), QStringLiteral("Nan@6=10"), QStringLiteral("Bruno@20=20"),
+                QStringLiteral("Keep@27=40"), QStringLiteral("Old Keep@33=40") } },
+        { "a library's name left by the project and a phrase's first word taken",
+            [&] {
+                entity(20)->setName(QStringLiteral("Old"));
+                entity(40)->setAliases({});
+            },
+            { 20, 40 },
+            { QStringLiteral("Anna@0=10"), QStringLiteral("Nan@6=10"), QStringLiteral("Bruno@20=1"),
+                QStringLiteral("Keep@27=40"), QStringLiteral("Old@33=20"), QStringLiteral("Keep@37=40") } },
+        { "two entities swap names",
+            [&] {
+                entity(20)->setName(QStringLiteral("Keep"));
+                entity(40)->setName(QStringLiteral("Old"));
+            },
+            { 20, 40 },
+            { QStringLiteral("Anna@0=10"), QStringLiteral("Nan@6=10"), QStringLiteral("Bruno@20=1"),
+                QStringLiteral("Keep@27=20"), QStringLiteral("Old@33=40"), QStringLiteral("Keep@37=20") } },
+        { "an ASCII name written with the Kelvin sign beside its ASCII alias",
+            [&] {
+                entity(30)->setName(QStringLiteral("\u212Aeep"));
+                entity(30)->setAliases({ QStringLiteral("keep") });
+            },
+            { 30 },
+            { QStringLiteral("Anna@0=10"), QStringLiteral("Nan@6=10"), QStringLiteral("Bruno@20=1"),
+                QStringLiteral("Keep@27=20"), QStringLiteral("Old@33=40"), QStringLiteral("Keep@37=20") } },
+        { "its holder renamed, the ASCII name goes to the Kelvin sign's",
+            [&] { entity(20)->setName(QStringLiteral("Hold")); }, { 20 },
+            { QStringLiteral("Anna@0=10"), QStringLiteral("Nan@6=10"), QStringLiteral("Bruno@20=1"),
+                QStringLiteral("Keep@27=30"), QStringLiteral("Old@33=40"), QStringLiteral("Keep@37=30") } },
+    };
+    const QString text = QStringLiteral("Anna, Nan, Annabel, Bruno, Keep, Old Keep.");
+    MentionIndex index(project, &libraries);
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.edit();
+        std::vector<ContentId> ids;
+        for (const int number : step.renamed)
+            ids.push_back(orderedId(number));
+        index.renamed(ids);
+        const MentionIndex fresh(project, &libraries);
+        EXPECT_EQ(describeMentions(index.findMentions(text), text), describeMentions(fresh.findMentions(text), text));
+        EXPECT_EQ(describeMentions(index.findMentions(text), text), step.expected);
+    }
+}
+
+// Many renames, one after another, from a few names that entities share,
+// nest in phrases and write in other cases: they wear the matcher changed in
+// place until it is built again, more than once. After each, the index finds
+// what a fresh index finds and what a name-by-name scan finds.
+TEST(MentionIndex, ManyRenamesMatchAFreshIndexAfterEach)
+{
+    std::mt19937 rng(1107);
+    const QStringList pool = { QStringLiteral("Anna"), QStringLiteral("ANNA"), QStringLiteral("Old"),
+        QStringLiteral("Old Town"), QStringLiteral("Town"), QStringLiteral("Éclair"), QStringLiteral("éCLAIR"),
+        QStringLiteral("\u212Aeep"), QStringLiteral("Keep"), QStringLiteral("Mara"), QStringLiteral("Mara Anna"),
+        QStringLiteral("Bo"), QString() };
+    Project project;
+    for (int n = 1; n <= 12; ++n)
+        addMentionEntity(project, orderedId(n), pool[rng() % (pool.size() - 1)]);
+    QString text;
+    for (const QString &name : pool)
+        text += name + QStringLiteral(", ") + name.toLower() + QStringLiteral(" and ");
+    text += QStringLiteral("Old Town Anna, Mara Anna Old, keep.");
+
+    MentionIndex index(project);
+    for (int step = 0; step < 600; ++step) {
+        std::vector<ContentId> ids;
+        for (int count = 1 + static_cast<int>(rng() % 3); count > 0; --count) {
+            const ContentId id = orderedId(1 + static_cast<int>(rng() % 12));
+            Entity *entity = static_cast<Entity *>(project.object(id));
+            entity->setName(pool[rng() % pool.size()]);
+            std::set<QString> aliases;
+            for (int a = static_cast<int>(rng() % 3); a > 0; --a)
+                aliases.insert(pool[rng() % pool.size()]);
+            entity->setAliases(aliases);
+            ids.push_back(id);
+        }
+        index.renamed(ids);
+        const MentionIndex fresh(project);
+        const QStringList found = describeMentions(index.findMentions(text), text);
+        ASSERT_EQ(found, describeMentions(fresh.findMentions(text), text)) << "step " << step;
+        ASSERT_EQ(found, describeMentions(referenceMentions(project, text), text)) << "step " << step;
+    }
+}
+
 TEST(BacklinkIndex, TextMentionsAndReferenceLinks)
 {
     Project project;

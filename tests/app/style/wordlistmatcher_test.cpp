@@ -210,3 +210,67 @@ TEST(WordListMatcher, HitsNameTheFirstEntryThatFoldsToTheMatch)
             QStringLiteral("0+10=1"), QStringLiteral("12+4=2"), QStringLiteral("18+3=4"), QStringLiteral("23+4=5") }));
     EXPECT_TRUE(WordListMatcher(QStringList { QStringLiteral(" "), QString() }).findHits(text).empty());
 }
+
+// A matcher changed in place, entry by entry, from nothing: after each
+// insert or remove it finds what a matcher built from the entries then held
+// finds, and its hits name an entry that folds to the match. Entries share
+// folds, nest in phrases and run beyond ASCII; the changes wear it.
+TEST(WordListMatcher, ChangedInPlaceFindsWhatAFreshBuildFinds)
+{
+    std::mt19937 rng(1107);
+    const QStringList pool = { QStringLiteral("Anna"), QStringLiteral("ANNA"), QStringLiteral("an"),
+        QStringLiteral("Old"), QStringLiteral("Old Town"), QStringLiteral("old town hall"), QStringLiteral("Ærin"),
+        QStringLiteral("ærin"), QStringLiteral("\u212Aeep"), QStringLiteral("keep"), QStringLiteral("\U0001D49Cx"),
+        QStringLiteral("  "), QStringLiteral("zoë") };
+    QString text;
+    for (const QString &word : pool)
+        text += word + QStringLiteral(", ") + word.toUpper() + QStringLiteral(" and ") + word + QStringLiteral("s ");
+    text += QStringLiteral("Old Town hall, old town Hall; Anna Old keep.");
+
+    WordListMatcher matcher;
+    std::vector<std::pair<QString, std::int32_t>> held; // word, entry given
+    std::int32_t next = 0;
+    bool worn = false;
+    for (int step = 0; step < 400; ++step) {
+        if (held.empty() || rng() % 2 == 0) {
+            const QString word = pool[rng() % pool.size()];
+            const std::int32_t entry = matcher.insert(word, next);
+            if (word.trimmed().isEmpty()) {
+                EXPECT_EQ(entry, -1);
+            } else {
+                held.emplace_back(word, next);
+                EXPECT_EQ(entry, matcher.entryOf(word));
+            }
+            ++next;
+        } else {
+            const auto gone = held.begin() + static_cast<std::ptrdiff_t>(rng() % held.size());
+            matcher.remove(gone->first);
+            held.erase(gone);
+        }
+        worn = worn || matcher.isWorn();
+        QStringList words;
+        for (const auto &[word, entry] : held)
+            words.append(word);
+        const WordListMatcher fresh(words);
+        ASSERT_EQ(render(matcher.findAll(text)), render(fresh.findAll(text))) << "step " << step;
+        for (const WordListHit &hit : matcher.findHits(text)) {
+            const auto named = std::find_if(
+                held.begin(), held.end(), [&hit](const auto &entry) { return entry.second == hit.entry; });
+            // The entry a fold was given stays while the fold is held, even
+            // after that word was taken back: it names a word of the fold.
+            const QString folded = text.mid(hit.start, hit.length).toCaseFolded();
+            ASSERT_TRUE(named == held.end() || named->first.toCaseFolded() == folded) << "step " << step;
+        }
+    }
+    EXPECT_TRUE(worn);
+    // A word never held and one taken back more often than held are ignored.
+    matcher.remove(QStringLiteral("never held"));
+    for (int i = 0; i < 3; ++i)
+        matcher.remove(QStringLiteral("zoë"));
+    QStringList words;
+    for (const auto &[word, entry] : held) {
+        if (word != QStringLiteral("zoë"))
+            words.append(word);
+    }
+    EXPECT_EQ(render(matcher.findAll(text)), render(WordListMatcher(words).findAll(text)));
+}
