@@ -28,6 +28,7 @@
 #include "desktop/shell/commandpalette.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktopbench.h"
+#include "eventloopwatch.h"
 #include "generatedproject.h"
 
 #include <QtCore/QElapsedTimer>
@@ -130,21 +131,6 @@ void type(QLineEdit *field, QChar character)
     QCoreApplication::sendEvent(field, &release);
 }
 
-// Answers the next modal dialog of the type, once it is on screen.
-template <typename Dialog> void whenShown(std::function<void(Dialog *)> answer)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(2);
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
-            poll->stop();
-            poll->deleteLater();
-            answer(dialog);
-        }
-    });
-    poll->start();
-}
-
 double percentile99(std::vector<double> samples)
 {
     if (samples.empty())
@@ -171,7 +157,7 @@ void paletteKeystroke(benchmark::State &state)
     std::vector<double> samples;
     for (auto _ : state) {
         bool answered = false;
-        whenShown<desktop::shell::CommandPalette>([&](desktop::shell::CommandPalette *palette) {
+        bench::whenShown<desktop::shell::CommandPalette>([&](desktop::shell::CommandPalette *palette) {
             QLineEdit *field = palette->searchField();
             QListView *list = palette->resultsList();
             PaintWatch watch;
@@ -238,36 +224,6 @@ void searchAlone(benchmark::State &state)
     state.counters["rows"] = double(shown);
 }
 
-// The gaps between turns of the event loop, nested loops (a modal dialog's)
-// included.
-class GapMeter
-{
-public:
-    GapMeter()
-    {
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-        m_since.start();
-        m_timer.start();
-    }
-    double longest()
-    {
-        tick();
-        return m_longest;
-    }
-
-private:
-    void tick()
-    {
-        m_longest = std::max(m_longest, double(m_since.nsecsElapsed()) / 1e6);
-        m_since.restart();
-    }
-
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    double m_longest = 0;
-};
-
 double g_editGap = 0.0;
 double g_editListed = 0.0;
 
@@ -289,10 +245,11 @@ void afterAnEdit(benchmark::State &state)
         app::document::commitTyping(
             shown.workspace().undoStack(), *scene, scene->body() + QStringLiteral(" edit %1").arg(++edits));
         QCoreApplication::processEvents();
-        GapMeter meter;
+        bench::GapMeter meter;
+        meter.start();
         QElapsedTimer clock;
         bool listed = false;
-        whenShown<desktop::shell::CommandPalette>([&](desktop::shell::CommandPalette *palette) {
+        bench::whenShown<desktop::shell::CommandPalette>([&](desktop::shell::CommandPalette *palette) {
             type(palette->searchField(), u's');
             while (palette->resultIds().empty()) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
@@ -309,7 +266,7 @@ void afterAnEdit(benchmark::State &state)
         });
         while (!listed)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-        g_editGap = std::max(g_editGap, meter.longest());
+        g_editGap = std::max(g_editGap, meter.stop());
     }
     state.counters["longest_gap_ms"] = g_editGap;
     state.counters["listed_ms"] = g_editListed;

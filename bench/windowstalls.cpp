@@ -19,6 +19,7 @@
 
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
+#include "bench/eventloopwatch.h"
 #include "bench/generatedproject.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
@@ -52,41 +53,6 @@ using core::foundation::ContentId;
 
 namespace {
 
-// The gaps between turns of the event loop, nested loops (a modal dialog's)
-// included.
-class GapMeter
-{
-public:
-    GapMeter()
-    {
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_since.start();
-        m_timer.start();
-    }
-    double stop()
-    {
-        tick();
-        m_timer.stop();
-        return m_longest;
-    }
-
-private:
-    void tick()
-    {
-        m_longest = std::max(m_longest, double(m_since.nsecsElapsed()) / 1e6);
-        m_since.restart();
-    }
-
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    double m_longest = 0;
-};
-
 struct Figure
 {
     double longestGap = 0;
@@ -98,7 +64,7 @@ struct Figure
 // queued.
 Figure measure(const std::function<void()> &step, const std::function<bool()> &done, int limitMs = 1800000)
 {
-    GapMeter meter;
+    bench::GapMeter meter;
     QElapsedTimer clock;
     bool started = false;
     QTimer::singleShot(0, [&] {
@@ -126,21 +92,6 @@ void print(const char *name, const Figure &figure)
 {
     std::printf("%-36s longest gap %8.1f ms   done in %8.1f ms\n", name, figure.longestGap, figure.done);
     std::fflush(stdout);
-}
-
-// Answers the next modal dialog of the type, once it is on screen.
-template <typename Dialog> void whenShown(std::function<void(Dialog *)> answer)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(2);
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
-            poll->stop();
-            poll->deleteLater();
-            answer(dialog);
-        }
-    });
-    poll->start();
 }
 
 } // namespace
@@ -232,7 +183,7 @@ int main(int argc, char **argv)
         bool answered = false;
         Figure first;
         Figure second;
-        whenShown<desktop::shell::CommandPalette>([&](desktop::shell::CommandPalette *palette) {
+        bench::whenShown<desktop::shell::CommandPalette>([&](desktop::shell::CommandPalette *palette) {
             QListView *list = palette->resultsList();
             first = measure([&] { palette->searchField()->setText(QStringLiteral("s")); },
                 [list] { return list->model()->rowCount() > 0; });
@@ -254,7 +205,7 @@ int main(int argc, char **argv)
         print("Export Manuscript until shown",
             measure(
                 [&] {
-                    whenShown<desktop::project::ExportManuscriptDialog>(
+                    bench::whenShown<desktop::project::ExportManuscriptDialog>(
                         [&](desktop::project::ExportManuscriptDialog *dialog) {
                             shown = true;
                             dialog->reject();
@@ -274,10 +225,10 @@ int main(int argc, char **argv)
         print(name,
             measure(
                 [&] {
-                    whenShown<desktop::project::ExportManuscriptDialog>(
+                    bench::whenShown<desktop::project::ExportManuscriptDialog>(
                         [&, format = format](desktop::project::ExportManuscriptDialog *dialog) {
                             dialog->formatBox()->setCurrentIndex(int(format));
-                            whenShown<QFileDialog>([path](QFileDialog *chooser) {
+                            bench::whenShown<QFileDialog>([path](QFileDialog *chooser) {
                                 if (auto *edit = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
                                     edit->setText(path);
                                 else

@@ -16,6 +16,7 @@
 #include "desktop/editor/stylepanel.h"
 #include "desktop/frame/windowcommands.h"
 #include "desktop/theme/themedicons.h"
+#include "desktop/theme/toolbarentries.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QTimer>
@@ -154,19 +155,6 @@ bool shows(FormatState state, const QTextCharFormat &format, Qt::Alignment align
         return horizontal == Qt::AlignJustify;
     }
     return false;
-}
-
-// A tool-bar button that opens the returned (empty) menu; the extension
-// lists it as a submenu when the bar runs out of room.
-QMenu *addMenuButton(QToolBar *toolBar, const QString &text)
-{
-    auto *button = new QToolButton(toolBar);
-    button->setText(text);
-    button->setPopupMode(QToolButton::InstantPopup);
-    auto *menu = new QMenu(button);
-    button->setMenu(menu);
-    toolBar->addWidget(button)->setText(text);
-    return menu;
 }
 
 } // namespace
@@ -457,7 +445,7 @@ QToolBar *EditorModule::createToolBar()
         if (row.state >= FormatState::alignLeft)
             alignment->addAction(action);
         if (row.icon == kIndentIcon) {
-            QMenu *spacing = addMenuButton(toolBar, tr("Spacing ▾"));
+            QMenu *spacing = theme::ToolBarEntries::addMenuButton(toolBar, tr("Spacing ▾"));
             if (auto *spacingButton = qobject_cast<QToolButton *>(spacing->parent()))
                 spacingButton->setToolTip(tr("Line spacing of the current paragraph(s)"));
             const std::pair<QString, int> heights[] = {
@@ -497,7 +485,7 @@ void EditorModule::addInsertMenus(QToolBar *toolBar)
         });
     };
 
-    QMenu *insert = addMenuButton(toolBar, tr("Insert ▾"));
+    QMenu *insert = theme::ToolBarEntries::addMenuButton(toolBar, tr("Insert ▾"));
     commandEntry(insert, tr("Image…"), "editor.insertImage");
     commandEntry(insert, tr("Embed…"), "editor.insertEmbed");
     commandEntry(insert, tr("GM-only Callout…"), "editor.insertGmCallout");
@@ -520,11 +508,11 @@ void EditorModule::addInsertMenus(QToolBar *toolBar)
     insert->addSeparator();
     editorEntry(insert, tr("Refresh Embeds"), [](DocumentEditor &e) { e.refreshEmbeds(); });
 
-    QMenu *read = addMenuButton(toolBar, tr("Read ▾"));
+    QMenu *read = theme::ToolBarEntries::addMenuButton(toolBar, tr("Read ▾"));
     commandEntry(read, tr("Read Aloud"), "editor.readAloud");
     commandEntry(read, tr("Stop Reading"), "editor.stopReading");
 
-    QMenu *ai = addMenuButton(toolBar, tr("AI ▾"));
+    QMenu *ai = theme::ToolBarEntries::addMenuButton(toolBar, tr("AI ▾"));
     commandEntry(ai, tr("Summarize"), "ai.summarize");
     commandEntry(ai, tr("Continue Writing"), "ai.continue");
     commandEntry(ai, tr("Brainstorm…"), "ai.brainstorm");

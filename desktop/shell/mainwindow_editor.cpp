@@ -20,7 +20,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolBar>
-#include <QtWidgets/QToolButton>
 
 // The document editor as the window makes it, what the modules reach of it,
 // and the tool bars of the panes. The editor's tool bar, find bar, modes and
@@ -31,13 +30,7 @@ using core::foundation::ContentId;
 
 QMenu *MainWindow::addToolBarMenuButton(QToolBar *toolBar, const QString &text)
 {
-    auto *button = new QToolButton(toolBar);
-    button->setText(text);
-    button->setPopupMode(QToolButton::InstantPopup);
-    auto *menu = new QMenu(button);
-    button->setMenu(menu);
-    toolBar->addWidget(button)->setText(text);
-    return menu;
+    return theme::ToolBarEntries::addMenuButton(toolBar, text);
 }
 
 void MainWindow::registerPaneToolBar(QToolBar *toolBar, const QString &toolbarId, const QString &title)

@@ -244,4 +244,16 @@ QMenu *ToolBarEntries::mirror(QToolBar *toolBar, const QString &title, QWidget *
     return menu;
 }
 
+QMenu *ToolBarEntries::addMenuButton(QToolBar *toolBar, const QString &text)
+{
+    auto *button = new QToolButton(toolBar);
+    button->setText(text);
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(button);
+    button->setMenu(menu);
+    // The action's text is what the overflow menu shows for the button.
+    toolBar->addWidget(button)->setText(text);
+    return menu;
+}
+
 } // namespace iw::desktop::theme

@@ -4,6 +4,7 @@
 #include <QtCore/QPointer>
 
 class QMenu;
+class QString;
 class QToolBar;
 class QWidget;
 
@@ -42,6 +43,10 @@ public:
     // such menu (a bar of a main window's own tool bar area expands
     // instead).
     static QMenu *overflowMenu(const QToolBar &toolBar);
+
+    // Adds a tool button titled `text` that opens the returned (empty) menu;
+    // the overflow menu lists it as a submenu when the bar runs out of room.
+    static QMenu *addMenuButton(QToolBar *toolBar, const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
