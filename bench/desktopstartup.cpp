@@ -23,6 +23,7 @@
 
 #include "app/sample/samplefolder.h"
 #include "app/workspace/workspace.h"
+#include "bench/eventloopwatch.h"
 #include "bench/storageproject.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktopbench.h"
@@ -50,21 +51,6 @@ using namespace iw;
 
 namespace {
 
-// Notes the first paint of the window it watches.
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // Starts the window as the program does: shown first, then the project
 // opened in it; returns once the window has painted with the project bound.
 bool showOpenAndPaint(desktop::shell::MainWindow &window, const QString &folder)
@@ -72,7 +58,7 @@ bool showOpenAndPaint(desktop::shell::MainWindow &window, const QString &folder)
     window.show();
     if (!window.openProjectPath(folder).ok())
         return false;
-    PaintWatch watch;
+    bench::PaintWatch watch;
     window.installEventFilter(&watch);
     window.update();
     while (!watch.painted)
@@ -124,7 +110,7 @@ int measurePeakMemory(const QString &way, const QString &folder)
     } else if (way == QStringLiteral("empty")) {
         desktop::shell::MainWindow window;
         window.show();
-        PaintWatch watch;
+        bench::PaintWatch watch;
         window.installEventFilter(&watch);
         window.update();
         while (!watch.painted)

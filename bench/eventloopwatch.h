@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QEvent>
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -45,6 +46,21 @@ private:
     QTimer m_timer;
     QElapsedTimer m_since;
     double m_longest = 0;
+};
+
+// Notes a paint of the widget it is installed on as an event filter.
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 // Answers the next modal dialog of the type, once it is on screen.

@@ -106,21 +106,6 @@ QStringList keystrokes()
     return typed;
 }
 
-// Tells when the list's viewport has been painted.
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // Presses and releases the key of one character in the field, as typing does.
 void type(QLineEdit *field, QChar character)
 {
@@ -160,7 +145,7 @@ void paletteKeystroke(benchmark::State &state)
         bench::whenShown<desktop::shell::CommandPalette>([&](desktop::shell::CommandPalette *palette) {
             QLineEdit *field = palette->searchField();
             QListView *list = palette->resultsList();
-            PaintWatch watch;
+            bench::PaintWatch watch;
             list->viewport()->installEventFilter(&watch);
             // The first search of a palette settles its copy of the index;
             // the writer's first key pays it once.
