@@ -505,20 +505,11 @@ std::uint64_t newEntrySpan(const Insertion &insertion)
     return ZipAssembler::localHeaderSize(insertion.change.key(), size) + size;
 }
 
-// Whether the changes can go into the file in place: every one replaces an
-// entry, nothing is removed, and the new entries fit in the room between
-// the last entry and the directory.
-bool changesFitInPlace(const ArchiveLayout &layout, const PlacedChanges &placed)
+// Whether new entries of this many bytes fit in the room between the last
+// entry and the directory, which nothing the directory names uses.
+bool fitsInRoom(const ArchiveLayout &layout, std::uint64_t needed)
 {
-    if (placed.insertions.empty() || !placed.removed.empty() || layout.liveEnd() > layout.directoryOffset())
-        return false;
-    std::uint64_t needed = 0;
-    for (const Insertion &insertion : placed.insertions) {
-        if (!insertion.replaces)
-            return false;
-        needed += newEntrySpan(insertion);
-    }
-    return needed <= layout.directoryOffset() - layout.liveEnd();
+    return layout.liveEnd() <= layout.directoryOffset() && needed <= layout.directoryOffset() - layout.liveEnd();
 }
 
 std::optional<QByteArray> readAllAt(int fd, std::uint64_t offset, std::uint64_t length)
@@ -536,121 +527,126 @@ std::optional<QByteArray> readAllAt(int fd, std::uint64_t offset, std::uint64_t 
     return bytes;
 }
 
+// A reader finds an archive's end record by searching backwards from the
+// file's end over the record and the longest comment, no further.
+constexpr std::uint64_t kEndSearchSpan = zip::kEndRecordSize + zip::kMaxCommentSize;
+
+// Where the end record of the layout's file starts, at the earliest: this
+// program ends an archive with no comment or with appendedArchiveComment().
+std::uint64_t oldEndRecordAt(const ArchiveLayout &layout)
+{
+    const auto longest = std::uint64_t(zip::kEndRecordSize + appendedArchiveComment().size());
+    return layout.fileSize() > longest ? layout.fileSize() - longest : 0;
+}
+
+bool holdsEndSignature(QByteArrayView bytes)
+{
+    static constexpr char signature[] = { 'P', 'K', 5, 6 };
+    return bytes.indexOf(QByteArrayView(signature, 4)) >= 0;
+}
+
 // The bytes an append writes, and where: the new entries one after the
-// other from entriesAt, then the directory's pieces.
+// other from entriesAt, then the directory and the end records from
+// directoryAt, the end record's signature (at signatureAt in them) last.
 struct AppendWrites
 {
     std::uint64_t entriesAt = 0;
     std::vector<QByteArray> entries;
-    std::vector<OverwrittenBytes> directory;
+    std::uint64_t directoryAt = 0;
+    QByteArray end;
+    qsizetype signatureAt = 0;
     QString digest;
     BundleAppendPoint from;
     std::shared_ptr<ArchiveLayout> layout;
 };
 
-// The writes of a change in place: the new entries in the room after the
-// last one, then each replaced entry's directory record, read from the
-// file's directory (whose records must be those of the layout, in its
-// order) and rebuilt. No value when the file's directory is not as the
-// layout says, or a record would change its length (a ZIP64 field).
-std::optional<AppendWrites> planInPlace(int fd, const ArchiveLayout &layout, const PlacedChanges &placed)
-{
-    std::optional<QByteArray> tail
-        = readAllAt(fd, layout.directoryOffset(), layout.fileSize() - layout.directoryOffset());
-    if (!tail)
-        return std::nullopt;
-    AppendWrites writes;
-    writes.entriesAt = layout.liveEnd();
-    writes.layout = std::make_shared<ArchiveLayout>(layout);
-    QByteArray directory = std::move(*tail);
-    ZipAssembler assembler;
-    assembler.moveTo(writes.entriesAt);
-    // The records lie one after the other in the layout's order: a walk
-    // over their lengths finds those of the replaced entries.
-    const std::vector<ArchiveLayout::Entry> &entries = layout.entries();
-    qsizetype record = 0;
-    size_t index = 0;
-    for (const Insertion &insertion : placed.insertions) {
-        for (; index < insertion.at; ++index) {
-            if (record + zip::kCentralHeaderSize > directory.size())
-                return std::nullopt;
-            const char *at = directory.constData() + record;
-            record += zip::kCentralHeaderSize + qFromLittleEndian<quint16>(at + 28)
-                + qFromLittleEndian<quint16>(at + 30) + qFromLittleEndian<quint16>(at + 32);
-        }
-        const ArchiveLayout::Entry &entry = entries[insertion.at];
-        const QByteArray old = ZipAssembler::directoryRecord(layout.name(entry), entry.crc32, entry.size, entry.offset);
-        if (record + old.size() > directory.size() || QByteArrayView(directory).sliced(record, old.size()) != old)
-            return std::nullopt;
-        const QByteArray &bytes = insertion.change.value();
-        const std::uint32_t crc = crc32(bytes);
-        const std::uint64_t offset = assembler.size();
-        const QByteArray replaced
-            = ZipAssembler::directoryRecord(layout.name(entry), crc, std::uint64_t(bytes.size()), offset);
-        if (replaced.size() != old.size())
-            return std::nullopt;
-        writes.entries.push_back(assembler.addEntryWithCrc(insertion.change.key(), crc, std::uint64_t(bytes.size())));
-        writes.entries.push_back(bytes);
-        writes.layout->replaceAt(insertion.at, crc, std::uint64_t(bytes.size()), offset);
-        const qint64 fileOffset = qint64(layout.directoryOffset()) + record;
-        writes.from.overwritten.push_back({ fileOffset, old });
-        writes.directory.push_back({ fileOffset, replaced });
-        directory.replace(record, replaced.size(), replaced);
-    }
-    writes.digest = archiveDirectoryDigest(directory);
-    writes.from.fileSize = qint64(layout.fileSize());
-    writes.from.directoryOffset = qint64(layout.directoryOffset());
-    return writes;
-}
-
-// The writes of a growing append: the new entries after the file's end,
-// then room for later changes, then a new directory.
-AppendWrites planGrowth(const ArchiveLayout &layout, const PlacedChanges &placed)
+// The writes of an append: the new entries in the room the last append
+// left when they all fit there, else after the file's end, followed by
+// room for later changes; the new directory after the file's end. No value
+// when a reader could miss the old end record before the new one is whole:
+// when what goes after the old end reaches further than a reader searches
+// back from the end, or holds an end record's signature of its own. (The
+// old end never closes with a part of one: its comment is this program's.)
+std::optional<AppendWrites> planAppend(const ArchiveLayout &layout, const PlacedChanges &placed)
 {
     const std::vector<ArchiveLayout::Entry> &old = layout.entries();
     const auto &[insertions, removed] = placed;
+    std::uint64_t needed = 0;
+    for (const Insertion &insertion : insertions)
+        needed += newEntrySpan(insertion);
+    const bool inRoom = fitsInRoom(layout, needed);
+    const std::uint64_t entriesAt = inRoom ? layout.liveEnd() : layout.fileSize();
+    // The file may grow up to here before its new end record is whole.
+    const std::uint64_t reach = oldEndRecordAt(layout) + kEndSearchSpan;
+    if (!inRoom && entriesAt + needed >= reach)
+        return std::nullopt;
+    std::vector<std::uint32_t> crcs;
+    crcs.reserve(insertions.size());
+    for (const Insertion &insertion : insertions)
+        crcs.push_back(crc32(insertion.change.value()));
 
     // The new directory lists the entries that stay where they are and the
-    // new ones after the file's end, in path order as always.
-    AppendWrites writes;
-    writes.entriesAt = layout.fileSize();
-    writes.layout = std::make_shared<ArchiveLayout>();
-    ArchiveLayout &next = *writes.layout;
-    next.reserve(old.size() + insertions.size(), layout.nameBytes());
-    ZipAssembler assembler;
-    assembler.reserve(old.size() + insertions.size(), size_t(layout.nameBytes()));
-    assembler.moveTo(layout.fileSize());
-    const auto addNew = [&](const Insertion &insertion) {
-        const QByteArray &bytes = insertion.change.value();
-        const std::uint32_t crc = crc32(bytes);
-        next.appendAt(
-            ZipAssembler::entryNameBytes(insertion.change.key()), crc, std::uint64_t(bytes.size()), assembler.size());
-        writes.entries.push_back(assembler.addEntryWithCrc(insertion.change.key(), crc, std::uint64_t(bytes.size())));
-        writes.entries.push_back(bytes);
-    };
-    auto insertion = insertions.cbegin();
-    for (size_t i = 0; i < old.size(); ++i) {
-        bool replaced = false;
-        for (; insertion != insertions.cend() && insertion->at == i; ++insertion) {
-            addNew(*insertion);
-            replaced = insertion->replaces;
+    // new ones, in path order as always.
+    const auto plan = [&](std::uint64_t directoryAt) {
+        AppendWrites writes;
+        writes.entriesAt = entriesAt;
+        writes.directoryAt = directoryAt;
+        writes.layout = std::make_shared<ArchiveLayout>();
+        ArchiveLayout &next = *writes.layout;
+        next.reserve(old.size() + insertions.size(), layout.nameBytes());
+        ZipAssembler assembler;
+        assembler.reserve(old.size() + insertions.size(), size_t(layout.nameBytes()));
+        assembler.moveTo(entriesAt);
+        size_t insertion = 0;
+        const auto addNew = [&] {
+            const Insertion &adding = insertions[insertion];
+            const auto size = std::uint64_t(adding.change.value().size());
+            next.appendAt(ZipAssembler::entryNameBytes(adding.change.key()), crcs[insertion], size, assembler.size());
+            writes.entries.push_back(assembler.addEntryWithCrc(adding.change.key(), crcs[insertion], size));
+            writes.entries.push_back(adding.change.value());
+            ++insertion;
+        };
+        for (size_t i = 0; i < old.size(); ++i) {
+            bool replaced = false;
+            for (; insertion < insertions.size() && insertions[insertion].at == i;) {
+                replaced = insertions[insertion].replaces;
+                addNew();
+            }
+            if (replaced || removed.count(i) > 0)
+                continue;
+            const ArchiveLayout::Entry &entry = old[i];
+            next.appendAt(layout.name(entry), entry.crc32, entry.size, entry.offset);
+            assembler.addEntryAt(layout.name(entry), entry.crc32, entry.size, entry.offset);
         }
-        if (replaced || removed.count(i) > 0)
-            continue;
-        const ArchiveLayout::Entry &entry = old[i];
-        next.appendAt(layout.name(entry), entry.crc32, entry.size, entry.offset);
-        assembler.addEntryAt(layout.name(entry), entry.crc32, entry.size, entry.offset);
-    }
-    for (; insertion != insertions.cend(); ++insertion)
-        addNew(*insertion);
+        while (insertion < insertions.size())
+            addNew();
+        assembler.moveTo(directoryAt);
+        writes.end = assembler.finish(appendedArchiveComment());
+        next.setEnd(directoryAt, directoryAt + std::uint64_t(writes.end.size()));
+        return writes;
+    };
     // The room is a hole in the file: nothing is written there until a
-    // change goes into it.
-    assembler.moveTo(assembler.size() + roomForChanges(layout));
-    const std::uint64_t directoryOffset = assembler.size();
-    QByteArray end = assembler.finish(appendedArchiveComment());
-    next.setEnd(directoryOffset, directoryOffset + std::uint64_t(end.size()));
-    writes.digest = archiveDirectoryDigest(end);
-    writes.directory.push_back({ qint64(directoryOffset), std::move(end) });
+    // change goes into it. It is only as long as the old end record stays
+    // in reach.
+    AppendWrites writes = plan(inRoom ? layout.fileSize() : entriesAt + needed);
+    if (!inRoom && writes.layout->fileSize() < reach) {
+        if (const std::uint64_t room = std::min(roomForChanges(layout), reach - writes.layout->fileSize()); room > 0)
+            writes = plan(entriesAt + needed + room);
+    }
+    if (writes.layout->fileSize() > reach)
+        return std::nullopt;
+    const QByteArrayView end(writes.end);
+    writes.signatureAt = end.size() - zip::kEndRecordSize - appendedArchiveComment().size();
+    if (holdsEndSignature(end.first(writes.signatureAt)) || holdsEndSignature(end.sliced(writes.signatureAt + 4)))
+        return std::nullopt;
+    if (!inRoom) {
+        QByteArray after;
+        for (const QByteArray &piece : writes.entries)
+            after += piece;
+        if (holdsEndSignature(after))
+            return std::nullopt;
+    }
+    writes.digest = archiveDirectoryDigest(writes.end);
     writes.from.fileSize = qint64(layout.fileSize());
     writes.from.directoryOffset = qint64(layout.directoryOffset());
     return writes;
@@ -660,12 +656,11 @@ AppendWrites planGrowth(const ArchiveLayout &layout, const PlacedChanges &placed
 
 bool appendLeavesTooMuchDeadSpace(const ArchiveLayout &layout, const BundleChanges &changes)
 {
-    // What the append would add: the new entries whole, the room for later
-    // changes and the directory about as long as now, or, in place, the new
-    // entries out of the room; what it kills: the entries it replaces or
-    // removes and, when it grows, the old directory.
+    // What the append would add: the new entries whole (out of the room,
+    // when they fit there), the room for later changes when they do not,
+    // and the directory about as long as now; what it kills: the entries it
+    // replaces or removes and the old directory.
     const PlacedChanges placed = placeChanges(layout, changes);
-    const bool inPlace = changesFitInPlace(layout, placed);
     std::uint64_t added = 0;
     std::uint64_t killed = 0;
     for (const Insertion &insertion : placed.insertions) {
@@ -676,12 +671,17 @@ bool appendLeavesTooMuchDeadSpace(const ArchiveLayout &layout, const BundleChang
     for (const size_t at : placed.removed)
         killed += layout.span(layout.entries()[at]);
     const std::uint64_t directory = layout.fileSize() - layout.directoryOffset();
-    if (inPlace)
-        return (layout.deadBytes() + killed - added) * 3 > layout.fileSize();
+    if (fitsInRoom(layout, added))
+        return (layout.deadBytes() + killed + directory - added) * 3 > layout.fileSize() + directory;
     const std::uint64_t room = roomForChanges(layout);
     const std::uint64_t dead = layout.deadBytes() + killed + directory + room;
     const std::uint64_t size = layout.fileSize() + added + room + directory;
     return dead * 3 > size;
+}
+
+bool appendStaysReadable(const ArchiveLayout &layout, const BundleChanges &changes)
+{
+    return planAppend(layout, placeChanges(layout, changes)).has_value();
 }
 
 Result<void> appendChangedBundle(const ArchiveLayout &layout, const BundleChanges &changes, const QString &filePath,
@@ -689,7 +689,12 @@ Result<void> appendChangedBundle(const ArchiveLayout &layout, const BundleChange
 {
     if (layout.fileSize() == 0)
         return changedMeanwhile(filePath);
-    const PlacedChanges placed = placeChanges(layout, changes);
+    std::optional<AppendWrites> planned = planAppend(layout, placeChanges(layout, changes));
+    if (!planned)
+        return Error(ErrorCode::refused,
+            QCoreApplication::translate("Bundle", "The changes cannot be added to the end of the project file: %1")
+                .arg(QDir::toNativeSeparators(filePath)));
+    const AppendWrites &writes = *planned;
 
     Descriptor file { ::open(QFile::encodeName(filePath).constData(), O_RDWR | O_CLOEXEC) };
     if (file.fd < 0)
@@ -698,41 +703,53 @@ Result<void> appendChangedBundle(const ArchiveLayout &layout, const BundleChange
     if (before.inode != how.expected.inode || before.size != how.expected.size
         || before.modifiedNs != how.expected.modifiedNs || before.size != qint64(layout.fileSize()))
         return changedMeanwhile(filePath);
-    std::optional<AppendWrites> inPlace
-        = changesFitInPlace(layout, placed) ? planInPlace(file.fd, layout, placed) : std::nullopt;
-    const AppendWrites writes = inPlace ? std::move(*inPlace) : planGrowth(layout, placed);
     if (how.beforeAppend) {
         if (Result<void> noted = how.beforeAppend(writes.digest, writes.from); !noted.ok())
             return noted;
     }
 
-    // The entries first, synced, then the directory that names them: a
-    // kill between the two leaves no directory that names unwritten bytes.
+    // Everything but the new end record's signature first, synced: until
+    // the signature is there, a reader searching backwards from the end
+    // finds the old end record, and through it the old directory and
+    // entries, none of them written over. Then the signature, synced
+    // again: the new archive.
     const std::uint64_t newSize = writes.layout->fileSize();
+    bool stopped = false;
     const auto failed = [&](std::uint64_t needed) -> Error {
         const int error = errno;
-        // Put back at once; the caller's note does it at the next open
-        // when even this fails.
-        bool restored = true;
-        for (const OverwrittenBytes &old : writes.from.overwritten)
-            restored = writeAllAt(file.fd, old.bytes, std::uint64_t(old.offset)) && restored;
-        if (restored && ::ftruncate(file.fd, off_t(writes.from.fileSize)) == 0)
+        if (stopped)
+            return Error(ErrorCode::io, QString());
+        // Cut back at once; the caller's note does it at the next open when
+        // even this fails. Entries left in the room are named by nothing.
+        if (::ftruncate(file.fd, off_t(writes.from.fileSize)) == 0)
             syncData(file.fd);
         return fileWriteFailure(filePath, error, qint64(needed));
     };
+    const auto put = [&](QByteArrayView bytes, std::uint64_t offset) {
+        if (how.writeLimit) {
+            const qint64 allowed = std::clamp<qint64>(how.writeLimit(qint64(offset), bytes.size()), 0, bytes.size());
+            if (allowed < bytes.size()) {
+                writeAllAt(file.fd, bytes.first(allowed), offset);
+                stopped = true;
+                return false;
+            }
+        }
+        return writeAllAt(file.fd, bytes, offset);
+    };
     std::uint64_t at = writes.entriesAt;
     for (const QByteArray &piece : writes.entries) {
-        if (!writeAllAt(file.fd, piece, at))
+        if (!put(piece, at))
             return failed(newSize - layout.fileSize());
         at += std::uint64_t(piece.size());
     }
-    if (!writes.entries.empty() && !syncData(file.fd))
-        return failed(0);
-    for (const OverwrittenBytes &piece : writes.directory) {
-        if (!writeAllAt(file.fd, piece.bytes, std::uint64_t(piece.offset)))
-            return failed(newSize - layout.fileSize());
-    }
+    const QByteArrayView end(writes.end);
+    const auto signatureAt = std::uint64_t(writes.signatureAt);
+    if (!put(end.first(writes.signatureAt), writes.directoryAt)
+        || !put(end.sliced(writes.signatureAt + 4), writes.directoryAt + signatureAt + 4))
+        return failed(newSize - layout.fileSize());
     if (!syncData(file.fd))
+        return failed(0);
+    if (!put(end.sliced(writes.signatureAt, 4), writes.directoryAt + signatureAt) || !syncData(file.fd))
         return failed(0);
 
     // A nanosecond back: the status change after the last write is what

@@ -190,9 +190,11 @@ struct OverwrittenBytes
 };
 
 // Where an archive ended before appendChangedBundle grew it, and where its
-// directory started: the bytes that stay as they were. When the change
-// went into the file in place instead (its size unchanged), overwritten
-// holds the directory's records as they were before.
+// directory started: the bytes that stay as they were. overwritten holds
+// directory records as they were before a change that an earlier version
+// of this program made in place (the file's size unchanged); appends no
+// longer write over anything, but such a note, left by a kill, is still
+// put right at the next open.
 struct BundleAppendPoint
 {
     qint64 fileSize = 0;
@@ -213,38 +215,47 @@ struct BundleAppend
     std::function<core::foundation::Result<void>(const QString &directoryDigest, const BundleAppendPoint &from)>
         beforeAppend;
     filestore::FileStamp *stamp = nullptr;
+    // For tests of a kill: told where each write goes and how long it is
+    // before it is made, returns how many of its bytes to write; fewer stop
+    // the append right there, as a kill would, the file left as it is.
+    std::function<qint64(qint64 offset, qint64 length)> writeLimit;
 };
 
-// Puts the changes into the file of the layout in place, without copying
-// what stays, in one of two ways.
-// When every change replaces an entry the file has, and the new entries fit
-// in the room between the last entry and the directory, they are written
-// there, synced, and the directory's records of the entries they replace
-// are overwritten in place, synced again: the file keeps its size, and a
-// change costs what it writes, however many entries the file holds. Until
-// the records are all on the disk the file may read as a mix of the two
-// archives; the caller's note of the records as they were (from.overwritten)
-// tells an open after a kill to put them back (see truncateUnfinishedAppend).
-// Otherwise the file grows: the changed entries are written after the
-// file's end, synced, then, after room for later changes (a sixteenth of
-// the file at most, left as a hole), a new directory (every entry named
-// once, in path order; the older copies and the older directory are dead
-// space) and the end records, with appendedArchiveComment(), synced again.
-// Until the new end record is on the disk the file reads as the old archive
-// or not at all, and the caller's note of the old size tells an open after
-// a kill where to cut it back (see truncateUnfinishedAppend).
-// Either way the file stays one ZIP archive with one directory, which every
-// reader reads as it reads any other. A failed write puts the file back at
-// once. Fails with ErrorCode::conflict when the file is not
-// the one expected, or is no longer at the path once the append is done
-// (another program replaced it meanwhile: its version stays). The file's
-// modification time is set a nanosecond back once the directory is synced,
-// so that, as after a replacement, its status changed after its last write
-// (see filestore::renamedFileUnchanged). directoryDigest and newLayout as
-// for writeChangedBundle.
+// Puts the changes into the file of the layout without copying what stays.
+// The new entries go into the room the last append left between its
+// entries and its directory when they all fit there, or else after the
+// file's end, followed by room for later changes (a sixteenth of the file
+// at most, left as a hole). A new directory (every entry named once, in
+// path order; older copies and older directories are dead space) and the
+// end records, with appendedArchiveComment(), follow the file's end. Nothing
+// the old directory names, nor the old directory and end records, is ever
+// written over. All of it but the new end record's signature is written
+// and synced first, the signature last, synced again: until then every
+// reader searching backwards from the end finds the old end record and
+// reads the old archive, whole, and after it the new one, so a kill at any
+// point leaves a file every reader reads as one or the other. The caller's
+// note of the old size tells an open after a kill where to cut the
+// unfinished bytes off (see truncateUnfinishedAppend).
+// A failed write cuts the file back at once. Fails with
+// ErrorCode::refused, the file untouched, when appendStaysReadable says
+// no; with ErrorCode::conflict when the file is not the one expected, or
+// is no longer at the path once the append is done (another program
+// replaced it meanwhile: its version stays). The file's modification time
+// is set a nanosecond back once the directory is synced, so that, as after
+// a replacement, its status changed after its last write (see
+// filestore::renamedFileUnchanged). directoryDigest and newLayout as for
+// writeChangedBundle.
 core::foundation::Result<void> appendChangedBundle(const ArchiveLayout &layout, const BundleChanges &changes,
     const QString &filePath, const BundleAppend &how, QString *directoryDigest = nullptr,
     std::shared_ptr<const ArchiveLayout> *newLayout = nullptr);
+
+// Whether appendChangedBundle can take these changes with the old end
+// record in reach all along: readers search for it backwards over no more
+// than about 64 KiB from the end, so what goes after the old end (entries
+// that do not fit in the room, the room, the new directory) must be
+// shorter, and hold no end record signature of its own. A file whose
+// directory alone is longer is written anew at every save.
+bool appendStaysReadable(const ArchiveLayout &layout, const BundleChanges &changes);
 
 // Whether the layout with these changes appended would leave more than a
 // third of the file dead (the room left for later changes counted as

@@ -630,13 +630,15 @@ Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persis
 
     // Swapped in only over the very file opened above.
     const filestore::FileStamp swappedStamp = archive ? archive->stamp() : openedStamp;
-    // A file laid out as this program writes takes the changes at its end,
-    // in place, until a third of it would be dead space: then it is written
-    // anew, whole and compact.
+    // A file laid out as this program writes takes the changes at its end
+    // while every reader finds its old end record until the new one is
+    // whole, and until a third of it would be dead space: else it is
+    // written anew, whole and compact.
     const std::shared_ptr<const persistence::ArchiveLayout> layout
         = archive ? persistence::archiveLayout(*archive) : target.layout;
     Result<void> packed = Result<void>::success();
-    if (layout && !persistence::appendLeavesTooMuchDeadSpace(*layout, changes)) {
+    if (layout && persistence::appendStaysReadable(*layout, changes)
+        && !persistence::appendLeavesTooMuchDeadSpace(*layout, changes)) {
         persistence::BundleAppend how;
         how.expected = swappedStamp;
         how.stamp = &write.bundleStamp;

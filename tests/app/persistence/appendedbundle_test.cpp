@@ -1,5 +1,6 @@
 #include "app/persistence/archivefile.h"
 #include "app/persistence/bundle.h"
+#include "app/persistence/crc32.h"
 #include "app/persistence/zipwriter.h"
 #include "support/appfixture.h"
 #include "ziptools.h"
@@ -262,9 +263,9 @@ TEST(AppendedBundle, AnUnfinishedAppendIsCutBackToTheOldArchive)
     ASSERT_TRUE(opened.ok());
     const QString oldDigest = opened.value()->directoryDigest();
     BundleChanges changes;
-    // Large enough that a cut within it leaves more than a ZIP reader
-    // searches for an end record.
-    changes.written.insert(QStringLiteral("objects/d.json"), QByteArray("{\"id\": \"d\"}\n").repeated(9000));
+    // As large as an append may make it: a cut within it leaves the old end
+    // record as the one a reader finds, but the file longer.
+    changes.written.insert(QStringLiteral("objects/d.json"), QByteArray("{\"id\": \"d\"}\n").repeated(4000));
     const Appended appended = appendTo(path, *archiveLayout(*opened.value()), changes);
     opened.value().reset();
     ASSERT_TRUE(appended.layout);
@@ -279,7 +280,7 @@ TEST(AppendedBundle, AnUnfinishedAppendIsCutBackToTheOldArchive)
     };
     const Cut cuts[] = {
         { "a few bytes into the new entry", original.size() + 10, true },
-        { "inside the new entry's data, far past the old end", original.size() + 90000, true },
+        { "inside the new entry's data, far past the old end", original.size() + 40000, true },
         { "after the entries, before the directory", entriesEnd, true },
         { "inside the new directory", entriesEnd + 50, true },
         { "inside the new end record", whole.size() - appendedArchiveComment().size() - 5, true },
@@ -311,11 +312,14 @@ TEST(AppendedBundle, AnUnfinishedAppendIsCutBackToTheOldArchive)
     EXPECT_EQ(readFile(path), other.left(other.size() - 10));
 }
 
-// A change that replaces entries and fits in the room an append left goes
-// in place: the file keeps its size, every reader sees the new entries, and
-// a kill after any byte of it leaves a file that the next open puts back to
-// the old archive or finds whole as the new one.
-TEST(AppendedBundle, AChangeInPlaceIsOldOrNewAfterAKillAtEveryByte)
+// A change whose new entries fit in the room an append left writes them
+// there and adds only a new directory after the old end: every reader sees
+// the new entries, and the old directory is never written over.
+// An earlier version of this program put such a change in place, over the
+// old directory's records, and noted them as they were: a kill after any
+// byte of that still leaves a file that the next open puts back to the old
+// archive or finds whole as the new one.
+TEST(AppendedBundle, AChangeInTheRoomAddsOnlyADirectoryAndAnOldInPlaceNoteIsStillPutRight)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Novel.inkwarden"));
@@ -327,7 +331,6 @@ TEST(AppendedBundle, AChangeInPlaceIsOldOrNewAfterAKillAtEveryByte)
     const Appended first = appendTo(path, *archiveLayout(*opened.value()), grow);
     opened.value().reset();
     ASSERT_TRUE(first.layout);
-    ASSERT_TRUE(first.from.overwritten.empty()) << "a fresh pack has no room: the first change grows it";
     ASSERT_LT(first.layout->liveEnd(), first.layout->directoryOffset()) << "room left for the next change";
     const QByteArray before = readFile(path);
     const AppendFiles oldFiles = readByArchiveFile(path);
@@ -340,9 +343,15 @@ TEST(AppendedBundle, AChangeInPlaceIsOldOrNewAfterAKillAtEveryByte)
     newFiles[QStringLiteral("taxonomy/c.json")] = "{\"id\": \"c2\"}\n";
     const Appended second = appendTo(path, *first.layout, changes);
     ASSERT_TRUE(second.layout);
-    EXPECT_EQ(second.from.overwritten.size(), 2u) << "the two records, noted as they were";
+    EXPECT_TRUE(second.from.overwritten.empty()) << "nothing written over";
+    EXPECT_EQ(second.layout->directoryOffset(), quint64(before.size())) << "the directory follows the old end";
     const QByteArray after = readFile(path);
-    ASSERT_EQ(after.size(), before.size()) << "in place";
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (before[i] != after[i]) {
+            ASSERT_GE(i, qsizetype(first.layout->liveEnd())) << "a byte an entry uses was written over";
+            ASSERT_LT(i, qsizetype(first.layout->directoryOffset())) << "the old directory was written over";
+        }
+    }
     EXPECT_EQ(readByArchiveFile(path), newFiles);
     auto reopened = ArchiveFile::open(path);
     ASSERT_TRUE(reopened.ok());
@@ -357,35 +366,219 @@ TEST(AppendedBundle, AChangeInPlaceIsOldOrNewAfterAKillAtEveryByte)
         EXPECT_EQ(test.exitCode, 0) << test.out.constData() << test.err.constData();
     }
 
-    // The change writes the bytes that differ in the order of the file:
-    // the entries in the room, then the records. A kill may come after any.
+    // The same change made in place, as that version made it: the entries
+    // in the room, then the two directory records written over.
+    QByteArray inPlace = before;
+    BundleAppendPoint from { qint64(before.size()), qint64(first.layout->directoryOffset()) };
+    std::uint64_t entryAt = first.layout->liveEnd();
+    std::uint64_t recordAt = first.layout->directoryOffset();
+    for (const ArchiveLayout::Entry &entry : first.layout->entries()) {
+        const QByteArray oldRecord
+            = ZipAssembler::directoryRecord(first.layout->name(entry), entry.crc32, entry.size, entry.offset);
+        const QString name = first.layout->path(entry);
+        if (changes.written.contains(name)) {
+            const QByteArray &bytes = changes.written.value(name);
+            ZipAssembler assembler;
+            assembler.moveTo(entryAt);
+            const QByteArray header = assembler.addEntryWithCrc(name, crc32(bytes), quint64(bytes.size()));
+            inPlace.replace(qsizetype(entryAt), header.size() + bytes.size(), QByteArray(header + bytes));
+            const QByteArray record = ZipAssembler::directoryRecord(
+                first.layout->name(entry), crc32(bytes), quint64(bytes.size()), entryAt);
+            from.overwritten.push_back({ qint64(recordAt), oldRecord });
+            inPlace.replace(qsizetype(recordAt), record.size(), record);
+            entryAt += quint64(header.size() + bytes.size());
+        }
+        recordAt += quint64(oldRecord.size());
+    }
+    writeFile(path, inPlace);
+    ASSERT_EQ(readByArchiveFile(path), newFiles);
+    const QString inPlaceDigest = ArchiveFile::open(path).value()->directoryDigest();
+
+    // A kill may come after any byte that differs, in the order of the file.
     std::vector<qsizetype> changed;
     for (qsizetype i = 0; i < before.size(); ++i) {
-        if (before[i] != after[i])
+        if (before[i] != inPlace[i])
             changed.push_back(i);
     }
     ASSERT_GT(qsizetype(changed.size()), 0);
-    EXPECT_GE(changed.front(), qsizetype(first.layout->liveEnd()));
     QByteArray killed = before;
     for (size_t written = 0; written <= changed.size(); ++written) {
         SCOPED_TRACE(written);
         if (written > 0)
-            killed[changed[written - 1]] = after[changed[written - 1]];
+            killed[changed[written - 1]] = inPlace[changed[written - 1]];
         writeFile(path, killed);
-        const auto result = truncateUnfinishedAppend(path, second.from, first.digest, second.digest);
+        const auto result = truncateUnfinishedAppend(path, from, first.digest, inPlaceDigest);
         ASSERT_TRUE(result.ok()) << result.message().toStdString();
         const bool whole = written == changed.size();
         const AppendFiles files = readByArchiveFile(path);
         ASSERT_EQ(files, whole ? newFiles : oldFiles);
-        EXPECT_EQ(ArchiveFile::open(path).value()->directoryDigest(), whole ? second.digest : first.digest);
+        EXPECT_EQ(ArchiveFile::open(path).value()->directoryDigest(), whole ? inPlaceDigest : first.digest);
     }
 
     // Another program's file of the same size is left as it is.
-    QByteArray other = after;
+    QByteArray other = inPlace;
     other[other.size() - 1] = 'x';
     writeFile(path, other);
-    EXPECT_FALSE(truncateUnfinishedAppend(path, second.from, first.digest, second.digest).value());
+    EXPECT_FALSE(truncateUnfinishedAppend(path, from, first.digest, inPlaceDigest).value());
     EXPECT_EQ(readFile(path), other);
+}
+
+namespace {
+
+// One write of an append: where it went and how long it was.
+struct AppendWrite
+{
+    qint64 offset = 0;
+    qint64 length = 0;
+};
+
+// Appends the changes as appendTo does, but with the writes limited to the
+// first `bytes` bytes in all, as a kill after them would leave the file.
+bool appendStoppedAfter(const QString &path, const ArchiveLayout &layout, const BundleChanges &changes, qint64 bytes)
+{
+    BundleAppend how;
+    how.expected = iw::app::filestore::fileStamp(path);
+    how.writeLimit = [&bytes](qint64, qint64 length) {
+        const qint64 allowed = std::min(bytes, length);
+        bytes -= allowed;
+        return allowed;
+    };
+    return appendChangedBundle(layout, changes, path, how).ok();
+}
+
+} // namespace
+
+// A kill after any byte of an append leaves a file that every reader reads
+// as it is, without the repair an open makes, as the old archive or as the
+// new one: the old end record stays the one a reader searching backwards
+// from the end finds until the new directory and end record are whole.
+// The changes follow one another on the same file: the first grows a fresh
+// pack, the next goes into the room the first left, the last adds and
+// removes entries.
+TEST(AppendedBundle, AKillAfterAnyByteLeavesTheOldOrNewArchiveForEveryReader)
+{
+    // A directory of about 40 KB over entries of about 1.4 KB: a growing
+    // append's entries, room and directory together reach further than a
+    // reader searches backwards for an end record.
+    AppendFiles files;
+    files[QStringLiteral("project.json")] = "{}\n";
+    for (int i = 0; i < 400; ++i) {
+        files[QStringLiteral("objects/%1-with-a-name-as-long-as-a-generated-id.json").arg(i, 3, 10, QLatin1Char('0'))]
+            = QByteArray("{\"n\": \"") + QByteArray::number(i).repeated(500) + "\"}\n";
+    }
+    const auto objectName = [](int i) {
+        return QStringLiteral("objects/%1-with-a-name-as-long-as-a-generated-id.json").arg(i, 3, 10, QLatin1Char('0'));
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Novel.inkwarden"));
+    writeFile(path, appendPackOf(files));
+    std::shared_ptr<const ArchiveLayout> layout;
+    {
+        auto opened = ArchiveFile::open(path);
+        ASSERT_TRUE(opened.ok());
+        layout = archiveLayout(*opened.value());
+    }
+    ASSERT_TRUE(layout);
+
+    struct Step
+    {
+        const char *name;
+        AppendFiles written;
+        QStringList removed;
+    };
+    const std::vector<Step> steps {
+        { "the first change grows a fresh pack", { { objectName(0), "{\"n\": \"first\"}\n" } }, {} },
+        { "two changes that fit in the room the first left",
+            { { objectName(100), "{\"n\": \"second\"}\n" }, { objectName(200), "{\"n\": \"second\"}\n" } }, {} },
+        { "an entry added and one removed", { { QStringLiteral("objects/zz.json"), "{\"n\": \"third\"}\n" } },
+            { objectName(300) } },
+    };
+    const auto python = iw::test::findTool(QStringLiteral("python3"));
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        BundleChanges changes;
+        AppendFiles expected = files;
+        for (const auto &[name, bytes] : step.written) {
+            changes.written.insert(name, bytes);
+            expected[name] = bytes;
+        }
+        for (const QString &name : step.removed) {
+            changes.removed.append(name);
+            expected.erase(name);
+        }
+        const QByteArray before = readFile(path);
+        const auto oldTexts = readBundleEntries(before);
+        ASSERT_TRUE(oldTexts);
+
+        // The whole append, its writes noted.
+        std::vector<AppendWrite> writes;
+        BundleAppend how;
+        how.expected = iw::app::filestore::fileStamp(path);
+        how.writeLimit = [&writes](qint64 offset, qint64 length) {
+            writes.push_back({ offset, length });
+            return length;
+        };
+        std::shared_ptr<const ArchiveLayout> next;
+        ASSERT_TRUE(appendChangedBundle(*layout, changes, path, how, nullptr, &next).ok());
+        ASSERT_TRUE(next);
+        const QByteArray after = readFile(path);
+        const auto newTexts = readBundleEntries(after);
+        ASSERT_TRUE(newTexts);
+        EXPECT_EQ(readByArchiveFile(path), expected);
+
+        // Stops at the edges of each write, inside the end record, and every
+        // few kilobytes of the long ones.
+        qint64 writtenBefore = 0;
+        std::set<qint64> stops;
+        for (const AppendWrite &write : writes) {
+            for (const qint64 into : { qint64(0), qint64(1), qint64(3), qint64(4), write.length / 2, write.length - 25,
+                     write.length - 22, write.length - 21, write.length - 1 }) {
+                if (into >= 0 && into < write.length)
+                    stops.insert(writtenBefore + into);
+            }
+            for (qint64 into = 4096; into < write.length; into += 4096)
+                stops.insert(writtenBefore + into);
+            writtenBefore += write.length;
+        }
+        int pythonChecks = 0;
+        for (const qint64 stop : stops) {
+            SCOPED_TRACE(stop);
+            writeFile(path, before);
+            ASSERT_FALSE(appendStoppedAfter(path, *layout, changes, stop));
+            const auto texts = readBundleEntries(readFile(path));
+            ASSERT_TRUE(texts) << "no reader finds a whole archive after " << stop << " of " << writtenBefore;
+            EXPECT_TRUE(*texts == *oldTexts || *texts == *newTexts) << "a mix of the two archives";
+            // Python's reader, slower to start, at every eighth stop.
+            if (python && pythonChecks++ % 8 == 0) {
+                const AppendFiles read = readByPython(*python, path);
+                EXPECT_TRUE(read == files || read == expected);
+            }
+        }
+        writeFile(path, after);
+        layout = next;
+        files = expected;
+    }
+
+    // Twice the entries: the directory alone is longer than a reader
+    // searches, so no append could keep the old end record in reach; it is
+    // refused, the file untouched, and the save writes the file anew.
+    for (int i = 400; i < 800; ++i)
+        files[objectName(i)] = "{}\n";
+    const QByteArray big = appendPackOf(files);
+    writeFile(path, big);
+    auto opened = ArchiveFile::open(path);
+    ASSERT_TRUE(opened.ok());
+    layout = archiveLayout(*opened.value());
+    ASSERT_TRUE(layout);
+    BundleChanges one;
+    one.written.insert(objectName(0), "{}\n");
+    EXPECT_FALSE(appendStaysReadable(*layout, one));
+    BundleAppend how;
+    how.expected = iw::app::filestore::fileStamp(path);
+    const auto refused = appendChangedBundle(*layout, one, path, how);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code(), iw::core::foundation::ErrorCode::refused);
+    EXPECT_EQ(readFile(path), big);
 }
 
 // Appends go on while dead space stays within a third of the file; past

@@ -71,7 +71,7 @@ TEST(AppendedSave, OneEditIsAppendedUntilAThirdIsDeadThenTheFileIsWrittenAnew)
     Workspace &ws = *opened.value();
 
     int appends = 0;
-    int inPlace = 0;
+    int intoRoom = 0;
     int rewrites = 0;
     qint64 smallest = readFile(file).size();
     qint64 largest = smallest;
@@ -87,17 +87,17 @@ TEST(AppendedSave, OneEditIsAppendedUntilAThirdIsDeadThenTheFileIsWrittenAnew)
         EXPECT_FALSE(ws.isModified());
         const filestore::FileStamp after = filestore::fileStamp(file);
         const QByteArray now = readFile(file);
-        if (after.inode == before.inode && now.size() == old.size()) {
-            // In place: only the room after the last entry and the
-            // directory changed.
-            ++inPlace;
+        if (after.inode == before.inode) {
+            // An append: below the old end only the room after the last
+            // entry may change, never an entry or the old directory.
             ASSERT_TRUE(oldLayout);
+            EXPECT_GT(now.size(), old.size()) << "an append adds a directory";
             const auto kept = qsizetype(oldLayout->liveEnd());
-            EXPECT_EQ(now.left(kept), old.left(kept)) << "a change in place rewrote an entry";
-        } else if (after.inode == before.inode) {
-            ++appends;
-            EXPECT_GT(now.size(), old.size());
-            EXPECT_TRUE(now.startsWith(old)) << "an append rewrote earlier bytes";
+            EXPECT_EQ(now.left(kept), old.left(kept)) << "an append rewrote an entry";
+            const auto directory = qsizetype(oldLayout->directoryOffset());
+            EXPECT_EQ(now.mid(directory, old.size() - directory), old.mid(directory))
+                << "an append rewrote the old directory";
+            ++(now.startsWith(old) ? appends : intoRoom);
         } else {
             ++rewrites;
             EXPECT_LT(now.size(), old.size()) << "a rewrite drops the dead space";
@@ -116,8 +116,8 @@ TEST(AppendedSave, OneEditIsAppendedUntilAThirdIsDeadThenTheFileIsWrittenAnew)
         EXPECT_TRUE(marker->pendingAppendToDigest.isEmpty());
         EXPECT_EQ(marker->directoryDigest, persistence::ArchiveFile::open(file).value()->directoryDigest());
     }
-    EXPECT_GT(appends + inPlace, rewrites) << "most saves of one edit append";
-    EXPECT_GT(inPlace, 0) << "no edit went into the room an append left";
+    EXPECT_GT(appends + intoRoom, rewrites) << "most saves of one edit append";
+    EXPECT_GT(intoRoom, 0) << "no edit went into the room an append left";
     EXPECT_GE(rewrites, 1) << "the dead space was never dropped";
     // At most a third dead: half again the live bytes, and a little more as
     // the live bytes vary.
@@ -179,7 +179,7 @@ TEST(AppendedSave, AnAppendCutShortByAKillIsCutBackOnTheNextOpen)
     struct KillCase
     {
         const char *name;
-        bool inPlace;
+        bool intoRoom;
         bool finished;
         workspace::WorkingCopyRecovery expected;
     };
@@ -187,9 +187,9 @@ TEST(AppendedSave, AnAppendCutShortByAKillIsCutBackOnTheNextOpen)
         { "killed before the new end record", false, false, workspace::WorkingCopyRecovery::reusedCopy },
         { "killed after the append, before the folder followed", false, true,
             workspace::WorkingCopyRecovery::freshCopy },
-        { "killed halfway through the directory's records, in place", true, false,
+        { "killed before the new end record, the entry in the room", true, false,
             workspace::WorkingCopyRecovery::reusedCopy },
-        { "killed after the change in place, before the folder followed", true, true,
+        { "killed after the change into the room, before the folder followed", true, true,
             workspace::WorkingCopyRecovery::freshCopy },
     };
     for (const KillCase &c : cases) {
@@ -217,8 +217,8 @@ TEST(AppendedSave, AnAppendCutShortByAKillIsCutBackOnTheNextOpen)
         const QString entry = QStringLiteral("objects/") + ids[1].toString() + QStringLiteral(".json");
         QByteArray lost = readFile(QDir(folder).filePath(entry)).replace("\"E1\"", "\"Lost\"");
         // Too long for the room the last save left: the file grows.
-        if (!c.inPlace)
-            lost.append(QByteArray(200000, ' '));
+        if (!c.intoRoom)
+            lost.append(QByteArray(qsizetype(layout->directoryOffset() - layout->liveEnd()) + 1, ' '));
         changes.written.insert(entry, lost);
         persistence::BundleAppend how;
         how.expected = archive.value()->stamp();
@@ -230,37 +230,28 @@ TEST(AppendedSave, AnAppendCutShortByAKillIsCutBackOnTheNextOpen)
         archive.value().reset();
         const QByteArray appended = readFile(file);
         QByteArray killed = appended;
-        if (c.inPlace) {
-            ASSERT_EQ(appended.size(), saved.size());
-            // The bytes written in order of the file (the entry in the
-            // room, then its record), the last half of them not yet.
-            std::vector<qsizetype> changed;
-            for (qsizetype i = 0; i < saved.size(); ++i) {
-                if (saved[i] != appended[i])
-                    changed.push_back(i);
-            }
-            ASSERT_GT(changed.size(), 2u);
-            if (!c.finished) {
-                for (size_t i = changed.size() - 8; i < changed.size(); ++i)
-                    killed[changed[i]] = saved[changed[i]];
-            }
-        } else {
+        ASSERT_GT(appended.size(), saved.size());
+        if (!c.intoRoom) {
             ASSERT_TRUE(appended.startsWith(saved));
-            if (!c.finished)
-                killed = appended.left(appended.size() - 30);
         }
+        if (!c.finished)
+            killed = appended.left(appended.size() - 30);
         iw::test::writeFile(file, killed);
 
         auto reopened = Workspace::open(file);
         ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
         EXPECT_EQ((*reopened)->workingCopyRecovery(), c.expected);
-        if (c.inPlace) {
-            // Put back as it was but for the entry left in the room.
+        if (c.finished) {
+            EXPECT_EQ(readFile(file), appended);
+        } else if (c.intoRoom) {
+            // Cut back to the old directory; the entry left in the room is
+            // named by nothing.
+            EXPECT_EQ(readFile(file).size(), saved.size());
             EXPECT_EQ(persistence::ArchiveFile::open(file).value()->directoryDigest(),
                 persistence::archiveDirectoryDigest(
-                    QByteArrayView(c.finished ? appended : saved).sliced(qsizetype(layout->directoryOffset()))));
+                    QByteArrayView(saved).sliced(qsizetype(layout->directoryOffset()))));
         } else {
-            EXPECT_EQ(readFile(file), c.finished ? appended : saved);
+            EXPECT_EQ(readFile(file), saved);
         }
         EXPECT_EQ(appendedNameOf(**reopened, ids[0]), QStringLiteral("Kept"));
         EXPECT_EQ(appendedNameOf(**reopened, ids[1]), c.finished ? QStringLiteral("Lost") : QStringLiteral("E1"));
