@@ -1192,6 +1192,10 @@ Total: %3
         <source>Could not write a project file: %1</source>
         <translation>No se ha podido escribir un archivo del proyecto: %1</translation>
     </message>
+    <message>
+        <source>The changes cannot be added to the end of the project file: %1</source>
+        <translation>Los cambios no se pueden añadir al final del archivo del proyecto: %1</translation>
+    </message>
 </context>
 <context>
     <name>CalendarOperations</name>
