@@ -1,6 +1,7 @@
-// The document editor's controls in the window: the format tool bar, the find
-// bar and the View menu's editor modes. Each entry acts on the formatting
-// target the module has when it runs; without one it does nothing.
+// The document editor in the window: its dock with the format tool bar and
+// the find bar, its side panels and the View menu's editor modes. Each entry
+// acts on the formatting target the module has when it runs; without one it
+// does nothing.
 
 #include "desktop/editor/editormodule.h"
 
@@ -14,14 +15,20 @@
 #include "desktop/editor/footnotespanel.h"
 #include "desktop/editor/formattingtarget.h"
 #include "desktop/editor/stylepanel.h"
+#include "desktop/frame/navigationservice.h"
 #include "desktop/frame/windowcommands.h"
 #include "desktop/theme/themedicons.h"
 #include "desktop/theme/toolbarentries.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
+#include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QActionGroup>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFontComboBox>
@@ -30,6 +37,8 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace iw::desktop::editor {
 
@@ -157,6 +166,49 @@ bool shows(FormatState state, const QTextCharFormat &format, Qt::Alignment align
     return false;
 }
 
+// The dock titles and Windows-menu groups, translated here.
+const char *const kEditorTitle = QT_TRANSLATE_NOOP("EditorModule", "Editor");
+const char *const kDocumentInfoTitle = QT_TRANSLATE_NOOP("EditorModule", "Document Info");
+const char *const kFootnotesTitle = QT_TRANSLATE_NOOP("EditorModule", "Footnotes");
+const char *const kStyleTitle = QT_TRANSLATE_NOOP("EditorModule", "Style");
+const char *const kWriting = QT_TRANSLATE_NOOP("EditorModule", "&Writing");
+const char *const kProgress = QT_TRANSLATE_NOOP("EditorModule", "Pro&gress");
+
+QString text(const char *source)
+{
+    return QCoreApplication::translate("EditorModule", source);
+}
+
+// The stretch from start (the selection when start is negative) held for an
+// answer that comes later. The held cursor follows the writer's edits, and
+// loading a text into the editor (another document, or this one again)
+// collapses it: an answer replaces the stretch only while the editor shows
+// the document it was held in and the stretch is still there.
+frame::NavigationService::HeldStretch holdStretch(DocumentEditor *editor, int start, int length)
+{
+    QTextCursor cursor = editor->textCursor();
+    if (start >= 0) {
+        const int last = editor->document()->characterCount() - 1;
+        if (length <= 0 || start >= last)
+            return {};
+        cursor.setPosition(start);
+        cursor.setPosition(std::min(start + length, last), QTextCursor::KeepAnchor);
+    }
+    const core::foundation::ContentId document = editor->currentId();
+    if (!cursor.hasSelection() || document.isNull())
+        return {};
+    QPointer<DocumentEditor> shown(editor);
+    return { cursor.selectedText(), [shown, document, cursor](const QString &replacement) mutable {
+                if (!shown || shown->currentId() != document || cursor.document() != shown->document()
+                    || !cursor.hasSelection())
+                    return false;
+                cursor.beginEditBlock();
+                cursor.insertText(replacement);
+                cursor.endEditBlock();
+                return true;
+            } };
+}
+
 } // namespace
 
 EditorModule::EditorModule(frame::ModuleContext &context) : WindowModule(context)
@@ -166,6 +218,24 @@ EditorModule::~EditorModule() = default;
 
 void EditorModule::contribute(frame::ModuleContributions &into)
 {
+    // Built with the window, the editor first: the side panels follow it,
+    // and the window's commands and preferences reach it from the start.
+    using frame::DockPlace;
+    frame::DockContribution editorDock { editorDockName, kWriting, text(kEditorTitle), text(kWriting),
+        DockPlace::centre, true, true, true, [this] { return createEditorPane(); } };
+    const auto sidePanel = [this](const char *name, const char *title, const char *group, DockPlace place,
+                               bool startsOpen, bool startsCurrent) {
+        return frame::DockContribution { name, group, text(title), text(group), place, startsOpen, startsCurrent,
+            false, [this, name] { return createPanel(name); } };
+    };
+    for (frame::DockContribution dock :
+        { editorDock, sidePanel(documentInfoDockName, kDocumentInfoTitle, kWriting, DockPlace::rightUpper, true, true),
+            sidePanel(footnotesDockName, kFootnotesTitle, kWriting, DockPlace::rightUpper, false, false),
+            sidePanel(styleDockName, kStyleTitle, kProgress, DockPlace::bottom, true, false) }) {
+        dock.buildsAtStart = true;
+        into.docks.push_back(std::move(dock));
+    }
+
     // The View menu's toggles are checked before their command runs: the
     // command takes the state the writer chose.
     const auto mode = [this](const char *id, void (EditorModule::*set)(bool)) {
@@ -195,11 +265,11 @@ void EditorModule::contribute(frame::ModuleContributions &into)
     // Document Info shows the entities a document names and the project's
     // records; the footnotes are the document's own.
     into.following.push_back(
-        { "Document Info", frame::kindBits({ ObjectKind::document, ObjectKind::entity }), false, true, [this] {
+        { documentInfoDockName, frame::kindBits({ ObjectKind::document, ObjectKind::entity }), false, true, [this] {
              if (m_details)
                  m_details->refresh();
          } });
-    into.following.push_back({ "Footnotes", frame::kindBit(ObjectKind::document), false, false, [this] {
+    into.following.push_back({ footnotesDockName, frame::kindBit(ObjectKind::document), false, false, [this] {
                                   if (m_footnotes)
                                       m_footnotes->refresh();
                               } });
@@ -215,12 +285,12 @@ void EditorModule::contribute(frame::ModuleContributions &into)
 // | DocumentEditor      | textChanged                  | inspector word count (300 ms)             |
 // | DocumentEditor      | documentShown                | FootnotesPanel::refresh                   |
 // | DocumentEditor      | styleIgnoresChanged          | StylePanel::refresh                       |
-QWidget *EditorModule::createPanel(const QString &name)
+QWidget *EditorModule::createPanel(const char *name)
 {
     if (!m_editor)
         return nullptr;
     DocumentEditor *editor = m_editor;
-    if (name == QStringLiteral("Document Info")) {
+    if (qstrcmp(name, documentInfoDockName) == 0) {
         auto *details = new DocumentInspector;
         m_details = details;
         // Counting reads the whole text: it waits until typing pauses.
@@ -233,7 +303,7 @@ QWidget *EditorModule::createPanel(const QString &name)
         details->setWorkspace(context().workspace());
         return details;
     }
-    if (name == QStringLiteral("Footnotes")) {
+    if (qstrcmp(name, footnotesDockName) == 0) {
         auto *footnotes = new FootnotesPanel;
         m_footnotes = footnotes;
         footnotes->setEditor(editor);
@@ -241,7 +311,7 @@ QWidget *EditorModule::createPanel(const QString &name)
         footnotes->setWorkspace(context().workspace());
         return footnotes;
     }
-    if (name == QStringLiteral("Style")) {
+    if (qstrcmp(name, styleDockName) == 0) {
         m_styleSuppressions = std::make_unique<app::style::StyleSuppressions>();
         auto *style = new StylePanel;
         m_stylePanel = style;
@@ -288,14 +358,62 @@ void EditorModule::showDocument(core::foundation::ContentId id)
 
 QAction *EditorModule::modeAction(const char *commandId) const
 {
-    return m_commandAction ? m_commandAction(QString::fromLatin1(commandId)) : nullptr;
+    return context().commandAction(QString::fromLatin1(commandId));
 }
 
-void EditorModule::attach(
-    DocumentEditor *editor, QVBoxLayout *pane, std::function<QAction *(const QString &)> commandAction)
+QWidget *EditorModule::createEditorPane()
+{
+    auto *editor = new DocumentEditor;
+    auto *pane = new QWidget;
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(editor, 1);
+    editor->setWorkspace(context().workspace());
+    attach(editor, layout);
+    offerToNavigation(editor);
+    return pane;
+}
+
+// What the editor shows and what the writer asks of it reach the other
+// features through the navigation service; they read its text and ask it to
+// commit, reload or show a match through the hooks given here.
+void EditorModule::offerToNavigation(DocumentEditor *editor)
+{
+    using core::foundation::ContentId;
+    frame::NavigationService *navigation = &context().navigation();
+    QObject::connect(
+        editor, &DocumentEditor::createEntityRequested, navigation, &frame::NavigationService::requestEntity);
+    QObject::connect(
+        editor, &DocumentEditor::documentShown, navigation, &frame::NavigationService::publishShownDocument);
+    QObject::connect(editor, &QTextEdit::textChanged, navigation, &frame::NavigationService::publishShownTextEdited);
+    QObject::connect(
+        editor, &DocumentEditor::rewriteRangeRequested, navigation, &frame::NavigationService::requestRewrite);
+    const frame::ModuleContext *window = &context();
+    navigation->setEditorView({ [window] { return window->currentDocument(); },
+        [editor] { return editor->toPlainText(); }, [editor] { return editor->textCursor().selectedText(); },
+        [editor](int start, int length) { return holdStretch(editor, start, length); },
+        [editor](ContentId document, const QString &text) {
+            if (document.isNull() || editor->currentId() != document)
+                return false;
+            QTextCursor end(editor->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(text);
+            return true;
+        },
+        [editor](ContentId document, const QString &imagePath) {
+            return !document.isNull() && editor->currentId() == document && editor->insertImageFile(imagePath);
+        } });
+    navigation->setEditorHooks({ [editor] { editor->commit(); }, [editor] { editor->reloadDocument(); },
+        [navigation, editor](ContentId document, const QRegularExpression &pattern, int occurrence) {
+            navigation->showObject(document);
+            editor->selectOccurrence(pattern, occurrence);
+        } });
+}
+
+void EditorModule::attach(DocumentEditor *editor, QVBoxLayout *pane)
 {
     m_editor = editor;
-    m_commandAction = std::move(commandAction);
     m_editorFormatting = std::make_unique<EditorFormatting>(editor);
     QObject::connect(editor, &QTextEdit::currentCharFormatChanged, &m_receiver, [this] { updateFormatActions(); });
     QObject::connect(editor, &QTextEdit::cursorPositionChanged, &m_receiver, [this] { updateFormatActions(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/foundation/id.h"
+#include "desktop/editor/editordocks.h"
 #include "desktop/frame/windowmodule.h"
 
 #include <QtCore/QCoreApplication>
@@ -34,14 +35,16 @@ class FootnotesPanel;
 class FormattingTarget;
 class StylePanel;
 
-// The document editor's controls in the window: the format tool bar over the
-// editor (font, size, character and paragraph formats, line spacing, the
-// link, and the Insert, Read and AI menus at its end), the find bar under it
-// with the Find and Replace commands, and the View menu's editor modes with
-// the other editor preferences put into effect, and the editor's side panels
-// (Document Info, Footnotes, Style). Each tool bar entry acts on the
-// formatting target the module has when it runs; without one it does
-// nothing. GUI thread only.
+// The document editor in the window: its dock (the editor with the format
+// tool bar over it: font, size, character and paragraph formats, line
+// spacing, the link, and the Insert, Read and AI menus at its end; the find
+// bar under it with the Find and Replace commands), what the other features
+// reach of it through the navigation service, the View menu's editor modes
+// with the other editor preferences put into effect, and the editor's side
+// panels (Document Info, Footnotes, Style). The docks are built with the
+// window, the editor first. Each tool bar entry acts on the formatting
+// target the module has when it runs; without one it does nothing. GUI
+// thread only.
 class EditorModule final : public frame::WindowModule
 {
     Q_DECLARE_TR_FUNCTIONS(EditorModule)
@@ -52,17 +55,12 @@ public:
 
     void contribute(frame::ModuleContributions &into) override;
 
-    // Takes the window's editor (not owned; it lives as long as the window)
-    // as the formatting target, puts the format tool bar at the top of its
-    // pane and the find bar at the bottom (the pane's layout owns both) and
-    // registers the tool bar with the window's tool bar preferences as
-    // "format". commandAction answers the window's menu action of a command
-    // id, whose check mark the View menu's editor modes follow, or null
-    // before the menus are made. Once only.
-    void attach(DocumentEditor *editor, QVBoxLayout *pane, std::function<QAction *(const QString &)> commandAction);
     // The window is going: nothing reaches the editor or a formatting
     // target any more.
     void detach();
+    // The editor of the Editor dock (owned by the dock), null until the
+    // window made its docks or after detach.
+    DocumentEditor *editor() const { return m_editor; }
 
     // The target the tool bar and the editor modes drive (not owned; null
     // while there is none, when the modes are only stored). Applies the
@@ -78,10 +76,6 @@ public:
     void setPageLayoutView(bool on);
     void setMarkdownSourceMode(bool on);
 
-    // The editor's side panel of that dock name, wired to the attached
-    // editor, or null for another dock; the dock owns it. Once per name,
-    // after attach.
-    QWidget *createPanel(const QString &name);
     // Binds the side panels to the workspace (null: none); those not built
     // need nothing.
     void bindPanels(app::workspace::Workspace *workspace);
@@ -98,6 +92,20 @@ public:
     app::style::StyleSuppressions *styleSuppressions() const { return m_styleSuppressions.get(); }
 
 private:
+    // The Editor dock's pane: a new editor on the workspace with the format
+    // tool bar over it and the find bar under it, wired to the navigation
+    // service. The pane owns them.
+    QWidget *createEditorPane();
+    // Takes the editor as the formatting target, puts the format tool bar
+    // at the top of its pane and the find bar at the bottom (the pane's
+    // layout owns both) and registers the tool bar with the window's tool
+    // bar preferences as "format".
+    void attach(DocumentEditor *editor, QVBoxLayout *pane);
+    // What the other features read and ask of the editor.
+    void offerToNavigation(DocumentEditor *editor);
+    // The editor's side panel of that dock name, wired to the editor, or
+    // null without one; the dock owns it.
+    QWidget *createPanel(const char *name);
     QToolBar *createToolBar();
     // The font and size boxes at the start of the tool bar.
     void addFontBoxes(QToolBar *toolBar);
@@ -113,7 +121,6 @@ private:
     DocumentEditor *m_editor = nullptr;
     std::unique_ptr<FormattingTarget> m_editorFormatting;
     FormattingTarget *m_target = nullptr;
-    std::function<QAction *(const QString &)> m_commandAction;
     QToolBar *m_toolBar = nullptr;
     FindReplaceBar *m_findBar = nullptr;
     QFontComboBox *m_fontCombo = nullptr;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class QAction;
 class QToolBar;
 class QWidget;
 
@@ -200,6 +201,16 @@ public:
         static_cast<void>(id);
         static_cast<void>(title);
     }
+    // The window's action of a command id, whose check mark its menus show,
+    // or null before the menus are made (or without a window).
+    virtual QAction *commandAction(const QString &id) const
+    {
+        static_cast<void>(id);
+        return nullptr;
+    }
+    // The document current in the window's trees, which its editor shows;
+    // null while none is (or without a window).
+    virtual core::foundation::ContentId currentDocument() const { return {}; }
     // Shows the dock and makes it the current tab of its area.
     virtual void raiseDock(const QString &name) = 0;
     virtual void showStatus(const QString &message, int timeoutMs) = 0;

@@ -35,12 +35,8 @@ const std::vector<DockSpec> &dockCatalogue()
         std::vector<DockSpec> specs = {
             { codexDockName, kWorld, leftLower, true, true },
             { documentsDockName, kWriting, leftUpper, true, true },
-            { editorDockName, kWriting, centre, true, true },
             { markdownPreviewDockName, kWriting, rightUpper, false, false },
-            { documentInfoDockName, kWriting, rightUpper, true, true },
             { outlineDockName, kWriting, bottom, true, true },
-            { footnotesDockName, kWriting, rightUpper, false, false },
-            { styleDockName, kProgress, bottom, true, false },
         };
         for (const frame::DockContribution &dock : builtInModuleDocks())
             specs.push_back({ dock.name, dock.group, dock.place, dock.startsOpen, dock.startsCurrent, dock.title });

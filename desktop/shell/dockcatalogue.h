@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/editor/editordocks.h"
 #include "desktop/frame/windowmodule.h"
 
 #include <QtCore/QString>
@@ -20,12 +21,13 @@ using frame::DockPlace;
 // title.
 inline constexpr char codexDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Codex");
 inline constexpr char documentsDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Documents");
-inline constexpr char editorDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Editor");
 inline constexpr char markdownPreviewDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Markdown Preview");
-inline constexpr char documentInfoDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Document Info");
 inline constexpr char outlineDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Outline");
-inline constexpr char footnotesDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Footnotes");
-inline constexpr char styleDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Style");
+// The editor module's docks, which the window places and perspectives name.
+using editor::documentInfoDockName;
+using editor::editorDockName;
+using editor::footnotesDockName;
+using editor::styleDockName;
 
 struct DockSpec
 {

@@ -287,6 +287,26 @@ void MainWindow::rebuildAudienceCombo()
     m_audienceCombo->setCurrentIndex(std::max(kept, 0));
 }
 
+void MainWindow::applyEditorSettings()
+{
+    if (auto *editing = module<editor::EditorModule>())
+        editing->applyEditorSettings();
+    m_wordCountLabel->setVisible(
+        m_settings->value(u"editor/showWordCount").value_or(QStringLiteral("true")) != QStringLiteral("false"));
+}
+
+QToolBar *MainWindow::editorToolBar() const
+{
+    const auto *editing = module<editor::EditorModule>();
+    return editing ? editing->toolBar() : nullptr;
+}
+
+editor::FindReplaceBar *MainWindow::findReplaceBar() const
+{
+    const auto *editing = module<editor::EditorModule>();
+    return editing ? editing->findBar() : nullptr;
+}
+
 void MainWindow::updateWordCount(int count)
 {
     updateWordCountLabel(count);

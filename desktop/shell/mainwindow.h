@@ -139,8 +139,7 @@ class ToolbarRegistry;
 // closing, recent projects and second launches in mainwindow_lifecycle.cpp,
 // the welcome, sample, new-project and template commands in
 // mainwindow_start.cpp, the menus and their commands in mainwindow_menus.cpp,
-// the document editor in
-// mainwindow_editor.cpp, the panes' menus and keys in mainwindow_panes.cpp,
+// the panes' menus and keys in mainwindow_panes.cpp,
 // the self-test in mainwindow_selftest.cpp, the file
 // watch, backups and other programs' changes in
 // mainwindow_externalchanges.cpp, the update check in mainwindow_update.cpp,
@@ -599,13 +598,11 @@ private:
     // place, so the Windows menu opens them docked.
     void placeUnplacedDocks();
     // The editor module's side panels bound to the workspace, showing the
-    // current document (mainwindow_editor.cpp).
+    // current document (mainwindow_navigation.cpp).
     void bindEditorPanels();
     // The panels that follow the current document, and through the
     // navigation service the modules' panels.
     void showDocumentInPanels(core::foundation::ContentId id);
-    // What the modules ask of the editor through the navigation service.
-    void fillEditorHooks();
     // The plug-in panels as tabs of the target area.
     void mountPluginPanels(ads::CDockAreaWidget *target);
     void connectAutosave();
@@ -626,9 +623,9 @@ private:
     PaneSelection paneSelection(const QString &view) const;
     // Lets the writer hide the tool bar's titled buttons ("a0", "a1", ...).
     void registerPaneToolBar(QToolBar *toolBar, const QString &toolbarId, const QString &title);
-    // Builds the document editor on the current workspace and connects the
-    // word count; returns it.
-    QWidget *createDocumentEditor();
+    // Takes the editor module's editor, built with its dock, and connects
+    // the status bar's word count, the trees and the modified mark to it.
+    void connectEditor();
     void createMenus();
     void registerWindowCommands();
     // The View menu's editor modes and zoom, and the keyboard help.

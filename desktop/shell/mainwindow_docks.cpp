@@ -3,6 +3,7 @@
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/shortcutregistry.h"
+#include "desktop/shell/toolbarregistry.h"
 
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
@@ -12,8 +13,12 @@
 #include "desktop/ai/aimodule.h"
 #include "desktop/codex/codexmodule.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/editor/documentsmodule.h"
 #include "desktop/editor/editormodule.h"
+#include "desktop/editor/footnotespanel.h"
 #include "desktop/frame/navigationservice.h"
+#include "desktop/research/citationpickerdialog.h"
+#include "desktop/theme/toolbarentries.h"
 #include "desktop/manuscript/manuscriptmodule.h"
 #include "desktop/media/mediamodule.h"
 #include "desktop/planning/planningmodule.h"
@@ -21,11 +26,9 @@
 #include "desktop/research/researchmodule.h"
 #include "desktop/timeline/timelinemodule.h"
 
-#include <QtCore/QPointer>
 #include <QtGui/QFont>
 #include <QtGui/QPalette>
-#include <QtGui/QTextCursor>
-#include <QtGui/QTextDocument>
+#include <QtCore/QTimer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
@@ -46,36 +49,6 @@ using core::foundation::ContentId;
 
 namespace {
 
-// The stretch from start (the selection when start is negative) held for an
-// answer that comes later. The held cursor follows the writer's edits, and
-// loading a text into the editor (another document, or this one again)
-// collapses it: an answer replaces the stretch only while the editor shows
-// the document it was held in and the stretch is still there.
-frame::NavigationService::HeldStretch holdStretch(editor::DocumentEditor *editor, int start, int length)
-{
-    QTextCursor cursor = editor->textCursor();
-    if (start >= 0) {
-        const int last = editor->document()->characterCount() - 1;
-        if (length <= 0 || start >= last)
-            return {};
-        cursor.setPosition(start);
-        cursor.setPosition(std::min(start + length, last), QTextCursor::KeepAnchor);
-    }
-    const ContentId document = editor->currentId();
-    if (!cursor.hasSelection() || document.isNull())
-        return {};
-    QPointer<editor::DocumentEditor> shown(editor);
-    return { cursor.selectedText(), [shown, document, cursor](const QString &replacement) mutable {
-                if (!shown || shown->currentId() != document || cursor.document() != shown->document()
-                    || !cursor.hasSelection())
-                    return false;
-                cursor.beginEditBlock();
-                cursor.insertText(replacement);
-                cursor.endEditBlock();
-                return true;
-            } };
-}
-
 // A composite pane: a plain widget whose children stack without margins.
 QWidget *makePane(QWidget *view)
 {
@@ -88,6 +61,91 @@ QWidget *makePane(QWidget *view)
 }
 
 } // namespace
+
+QMenu *MainWindow::addToolBarMenuButton(QToolBar *toolBar, const QString &text)
+{
+    return theme::ToolBarEntries::addMenuButton(toolBar, text);
+}
+
+void MainWindow::registerPaneToolBar(QToolBar *toolBar, const QString &toolbarId, const QString &title)
+{
+    if (!toolBar)
+        return;
+    theme::ToolBarEntries::install(toolBar);
+    m_paneToolBars[toolbarId] = toolBar;
+    if (!m_toolbars)
+        return;
+    toolBar->setStyleSheet(QStringLiteral(
+        "QToolBar { background: palette(alternate-base); border: none; border-bottom: 1px solid palette(mid); "
+        "spacing: 2px; padding: 2px 4px; } QToolBar::separator { background: palette(mid); width: 1px; margin: 4px "
+        "6px; }"));
+    int counter = 0;
+    for (QAction *action : toolBar->actions()) {
+        if (action->isSeparator() || action->text().isEmpty())
+            continue;
+        m_toolbars->registerButton(toolbarId, title, QStringLiteral("a%1").arg(counter), action->text(), action, true);
+        ++counter;
+    }
+}
+
+void MainWindow::connectEditor()
+{
+    const auto *editing = module<editor::EditorModule>();
+    m_documentEditor = editing ? editing->editor() : nullptr;
+    if (!m_documentEditor)
+        return;
+    // Counting reads the whole text: it waits until typing pauses, so a
+    // keystroke in a long chapter stays cheap.
+    auto *countLater = new QTimer(m_documentEditor);
+    countLater->setSingleShot(true);
+    countLater->setInterval(300);
+    connect(countLater, &QTimer::timeout, this, [this] { updateWordCount(m_documentEditor->wordCount()); });
+    connect(m_documentEditor, &QTextEdit::textChanged, countLater, qOverload<>(&QTimer::start));
+    // The trees show a committed document's new title and figures.
+    connect(m_documentEditor, &editor::DocumentEditor::documentCommitted, m_documentModel,
+        &app::document::DocumentTreeModel::refreshDocument);
+    connect(m_documentEditor, &editor::DocumentEditor::pendingEditsChanged, this, [this] { updateModifiedMark(); });
+}
+
+void MainWindow::registerDocumentCommands()
+{
+    auto *documents = module<editor::DocumentsModule>();
+    if (!documents)
+        return;
+    editor::DocumentsModule::WindowParts parts;
+    auto *editing = module<editor::EditorModule>();
+    parts.editor = m_documentEditor;
+    parts.details = editing ? editing->details() : nullptr;
+    parts.stylePanel = editing ? editing->stylePanel() : nullptr;
+    parts.styleSuppressions = editing ? editing->styleSuppressions() : nullptr;
+    parts.documentModel = m_documentModel;
+    parts.documentsTree = m_documentsTree;
+    parts.outlineView = m_outlineView;
+    parts.current = [this] { return m_currentDocument; };
+    parts.setCurrent = [this](ContentId id) { m_currentDocument = id; };
+    parts.addObjectEntries = [this](QMenu &menu, ContentId id) {
+        menu.addAction(tr("Visibility…"), this, [this, id] { showObjectVisibility(id); });
+        addAiExclusionAction(&menu, id);
+        addLockAction(&menu, id);
+    };
+    parts.togglePin = [this](ContentId id) { toggleObjectPin(id); };
+    parts.addFootnote = [this, editing] {
+        editor::FootnotesPanel *panel = editing ? editing->footnotes() : nullptr;
+        if (!panel)
+            return;
+        if (ads::CDockWidget *footnotes = m_dockManager->findDockWidget(QStringLiteral("Footnotes")))
+            footnotes->setAsCurrentTab();
+        panel->addFootnote();
+    };
+    parts.chooseCitation = [this](const std::vector<const core::research::Source *> &sources)
+        -> std::optional<editor::DocumentsModule::CitationChoice> {
+        research::CitationPickerDialog picker(sources, this);
+        if (picker.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return editor::DocumentsModule::CitationChoice { picker.selectedSourceId(), picker.style(), picker.page() };
+    };
+    documents->attach(std::move(parts));
+}
 
 ads::CDockWidget *MainWindow::dock(const QString &objectName) const
 {
@@ -380,7 +438,6 @@ void MainWindow::createDocks()
 
     // Every dock of the catalogue, in its order. A panel whose own widget is
     // not built yet is a stand-in that follows the workspace.
-    auto *editing = module<editor::EditorModule>();
     for (const DockSpec &spec : dockCatalogue()) {
         const QString name = QString::fromLatin1(spec.name);
         // The modules' docks are made after the window's own.
@@ -395,15 +452,6 @@ void MainWindow::createDocks()
             widget = documentsPane;
         } else if (name == QLatin1String(outlineDockName)) {
             widget = m_outlineView;
-        } else if (name == QLatin1String(editorDockName)) {
-            // The editor pane: the formatting tool bar above the editor.
-            widget = makePane(createDocumentEditor());
-            if (editing) {
-                editing->attach(m_documentEditor, static_cast<QVBoxLayout *>(widget->layout()),
-                    [this](const QString &id) { return commandAction(id); });
-            }
-        } else if (QWidget *editorPanel = editing ? editing->createPanel(name) : nullptr) {
-            widget = editorPanel;
         } else if (name == QLatin1String(markdownPreviewDockName)) {
             widget = m_markdownPreview;
         } else {
@@ -411,16 +459,11 @@ void MainWindow::createDocks()
             m_pendingPanels[name] = pending;
             widget = pending;
         }
-        // The three panes are a tool bar over a view that scrolls.
-        makeDock(
-            spec.name, widget, widget == codexPane || widget == documentsPane || name == QLatin1String(editorDockName));
+        // The two panes are a tool bar over a view that scrolls.
+        makeDock(spec.name, widget, widget == codexPane || widget == documentsPane);
     }
     createModuleDocks();
-    // What the editor shows reaches the modules through the navigation
-    // service.
-    connect(m_documentEditor, &editor::DocumentEditor::documentShown, m_navigation,
-        &frame::NavigationService::publishShownDocument);
-    connect(m_documentEditor, &QTextEdit::textChanged, m_navigation, &frame::NavigationService::publishShownTextEdited);
+    connectEditor();
     m_navigation->setCodexView({ [this] { return m_currentEntity; }, [this] { return m_currentCategory; },
         [this](ContentId entity, core::foundation::CategoryId category) { selectInCodexTree(entity, category); },
         [this](ContentId entity, core::foundation::CategoryId category) {
@@ -428,24 +471,6 @@ void MainWindow::createDocks()
             m_currentCategory = category;
             m_navigation->publishCodexShown(entity, core::foundation::CategoryId());
         } });
-    connect(m_documentEditor, &editor::DocumentEditor::rewriteRangeRequested, m_navigation,
-        &frame::NavigationService::requestRewrite);
-    m_navigation->setEditorView(
-        { [this] { return m_currentDocument; }, [editor = m_documentEditor] { return editor->toPlainText(); },
-            [editor = m_documentEditor] { return editor->textCursor().selectedText(); },
-            [editor = m_documentEditor](int start, int length) { return holdStretch(editor, start, length); },
-            [editor = m_documentEditor](ContentId document, const QString &text) {
-                if (document.isNull() || editor->currentId() != document)
-                    return false;
-                QTextCursor end(editor->document());
-                end.movePosition(QTextCursor::End);
-                end.insertText(text);
-                return true;
-            },
-            [editor = m_documentEditor](ContentId document, const QString &imagePath) {
-                return !document.isNull() && editor->currentId() == document && editor->insertImageFile(imagePath);
-            } });
-    fillEditorHooks();
     placeDocks();
     mountPluginPanels(m_bottomArea);
 

@@ -58,6 +58,8 @@ public:
     {
         m_window.registerPaneToolBar(toolBar, id, title);
     }
+    QAction *commandAction(const QString &id) const override { return m_window.commandAction(id); }
+    ContentId currentDocument() const override { return m_window.m_currentDocument; }
     void raiseDock(const QString &name) override
     {
         m_window.buildModuleDock(name);

@@ -16,6 +16,7 @@
 #include "desktop/codex/codexmodule.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/editor/editormodule.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/frame/windowcommands.h"
 
@@ -56,6 +57,20 @@ void MainWindow::raiseDock(const QString &objectName)
         return;
     found->toggleView(true);
     found->setAsCurrentTab();
+}
+
+void MainWindow::bindEditorPanels()
+{
+    if (auto *editing = module<editor::EditorModule>())
+        editing->bindPanels(m_workspace);
+    showDocumentInPanels(m_currentDocument);
+}
+
+void MainWindow::showDocumentInPanels(ContentId id)
+{
+    if (auto *editing = module<editor::EditorModule>())
+        editing->showDocument(id);
+    m_navigation->publishCurrentDocument(id);
 }
 
 bool MainWindow::navigateToObject(ContentId id)

@@ -26,8 +26,8 @@
 
 // The preferences put into effect: the colour theme, the interface font
 // scale, the audience view of the trees and the one-time offer of the new
-// default layout. (The editor keys live with the editor in
-// mainwindow_editor.cpp, the autosave keys with the autosave controller.)
+// default layout. (The editor keys live with the editor module, the
+// autosave keys with the autosave controller.)
 namespace iw::desktop::shell {
 
 namespace {
