@@ -225,8 +225,8 @@ void EditorModule::contribute(frame::ModuleContributions &into)
         DockPlace::centre, true, true, true, [this] { return createEditorPane(); } };
     const auto sidePanel = [this](const char *name, const char *title, const char *group, DockPlace place,
                                bool startsOpen, bool startsCurrent) {
-        return frame::DockContribution { name, group, text(title), text(group), place, startsOpen, startsCurrent,
-            false, [this, name] { return createPanel(name); } };
+        return frame::DockContribution { name, group, text(title), text(group), place, startsOpen, startsCurrent, false,
+            [this, name] { return createPanel(name); } };
     };
     for (frame::DockContribution dock :
         { editorDock, sidePanel(documentInfoDockName, kDocumentInfoTitle, kWriting, DockPlace::rightUpper, true, true),

@@ -17,18 +17,18 @@
 #include "desktop/editor/editormodule.h"
 #include "desktop/editor/footnotespanel.h"
 #include "desktop/frame/navigationservice.h"
-#include "desktop/research/citationpickerdialog.h"
-#include "desktop/theme/toolbarentries.h"
 #include "desktop/manuscript/manuscriptmodule.h"
 #include "desktop/media/mediamodule.h"
 #include "desktop/planning/planningmodule.h"
 #include "desktop/plugin/desktopplugincontext.h"
+#include "desktop/research/citationpickerdialog.h"
 #include "desktop/research/researchmodule.h"
+#include "desktop/theme/toolbarentries.h"
 #include "desktop/timeline/timelinemodule.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QFont>
 #include <QtGui/QPalette>
-#include <QtCore/QTimer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>

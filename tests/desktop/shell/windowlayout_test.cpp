@@ -2,6 +2,8 @@
 #include "desktop/analytics/analyticsmodule.h"
 #include "desktop/chart/chartspanel.h"
 #include "desktop/codex/codexmodule.h"
+#include "desktop/editor/documenteditor.h"
+#include "desktop/editor/findreplacebar.h"
 #include "desktop/manuscript/manuscriptmodule.h"
 #include "desktop/map/mapmodule.h"
 #include "desktop/media/mediamodule.h"
@@ -24,6 +26,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolBar>
 
 #include <DockAreaWidget.h>
 #include <DockContainerWidget.h>
@@ -348,6 +351,48 @@ TEST_F(WindowLayoutTest, ALayoutFromAnOlderPanelSetRestoresWithoutLosingADock)
     EXPECT_FALSE(style->isClosed());
     EXPECT_FALSE(style->dockContainer()->isFloating());
     EXPECT_TRUE(style->isVisible());
+}
+
+// The editor's docks are the editor module's: a layout saved with them moved
+// elsewhere puts them back there, and the restored Editor dock still holds
+// the window's editor with its tool bar and find bar.
+TEST_F(WindowLayoutTest, ASavedLayoutPutsTheEditorDocksBackWhereTheWriterMovedThem)
+{
+    const auto move = [](MainWindow &window, const char *name, const char *besides) {
+        ads::CDockWidget *moved = window.dock(QString::fromLatin1(name));
+        window.dockManager()->removeDockWidget(moved);
+        window.dockManager()->addDockWidgetTabToArea(
+            moved, window.dock(QString::fromLatin1(besides))->dockAreaWidget());
+    };
+    {
+        MainWindow older;
+        showAndWait(older);
+        move(older, "Editor", "Documents");
+        move(older, "Document Info", "Outline");
+        older.dock(QStringLiteral("Footnotes"))->toggleView(true);
+        older.dock(QStringLiteral("Style"))->toggleView(false);
+        ASSERT_TRUE(older.close());
+    }
+
+    MainWindow window;
+    showAndWait(window);
+    const auto areaOf
+        = [&window](const char *name) { return window.dock(QString::fromLatin1(name))->dockAreaWidget(); };
+    EXPECT_EQ(areaOf("Editor"), areaOf("Documents"));
+    EXPECT_EQ(areaOf("Document Info"), areaOf("Outline"));
+    EXPECT_NE(areaOf("Editor"), areaOf("Markdown Preview"));
+    EXPECT_FALSE(window.dock(QStringLiteral("Editor"))->isClosed());
+    EXPECT_FALSE(window.dock(QStringLiteral("Footnotes"))->isClosed());
+    EXPECT_TRUE(window.dock(QStringLiteral("Style"))->isClosed());
+    QWidget *pane = window.dock(QStringLiteral("Editor"))->widget();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(window.documentEditor(), nullptr);
+    for (QWidget *part : { static_cast<QWidget *>(window.documentEditor()),
+             static_cast<QWidget *>(window.editorToolBar()), static_cast<QWidget *>(window.findReplaceBar()) }) {
+        ASSERT_NE(part, nullptr);
+        EXPECT_TRUE(pane->isAncestorOf(part)) << part->metaObject()->className();
+    }
+    EXPECT_TRUE(window.documentEditor()->isVisible());
 }
 
 // A saved layout that shows a dock whose panel loads a library of its own
