@@ -672,7 +672,9 @@ void DocumentsModule::insertCitation()
             tr("There are no sources yet — add one in the Sources dock, or import a BibTeX file."));
         return;
     }
-    const std::optional<CitationChoice> picked = m_parts.chooseCitation(sources);
+    // The chooser is the research feature's, reached through navigation.
+    const std::optional<frame::NavigationService::CitationChoice> picked
+        = context().navigation().chooseCitation(sources);
     if (!picked)
         return;
     const ContentId chosen = picked->source;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/publishing/citations.h"
 #include "core/foundation/id.h"
 #include "core/foundation/result.h"
 #include "desktop/frame/windowmodule.h"
@@ -9,7 +8,6 @@
 #include <QtCore/QMetaObject>
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 class QAbstractItemView;
@@ -34,9 +32,6 @@ class Document;
 // would then get translation contexts without their namespace.
 enum class DocumentKind;
 } // namespace iw::core::document
-namespace iw::core::research {
-class Source;
-}
 
 namespace iw::desktop::editor {
 
@@ -63,13 +58,6 @@ public:
     // the window takes them down reaches it no more.
     ~DocumentsModule() override;
 
-    // What the writer picked in the window's citation chooser.
-    struct CitationChoice
-    {
-        core::foundation::ContentId source;
-        app::publishing::CitationStyle style;
-        QString page;
-    };
     // The window's parts these commands work on, which the window still
     // holds: its editor and the editor's side panels, the Documents tree and
     // the outline with their model, and what is current there. Not owned;
@@ -96,10 +84,6 @@ public:
         // Makes the Footnotes dock the current tab of its area, and adds a
         // footnote at the editor's cursor.
         std::function<void()> addFootnote;
-        // The window's citation chooser over these sources; nothing when
-        // the writer cancelled.
-        std::function<std::optional<CitationChoice>(const std::vector<const core::research::Source *> &)>
-            chooseCitation;
     };
     void attach(WindowParts parts);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/publishing/citations.h"
 #include "core/foundation/id.h"
 
 #include <QtCore/QObject>
@@ -8,9 +9,14 @@
 #include <QtCore/QtGlobal>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QRegularExpression;
+
+namespace iw::core::research {
+class Source;
+}
 
 // How one feature shows another's object without knowing its panel: a module
 // asks the service to show an object, and the window raises the panel of the
@@ -160,6 +166,23 @@ public:
     void commitEditorText() const;
     void reloadShownDocument() const;
     void showMatch(core::foundation::ContentId documentId, const QRegularExpression &pattern, int occurrence) const;
+    // What the writer picked in the citation chooser.
+    struct CitationChoice
+    {
+        core::foundation::ContentId source;
+        app::publishing::CitationStyle style;
+        QString page;
+    };
+    using CitationChooser
+        = std::function<std::optional<CitationChoice>(const std::vector<const core::research::Source *> &)>;
+    // The research feature's chooser of a source to cite among these (a
+    // modal dialog), which the feature that inserts the citation asks for;
+    // nothing when the writer cancelled or no chooser was given.
+    void setCitationChooser(CitationChooser chooser) { m_citationChooser = std::move(chooser); }
+    std::optional<CitationChoice> chooseCitation(const std::vector<const core::research::Source *> &sources) const
+    {
+        return m_citationChooser ? m_citationChooser(sources) : std::nullopt;
+    }
     // The document current in the window's trees, which the editor shows
     // (null: none), was chosen again.
     void publishCurrentDocument(core::foundation::ContentId documentId) { Q_EMIT currentDocumentChanged(documentId); }
@@ -198,6 +221,7 @@ private:
     EditorView m_editor;
     CodexView m_codex;
     EditorHooks m_editorHooks;
+    CitationChooser m_citationChooser;
 };
 
 } // namespace iw::desktop::frame

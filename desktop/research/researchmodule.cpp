@@ -1,6 +1,7 @@
 #include "desktop/research/researchmodule.h"
 
 #include "desktop/frame/navigationservice.h"
+#include "desktop/research/citationpickerdialog.h"
 #include "desktop/research/commentspanel.h"
 #include "desktop/research/sourcespanel.h"
 
@@ -27,6 +28,15 @@ QString text(const char *source)
 
 void ResearchModule::contribute(frame::ModuleContributions &into)
 {
+    // Inserting a citation is the editor's; choosing the source is ours.
+    frame::ModuleContext *window = &context();
+    context().navigation().setCitationChooser([window](const std::vector<const core::research::Source *> &sources)
+                                                  -> std::optional<frame::NavigationService::CitationChoice> {
+        CitationPickerDialog picker(sources, window->dialogParent());
+        if (picker.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return frame::NavigationService::CitationChoice { picker.selectedSourceId(), picker.style(), picker.page() };
+    });
     using frame::DockPlace;
     into.docks.push_back(
         { kComments, kWriting, text(kComments), text(kWriting), DockPlace::rightUpper, true, false, false, [this] {

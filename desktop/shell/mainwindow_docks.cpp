@@ -21,7 +21,6 @@
 #include "desktop/media/mediamodule.h"
 #include "desktop/planning/planningmodule.h"
 #include "desktop/plugin/desktopplugincontext.h"
-#include "desktop/research/citationpickerdialog.h"
 #include "desktop/research/researchmodule.h"
 #include "desktop/theme/toolbarentries.h"
 #include "desktop/timeline/timelinemodule.h"
@@ -136,13 +135,6 @@ void MainWindow::registerDocumentCommands()
         if (ads::CDockWidget *footnotes = m_dockManager->findDockWidget(QStringLiteral("Footnotes")))
             footnotes->setAsCurrentTab();
         panel->addFootnote();
-    };
-    parts.chooseCitation = [this](const std::vector<const core::research::Source *> &sources)
-        -> std::optional<editor::DocumentsModule::CitationChoice> {
-        research::CitationPickerDialog picker(sources, this);
-        if (picker.exec() != QDialog::Accepted)
-            return std::nullopt;
-        return editor::DocumentsModule::CitationChoice { picker.selectedSourceId(), picker.style(), picker.page() };
     };
     documents->attach(std::move(parts));
 }
