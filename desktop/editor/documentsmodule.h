@@ -58,11 +58,11 @@ public:
     // the window takes them down reaches it no more.
     ~DocumentsModule() override;
 
-    // The window's parts these commands work on, which the window still
-    // holds: its editor and the editor's side panels, the Documents tree and
-    // the outline with their model, and what is current there. Not owned;
-    // they live as long as the window, which hands them over once its docks
-    // are made. Until then no command acts.
+    // The parts these commands work on: the editor and its side panels
+    // (the editor module's docks), the window's Documents tree and outline
+    // with their model, and what is current there. Not owned; they live as
+    // long as the window, which hands them over once its docks are made.
+    // Until then no command acts.
     struct WindowParts
     {
         DocumentEditor *editor = nullptr;

@@ -380,20 +380,23 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // | sender                   | signal or trigger                  | reaction                                    |
 // |--------------------------|------------------------------------|---------------------------------------------|
 // | DocumentEditor           | entityLinkActivated, embedActivated| navigateToEntity, navigateToObject          |
-// | DocumentEditor           | createEntityRequested, linkTo...   | NavigationService::requestEntity (the codex |
-// |                          |                                    | module's), linkToEntity                     |
-// | DocumentEditor           | rewriteRangeRequested              | NavigationService::requestRewrite (the AI   |
-// |                          |                                    | module's)                                   |
+// | DocumentEditor (the      | createEntityRequested, linkTo...   | NavigationService::requestEntity (the codex |
+// | editor module wires it)  |                                    | module's), linkToEntity                     |
+// | DocumentEditor (the      | rewriteRangeRequested              | NavigationService::requestRewrite (the AI   |
+// | editor module wires it)  |                                    | module's)                                   |
 // | DocumentEditor           | textChanged                        | preview timer (250 ms), word counts         |
-// |                          |                                    | (inspector, status bar, sprint)             |
+// |                          |                                    | (inspector, status bar: connectEditor,      |
+// |                          |                                    | sprint)                                     |
 // | DocumentEditor           | documentShown, sourceModeChanged   | reloadMarkdownPreview; FootnotesPanel       |
 // | DocumentEditor           | documentCommitted                  | DocumentTreeModel::refreshDocument          |
+// |                          |                                    | (connectEditor)                             |
 // | Pinned, Agenda, Canvas, Map, Comments, Corkboard, Plot Threads, Beat Sheet, Relationships,             |
 // | Pacing, Tension (through | ...Activated / objectChosen        | navigateToObject                            |
 // | the navigation service)  |                                    |                                             |
 // | the four task panels     | tasksChanged                       | refresh all four                            |
 // | Script Console           | worldMutated                       | ProjectEvents::catchUp                      |
-// | DocumentEditor           | documentShown                      | NavigationService::publishShownDocument     |
+// | DocumentEditor (the      | documentShown                      | NavigationService::publishShownDocument     |
+// | editor module wires it)  |                                    |                                             |
 // | NavigationService        | documentMenuRequested              | showCorkboardContextMenu                    |
 // | the document tree model  | modelReset, rowsInserted           | the outline's rows expanded                 |
 // | codex and document model | moveRequested, orderRequested      | moveCodexItem, applyCodexOrder, moveDocument|
