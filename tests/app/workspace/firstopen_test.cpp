@@ -38,8 +38,8 @@ using workspace::Workspace;
 
 namespace {
 
-// Every file below the folder by relative path, the working copy's marker
-// and claim (which lie beside it) aside.
+// Every file below the folder by relative path (a working copy's marker and
+// claim lie beside it, not in it).
 std::map<QString, QByteArray> folderFiles(const QString &folder)
 {
     std::map<QString, QByteArray> files;
