@@ -122,8 +122,8 @@ TEST(FirstOpen, GivesWhatALoadOfTheSameFolderGives)
             false },
         { "an entry whose path leads out of the folder", {},
             [&](QByteArray &archive) {
-                archive = persistence::writeZip({ { QStringLiteral("project.json"), json },
-                    { QStringLiteral("../escape.json"), json } });
+                archive = persistence::writeZip(
+                    { { QStringLiteral("project.json"), json }, { QStringLiteral("../escape.json"), json } });
             },
             false },
     };
@@ -148,7 +148,8 @@ TEST(FirstOpen, GivesWhatALoadOfTheSameFolderGives)
             EXPECT_EQ(opened.message(),
                 QStringLiteral("Not a valid Inkwarden project file: %1").arg(QDir::toNativeSeparators(file)));
             EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("escape.json"))));
-            EXPECT_FALSE(QFileInfo::exists(QDir(QFileInfo(workingFolderOf(file)).absolutePath()).filePath(QStringLiteral("escape.json"))));
+            EXPECT_FALSE(QFileInfo::exists(
+                QDir(QFileInfo(workingFolderOf(file)).absolutePath()).filePath(QStringLiteral("escape.json"))));
             continue;
         }
         ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
