@@ -206,7 +206,7 @@ Result<QByteArray> ArchiveFile::read(const BundleEntry &entry) const
             return invalid();
         bytes->append(*rest);
     }
-    Result<QByteArray> decoded = ZipReader::decodeEntry(*bytes, entry.entryName, *info);
+    Result<QByteArray> decoded = ZipReader::decodeEntry(std::move(*bytes), entry.entryName, *info);
     if (!decoded.ok())
         return invalid();
     return decoded;

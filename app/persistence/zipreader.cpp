@@ -224,6 +224,27 @@ Result<QByteArray> ZipReader::readEntry(const QString &name) const
     return decodeEntry(QByteArrayView(m_archive).sliced(start), name, entry);
 }
 
+Result<QByteArray> ZipReader::decodeEntry(QByteArray &&local, const QString &name, const Entry &entry)
+{
+    const auto available = static_cast<std::uint64_t>(local.size());
+    if (entry.method != zip::kMethodStored || available < zip::kLocalHeaderSize
+        || qFromLittleEndian<std::uint32_t>(local.constData()) != zip::kLocalHeaderSignature)
+        return decodeEntry(QByteArrayView(local), name, entry);
+    const std::uint64_t dataStart = zip::kLocalHeaderSize + qFromLittleEndian<std::uint16_t>(local.constData() + 26)
+        + qFromLittleEndian<std::uint16_t>(local.constData() + 28);
+    if (dataStart > available || entry.compressedSize > available - dataStart
+        || entry.compressedSize != entry.uncompressedSize)
+        return damaged(name);
+    // Cutting the header off the front of a buffer no one else shares moves
+    // its start instead of its bytes.
+    QByteArray bytes = std::move(local);
+    bytes.truncate(static_cast<qsizetype>(dataStart + entry.compressedSize));
+    bytes.remove(0, static_cast<qsizetype>(dataStart));
+    if (crc32(bytes) != entry.crc32)
+        return damaged(name);
+    return bytes;
+}
+
 Result<QByteArray> ZipReader::decodeEntry(QByteArrayView local, const QString &name, const Entry &entry)
 {
     const auto available = static_cast<std::uint64_t>(local.size());

@@ -68,6 +68,10 @@ public:
     // as read() checks them.
     static core::foundation::Result<QByteArray> decodeEntry(
         QByteArrayView local, const QString &name, const Entry &entry);
+    // The same for bytes the caller gives up: a stored entry's data is
+    // handed back in the same buffer, without a copy.
+    static core::foundation::Result<QByteArray> decodeEntry(
+        QByteArray &&local, const QString &name, const Entry &entry);
 
 private:
     void parse();
