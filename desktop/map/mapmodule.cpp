@@ -53,7 +53,8 @@ void MapModule::contribute(frame::ModuleContributions &into)
 MapPanel *MapModule::createPanel()
 {
     m_panel = new MapPanel;
-    m_panel->setWorkspace(context().workspace());
+    // Built out of sight (asked for by name), it reads the project once shown.
+    bindWorkspace(context().workspace());
     frame::NavigationService *navigation = &context().navigation();
     QObject::connect(
         m_panel, &MapPanel::objectActivated, navigation, [navigation](ContentId id) { navigation->showObject(id); });

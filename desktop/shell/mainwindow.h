@@ -349,7 +349,8 @@ public:
     // Writes "window/geometry" and, once the window was shown,
     // "window/dockState".
     void saveWindowState();
-    // "Writing", "Planning" and "Editing", stored with any others.
+    // "Writing", "Planning" and "Editing", made from the default layout
+    // without showing their docks, stored with any others.
     void createBuiltInPerspectives();
     void rebuildPerspectivesMenu();
     // View > Perspectives > Save Current Layout As… and Delete Perspective….

@@ -425,6 +425,17 @@ void MainWindow::createDocks()
     m_dockManager->setAttribute(Qt::WA_StyleSheet, false);
     m_dockManager->setPalette(QPalette());
     m_dockManager->setFont(QFont());
+    // The parts the library made with the manager (its root splitter) were
+    // polished under the sheet and carry the same mark: without this they
+    // would keep the first font and palette for as long as no layout is
+    // restored over them.
+    for (QWidget *part : m_dockManager->findChildren<QWidget *>()) {
+        if (!part->testAttribute(Qt::WA_StyleSheet))
+            continue;
+        part->setAttribute(Qt::WA_StyleSheet, false);
+        part->setPalette(QPalette());
+        part->setFont(QFont());
+    }
     m_dockChrome = new DockChrome(m_dockManager, this);
 
     QWidget *codexPane = createCodexPane();

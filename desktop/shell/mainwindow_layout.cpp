@@ -1,4 +1,5 @@
 #include "desktop/shell/dockcatalogue.h"
+#include "desktop/shell/dockstate.h"
 #include "desktop/shell/mainwindow.h"
 
 #include "app/settings/settings.h"
@@ -177,17 +178,27 @@ void MainWindow::saveWindowState()
 
 void MainWindow::createBuiltInPerspectives()
 {
-    const QByteArray before = m_dockManager->saveState();
+    // Each is the default layout rewritten, rather than the docks shown and
+    // hidden and the layout saved: showing them builds the panels of every
+    // dock of every perspective and lays the window out again and again,
+    // a large share of a first start.
+    QSettings settings;
+    settings.beginWriteArray(QStringLiteral("Perspectives"));
+    int index = 0;
     for (const BuiltInPerspective &perspective : kBuiltInPerspectives) {
         QStringList shown;
         for (const char *name : perspective.docks)
             shown.append(QString::fromLatin1(name));
-        for (ads::CDockWidget *dockWidget : m_dockManager->dockWidgetsMap())
-            dockWidget->toggleView(shown.contains(dockWidget->objectName()));
-        m_dockManager->addPerspective(QString::fromLatin1(perspective.name));
+        const QByteArray state = dockStateShowingOnly(m_defaultDockState, shown);
+        if (state.isEmpty())
+            continue;
+        // The docking library's own keys (CDockManager::savePerspectives).
+        settings.setArrayIndex(index++);
+        settings.setValue(QStringLiteral("Name"), QString::fromLatin1(perspective.name));
+        settings.setValue(QStringLiteral("State"), state);
     }
-    m_dockManager->restoreState(before);
-    storePerspectives(*m_dockManager);
+    settings.endArray();
+    m_dockManager->loadPerspectives(settings);
 }
 
 void MainWindow::rebuildPerspectivesMenu()

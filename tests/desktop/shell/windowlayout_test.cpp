@@ -172,6 +172,67 @@ TEST_F(WindowLayoutTest, FirstStartMakesTheBuiltInPerspectivesAndOffersNothing)
     EXPECT_EQ(openDocks(window), open);
 }
 
+// Making the built-in perspectives on a first start shows no dock that the
+// first layout keeps out of sight (closed, or a tab behind another), so no
+// panel is built for them; they are stored for the next start all the same.
+TEST_F(WindowLayoutTest, FirstStartMakesThePerspectivesWithoutShowingDocksOutOfSight)
+{
+    class ShowCounter : public QObject
+    {
+    public:
+        std::map<QString, int> shows;
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show)
+                ++shows[watched->objectName()];
+            return QObject::eventFilter(watched, event);
+        }
+    };
+    MainWindow window;
+    ShowCounter counter;
+    for (ads::CDockWidget *dock : window.dockManager()->dockWidgetsMap())
+        dock->installEventFilter(&counter);
+    showAndWait(window);
+    QStringList outOfSight;
+    for (const ads::CDockWidget *dock : window.dockManager()->dockWidgetsMap()) {
+        if (!dock->isVisible())
+            outOfSight << dock->objectName();
+    }
+    ASSERT_TRUE(outOfSight.contains(QStringLiteral("Corkboard")));
+    for (const QString &name : outOfSight)
+        EXPECT_EQ(counter.shows[name], 0) << name.toStdString();
+
+    QSettings settings;
+    QStringList stored;
+    const int count = settings.beginReadArray(QStringLiteral("Perspectives"));
+    for (int index = 0; index < count; ++index) {
+        settings.setArrayIndex(index);
+        stored << settings.value(QStringLiteral("Name")).toString();
+        EXPECT_FALSE(settings.value(QStringLiteral("State")).toByteArray().isEmpty());
+    }
+    settings.endArray();
+    stored.sort();
+    EXPECT_EQ(stored, window.dockManager()->perspectiveNames());
+
+    // Opened, each gives its open docks room on the screen.
+    for (const QString &name : stored) {
+        SCOPED_TRACE(name.toStdString());
+        window.dockManager()->openPerspective(name);
+        QCoreApplication::processEvents();
+        for (const ads::CDockWidget *dock : window.dockManager()->dockWidgetsMap()) {
+            if (dock->isClosed())
+                continue;
+            const ads::CDockAreaWidget *area = dock->dockAreaWidget();
+            ASSERT_NE(area, nullptr) << dock->objectName().toStdString();
+            EXPECT_TRUE(area->isVisible()) << dock->objectName().toStdString();
+            EXPECT_GT(area->width(), 0) << dock->objectName().toStdString();
+            EXPECT_GT(area->height(), 0) << dock->objectName().toStdString();
+        }
+    }
+}
+
 // A saved layout and a stored perspective name their docks by object name:
 // the names the modules and the window declare are the ones written before,
 // and each names a dock of the window.
