@@ -10,7 +10,6 @@
 #include "app/style/suppressions.h"
 #include "app/workspace/autosavecontroller.h"
 #include "app/workspace/projectsession.h"
-#include "app/workspace/projectwatch.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/foundation/version.h"
@@ -21,6 +20,7 @@
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/editormodule.h"
 #include "desktop/plugin/desktopplugincontext.h"
+#include "desktop/project/externalchanges.h"
 #include "desktop/shell/backgroundruns.h"
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/shortcutregistry.h"
@@ -32,6 +32,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
 #include <DockManager.h>
@@ -115,7 +116,24 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     statusBar()->addPermanentWidget(new QLabel(tr("View as:"), this));
     statusBar()->addPermanentWidget(m_audienceCombo);
     statusBar()->addPermanentWidget(m_wordCountLabel);
-    setupExternalChangeWatcher();
+    // The review button of other programs' saves comes before the update
+    // button in the status bar.
+    m_externalChanges = new project::ExternalChanges(moduleContext(),
+        { [this] { commitPendingEdits(); }, [this] { return m_currentDocument; },
+            [this] { return backUpProject(true); }, [this](ContentId document) { rebindReloaded(document); },
+            [this] {
+                // The history went with the reload, and with it the changes
+                // the tools made through it.
+                rebuildMcpServer();
+                setWindowModified(m_workspace->isModified());
+            } },
+        this);
+    m_updateButton = new QToolButton(this);
+    m_updateButton->setToolTip(tr("A newer version of Inkwarden is available"));
+    m_updateButton->setAutoRaise(true);
+    m_updateButton->hide();
+    connect(m_updateButton, &QToolButton::clicked, this, &MainWindow::offerUpdate);
+    statusBar()->addPermanentWidget(m_updateButton);
     updateWordCount(0);
     // A plug-in panel that failed to load has said so already.
     if (statusBar()->currentMessage().isEmpty())
@@ -161,8 +179,7 @@ MainWindow::~MainWindow()
     m_autosave = nullptr;
     // The tool registry's tools point into the workspace.
     m_mcpServer.reset();
-    if (m_watcher)
-        m_watcher->clear();
+    m_externalChanges->stopWatching();
     // Dialogs still open on the project close while it is there.
     m_session->close();
     m_workspace = nullptr;
