@@ -123,7 +123,6 @@ using ModuleFactory = std::function<std::unique_ptr<frame::WindowModule>(frame::
 
 class DockChrome;
 class GuidedTour;
-class QuickOpenIndex;
 class PendingPanel;
 class CancelledWorkers;
 class ShortcutRegistry;
@@ -144,8 +143,8 @@ class ToolbarRegistry;
 // mainwindow_editor.cpp, the panes' menus and keys in mainwindow_panes.cpp,
 // the self-test in mainwindow_selftest.cpp, the update check in
 // mainwindow_update.cpp,
-// the preferences put into effect in mainwindow_settings.cpp, Quick Open,
-// the tour and the context-menu entries in mainwindow_palette.cpp, the
+// the preferences put into effect in mainwindow_settings.cpp, the tour and
+// the context-menu entries in mainwindow_palette.cpp, the
 // dock layout and perspectives in
 // mainwindow_layout.cpp, navigation and the refresh of every view in
 // mainwindow_navigation.cpp, the keyboard help, font scale and editor view
@@ -430,11 +429,6 @@ public:
     // The saved theme among the built-in, custom and plug-in ones.
     app::settings::Theme savedTheme() const;
 
-    // Quick Open over the open project; the chosen object is shown.
-    void showCommandPalette();
-    // Builds Quick Open's index of the bound project on the pool once the
-    // window has drawn it (mainwindow_palette.cpp).
-    void prepareQuickOpenIndex();
     // The overlay that walks through the main panels.
     void startGuidedTour();
     // Help > Keyboard Shortcuts.
@@ -444,8 +438,6 @@ public:
     // the chosen audience stays chosen while it exists. No change of view.
     void rebuildAudienceCombo();
     GuidedTour *guidedTour() const;
-    // Quick Open's index of the bound project; null until a project is bound.
-    QuickOpenIndex *quickOpenIndex() const { return m_quickOpenIndex; }
 
     // Object context-menu entries.
     void addAiExclusionAction(QMenu *menu, core::foundation::ContentId id);
@@ -720,7 +712,6 @@ private:
     std::optional<app::settings::UpdateCheckOutcome> m_pendingUpdate;
     app::settings::UpdateFeedCheck::Config m_updateFeeds;
     QPointer<GuidedTour> m_tour;
-    QuickOpenIndex *m_quickOpenIndex = nullptr;
     std::shared_ptr<PendingLoad> m_pendingLoad;
     bool m_lastLoadOk = true;
     frame::PoolRun m_backupRun;

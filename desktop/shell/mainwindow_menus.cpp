@@ -76,7 +76,6 @@ void MainWindow::registerWindowCommands()
     createProjectActions();
     registerDocumentCommands();
     registerModuleCommands();
-    setCommand(QStringLiteral("file.quickOpen"), [this] { showCommandPalette(); });
     setCommand(QStringLiteral("file.backUp"), [this] { backUpProject(false); });
     setCommand(QStringLiteral("file.checkExternalChanges"), [this] { m_externalChanges->review(); });
     setCommand(QStringLiteral("file.exit"), [this] { close(); });

@@ -130,7 +130,6 @@ void MainWindow::bindWorkspace()
     applyAutosaveSettings();
     if (m_externalChanges)
         m_externalChanges->watchProjectFiles();
-    prepareQuickOpenIndex();
 }
 
 void MainWindow::rebindReloaded(ContentId documentToSelect)
