@@ -23,11 +23,13 @@
 #include "desktop/project/externalchanges.h"
 #include "desktop/shell/backgroundruns.h"
 #include "desktop/shell/pendingpanel.h"
+#include "desktop/shell/settingsdialog.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSettings>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -194,6 +196,29 @@ MainWindow::~MainWindow()
     m_pluginContext = nullptr;
     delete m_settings;
     m_settings = nullptr;
+}
+
+WindowSelfTest MainWindow::selfTest()
+{
+    WindowSelfTest::Parts parts;
+    parts.window = this;
+    parts.windowsMenu = m_windowsMenu;
+    parts.docks = m_dockManager;
+    parts.workspace = m_workspace;
+    parts.editor = m_documentEditor;
+    parts.moduleDocks = &m_moduleContributions.docks;
+    parts.dock = [this](const QString &name) { return dock(name); };
+    parts.windowsMenuGroups = [this] { return windowsMenuGroups(); };
+    parts.windowsMenuDocks = [this] { return windowsMenuDocks(); };
+    parts.buildPreferences = [this] {
+        // With the theme the preferences would show.
+        const QString themeName
+            = QSettings().value(QStringLiteral("appearance/theme"), QStringLiteral("Light")).toString();
+        const SettingsDialog preferences(m_settings, themeName, m_shortcuts, m_toolbars, &m_contributions.services(),
+            m_pluginHost.records(), &apiKeyStorage(), this);
+    };
+    parts.modules = [this] { return selfTestModules(); };
+    return WindowSelfTest(std::move(parts));
 }
 
 void MainWindow::seedDefaultCategories()

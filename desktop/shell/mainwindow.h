@@ -13,6 +13,7 @@
 #include "desktop/plugin/windowcontributionregistry.h"
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/panecommands.h"
+#include "desktop/shell/windowselftest.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
@@ -141,8 +142,7 @@ class ToolbarRegistry;
 // mainwindow_start.cpp, the menus and their commands in mainwindow_menus.cpp,
 // the document editor in
 // mainwindow_editor.cpp, the panes' menus and keys in mainwindow_panes.cpp,
-// the self-test in mainwindow_selftest.cpp, the update check in
-// mainwindow_update.cpp,
+// the update check in mainwindow_update.cpp,
 // the preferences put into effect in mainwindow_settings.cpp, the tour and
 // the context-menu entries in mainwindow_palette.cpp, the
 // dock layout and perspectives in
@@ -456,22 +456,8 @@ public:
     void setSecretStore(std::unique_ptr<app::ai::SecretStore> store,
         std::chrono::milliseconds answerLimit = app::ai::TimedSecretStore::defaultLimit);
 
-    // The self-test (mainwindow_selftest.cpp): builds the program's dialogs
-    // with one item and with hundreds, checks that they keep their height
-    // and what they are given, that every dock is reachable once from the
-    // Windows menu, and the live checks below. Logs every finding with the
-    // prefix "selftest: "; the number of dialogs built when all passed,
-    // else 0.
-    int selfTestDialogs();
-    // The window's own wiring: every dock once under its name, shortcuts
-    // that are each their own, no modified mark on a fresh project.
-    bool selfTestWindow();
-    bool selfTestProofreading();
-    bool selfTestExternalAdopt();
-    // Adds 1 per action to `counts` for every action of the menu and of the
-    // submenus it reaches, each submenu walked once however often it is
-    // reachable; submenu entries themselves are not counted.
-    static void countMenuActions(QMenu *menu, QHash<QAction *, int> &counts);
+    // The self-test of this window (windowselftest.h).
+    WindowSelfTest selfTest();
     editor::FindReplaceBar *findReplaceBar() const;
 
     app::workspace::Workspace &workspace() const { return *m_workspace; }
