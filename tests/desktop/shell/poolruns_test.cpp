@@ -1,6 +1,7 @@
 #include "desktop/project/externalchanges.h"
 #include "desktop/shell/mainwindow.h"
 
+#include "app/events/projectevents.h"
 #include "app/research/sourceoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
