@@ -22,6 +22,7 @@
 #include "app/import/textimport.h"
 #include "app/import/ywriterimport.h"
 #include "app/markup/markdownhtml.h"
+#include "app/persistence/contentpack.h"
 #include "app/publishing/codexexport.h"
 #include "app/publishing/docxwriter.h"
 #include "app/publishing/epubwriter.h"
@@ -34,6 +35,7 @@
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/project/project.h"
+#include "core/undo/command.h"
 #include "core/undo/undostack.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/project/exportmanuscriptdialog.h"
@@ -176,6 +178,7 @@ void ImportExportModule::contribute(frame::ModuleContributions &into)
         { "import.word", &ImportExportModule::importWordDocument },
         { "import.notion", &ImportExportModule::importNotionExport },
         { "import.manuskript", &ImportExportModule::importManuskript },
+        { "file.applyContentPack", &ImportExportModule::applyContentPack },
     };
     for (const auto &[id, run] : commands) {
         into.commands.push_back({ QString::fromLatin1(id),
@@ -577,6 +580,47 @@ void ImportExportModule::importManuskript()
         tr("That folder is not a Manuskript project (no MANUSKRIPT file)."), 1,
         [](int below) { return tr("Imported %n item(s) from Manuskript.", nullptr, below); },
         app::import::importManuskript });
+}
+
+void ImportExportModule::applyContentPack()
+{
+    const QString folder = QFileDialog::getExistingDirectory(
+        dialogParent(), tr("Choose a content pack folder"), QString(), QFileDialog::ShowDirsOnly);
+    if (!folder.isEmpty())
+        applyContentPackFrom(QFileInfo(folder).absoluteFilePath());
+}
+
+void ImportExportModule::applyContentPackFrom(const QString &folder)
+{
+    app::workspace::Workspace *open = workspace();
+    if (!open)
+        return;
+    const app::persistence::ContentPackManifest manifest = app::persistence::readContentPackManifest(folder);
+    app::persistence::ContentPackStats stats;
+    core::foundation::Result<std::unique_ptr<core::undo::Command>> command
+        = app::persistence::buildApplyContentPackCommand(&open->project(), folder, &stats);
+    if (!command.ok() || !*command || !stats.loaded) {
+        QMessageBox::warning(
+            dialogParent(), tr("Apply Content Pack"), tr("Could not read a content pack in that folder."));
+        return;
+    }
+    const QString name = manifest.name.isEmpty() ? QFileInfo(folder).fileName() : manifest.name;
+    if (stats.categoriesAdded == 0 && stats.objectsAdded == 0) {
+        QMessageBox::information(dialogParent(), tr("Apply Content Pack"),
+            tr("Nothing to add — “%1” is already part of this project.").arg(name));
+        return;
+    }
+    const QMessageBox::StandardButton answer = QMessageBox::question(dialogParent(), tr("Apply Content Pack"),
+        tr("Apply “%1”? It adds %2 categories and %3 objects (%4 already present, skipped).")
+            .arg(name, QString::number(stats.categoriesAdded), QString::number(stats.objectsAdded),
+                QString::number(stats.categoriesSkipped + stats.objectsSkipped)),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    open->undoStack().push(std::move(command).value());
+    showStatus(tr("Applied content pack ‘%1’ (%2 objects, %3 categories)")
+                   .arg(name, QString::number(stats.objectsAdded), QString::number(stats.categoriesAdded)),
+        5000);
 }
 
 } // namespace iw::desktop::project

@@ -16,7 +16,8 @@ namespace iw::desktop::project {
 // The File menu's Import and Export commands. The exports write through
 // QSaveFile and change nothing in the project; the imports add what an
 // importer returns as one undo step. Reading and writing run on a worker
-// behind the window's cancellable progress dialog. Like every window
+// behind the window's cancellable progress dialog. Apply Content Pack adds a
+// pack's categories and objects as one undo step too. Like every window
 // command, each runs once the editor's text has reached the project.
 class ImportExportModule final : public frame::WindowModule
 {
@@ -26,6 +27,9 @@ public:
     using WindowModule::WindowModule;
 
     void contribute(frame::ModuleContributions &into) override;
+    // Overlays the content pack in that folder on the open project as one
+    // undo step, after the writer agreed to what it adds.
+    void applyContentPackFrom(const QString &folder);
 
 private:
     void exportHealthReport();
@@ -40,6 +44,8 @@ private:
     void importWordDocument();
     void importNotionExport();
     void importManuskript();
+    // Asks for a pack folder, then applyContentPackFrom.
+    void applyContentPack();
     // One of the seven manuscript imports: asks for its source, runs its
     // importer on a worker and adds the documents as one undo step.
     struct ManuscriptImport;

@@ -182,7 +182,7 @@ int main(int argc, char **argv)
         LaunchTiming timing(&window);
         window.show();
         if (request.selfTest) {
-            exitCode = window.selfTestDialogs() > 0 ? 0 : 1;
+            exitCode = window.selfTest().run() > 0 ? 0 : 1;
         } else if (request.capturePath.isEmpty()) {
             if (request.options.projectPath.isEmpty() || !window.openStartupProject(request.options.projectPath)) {
                 window.reopenLastProject();

@@ -10,7 +10,6 @@
 #include "app/style/suppressions.h"
 #include "app/workspace/autosavecontroller.h"
 #include "app/workspace/projectsession.h"
-#include "app/workspace/projectwatch.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/foundation/version.h"
@@ -21,17 +20,21 @@
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/editormodule.h"
 #include "desktop/plugin/desktopplugincontext.h"
+#include "desktop/project/externalchanges.h"
 #include "desktop/shell/backgroundruns.h"
 #include "desktop/shell/pendingpanel.h"
+#include "desktop/shell/settingsdialog.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSettings>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
 #include <DockManager.h>
@@ -115,7 +118,24 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     statusBar()->addPermanentWidget(new QLabel(tr("View as:"), this));
     statusBar()->addPermanentWidget(m_audienceCombo);
     statusBar()->addPermanentWidget(m_wordCountLabel);
-    setupExternalChangeWatcher();
+    // The review button of other programs' saves comes before the update
+    // button in the status bar.
+    m_externalChanges = new project::ExternalChanges(moduleContext(),
+        { [this] { commitPendingEdits(); }, [this] { return m_currentDocument; },
+            [this] { return backUpProject(true); }, [this](ContentId document) { rebindReloaded(document); },
+            [this] {
+                // The history went with the reload, and with it the changes
+                // the tools made through it.
+                rebuildMcpServer();
+                setWindowModified(m_workspace->isModified());
+            } },
+        this);
+    m_updateButton = new QToolButton(this);
+    m_updateButton->setToolTip(tr("A newer version of Inkwarden is available"));
+    m_updateButton->setAutoRaise(true);
+    m_updateButton->hide();
+    connect(m_updateButton, &QToolButton::clicked, this, &MainWindow::offerUpdate);
+    statusBar()->addPermanentWidget(m_updateButton);
     updateWordCount(0);
     // A plug-in panel that failed to load has said so already.
     if (statusBar()->currentMessage().isEmpty())
@@ -161,8 +181,7 @@ MainWindow::~MainWindow()
     m_autosave = nullptr;
     // The tool registry's tools point into the workspace.
     m_mcpServer.reset();
-    if (m_watcher)
-        m_watcher->clear();
+    m_externalChanges->stopWatching();
     // Dialogs still open on the project close while it is there.
     m_session->close();
     m_workspace = nullptr;
@@ -177,6 +196,29 @@ MainWindow::~MainWindow()
     m_pluginContext = nullptr;
     delete m_settings;
     m_settings = nullptr;
+}
+
+WindowSelfTest MainWindow::selfTest()
+{
+    WindowSelfTest::Parts parts;
+    parts.window = this;
+    parts.windowsMenu = m_windowsMenu;
+    parts.docks = m_dockManager;
+    parts.workspace = m_workspace;
+    parts.editor = m_documentEditor;
+    parts.moduleDocks = &m_moduleContributions.docks;
+    parts.dock = [this](const QString &name) { return dock(name); };
+    parts.windowsMenuGroups = [this] { return windowsMenuGroups(); };
+    parts.windowsMenuDocks = [this] { return windowsMenuDocks(); };
+    parts.buildPreferences = [this] {
+        // With the theme the preferences would show.
+        const QString themeName
+            = QSettings().value(QStringLiteral("appearance/theme"), QStringLiteral("Light")).toString();
+        const SettingsDialog preferences(m_settings, themeName, m_shortcuts, m_toolbars, &m_contributions.services(),
+            m_pluginHost.records(), &apiKeyStorage(), this);
+    };
+    parts.modules = [this] { return selfTestModules(); };
+    return WindowSelfTest(std::move(parts));
 }
 
 void MainWindow::seedDefaultCategories()

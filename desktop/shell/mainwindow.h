@@ -13,6 +13,7 @@
 #include "desktop/plugin/windowcontributionregistry.h"
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/panecommands.h"
+#include "desktop/shell/windowselftest.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
@@ -97,9 +98,7 @@ struct Theme;
 } // namespace iw::app::settings
 namespace iw::app::workspace {
 class AutosaveController;
-struct FileMergeResult;
 class ProjectSession;
-class ProjectWatch;
 class RecoveryState;
 class Workspace;
 } // namespace iw::app::workspace
@@ -109,6 +108,9 @@ class FindReplaceBar;
 } // namespace iw::desktop::editor
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
+}
+namespace iw::desktop::project {
+class ExternalChanges;
 }
 
 namespace iw::desktop::frame {
@@ -122,7 +124,6 @@ using ModuleFactory = std::function<std::unique_ptr<frame::WindowModule>(frame::
 
 class DockChrome;
 class GuidedTour;
-class QuickOpenIndex;
 class PendingPanel;
 class CancelledWorkers;
 class ShortcutRegistry;
@@ -140,11 +141,9 @@ class ToolbarRegistry;
 // the welcome, sample, new-project and template commands in
 // mainwindow_start.cpp, the menus and their commands in mainwindow_menus.cpp,
 // the panes' menus and keys in mainwindow_panes.cpp,
-// the self-test in mainwindow_selftest.cpp, the file
-// watch, backups and other programs' changes in
-// mainwindow_externalchanges.cpp, the update check in mainwindow_update.cpp,
-// the preferences put into effect in mainwindow_settings.cpp, Quick Open,
-// the tour and the context-menu entries in mainwindow_palette.cpp, the
+// the update check in mainwindow_update.cpp,
+// the preferences put into effect in mainwindow_settings.cpp, the tour and
+// the context-menu entries in mainwindow_palette.cpp, the
 // dock layout and perspectives in
 // mainwindow_layout.cpp, navigation and the refresh of every view in
 // mainwindow_navigation.cpp, the keyboard help, font scale and editor view
@@ -399,40 +398,10 @@ public:
     QAction *commandAction(const QString &id) const;
     QToolBar *mainToolBar() const { return m_mainToolBar; }
 
-    // Other programs' saves. The watcher's signals restart a 1200 ms timer;
-    // when it fires the pass below runs.
-    //
-    // Watches the open project's folder and its subfolders, which report
-    // the files in them (for a single-file project, the file and its
-    // folder); nothing without a save location.
-    void watchProjectFiles();
-    QStringList watchedPaths() const;
-    // The automatic pass: reloads or merges silently through the workspace
-    // (app::workspace::reconcileExternalChanges); what cannot be taken in
-    // silently shows the review button and, the first time, asks.
-    void onExternalChangeTimer();
-    // An external-change pass started on the pool and not taken in yet.
-    bool isPassingExternalChanges() const { return m_externalPass != nullptr; }
-    // The manual review (File menu, the review button).
-    void checkExternalChanges();
-    // Asks, backs up, writes the merge of the disk's changes with the unsaved
-    // edits, and reloads.
-    void offerExternalMerge(int changedCount);
-    // Changes on both sides of the same lines: the writer chooses a side
-    // for each file in the review, which is then written and reloaded.
-    void resolveExternalConflicts(const std::vector<app::workspace::FileMergeResult> &plan);
-    // Replaces the project by the disk's version in place and rebinds every
-    // view, reselecting the document; false (nothing changed) when the
-    // reload failed.
-    bool reloadAfterExternalChange(core::foundation::ContentId documentToSelect, const QString &message);
-    QTimer *externalChangeTimer() const { return m_externalChangeTimer; }
-    QToolButton *externalChangesButton() const { return m_reviewButton; }
+    // Other programs' saves: the watch on the project's files, the passes
+    // that take their changes in and the review.
+    project::ExternalChanges &externalChanges() const { return *m_externalChanges; }
     QToolButton *updateButton() const { return m_updateButton; }
-
-    // Asks for a pack folder and overlays it as one undo step.
-    void applyContentPack();
-    // The same from a known folder (the dialog's choice).
-    void applyContentPackFrom(const QString &folder);
 
     // The update check. The feed is only read: a newer version is announced
     // with its release page, never downloaded or run.
@@ -460,11 +429,6 @@ public:
     // The saved theme among the built-in, custom and plug-in ones.
     app::settings::Theme savedTheme() const;
 
-    // Quick Open over the open project; the chosen object is shown.
-    void showCommandPalette();
-    // Builds Quick Open's index of the bound project on the pool once the
-    // window has drawn it (mainwindow_palette.cpp).
-    void prepareQuickOpenIndex();
     // The overlay that walks through the main panels.
     void startGuidedTour();
     // Help > Keyboard Shortcuts.
@@ -474,8 +438,6 @@ public:
     // the chosen audience stays chosen while it exists. No change of view.
     void rebuildAudienceCombo();
     GuidedTour *guidedTour() const;
-    // Quick Open's index of the bound project; null until a project is bound.
-    QuickOpenIndex *quickOpenIndex() const { return m_quickOpenIndex; }
 
     // Object context-menu entries.
     void addAiExclusionAction(QMenu *menu, core::foundation::ContentId id);
@@ -494,22 +456,8 @@ public:
     void setSecretStore(std::unique_ptr<app::ai::SecretStore> store,
         std::chrono::milliseconds answerLimit = app::ai::TimedSecretStore::defaultLimit);
 
-    // The self-test (mainwindow_selftest.cpp): builds the program's dialogs
-    // with one item and with hundreds, checks that they keep their height
-    // and what they are given, that every dock is reachable once from the
-    // Windows menu, and the live checks below. Logs every finding with the
-    // prefix "selftest: "; the number of dialogs built when all passed,
-    // else 0.
-    int selfTestDialogs();
-    // The window's own wiring: every dock once under its name, shortcuts
-    // that are each their own, no modified mark on a fresh project.
-    bool selfTestWindow();
-    bool selfTestProofreading();
-    bool selfTestExternalAdopt();
-    // Adds 1 per action to `counts` for every action of the menu and of the
-    // submenus it reaches, each submenu walked once however often it is
-    // reachable; submenu entries themselves are not counted.
-    static void countMenuActions(QMenu *menu, QHash<QAction *, int> &counts);
+    // The self-test of this window (windowselftest.h).
+    WindowSelfTest selfTest();
     editor::FindReplaceBar *findReplaceBar() const;
 
     app::workspace::Workspace &workspace() const { return *m_workspace; }
@@ -642,24 +590,9 @@ private:
     void createToolBarMenus();
     void createWindowsMenu();
     void createHelpMenu();
-    void setupExternalChangeWatcher();
-    // Rebinds every view to the project the workspace has just reloaded.
-    void adoptReloadedProject(core::foundation::ContentId documentToSelect, const QString &message);
-    // Tells the writer which objects a merge kept both sides of (files by
-    // relative path), so they can pick.
-    void tellKeptBoth(const QStringList &paths);
-    // The automatic pass with its disk work on a worker thread (a folder
-    // project without unsaved edits); false when it cannot run there.
-    struct ExternalPass;
-    bool startExternalPass();
-    void finishExternalPass(const std::shared_ptr<ExternalPass> &pass);
-    void joinExternalPass();
-    // What the pass in the needs-review case shows and asks.
-    void showExternalReview(bool modified, const QString &message);
-    // What follows another program's save taken in object by object (the
-    // views learn the objects from the project's events): the tools' server
-    // and the modified mark.
-    void takeInChangedObjects();
+    // Rebinds every view to the project the workspace has just reloaded in
+    // place; the writer stays where they were (mainwindow_project.cpp).
+    void rebindReloaded(core::foundation::ContentId documentToSelect);
     void onUpdateCheckFinished(const app::settings::UpdateCheckOutcome &outcome, bool interactive);
     // The project commands, plugged into the menus by id
     // (mainwindow_lifecycle.cpp).
@@ -755,14 +688,7 @@ private:
     QMenu *m_themeMenu = nullptr;
     QToolBar *m_mainToolBar = nullptr;
     std::map<QString, QAction *> m_commandActions;
-    app::workspace::ProjectWatch *m_watcher = nullptr;
-    // The paths a load lists while the window binds what it read, for the
-    // folder they are listed in; the next watchProjectFiles of that folder
-    // waits for the listing and takes them.
-    QString m_preparedWatchFolder;
-    std::function<QStringList()> m_preparedWatch;
-    QTimer *m_externalChangeTimer = nullptr;
-    QToolButton *m_reviewButton = nullptr;
+    project::ExternalChanges *m_externalChanges = nullptr;
     QToolButton *m_updateButton = nullptr;
     QNetworkAccessManager *m_network = nullptr;
     app::settings::UpdateFeedCheck *m_updateCheck = nullptr;
@@ -770,9 +696,7 @@ private:
     std::optional<app::settings::UpdateCheckOutcome> m_pendingUpdate;
     app::settings::UpdateFeedCheck::Config m_updateFeeds;
     QPointer<GuidedTour> m_tour;
-    QuickOpenIndex *m_quickOpenIndex = nullptr;
     std::shared_ptr<PendingLoad> m_pendingLoad;
-    std::shared_ptr<ExternalPass> m_externalPass;
     bool m_lastLoadOk = true;
     frame::PoolRun m_backupRun;
     // Set by the assistant while it applies changes.
@@ -849,6 +773,7 @@ private:
     void bindModules(app::workspace::Workspace *workspace);
     void commitModuleEdits();
     bool selfTestModules();
+    frame::ModuleContext &moduleContext() const;
     // Shows the object in the module dock of its kind; false when no module
     // shows that kind.
     bool showInModule(core::foundation::ContentId id, core::content::ObjectKind kind);

@@ -12,6 +12,7 @@
 #include "app/workspace/autosavecontroller.h"
 #include "app/workspace/workspace.h"
 #include "core/foundation/version.h"
+#include "desktop/project/externalchanges.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
@@ -184,15 +185,13 @@ void MainWindow::finishLoad(const std::shared_ptr<PendingLoad> &load)
         if (load->listsWatch && !opened.isBundled()
             && QFileInfo(opened.folderPath()).absoluteFilePath() == QFileInfo(load->path).absoluteFilePath()) {
             load->listing = frame::startOnPool([load] { load->watch = app::filestore::watchPaths(load->path); });
-            m_preparedWatchFolder = opened.folderPath();
-            m_preparedWatch = [load] {
+            m_externalChanges->prepareWatch(opened.folderPath(), [load] {
                 load->listing.join();
                 return std::exchange(load->watch, {});
-            };
+            });
         }
         adoptWorkspace(std::move(*load->result).value());
-        m_preparedWatchFolder.clear();
-        m_preparedWatch = {};
+        m_externalChanges->dropPreparedWatch();
         ok = true;
     }
     load->listing.join();
@@ -212,7 +211,8 @@ void MainWindow::joinWorkers()
         m_pendingLoad->result.reset();
     }
     m_backupRun.join();
-    joinExternalPass();
+    if (m_externalChanges)
+        m_externalChanges->join();
     joinRetiring();
     m_cancelledRuns->joinAll();
 }
@@ -419,11 +419,11 @@ Result<void> MainWindow::saveOnWorker()
 void MainWindow::followSaveMerge(bool replaced)
 {
     if (replaced) {
-        adoptReloadedProject(m_currentDocument, tr("Merged external changes into the project."));
+        m_externalChanges->adoptReloaded(m_currentDocument, tr("Merged external changes into the project."));
         return;
     }
-    takeInChangedObjects();
-    watchProjectFiles();
+    m_externalChanges->takeInChangedObjects();
+    m_externalChanges->watchProjectFiles();
 }
 
 void MainWindow::saveProject()

@@ -14,6 +14,7 @@
 #include "desktop/codex/codexcards.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/plugin/desktopplugincontext.h"
+#include "desktop/project/externalchanges.h"
 #include "desktop/theme/themedicons.h"
 #include "desktop/theme/toolbarentries.h"
 
@@ -75,10 +76,8 @@ void MainWindow::registerWindowCommands()
     createProjectActions();
     registerDocumentCommands();
     registerModuleCommands();
-    setCommand(QStringLiteral("file.quickOpen"), [this] { showCommandPalette(); });
-    setCommand(QStringLiteral("file.applyContentPack"), [this] { applyContentPack(); });
     setCommand(QStringLiteral("file.backUp"), [this] { backUpProject(false); });
-    setCommand(QStringLiteral("file.checkExternalChanges"), [this] { checkExternalChanges(); });
+    setCommand(QStringLiteral("file.checkExternalChanges"), [this] { m_externalChanges->review(); });
     setCommand(QStringLiteral("file.exit"), [this] { close(); });
     setCommand(QStringLiteral("edit.undo"), [this] { undo(); });
     setCommand(QStringLiteral("edit.redo"), [this] { redo(); });

@@ -134,6 +134,11 @@ void MainWindow::createModules(const std::vector<ModuleFactory> &extraModules)
         module->contribute(m_moduleContributions);
 }
 
+frame::ModuleContext &MainWindow::moduleContext() const
+{
+    return *m_moduleHost;
+}
+
 std::optional<QString> MainWindow::runWithProgress(
     const QString &label, std::function<QString(const std::atomic_bool &cancelled)> work)
 {

@@ -1,8 +1,6 @@
-#include "desktop/shell/commandpalette.h"
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/guidedtour.h"
 #include "desktop/shell/mainwindow.h"
-#include "desktop/shell/quickopenindex.h"
 
 #include "desktop/editor/documenteditor.h"
 
@@ -24,40 +22,14 @@
 #include <DockManager.h>
 
 #include <QtCore/QSettings>
-#include <QtCore/QTimer>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 
-// Quick Open, the guided tour, and the entries that object context menus
-// share (AI exclusion, document lock, visibility, pin).
+// The guided tour, and the entries that object context menus share (AI
+// exclusion, document lock, visibility, pin).
 namespace iw::desktop::shell {
 
 using core::foundation::ContentId;
-
-void MainWindow::prepareQuickOpenIndex()
-{
-    if (!m_quickOpenIndex)
-        m_quickOpenIndex = new QuickOpenIndex(this);
-    // A moment after the project is bound, so that its first drawing goes
-    // first; by the time the writer opens Quick Open the index is ready.
-    constexpr int kAfterDrawingMs = 250;
-    QTimer::singleShot(kAfterDrawingMs, m_quickOpenIndex, [this] { m_quickOpenIndex->prepare(m_workspace); });
-}
-
-void MainWindow::showCommandPalette()
-{
-    CommandPalette palette(m_workspace, this, m_quickOpenIndex);
-    palette.setCommands(m_commands.listed());
-    connect(&palette, &CommandPalette::objectChosen, this, &MainWindow::navigateToObject);
-    // Run once the palette is gone, so a command that opens a dialog opens
-    // it over the window.
-    QString chosenCommand;
-    connect(
-        &palette, &CommandPalette::commandChosen, this, [&chosenCommand](const QString &id) { chosenCommand = id; });
-    palette.exec();
-    if (!chosenCommand.isEmpty() && m_commands.isEnabled(chosenCommand))
-        m_commands.run(chosenCommand);
-}
 
 GuidedTour *MainWindow::guidedTour() const
 {

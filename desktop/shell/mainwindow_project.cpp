@@ -15,8 +15,11 @@
 #include "core/foundation/version.h"
 #include "core/project/project.h"
 #include "desktop/codex/codexcards.h"
+#include "desktop/project/externalchanges.h"
 #include "desktop/project/projectdialogcommands.h"
 
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStatusBar>
@@ -125,8 +128,37 @@ void MainWindow::bindWorkspace()
     bindModifiedObserver();
     applyEditorSettings();
     applyAutosaveSettings();
-    watchProjectFiles();
-    prepareQuickOpenIndex();
+    if (m_externalChanges)
+        m_externalChanges->watchProjectFiles();
+}
+
+void MainWindow::rebindReloaded(ContentId documentToSelect)
+{
+    // The writer goes on where they were: the editor keeps its document,
+    // cursor and scroll position through the replacement (it follows the
+    // project's events), the trees keep their open rows and the codex its
+    // current row, and the keyboard focus stays in the same widget.
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    const ContentId entity = m_currentEntity;
+    const core::foundation::CategoryId category = m_currentCategory;
+    m_currentEntity = ContentId();
+    m_currentCategory = {};
+    bindWorkspace();
+    restoreTreesAfterReplacement();
+    selectInCodexTree(entity, category);
+    const QModelIndex row = documentToSelect.isNull() ? QModelIndex() : m_documentModel->indexOf(documentToSelect);
+    if (row.isValid()) {
+        for (QModelIndex parent = row.parent(); parent.isValid(); parent = parent.parent())
+            m_documentsTree->expand(parent);
+        m_documentsTree->setCurrentIndex(row);
+        m_documentsTree->scrollTo(row);
+    } else {
+        m_currentDocument = m_documentEditor->currentId();
+    }
+    if (focus && focus->isVisible() && QApplication::focusWidget() != focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    // Typing the editor carried over is still to be saved.
+    updateModifiedMark();
 }
 
 void MainWindow::registerProjectDialogCommands()

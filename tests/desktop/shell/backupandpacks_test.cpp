@@ -2,6 +2,7 @@
 // window: archives written and pruned, a pack applied as one undo step and
 // not twice.
 
+#include "desktop/project/importexportmodule.h"
 #include "desktop/shell/mainwindow.h"
 
 #include "app/persistence/contentpack.h"
@@ -86,7 +87,7 @@ TEST_F(BackupAndPacksTest, APackIsAppliedAsOneStepAndASecondTimeAddsNothing)
     const std::size_t before = window.workspace().project().objects().size();
     QString asked;
     answerNextBox(QMessageBox::Yes, &asked);
-    window.applyContentPackFrom(pack);
+    window.module<iw::desktop::project::ImportExportModule>()->applyContentPackFrom(pack);
     // No name in the manifest: the folder's name is shown.
     EXPECT_TRUE(asked.startsWith(QStringLiteral("Apply “Evermere Pack”? It adds "))) << asked.toStdString();
     EXPECT_GT(window.workspace().project().objects().size(), before);
@@ -97,7 +98,7 @@ TEST_F(BackupAndPacksTest, APackIsAppliedAsOneStepAndASecondTimeAddsNothing)
     const std::size_t applied = window.workspace().project().objects().size();
     QString told;
     answerNextBox(QMessageBox::Ok, &told);
-    window.applyContentPackFrom(pack);
+    window.module<iw::desktop::project::ImportExportModule>()->applyContentPackFrom(pack);
     EXPECT_EQ(told, QStringLiteral("Nothing to add — “Evermere Pack” is already part of this project."));
     EXPECT_EQ(window.workspace().project().objects().size(), applied);
 
@@ -106,7 +107,8 @@ TEST_F(BackupAndPacksTest, APackIsAppliedAsOneStepAndASecondTimeAddsNothing)
 
     // A folder that is no pack.
     answerNextBox(QMessageBox::Ok, &told);
-    window.applyContentPackFrom(packs.filePath(QStringLiteral("missing")));
+    window.module<iw::desktop::project::ImportExportModule>()->applyContentPackFrom(
+        packs.filePath(QStringLiteral("missing")));
     EXPECT_EQ(told, QStringLiteral("Could not read a content pack in that folder."));
 }
 

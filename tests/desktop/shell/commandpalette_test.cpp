@@ -4,6 +4,7 @@
 #include "desktop/shell/commandpalette.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/quickopenindex.h"
+#include "desktop/shell/quickopenmodule.h"
 
 #include "app/content/objectsearch.h"
 #include "app/workspace/workspace.h"
@@ -411,10 +412,11 @@ TEST_F(CommandPaletteTest, TheWindowPreparesTheIndexAsTheProjectOpens)
 {
     iw::desktop::shell::MainWindow window;
     ASSERT_TRUE(window.openProjectPath(sampleFolder()).ok());
-    ASSERT_NE(window.quickOpenIndex(), nullptr);
+    const iw::desktop::shell::QuickOpenIndex *index = window.module<iw::desktop::shell::QuickOpenModule>()->index();
+    ASSERT_NE(index, nullptr);
     QElapsedTimer waited;
     waited.start();
-    while (!window.quickOpenIndex()->copyFor(&window.workspace()) && waited.elapsed() < 60000)
+    while (!index->copyFor(&window.workspace()) && waited.elapsed() < 60000)
         QTest::qWait(10);
     int rows = -1;
     std::vector<ContentId> ids;

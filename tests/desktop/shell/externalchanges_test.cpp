@@ -6,6 +6,7 @@
 // changed the same paragraph, not at all (and offering the review) when both
 // changed another field differently.
 
+#include "desktop/project/externalchanges.h"
 #include "desktop/shell/mainwindow.h"
 
 #include "app/document/documenttreemodel.h"
@@ -202,7 +203,7 @@ TEST_F(ExternalChangesTest, TheServersSavesAreMergedWithUnsavedEditsOfAnotherDoc
         MainWindow window;
         ASSERT_TRUE(window.openProjectPath(path).ok());
         ASSERT_EQ(entityNamed(window.workspace().project(), visitor), nullptr);
-        EXPECT_FALSE(window.watchedPaths().isEmpty());
+        EXPECT_FALSE(window.externalChanges().watchedPaths().isEmpty());
         const TwoChapters chapters = pickTwoDocuments(window.workspace().project());
         ASSERT_FALSE(chapters.mine.isNull());
         const QString typedHere = QStringLiteral("Typed in the window and not saved yet.");
@@ -227,7 +228,7 @@ TEST_F(ExternalChangesTest, TheServersSavesAreMergedWithUnsavedEditsOfAnotherDoc
         EXPECT_EQ(iw::test::documentBody(merged, chapters.mine), typedHere);
         EXPECT_EQ(iw::test::documentBody(merged, chapters.theirs), writtenThere);
         EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Merged external changes into the project."));
-        EXPECT_TRUE(window.externalChangesButton()->isHidden());
+        EXPECT_TRUE(window.externalChanges().reviewButton()->isHidden());
         // The model the trees show is the merged project.
         EXPECT_TRUE(window.navigateToObject(chapters.theirs));
 
@@ -268,7 +269,7 @@ TEST_F(ExternalChangesTest, BothSidesEditingOneParagraphKeepBothVersionsAndTellT
     EXPECT_TRUE(merged.contains(QStringLiteral("<<<<<<< your version"))) << merged.toStdString();
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions.front().contains(chapters.theirsTitle)) << questions.front().toStdString();
-    EXPECT_TRUE(window.externalChangesButton()->isHidden());
+    EXPECT_TRUE(window.externalChanges().reviewButton()->isHidden());
     QTemporaryDir scratch;
     const auto onDisk = iw::test::reopenFromDisk(path, scratch);
     ASSERT_TRUE(onDisk);
@@ -292,7 +293,7 @@ TEST_F(ExternalChangesTest, BothSidesChangingOneStatusOverwriteNothingAndOfferTh
                 { QStringLiteral("status"), QStringLiteral("Server's status") } }));
 
     QStringList questions;
-    ASSERT_TRUE(runUntil([&] { return !window.externalChangesButton()->isHidden(); }, &questions));
+    ASSERT_TRUE(runUntil([&] { return !window.externalChanges().reviewButton()->isHidden(); }, &questions));
     // Asked once whether to review now; No leaves everything as it is.
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions.front().contains(QStringLiteral("Review them now?")));
@@ -309,11 +310,11 @@ TEST_F(ExternalChangesTest, BothSidesChangingOneStatusOverwriteNothingAndOfferTh
         toolCall(1, QStringLiteral("create_entity"),
             QJsonObject { { QStringLiteral("name"), QStringLiteral("Second Visitor") },
                 { QStringLiteral("category"), QStringLiteral("Characters") } }));
-    window.externalChangeTimer()->start();
-    runUntil([&] { return !window.externalChangeTimer()->isActive(); }, &questions);
+    window.externalChanges().retryTimer()->start();
+    runUntil([&] { return !window.externalChanges().retryTimer()->isActive(); }, &questions);
     QCoreApplication::processEvents();
     EXPECT_EQ(questions.size(), 1);
-    EXPECT_TRUE(!window.externalChangesButton()->isHidden());
+    EXPECT_TRUE(!window.externalChanges().reviewButton()->isHidden());
     EXPECT_EQ(theirs->status(), QStringLiteral("Window's status"));
 }
 
@@ -322,12 +323,12 @@ TEST_F(ExternalChangesTest, WhatIsWatchedFollowsTheKindOfProject)
     {
         MainWindow window;
         // A project never saved has nothing on disk to watch.
-        EXPECT_TRUE(window.watchedPaths().isEmpty());
+        EXPECT_TRUE(window.externalChanges().watchedPaths().isEmpty());
     }
     const QString folder = sampleFolder();
     MainWindow window;
     ASSERT_TRUE(window.openProjectPath(folder).ok());
-    const QStringList watched = window.watchedPaths();
+    const QStringList watched = window.externalChanges().watchedPaths();
     // A folder project: its folders, which report the files in them.
     EXPECT_TRUE(watched.contains(QFileInfo(folder).absoluteFilePath()));
     EXPECT_TRUE(watched.contains(QFileInfo(folder + QStringLiteral("/objects")).absoluteFilePath()));
@@ -337,14 +338,14 @@ TEST_F(ExternalChangesTest, WhatIsWatchedFollowsTheKindOfProject)
     // A single file: its folder and the file, nothing of the working copy.
     const QString file = QFileInfo(folder).absolutePath() + QStringLiteral("/Packed.inkwarden");
     ASSERT_TRUE(window.workspace().saveAs(file).ok());
-    window.watchProjectFiles();
-    const QStringList packed = window.watchedPaths();
+    window.externalChanges().watchProjectFiles();
+    const QStringList packed = window.externalChanges().watchedPaths();
     EXPECT_EQ(QSet<QString>(packed.begin(), packed.end()),
         QSet<QString>({ QFileInfo(file).absolutePath(), QFileInfo(file).absoluteFilePath() }));
     // Removed, the file is still looked for through its folder.
     ASSERT_TRUE(QFile::remove(file));
-    window.watchProjectFiles();
-    EXPECT_EQ(window.watchedPaths(), QStringList({ QFileInfo(file).absolutePath() }));
+    window.externalChanges().watchProjectFiles();
+    EXPECT_EQ(window.externalChanges().watchedPaths(), QStringList({ QFileInfo(file).absolutePath() }));
 }
 
 TEST_F(ExternalChangesTest, APassWhileADialogIsOpenWaitsForItToClose)
@@ -362,11 +363,11 @@ TEST_F(ExternalChangesTest, APassWhileADialogIsOpenWaitsForItToClose)
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
-    window.onExternalChangeTimer();
+    window.externalChanges().runPass();
     // Not taken in behind the dialog, and asked again later.
     EXPECT_NE(iw::test::documentBody(window.workspace().project(), chapters.theirs),
         QStringLiteral("Changed while a dialog was open."));
-    EXPECT_TRUE(window.externalChangeTimer()->isActive());
+    EXPECT_TRUE(window.externalChanges().retryTimer()->isActive());
     dialog.close();
     ASSERT_TRUE(runUntil([&] {
         return iw::test::documentBody(window.workspace().project(), chapters.theirs)
@@ -434,7 +435,7 @@ TEST_F(ExternalChangesTest, TheReviewWritesTheChosenVersionOfEachFileAndLosesNot
                 + toolCall(3, QStringLiteral("create_entity"),
                     QJsonObject { { QStringLiteral("name"), visitor },
                         { QStringLiteral("category"), QStringLiteral("Characters") } }));
-        ASSERT_TRUE(runUntil([&] { return !window.externalChangesButton()->isHidden(); }));
+        ASSERT_TRUE(runUntil([&] { return !window.externalChanges().reviewButton()->isHidden(); }));
 
         // The review, answered through its own widgets.
         int rows = -1;
@@ -452,7 +453,7 @@ TEST_F(ExternalChangesTest, TheReviewWritesTheChosenVersionOfEachFileAndLosesNot
         // A warning instead of the result would be answered and told here.
         iw::test::Told warned;
         iw::test::answerMessageBox(QMessageBox::Ok, &warned);
-        window.checkExternalChanges();
+        window.externalChanges().review();
         EXPECT_EQ(rows, 2);
         EXPECT_FALSE(warned.shown) << warned.text.toStdString();
         const QString expected[] = { row.first == 0 ? mine[0] : theirs[0], row.second == 0 ? mine[1] : theirs[1] };
@@ -465,7 +466,7 @@ TEST_F(ExternalChangesTest, TheReviewWritesTheChosenVersionOfEachFileAndLosesNot
         EXPECT_FALSE(window.workspace().isModified());
         EXPECT_EQ(window.statusBar()->currentMessage(),
             QStringLiteral("Resolved external changes and reloaded the project."));
-        EXPECT_TRUE(window.externalChangesButton()->isHidden());
+        EXPECT_TRUE(window.externalChanges().reviewButton()->isHidden());
         QTemporaryDir scratch;
         const auto onDisk = iw::test::reopenFromDisk(path, scratch);
         ASSERT_TRUE(onDisk);
@@ -494,15 +495,15 @@ TEST_F(ExternalChangesTest, CancellingTheReviewChangesNothingAndKeepsOfferingIt)
         toolCall(1, QStringLiteral("update_document"),
             QJsonObject { { QStringLiteral("title"), chapters.theirsTitle }, { QStringLiteral("body"), writtenThere },
                 { QStringLiteral("status"), QStringLiteral("Theirs") } }));
-    ASSERT_TRUE(runUntil([&] { return !window.externalChangesButton()->isHidden(); }));
+    ASSERT_TRUE(runUntil([&] { return !window.externalChanges().reviewButton()->isHidden(); }));
     iw::test::whenModalOpens<iw::desktop::project::ExternalChangesDialog>(
         [](iw::desktop::project::ExternalChangesDialog *dialog) {
             dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
         });
-    window.checkExternalChanges();
+    window.externalChanges().review();
     EXPECT_EQ(iw::test::documentBody(window.workspace().project(), chapters.theirs), typedHere);
     EXPECT_TRUE(window.workspace().isModified());
-    EXPECT_FALSE(window.externalChangesButton()->isHidden());
+    EXPECT_FALSE(window.externalChanges().reviewButton()->isHidden());
     QTemporaryDir scratch;
     const auto onDisk = iw::test::reopenFromDisk(path, scratch);
     ASSERT_TRUE(onDisk);
@@ -538,7 +539,7 @@ TEST_F(ExternalChangesTest, AnOutsideEditIsReadOnAWorkerAndChangesOnlyItsOwnRows
     auto lock = iw::app::filestore::ProjectLock::acquire(
         iw::app::filestore::ProjectLock::lockPathFor(folder, false), std::chrono::milliseconds(1000));
     ASSERT_TRUE(lock.ok() && lock->isHeld());
-    window.onExternalChangeTimer();
+    window.externalChanges().runPass();
     bool ticked = false;
     QTimer::singleShot(0, [&ticked] { ticked = true; });
     ASSERT_TRUE(runUntil([&] { return ticked; }));

@@ -1,3 +1,4 @@
+#include "desktop/project/externalchanges.h"
 #include "desktop/shell/mainwindow.h"
 
 #include "app/events/projectevents.h"
@@ -608,7 +609,7 @@ TEST_F(LifecycleTest, AnotherProjectIsWatchedInsteadAndTheOneBeforeIsLetGo)
 
     // The watch follows the second folder alone, its folders listed while
     // it was bound.
-    const QStringList watched = window.watchedPaths();
+    const QStringList watched = window.externalChanges().watchedPaths();
     const QString secondRoot = QFileInfo(second).absoluteFilePath();
     EXPECT_TRUE(watched.contains(secondRoot));
     EXPECT_TRUE(watched.contains(QDir(secondRoot).filePath(QStringLiteral("objects"))));

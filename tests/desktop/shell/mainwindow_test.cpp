@@ -351,9 +351,9 @@ TEST_F(MainWindowTest, StartupOpensThePathOrReopensTheLastOrTheSampleOnTheFirstR
 TEST_F(MainWindowTest, SelfTestPassesOnTheBuiltWindow)
 {
     MainWindow window;
-    EXPECT_GT(window.selfTestDialogs(), 0);
+    EXPECT_GT(window.selfTest().run(), 0);
     ASSERT_TRUE(window.openProjectPath(sampleFolder()).ok());
-    EXPECT_GT(window.selfTestDialogs(), 0);
+    EXPECT_GT(window.selfTest().run(), 0);
 }
 
 } // namespace

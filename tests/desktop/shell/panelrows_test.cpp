@@ -1,3 +1,4 @@
+#include "desktop/project/externalchanges.h"
 #include "desktop/shell/mainwindow.h"
 
 #include "app/media/mediaoperations.h"
@@ -214,7 +215,7 @@ TEST_F(PanelRowsTest, ARowChangedUndoneAndChangedOutsideKeepsTheSelectionAndScro
             row.rename(**theirs, other, otherName + QStringLiteral(" from outside"));
             ASSERT_TRUE((*theirs)->save().ok());
         }
-        window->onExternalChangeTimer();
+        window->externalChanges().runPass();
         ASSERT_TRUE(settleRowsUntil(
             [&] { return rowOf(view, row, other).data().toString().contains(QStringLiteral("from outside")); }));
         QCoreApplication::processEvents();

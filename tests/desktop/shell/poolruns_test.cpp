@@ -1,5 +1,7 @@
+#include "desktop/project/externalchanges.h"
 #include "desktop/shell/mainwindow.h"
 
+#include "app/events/projectevents.h"
 #include "app/research/sourceoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
@@ -217,8 +219,8 @@ TEST_F(WindowPoolRunsTest, ClosingOrReplacingWhileEachRunIsInFlightJoinsItAndLos
                     outsideSource = added.value().toString();
                     ASSERT_TRUE((*theirs)->save().ok());
                 }
-                window.onExternalChangeTimer();
-                ASSERT_TRUE(window.isPassingExternalChanges());
+                window.externalChanges().runPass();
+                ASSERT_TRUE(window.externalChanges().isPassing());
             },
             [&](const QString &folder) {
                 auto reopened = Workspace::open(folder);

@@ -38,7 +38,7 @@ TEST_F(SelfTestTest, TheMenuWalkCountsEveryActionOnceAndEverySubmenuOnce)
     group.addMenu(&top);
 
     QHash<QAction *, int> counts;
-    MainWindow::countMenuActions(&top, counts);
+    iw::desktop::shell::WindowSelfTest::countMenuActions(&top, counts);
     EXPECT_EQ(counts.value(first), 2);
     EXPECT_EQ(counts.value(inShared), 1);
     // Separators count as actions; submenu entries do not.
@@ -51,7 +51,7 @@ TEST_F(SelfTestTest, AFullRunOnTheBuiltWindowPassesAndCountsTheDialogsItBuilt)
     MainWindow window;
     window.setSecretStore(std::make_unique<iw::test::MemorySecretStore>());
     window.show();
-    const int built = window.selfTestDialogs();
+    const int built = window.selfTest().run();
     EXPECT_GE(built, 11);
 }
 
@@ -67,7 +67,7 @@ TEST_F(SelfTestTest, ADockMissingFromTheWindowsMenuFailsTheRun)
             submenu->removeAction(someDock->toggleViewAction());
         top->menu()->removeAction(someDock->toggleViewAction());
     }
-    EXPECT_EQ(window.selfTestDialogs(), 0);
+    EXPECT_EQ(window.selfTest().run(), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // replacing the project without asking. The editor keeps its document, its
 // cursor and the keyboard focus through all of it.
 
+#include "desktop/project/externalchanges.h"
 #include "desktop/shell/mainwindow.h"
 
 #include "app/document/documenttreemodel.h"
@@ -205,9 +206,9 @@ TEST_F(TypingSafetyTest, AnOutsideChangeIsMergedWithWhatTheWriterTyped)
 
         iw::test::Told told;
         iw::test::answerMessageBox(QMessageBox::Ok, &told, {}, {}, 3000);
-        window.onExternalChangeTimer();
+        window.externalChanges().runPass();
         // The pass ran on this thread; a worker it started is waited for.
-        typingRunUntil([&] { return !window.externalChangeTimer()->isActive(); }, 5000);
+        typingRunUntil([&] { return !window.externalChanges().retryTimer()->isActive(); }, 5000);
         QCoreApplication::processEvents();
         iw::test::stopModalAnswers();
 

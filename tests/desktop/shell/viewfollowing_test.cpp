@@ -3,6 +3,7 @@
 // opened and chose, the editor keeps its place, and a panel out of sight
 // catches up once it is shown.
 
+#include "desktop/project/externalchanges.h"
 #include "desktop/shell/mainwindow.h"
 
 #include "app/document/documenttreemodel.h"
@@ -230,7 +231,7 @@ TEST_F(ViewFollowingTest, TheTreesKeepTheirOpenRowsAndCurrentRowThroughUndoRedoA
                     (*other)->markModified();
                     ASSERT_TRUE((*other)->save().ok());
                 }
-                window->onExternalChangeTimer();
+                window->externalChanges().runPass();
                 ASSERT_TRUE(runUntilTrue([&] {
                     const auto *now = window->workspace().project().object(entity->id());
                     return now && static_cast<const Entity *>(now)->name() == QStringLiteral("Zzz last");

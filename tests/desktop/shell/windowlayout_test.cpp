@@ -567,7 +567,7 @@ TEST_F(WindowsMenuTest, EveryDockIsListedOnceAndPluginPanelsUnderOther)
     QMenu *writing = submenu(windows, QStringLiteral("&Writing"));
     ASSERT_NE(writing, nullptr);
     EXPECT_EQ(writing->actions().front(), window.dock(QStringLiteral("Editor"))->toggleViewAction());
-    EXPECT_TRUE(window.selfTestWindow());
+    EXPECT_TRUE(window.selfTest().checkWindow());
 
     // Hiding and showing from the menu.
     plugin->toggleViewAction()->trigger();
@@ -587,7 +587,7 @@ TEST_F(WindowsMenuTest, APluginPanelThatFailsIsReportedInTheStatusBar)
     EXPECT_EQ(window.dock(QStringLiteral("stars.panel")), nullptr);
     EXPECT_EQ(window.dockManager()->dockWidgetsMap().size(), qsizetype(iw::desktop::shell::dockCatalogue().size()));
     EXPECT_EQ(submenu(windowsMenu(window), QStringLiteral("&Other")), nullptr);
-    EXPECT_TRUE(window.selfTestWindow());
+    EXPECT_TRUE(window.selfTest().checkWindow());
 }
 
 TEST(WindowsMenuPlainTest, APlainStartHasNoOtherSubmenu)

@@ -156,7 +156,7 @@ TEST_F(WindowModulesTest, TheDockIsListedAndBuildsItsPanelOnceWhenFirstNeeded)
     EXPECT_EQ(built, log.panel.data());
     EXPECT_EQ(window->panel(name), built);
     EXPECT_EQ(log.panelsBuilt, 1);
-    EXPECT_TRUE(window->selfTestWindow());
+    EXPECT_TRUE(window->selfTest().checkWindow());
 }
 
 TEST_F(WindowModulesTest, ShowingTheDockBuildsItsPanel)

@@ -1,6 +1,5 @@
-#include "desktop/shell/dockcatalogue.h"
-#include "desktop/shell/mainwindow.h"
-#include "desktop/shell/settingsdialog.h"
+#include "desktop/shell/windowselftest.h"
+
 #include "desktop/shell/welcomedialog.h"
 
 #include "app/entity/categorymaintenance.h"
@@ -24,9 +23,9 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QMap>
 #include <QtCore/QSet>
-#include <QtCore/QSettings>
 #include <QtCore/QUuid>
 #include <QtGui/QAction>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
@@ -60,7 +59,7 @@ QByteArray utf8(const QString &text)
 
 } // namespace
 
-void MainWindow::countMenuActions(QMenu *menu, QHash<QAction *, int> &counts)
+void WindowSelfTest::countMenuActions(QMenu *menu, QHash<QAction *, int> &counts)
 {
     std::vector<QMenu *> stack { menu };
     QSet<QMenu *> seen { menu };
@@ -80,33 +79,32 @@ void MainWindow::countMenuActions(QMenu *menu, QHash<QAction *, int> &counts)
     }
 }
 
-int MainWindow::selfTestDialogs()
+WindowSelfTest::WindowSelfTest(Parts parts) : m_parts(std::move(parts))
+{ }
+
+int WindowSelfTest::run()
 {
     int dialogsBuilt = 0;
 
-    // 1. The theme the preferences would show.
-    const QString themeName = QSettings().value(QStringLiteral("appearance/theme"), QStringLiteral("Light")).toString();
-
-    // 2. The preferences with the Preferences command's own arguments, the
+    // 1-2. The preferences with the Preferences command's own arguments, the
     // AI settings and the welcome.
     {
-        const SettingsDialog preferences(m_settings, themeName, m_shortcuts, m_toolbars, &m_contributions.services(),
-            m_pluginHost.records(), &apiKeyStorage(), this);
+        m_parts.buildPreferences();
         ++dialogsBuilt;
     }
     logger().info(selfTestLog(), "selftest: skipped the AI settings dialog -- it is not part of this build");
     {
-        const WelcomeDialog welcome(this);
+        const WelcomeDialog welcome(m_parts.window);
         ++dialogsBuilt;
     }
 
     // 3. A reference property keeps the category it points at.
     {
-        codex::PropertyDialog first(QStringLiteral("Selftest"), QStringLiteral("Selftest"), this);
+        codex::PropertyDialog first(QStringLiteral("Selftest"), QStringLiteral("Selftest"), m_parts.window);
         first.setField(core::taxonomy::Field(
             QStringLiteral("selftest"), QStringLiteral("Selftest"), core::taxonomy::FieldType::choice));
-        const codex::PropertyDialog second(QString(), QStringLiteral("Selftest"), this);
-        codex::PropertyDialog third(QString(), QStringLiteral("Selftest"), this);
+        const codex::PropertyDialog second(QString(), QStringLiteral("Selftest"), m_parts.window);
+        codex::PropertyDialog third(QString(), QStringLiteral("Selftest"), m_parts.window);
         const CategoryId factions = CategoryId::create();
         third.setTargetCategories({ app::entity::CategoryPathEntry { QStringLiteral("Selftest Factions"), factions } });
         core::taxonomy::Field reference(
@@ -133,9 +131,9 @@ int MainWindow::selfTestDialogs()
         }
         app::entity::PropertyMigrationPlan small;
         small.moves.push_back(large.moves.front());
-        const codex::PropertyMigrationDialog largeOffer(large, false, this);
-        const codex::PropertyMigrationDialog largeReport(large, true, this);
-        const codex::PropertyMigrationDialog smallOffer(small, false, this);
+        const codex::PropertyMigrationDialog largeOffer(large, false, m_parts.window);
+        const codex::PropertyMigrationDialog largeReport(large, true, m_parts.window);
+        const codex::PropertyMigrationDialog smallOffer(small, false, m_parts.window);
         dialogsBuilt += 3;
         const int smallHeight = smallOffer.sizeHint().height();
         const int largeHeight = largeOffer.sizeHint().height();
@@ -166,8 +164,9 @@ int MainWindow::selfTestDialogs()
             groups.push_back(app::entity::DuplicateCategoryGroup { QStringLiteral("Selftest & Twin %1").arg(n),
                 { CategoryId::create(), CategoryId::create() }, { 2, 1 } });
         }
-        const codex::PropertyCleanupWizard tall(m_workspace, rows, groups, this);
-        const codex::PropertyCleanupWizard single(m_workspace, { rows.front() }, { groups.front() }, this);
+        const codex::PropertyCleanupWizard tall(m_parts.workspace, rows, groups, m_parts.window);
+        const codex::PropertyCleanupWizard single(
+            m_parts.workspace, { rows.front() }, { groups.front() }, m_parts.window);
         dialogsBuilt += 2;
         const int singleHeight = single.sizeHint().height();
         const int tallHeight = tall.sizeHint().height();
@@ -199,13 +198,14 @@ int MainWindow::selfTestDialogs()
 
     // 6. The codex picker: one height, and nothing picked from nothing.
     {
-        const codex::CodexPickerDialog empty(QStringLiteral("Selftest"), QStringLiteral("Pick:"), {}, this);
+        const codex::CodexPickerDialog empty(QStringLiteral("Selftest"), QStringLiteral("Pick:"), {}, m_parts.window);
         std::vector<std::pair<QString, QString>> choices;
         for (int n = 0; n < 500; ++n) {
             choices.emplace_back(
                 QStringLiteral("Selftest Entity %1").arg(n), QUuid::createUuid().toString(QUuid::WithoutBraces));
         }
-        const codex::CodexPickerDialog full(QStringLiteral("Selftest"), QStringLiteral("Pick:"), choices, this);
+        const codex::CodexPickerDialog full(
+            QStringLiteral("Selftest"), QStringLiteral("Pick:"), choices, m_parts.window);
         dialogsBuilt += 2;
         if (!empty.selectedValue().isEmpty()) {
             logger().warning(selfTestLog(),
@@ -230,8 +230,8 @@ int MainWindow::selfTestDialogs()
     // 7. The category properties editor on a category that does not exist,
     // and the export dialog.
     {
-        codex::CategoryPropertiesEditor editor(this);
-        editor.setWorkspace(m_workspace);
+        codex::CategoryPropertiesEditor editor(m_parts.window);
+        editor.setWorkspace(m_parts.workspace);
         editor.setCategory(CategoryId::create());
         editor.setWorkspace(nullptr);
         ++dialogsBuilt;
@@ -242,14 +242,11 @@ int MainWindow::selfTestDialogs()
     // 8. Every dock once in the Windows menu.
     {
         QHash<QAction *, int> counts;
-        const QString windowsTitle = tr("&Windows");
-        for (QAction *action : menuBar()->actions()) {
-            if (action->menu() && action->text() == windowsTitle)
-                countMenuActions(action->menu(), counts);
-        }
+        if (m_parts.windowsMenu)
+            countMenuActions(m_parts.windowsMenu, counts);
         int unreachable = 0;
         int duplicated = 0;
-        const QMap<QString, ads::CDockWidget *> docks = m_dockManager->dockWidgetsMap();
+        const QMap<QString, ads::CDockWidget *> docks = m_parts.docks->dockWidgetsMap();
         for (auto it = docks.cbegin(); it != docks.cend(); ++it) {
             const int count = counts.value(it.value()->toggleViewAction(), 0);
             if (count == 0) {
@@ -269,12 +266,12 @@ int MainWindow::selfTestDialogs()
     }
 
     // 9. The window's own wiring, then the live checks on the open project.
-    if (!selfTestWindow() || !selfTestProofreading() || !selfTestExternalAdopt() || !selfTestModules())
+    if (!checkWindow() || !checkProofreading() || !checkExternalAdopt() || !m_parts.modules())
         return 0;
     return dialogsBuilt;
 }
 
-bool MainWindow::selfTestWindow()
+bool WindowSelfTest::checkWindow()
 {
     bool passed = true;
     const auto check = [&passed](bool ok, const QString &what) {
@@ -287,13 +284,13 @@ bool MainWindow::selfTestWindow()
     };
     // Every dock of the catalogue exists once on the manager, under its
     // object name, with its translated title and a widget.
-    const QMap<QString, ads::CDockWidget *> managed = m_dockManager->dockWidgetsMap();
+    const QMap<QString, ads::CDockWidget *> managed = m_parts.docks->dockWidgetsMap();
     QSet<QString> seen;
     for (const DockSpec &spec : dockCatalogue()) {
         const QString name = QString::fromLatin1(spec.name);
         ads::CDockWidget *found = managed.value(name);
-        check(
-            found && found == dock(name) && !seen.contains(name), QStringLiteral("dock \"%1\" exists once").arg(name));
+        check(found && found == m_parts.dock(name) && !seen.contains(name),
+            QStringLiteral("dock \"%1\" exists once").arg(name));
         seen.insert(name);
         if (!found)
             continue;
@@ -303,10 +300,10 @@ bool MainWindow::selfTestWindow()
     // Every dock of the Windows menu is a dock of the catalogue or of a
     // module of this window.
     const auto isModuleDock = [this](const QString &name) {
-        return std::any_of(m_moduleContributions.docks.begin(), m_moduleContributions.docks.end(),
+        return std::any_of(m_parts.moduleDocks->begin(), m_parts.moduleDocks->end(),
             [&name](const frame::DockContribution &module) { return name == QLatin1String(module.name); });
     };
-    for (const DockGroup &group : windowsMenuGroups()) {
+    for (const DockGroup &group : m_parts.windowsMenuGroups()) {
         for (const QString &name : group.docks)
             check(findDockSpec(name) != nullptr || isModuleDock(name),
                 QStringLiteral("menu entry \"%1\" names a dock").arg(name));
@@ -318,7 +315,7 @@ bool MainWindow::selfTestWindow()
     }
     // The walk of the Windows menu meets every dock, plug-in docks included,
     // exactly once.
-    const QStringList listed = windowsMenuDocks();
+    const QStringList listed = m_parts.windowsMenuDocks();
     for (ads::CDockWidget *dockWidget : managed) {
         check(listed.count(dockWidget->objectName()) == 1,
             QStringLiteral("dock \"%1\" is listed once in the Windows menu").arg(dockWidget->objectName()));
@@ -326,7 +323,7 @@ bool MainWindow::selfTestWindow()
     check(listed.size() == managed.size(), QStringLiteral("the Windows menu lists only docks of the window"));
     // Two window-wide actions with one key would both stay silent.
     QMap<QKeySequence, QString> keys;
-    for (const QAction *action : findChildren<QAction *>()) {
+    for (const QAction *action : m_parts.window->findChildren<QAction *>()) {
         if (action->shortcut().isEmpty() || action->shortcutContext() == Qt::WidgetShortcut
             || action->shortcutContext() == Qt::WidgetWithChildrenShortcut) {
             continue;
@@ -336,11 +333,11 @@ bool MainWindow::selfTestWindow()
             QStringLiteral("shortcut %1 of \"%2\" is its own").arg(key, action->text()));
         keys.insert(action->shortcut(), action->text());
     }
-    check(!isWindowModified(), QStringLiteral("the open project starts without the modified mark"));
+    check(!m_parts.window->isWindowModified(), QStringLiteral("the open project starts without the modified mark"));
     return passed;
 }
 
-bool MainWindow::selfTestProofreading()
+bool WindowSelfTest::checkProofreading()
 {
     auto document = std::make_unique<core::document::Document>(
         ContentId::create(), core::document::DocumentKind::prose, QStringLiteral("Selftest Proofreading"));
@@ -348,12 +345,12 @@ bool MainWindow::selfTestProofreading()
     document->setBody(QStringLiteral("She was just tired.\n\nShe wrote in order to remember.\n\nThe road was taken by "
                                      "the riders.\n\nShe wrxte it down.\n\nShe couldn't recall the woman's name.\n"));
     const ContentId id = document->id();
-    m_workspace->project().addObject(std::move(document));
-    m_documentEditor->showDocument(id);
-    return m_documentEditor->selfTestProofreadingMenu();
+    m_parts.workspace->project().addObject(std::move(document));
+    m_parts.editor->showDocument(id);
+    return m_parts.editor->selfTestProofreadingMenu();
 }
 
-bool MainWindow::selfTestExternalAdopt()
+bool WindowSelfTest::checkExternalAdopt()
 {
     const QString had = QStringLiteral("Text the writer already had open.");
     const QString saved = QStringLiteral("Text an external writer just saved.");
@@ -362,15 +359,15 @@ bool MainWindow::selfTestExternalAdopt()
     created->setBodyFormat(core::document::BodyFormat::markdown);
     created->setBody(had);
     const ContentId id = created->id();
-    m_workspace->project().addObject(std::move(created));
-    m_documentEditor->showDocument(id);
-    auto *document = m_workspace->project().objectAs<core::document::Document>(id);
+    m_parts.workspace->project().addObject(std::move(created));
+    m_parts.editor->showDocument(id);
+    auto *document = m_parts.workspace->project().objectAs<core::document::Document>(id);
     if (!document) {
         logger().warning(selfTestLog(), "selftest: the external-adopt document is missing from the project");
         return false;
     }
     document->setBody(saved);
-    m_documentEditor->setWorkspace(m_workspace);
+    m_parts.editor->setWorkspace(m_parts.workspace);
     if (document->body() == saved) {
         logger().info(selfTestLog(), "selftest: an adopted external change survives the editor rebind");
         return true;

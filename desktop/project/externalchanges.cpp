@@ -1,16 +1,7 @@
-#include "desktop/shell/mainwindow.h"
-
-#include "desktop/codex/codexcards.h"
-#include "desktop/codex/pinnedpanel.h"
-#include "desktop/editor/documenteditor.h"
+#include "desktop/project/externalchanges.h"
 
 #include "app/content/displayname.h"
-#include "app/document/documenttreemodel.h"
-#include "app/entity/codextree.h"
-#include "app/events/projectevents.h"
 #include "app/filestore/changedetection.h"
-#include "app/persistence/backup.h"
-#include "app/persistence/contentpack.h"
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/conflictresolution.h"
 #include "app/workspace/externalchanges.h"
@@ -18,34 +9,21 @@
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/project/project.h"
-#include "core/undo/command.h"
-#include "core/undo/undostack.h"
 #include "desktop/frame/poolrun.h"
+#include "desktop/frame/windowmodule.h"
 #include "desktop/project/externalchangesdialog.h"
 
-#include <QtCore/QDateTime>
-#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolButton>
-#include <QtWidgets/QTreeView>
 
-#include <algorithm>
 #include <utility>
 
-// Other programs' saves (the MCP server, a sync client, a co-author): the
-// watch on the project's files, the passes that take their changes in, and
-// the two operations that sit beside them, backups and content packs. What
-// is merged, and how, is decided in app::workspace; the window asks and
-// shows.
-namespace iw::desktop::shell {
+namespace iw::desktop::project {
 
 using app::workspace::ExternalChangeOutcome;
 using core::foundation::ContentId;
@@ -58,55 +36,72 @@ constexpr int kExternalStatusMs = 5000;
 
 } // namespace
 
-void MainWindow::setupExternalChangeWatcher()
+ExternalChanges::ExternalChanges(frame::ModuleContext &context, WindowSteps steps, QObject *parent)
+    : QObject(parent), m_context(context), m_steps(std::move(steps))
 {
     // The watch tells once a burst of another program's writes has settled;
     // the timer asks again when a pass had to wait (a dialog, a save).
     m_watcher = new app::workspace::ProjectWatch(this);
-    m_externalChangeTimer = new QTimer(this);
-    m_externalChangeTimer->setSingleShot(true);
-    m_externalChangeTimer->setInterval(kExternalRetryMs);
-    connect(m_watcher, &app::workspace::ProjectWatch::changed, this, &MainWindow::onExternalChangeTimer);
-    connect(m_externalChangeTimer, &QTimer::timeout, this, &MainWindow::onExternalChangeTimer);
+    m_retryTimer = new QTimer(this);
+    m_retryTimer->setSingleShot(true);
+    m_retryTimer->setInterval(kExternalRetryMs);
+    connect(m_watcher, &app::workspace::ProjectWatch::changed, this, &ExternalChanges::runPass);
+    connect(m_retryTimer, &QTimer::timeout, this, &ExternalChanges::runPass);
 
-    m_reviewButton = new QToolButton(this);
+    m_reviewButton = new QToolButton(m_context.dialogParent());
     m_reviewButton->setText(tr("External changes — Review…"));
     m_reviewButton->setToolTip(tr("The project changed on disk outside Inkwarden. Click to review and resolve."));
     m_reviewButton->setAutoRaise(true);
     m_reviewButton->hide();
-    connect(m_reviewButton, &QToolButton::clicked, this, &MainWindow::checkExternalChanges);
-    statusBar()->addPermanentWidget(m_reviewButton);
-
-    m_updateButton = new QToolButton(this);
-    m_updateButton->setToolTip(tr("A newer version of Inkwarden is available"));
-    m_updateButton->setAutoRaise(true);
-    m_updateButton->hide();
-    connect(m_updateButton, &QToolButton::clicked, this, &MainWindow::offerUpdate);
-    statusBar()->addPermanentWidget(m_updateButton);
+    connect(m_reviewButton, &QToolButton::clicked, this, &ExternalChanges::review);
+    m_context.addStatusWidget(m_reviewButton);
 }
 
-void MainWindow::watchProjectFiles()
+ExternalChanges::~ExternalChanges() = default;
+
+app::workspace::Workspace *ExternalChanges::workspace() const
+{
+    return m_context.workspace();
+}
+
+void ExternalChanges::stopWatching()
+{
+    m_watcher->clear();
+}
+
+void ExternalChanges::prepareWatch(const QString &folder, std::function<QStringList()> listing)
+{
+    m_preparedFolder = folder;
+    m_prepared = std::move(listing);
+}
+
+void ExternalChanges::dropPreparedWatch()
+{
+    m_preparedFolder.clear();
+    m_prepared = {};
+}
+
+void ExternalChanges::watchProjectFiles()
 {
     if (!m_watcher)
         return;
-    if (m_workspace && !m_workspace->isBundled() && m_preparedWatch
-        && m_preparedWatchFolder == m_workspace->folderPath()) {
+    if (workspace() && !workspace()->isBundled() && m_prepared && m_preparedFolder == workspace()->folderPath()) {
         // Listed on a thread of its own while the window bound the project.
-        m_preparedWatchFolder.clear();
-        m_watcher->watch(m_workspace, std::exchange(m_preparedWatch, {})());
+        m_preparedFolder.clear();
+        m_watcher->watch(workspace(), std::exchange(m_prepared, {})());
         return;
     }
-    m_watcher->watch(m_workspace);
+    m_watcher->watch(workspace());
 }
 
-QStringList MainWindow::watchedPaths() const
+QStringList ExternalChanges::watchedPaths() const
 {
     return m_watcher ? m_watcher->paths() : QStringList();
 }
 
 // One automatic pass on its worker: what the disk is compared with, the
 // document to show afterwards, and what the worker read.
-struct MainWindow::ExternalPass
+struct ExternalChanges::Pass
 {
     std::shared_ptr<const app::workspace::Workspace::ReloadBase> base;
     ContentId document;
@@ -115,26 +110,26 @@ struct MainWindow::ExternalPass
     QStringList watch;
 };
 
-void MainWindow::onExternalChangeTimer()
+void ExternalChanges::runPass()
 {
-    if (!m_workspace || !m_workspace->hasSaveLocation())
+    if (!workspace() || !workspace()->hasSaveLocation())
         return;
     // Never behind a dialog: the pass runs again once it has closed. One
     // pass at a time: changes seen meanwhile get one of their own. Nor while
     // this window's save runs: the pass would wait for its worker, and what
     // the save writes is seen once it is done.
-    if (QApplication::activeModalWidget() || m_externalPass || m_workspace->isSaving()) {
-        m_externalChangeTimer->start();
+    if (QApplication::activeModalWidget() || m_pass || workspace()->isSaving()) {
+        m_retryTimer->start();
         return;
     }
     // What the writer typed is part of the project the outside change is
     // merged into: it goes into the model (and so into the merge) first.
-    commitPendingEdits();
-    if (startExternalPass())
+    m_steps.commitEdits();
+    if (startPass())
         return;
-    const ContentId document = m_currentDocument;
-    const bool modified = m_workspace->isModified();
-    const app::workspace::ExternalChangePass pass = app::workspace::reconcileExternalChanges(*m_workspace);
+    const ContentId document = m_steps.currentDocument();
+    const bool modified = workspace()->isModified();
+    const app::workspace::ExternalChangePass pass = app::workspace::reconcileExternalChanges(*workspace());
     switch (pass.outcome) {
     case ExternalChangeOutcome::none:
         m_reviewButton->hide();
@@ -144,31 +139,31 @@ void MainWindow::onExternalChangeTimer()
         watchProjectFiles();
         return;
     case ExternalChangeOutcome::reloaded:
-        adoptReloadedProject(document, tr("Updated with external changes."));
+        adoptReloaded(document, tr("Updated with external changes."));
         return;
     case ExternalChangeOutcome::merged:
-        adoptReloadedProject(document, tr("Merged external changes into the project."));
+        adoptReloaded(document, tr("Merged external changes into the project."));
         tellKeptBoth(pass.keptBoth);
         return;
     case ExternalChangeOutcome::needsReview:
         break;
     }
-    showExternalReview(modified, pass.message);
+    showReview(modified, pass.message);
 }
 
-void MainWindow::tellKeptBoth(const QStringList &paths)
+void ExternalChanges::tellKeptBoth(const QStringList &paths)
 {
     QStringList names;
     for (const QString &path : paths) {
         const QString stem = QFileInfo(path).completeBaseName();
         const core::content::ContentObject *object = app::persistence::isObjectFilePath(path)
-            ? m_workspace->project().object(ContentId::fromString(stem))
+            ? workspace()->project().object(ContentId::fromString(stem))
             : nullptr;
         names << (object ? app::content::displayName(object) : path);
     }
     if (names.isEmpty())
         return;
-    QMessageBox::information(this, tr("External Changes"),
+    QMessageBox::information(m_context.dialogParent(), tr("External Changes"),
         tr("Another program changed what you were also changing here, in: %1.\n\nNothing was dropped: where both "
            "changed the same passage, both versions are in the text, marked “your version” and “the version saved "
            "by another program”; something the other program deleted is kept with your changes. Keep what you want "
@@ -176,159 +171,158 @@ void MainWindow::tellKeptBoth(const QStringList &paths)
             .arg(names.join(QStringLiteral(", "))));
 }
 
-bool MainWindow::startExternalPass()
+bool ExternalChanges::startPass()
 {
-    std::shared_ptr<const app::workspace::Workspace::ReloadBase> base = m_workspace->reloadBase();
+    std::shared_ptr<const app::workspace::Workspace::ReloadBase> base = workspace()->reloadBase();
     if (!base)
         return false;
-    auto pass = std::make_shared<ExternalPass>();
+    auto pass = std::make_shared<Pass>();
     pass->base = std::move(base);
-    pass->document = m_currentDocument;
+    pass->document = m_steps.currentDocument();
     // The worker reads only the disk and what the base holds; the window
     // goes on meanwhile, and what it changes makes the result stale.
-    m_externalPass = pass;
+    m_pass = pass;
     pass->run = frame::startOnPool(
         [pass] {
             pass->reload = app::workspace::Workspace::readReload(*pass->base);
             pass->watch = app::filestore::watchPaths(pass->base->folder);
         },
-        this, [this, pass] { finishExternalPass(pass); });
+        this, [this, pass] { finishPass(pass); });
     return true;
 }
 
-void MainWindow::joinExternalPass()
+void ExternalChanges::join()
 {
     // Its result is of no use once the window goes: a pass not started yet
     // never reads the disk.
-    if (m_externalPass)
-        m_externalPass->run.dropOrJoin();
+    if (m_pass)
+        m_pass->run.dropOrJoin();
 }
 
-void MainWindow::finishExternalPass(const std::shared_ptr<ExternalPass> &pass)
+void ExternalChanges::finishPass(const std::shared_ptr<Pass> &pass)
 {
     pass->run.join();
-    if (m_externalPass == pass)
-        m_externalPass.reset();
+    if (m_pass == pass)
+        m_pass.reset();
     using app::workspace::Workspace;
-    const Workspace::ReloadAdopted adopted = m_workspace->adoptReload(*pass->base, std::move(pass->reload));
+    const Workspace::ReloadAdopted adopted = workspace()->adoptReload(*pass->base, std::move(pass->reload));
     switch (adopted.adoption) {
     case Workspace::ReloadAdoption::unchanged:
         m_reviewButton->hide();
-        m_watcher->watch(m_workspace, pass->watch);
+        m_watcher->watch(workspace(), pass->watch);
         return;
     case Workspace::ReloadAdoption::stale:
         // Edited while the worker read: a pass of its own looks again.
-        m_externalChangeTimer->start();
+        m_retryTimer->start();
         return;
     case Workspace::ReloadAdoption::failed:
-        showExternalReview(false, adopted.message);
+        showReview(false, adopted.message);
         return;
     case Workspace::ReloadAdoption::replaced:
-        adoptReloadedProject(pass->document, tr("Updated with external changes."));
+        adoptReloaded(pass->document, tr("Updated with external changes."));
         return;
     case Workspace::ReloadAdoption::objects:
         break;
     }
     takeInChangedObjects();
     m_reviewButton->hide();
-    m_watcher->watch(m_workspace, pass->watch);
-    statusBar()->showMessage(tr("Updated with external changes."), kExternalStatusMs);
+    m_watcher->watch(workspace(), pass->watch);
+    m_context.showStatus(tr("Updated with external changes."), kExternalStatusMs);
 }
 
-void MainWindow::takeInChangedObjects()
+void ExternalChanges::takeInChangedObjects()
 {
     // The trees, the editor and the panels learnt of these objects from the
     // project's events; the selection and the expanded rows stay.
-    // The history went with the reload, and with it the changes the tools
-    // made through it.
-    rebuildMcpServer();
-    setWindowModified(m_workspace->isModified());
+    m_steps.takeInObjects();
 }
 
-void MainWindow::showExternalReview(bool modified, const QString &message)
+void ExternalChanges::showReview(bool modified, const QString &message)
 {
     const bool wasShown = !m_reviewButton->isHidden();
     m_reviewButton->show();
     watchProjectFiles();
     if (!message.isEmpty())
-        statusBar()->showMessage(message, 12000);
+        m_context.showStatus(message, 12000);
     // A failed reload of an unmodified project has nothing to review yet;
     // one unreviewed change asks once, later ones keep the button shown.
     if (!modified || wasShown)
         return;
-    const QMessageBox::StandardButton answer = QMessageBox::question(this, tr("External Changes"),
+    const QMessageBox::StandardButton answer = QMessageBox::question(m_context.dialogParent(), tr("External Changes"),
         tr("Changes were made to this project outside this window — for example by Claude through the MCP server, "
            "a co-author, or a sync client — that conflict with unsaved edits here.\n\nReview them now?"),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer == QMessageBox::Yes)
-        checkExternalChanges();
+        review();
 }
 
-void MainWindow::checkExternalChanges()
+void ExternalChanges::review()
 {
     // The review compares the project as the writer sees it, typing included.
-    commitPendingEdits();
+    m_steps.commitEdits();
     m_reviewButton->hide();
-    if (!m_workspace->hasSaveLocation()) {
-        QMessageBox::information(this, tr("External Changes"),
+    if (!workspace()->hasSaveLocation()) {
+        QMessageBox::information(m_context.dialogParent(), tr("External Changes"),
             tr("Save the project first, then Inkwarden can check whether anything on disk changed outside the app."));
         return;
     }
     const Result<app::workspace::ExternalChangeSummary> summary
-        = app::workspace::summariseExternalChanges(*m_workspace);
+        = app::workspace::summariseExternalChanges(*workspace());
     if (!summary.ok()) {
         m_reviewButton->show();
-        QMessageBox::warning(this, tr("External Changes"), summary.message());
+        QMessageBox::warning(m_context.dialogParent(), tr("External Changes"), summary.message());
         return;
     }
     const int changed = summary->changedProjectFiles;
-    const bool modified = m_workspace->isModified();
+    const bool modified = workspace()->isModified();
     if (changed == 0) {
         if (!summary->otherFiles.hasChanges()) {
-            QMessageBox::information(this, tr("External Changes"),
+            QMessageBox::information(m_context.dialogParent(), tr("External Changes"),
                 tr("No external changes — the project on disk matches what you have open."));
             return;
         }
         const int media = summary->otherFiles.count();
         if (modified) {
-            QMessageBox::information(this, tr("External Changes"),
+            QMessageBox::information(m_context.dialogParent(), tr("External Changes"),
                 tr("%n media file(s) in the project changed on disk (added, replaced, or removed by a co-author or "
                    "sync client). Save or reopen the project to use the updated assets.",
                     nullptr, media));
             return;
         }
-        const QMessageBox::StandardButton answer = QMessageBox::question(this, tr("External Changes"),
+        const QMessageBox::StandardButton answer = QMessageBox::question(m_context.dialogParent(),
+            tr("External Changes"),
             tr("%n media file(s) in the project changed on disk (added, replaced, or removed by a co-author or sync "
                "client). Reload the project to use them?",
                 nullptr, media),
             QMessageBox::Yes | QMessageBox::No);
         if (answer == QMessageBox::Yes
-            && reloadAfterExternalChange(m_currentDocument, tr("Reloaded the project with the updated media files.")))
+            && reloadFromDisk(m_steps.currentDocument(), tr("Reloaded the project with the updated media files.")))
             return;
         watchProjectFiles();
         return;
     }
     if (summary->conflicts > 0) {
-        resolveExternalConflicts(summary->plan);
+        resolveConflicts(summary->plan);
         return;
     }
     if (!modified) {
-        const QMessageBox::StandardButton answer = QMessageBox::question(this, tr("External Changes"),
-            tr("%n project file(s) changed outside Inkwarden since you opened it, and you have no unsaved edits "
-               "here. Load the on-disk version now?",
-                nullptr, changed),
-            QMessageBox::Yes | QMessageBox::No);
+        const QMessageBox::StandardButton answer
+            = QMessageBox::question(m_context.dialogParent(), tr("External Changes"),
+                tr("%n project file(s) changed outside Inkwarden since you opened it, and you have no unsaved edits "
+                   "here. Load the on-disk version now?",
+                    nullptr, changed),
+                QMessageBox::Yes | QMessageBox::No);
         if (answer == QMessageBox::Yes)
-            reloadAfterExternalChange(m_currentDocument, tr("Loaded the on-disk version of the project."));
+            reloadFromDisk(m_steps.currentDocument(), tr("Loaded the on-disk version of the project."));
         watchProjectFiles();
         return;
     }
     const app::workspace::MergePlanApplication merge = app::workspace::applyMergePlan(summary->plan);
     if (merge.ok && !merge.files.isEmpty()) {
-        offerExternalMerge(changed);
+        offerMerge(changed);
         return;
     }
-    QMessageBox::warning(this, tr("External Changes"),
+    QMessageBox::warning(m_context.dialogParent(), tr("External Changes"),
         tr("%n project file(s) changed outside Inkwarden since you opened it.", nullptr, changed)
             + QStringLiteral("\n\n")
             + tr("Reopen the project to load the on-disk version, or save to keep yours. (This is a read-only "
@@ -336,9 +330,9 @@ void MainWindow::checkExternalChanges()
     watchProjectFiles();
 }
 
-void MainWindow::offerExternalMerge(int changedCount)
+void ExternalChanges::offerMerge(int changedCount)
 {
-    const QMessageBox::StandardButton answer = QMessageBox::question(this, tr("External Changes"),
+    const QMessageBox::StandardButton answer = QMessageBox::question(m_context.dialogParent(), tr("External Changes"),
         tr("%n file(s) changed outside Inkwarden and can be merged with your unsaved edits here. Merge and reload "
            "now? Your current project is backed up first.",
             nullptr, changedCount),
@@ -347,26 +341,26 @@ void MainWindow::offerExternalMerge(int changedCount)
         watchProjectFiles();
         return;
     }
-    backUpProject(true);
-    const ContentId document = m_currentDocument;
+    m_steps.backUpQuietly();
+    const ContentId document = m_steps.currentDocument();
     // The pass looks at the disk again: it may have moved while the
     // question was open.
-    const app::workspace::ExternalChangePass pass = app::workspace::reconcileExternalChanges(*m_workspace);
+    const app::workspace::ExternalChangePass pass = app::workspace::reconcileExternalChanges(*workspace());
     if (pass.outcome == ExternalChangeOutcome::merged || pass.outcome == ExternalChangeOutcome::reloaded) {
-        adoptReloadedProject(document, tr("Merged external changes into the project."));
+        adoptReloaded(document, tr("Merged external changes into the project."));
         return;
     }
     // Reloading now would drop the unsaved edits, which the backup of the
     // disk does not hold: they stay open here.
     m_reviewButton->show();
     watchProjectFiles();
-    QMessageBox::warning(this, tr("External Changes"),
+    QMessageBox::warning(m_context.dialogParent(), tr("External Changes"),
         tr("The changes could not be merged, so nothing was reloaded and your unsaved edits are still open here. "
            "%1")
             .arg(pass.message));
 }
 
-void MainWindow::resolveExternalConflicts(const std::vector<app::workspace::FileMergeResult> &plan)
+void ExternalChanges::resolveConflicts(const std::vector<app::workspace::FileMergeResult> &plan)
 {
     const app::workspace::MergedFiles merged = app::workspace::collectMergedFiles(plan);
     if (!merged.allValid) {
@@ -374,7 +368,8 @@ void MainWindow::resolveExternalConflicts(const std::vector<app::workspace::File
         // writer keeps one side whole; nothing is overwritten without that
         // choice.
         QMessageBox box(QMessageBox::Warning, tr("External Changes"),
-            tr("The project changed outside Inkwarden since you opened it."), QMessageBox::Cancel, this);
+            tr("The project changed outside Inkwarden since you opened it."), QMessageBox::Cancel,
+            m_context.dialogParent());
         box.setInformativeText(tr("%n of them conflict with unsaved edits here and can't be merged automatically. "
                                   "Take the on-disk version (discarding your unsaved edits), or keep yours (your "
                                   "next save overwrites the on-disk changes)?",
@@ -384,13 +379,13 @@ void MainWindow::resolveExternalConflicts(const std::vector<app::workspace::File
         box.setDefaultButton(QMessageBox::Cancel);
         box.exec();
         if (box.clickedButton() == takeDisk) {
-            backUpProject(true);
-            if (!reloadAfterExternalChange(m_currentDocument, tr("Loaded the on-disk version of the project.")))
+            m_steps.backUpQuietly();
+            if (!reloadFromDisk(m_steps.currentDocument(), tr("Loaded the on-disk version of the project.")))
                 m_reviewButton->show();
             return;
         }
         if (box.clickedButton() == keepMine)
-            statusBar()->showMessage(
+            m_context.showStatus(
                 tr("Keeping your version — your next save will overwrite the on-disk changes."), kExternalStatusMs);
         // The changes stay unresolved: the button keeps offering the review.
         m_reviewButton->show();
@@ -398,7 +393,7 @@ void MainWindow::resolveExternalConflicts(const std::vector<app::workspace::File
         return;
     }
 
-    project::ExternalChangesDialog dialog(plan, this);
+    ExternalChangesDialog dialog(plan, m_context.dialogParent());
     const auto keepOffering = [this] {
         m_reviewButton->show();
         watchProjectFiles();
@@ -409,9 +404,9 @@ void MainWindow::resolveExternalConflicts(const std::vector<app::workspace::File
     }
     // The version not chosen lives on only in the backup: without one,
     // nothing is written.
-    if (!backUpProject(true)) {
+    if (!m_steps.backUpQuietly()) {
         keepOffering();
-        QMessageBox::warning(this, tr("External Changes"),
+        QMessageBox::warning(m_context.dialogParent(), tr("External Changes"),
             tr("The project could not be backed up, so the resolution was not written. Your unsaved edits are still "
                "open here."));
         return;
@@ -419,32 +414,32 @@ void MainWindow::resolveExternalConflicts(const std::vector<app::workspace::File
     app::workspace::ConflictResolution resolution;
     resolution.files = dialog.resolvedFiles();
     resolution.deletions = dialog.deletedFiles() + merged.deletions;
-    const ContentId document = m_currentDocument;
+    const ContentId document = m_steps.currentDocument();
     const app::workspace::ResolutionResult result
-        = app::workspace::applyConflictResolution(*m_workspace, plan, resolution);
+        = app::workspace::applyConflictResolution(*workspace(), plan, resolution);
     switch (result.stage) {
     case app::workspace::ResolutionStage::done:
-        adoptReloadedProject(document, tr("Resolved external changes and reloaded the project."));
+        adoptReloaded(document, tr("Resolved external changes and reloaded the project."));
         if (!result.allDeleted)
-            QMessageBox::warning(this, tr("External Changes"),
+            QMessageBox::warning(m_context.dialogParent(), tr("External Changes"),
                 tr("Some files the resolution removes could not be deleted from the project folder, so what they "
                    "hold is still part of the project."));
         return;
     case app::workspace::ResolutionStage::changedMeanwhile:
         keepOffering();
-        QMessageBox::warning(this, tr("External Changes"),
+        QMessageBox::warning(m_context.dialogParent(), tr("External Changes"),
             tr("The project changed on disk again while you were choosing, so nothing was written. Review the new "
                "changes."));
         return;
     case app::workspace::ResolutionStage::notWritten:
         keepOffering();
-        QMessageBox::warning(this, tr("External Changes"),
+        QMessageBox::warning(m_context.dialogParent(), tr("External Changes"),
             tr("The resolved files could not be written; nothing was changed. Your project was backed up first.")
                 + QStringLiteral("\n\n") + result.message);
         return;
     case app::workspace::ResolutionStage::notReloaded:
         keepOffering();
-        QMessageBox::warning(this, tr("External Changes"),
+        QMessageBox::warning(m_context.dialogParent(), tr("External Changes"),
             tr("The resolution was written to the project folder, but the project could not be reloaded from it: "
                "%1")
                 .arg(result.message));
@@ -452,84 +447,22 @@ void MainWindow::resolveExternalConflicts(const std::vector<app::workspace::File
     }
 }
 
-bool MainWindow::reloadAfterExternalChange(ContentId documentToSelect, const QString &message)
+bool ExternalChanges::reloadFromDisk(ContentId documentToSelect, const QString &message)
 {
-    if (const Result<void> reloaded = m_workspace->reloadFromDisk(); !reloaded.ok()) {
-        statusBar()->showMessage(reloaded.message(), 12000);
+    if (const Result<void> reloaded = workspace()->reloadFromDisk(); !reloaded.ok()) {
+        m_context.showStatus(reloaded.message(), 12000);
         return false;
     }
-    adoptReloadedProject(documentToSelect, message);
+    adoptReloaded(documentToSelect, message);
     return true;
 }
 
-void MainWindow::adoptReloadedProject(ContentId documentToSelect, const QString &message)
+void ExternalChanges::adoptReloaded(ContentId documentToSelect, const QString &message)
 {
-    // The writer goes on where they were: the editor keeps its document,
-    // cursor and scroll position through the replacement (it follows the
-    // project's events), the trees keep their open rows and the codex its
-    // current row, and the keyboard focus stays in the same widget.
-    QPointer<QWidget> focus = QApplication::focusWidget();
-    const ContentId entity = m_currentEntity;
-    const core::foundation::CategoryId category = m_currentCategory;
-    m_currentEntity = ContentId();
-    m_currentCategory = {};
-    bindWorkspace();
-    restoreTreesAfterReplacement();
-    selectInCodexTree(entity, category);
+    m_steps.rebindReloaded(documentToSelect);
     m_reviewButton->hide();
-    const QModelIndex row = documentToSelect.isNull() ? QModelIndex() : m_documentModel->indexOf(documentToSelect);
-    if (row.isValid()) {
-        for (QModelIndex parent = row.parent(); parent.isValid(); parent = parent.parent())
-            m_documentsTree->expand(parent);
-        m_documentsTree->setCurrentIndex(row);
-        m_documentsTree->scrollTo(row);
-    } else {
-        m_currentDocument = m_documentEditor->currentId();
-    }
-    if (focus && focus->isVisible() && QApplication::focusWidget() != focus)
-        focus->setFocus(Qt::OtherFocusReason);
-    // Typing the editor carried over is still to be saved.
-    updateModifiedMark();
     watchProjectFiles();
-    statusBar()->showMessage(message, kExternalStatusMs);
+    m_context.showStatus(message, kExternalStatusMs);
 }
 
-void MainWindow::applyContentPack()
-{
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("Choose a content pack folder"), QString(), QFileDialog::ShowDirsOnly);
-    if (!folder.isEmpty())
-        applyContentPackFrom(QFileInfo(folder).absoluteFilePath());
-}
-
-void MainWindow::applyContentPackFrom(const QString &folder)
-{
-    const app::persistence::ContentPackManifest manifest = app::persistence::readContentPackManifest(folder);
-    app::persistence::ContentPackStats stats;
-    Result<std::unique_ptr<core::undo::Command>> command
-        = app::persistence::buildApplyContentPackCommand(&m_workspace->project(), folder, &stats);
-    if (!command.ok() || !*command || !stats.loaded) {
-        QMessageBox::warning(this, tr("Apply Content Pack"), tr("Could not read a content pack in that folder."));
-        return;
-    }
-    const QString name = manifest.name.isEmpty() ? QFileInfo(folder).fileName() : manifest.name;
-    if (stats.categoriesAdded == 0 && stats.objectsAdded == 0) {
-        QMessageBox::information(
-            this, tr("Apply Content Pack"), tr("Nothing to add — “%1” is already part of this project.").arg(name));
-        return;
-    }
-    const QMessageBox::StandardButton answer = QMessageBox::question(this, tr("Apply Content Pack"),
-        tr("Apply “%1”? It adds %2 categories and %3 objects (%4 already present, skipped).")
-            .arg(name, QString::number(stats.categoriesAdded), QString::number(stats.objectsAdded),
-                QString::number(stats.categoriesSkipped + stats.objectsSkipped)),
-        QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes)
-        return;
-    m_workspace->undoStack().push(std::move(command).value());
-    statusBar()->showMessage(
-        tr("Applied content pack ‘%1’ (%2 objects, %3 categories)")
-            .arg(name, QString::number(stats.objectsAdded), QString::number(stats.categoriesAdded)),
-        kExternalStatusMs);
-}
-
-} // namespace iw::desktop::shell
+} // namespace iw::desktop::project
