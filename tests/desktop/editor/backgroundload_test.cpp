@@ -370,8 +370,8 @@ INSTANTIATE_TEST_SUITE_P(Editor, ColouringAfterLoadTest,
             DocumentKind::prose, false, 100 },
         ColouringCase { "Screenplay", QString(u"INT. HARBOUR - NIGHT\n\nShe wrxte a letter.\n\n"_qs).repeated(40),
             DocumentKind::screenplay },
-        ColouringCase { "SourceView", QString(kMarked + u"\n\n# Teh heading\n\n"_qs).repeated(8),
-            DocumentKind::prose, true }),
+        ColouringCase {
+            "SourceView", QString(kMarked + u"\n\n# Teh heading\n\n"_qs).repeated(8), DocumentKind::prose, true }),
     [](const ::testing::TestParamInfo<ColouringCase> &row) { return std::string(row.param.name); });
 
 // Right after a long text arrives, while most of it still waits to be
