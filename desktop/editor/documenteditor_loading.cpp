@@ -30,6 +30,7 @@ struct DocumentEditor::LoadedBody
     ContentId id;
     QString body;
     bool plain = false;
+    // Stored as HTML (a Markdown body may still turn out to hold it).
     bool html = false;
     // Whether the text is to be proofread (not source mode): a long one
     // then comes with its highlighter, a child of the document.
@@ -51,9 +52,11 @@ void DocumentEditor::makeLoadedDocument(LoadedBody &loaded)
     auto document = std::make_unique<QTextDocument>();
     document->setUndoRedoEnabled(false);
     document->setPageSize(QSizeF(0, 0));
+    // Whether a Markdown body holds markup is a scan of all of it: made
+    // here, not while the window waits.
     if (loaded.plain)
         document->setPlainText(loaded.body);
-    else if (loaded.html)
+    else if (loaded.html || Qt::mightBeRichText(loaded.body))
         document->setHtml(loaded.body);
     else
         document->setHtml(markdownToEditorHtml(loaded.body));
@@ -91,7 +94,7 @@ void DocumentEditor::startLoading(const Document &shown)
     loaded->id = m_currentId;
     loaded->body = shown.body();
     loaded->plain = shown.kind() == DocumentKind::screenplay || m_sourceMode;
-    loaded->html = !loaded->plain && (shown.bodyFormat() == BodyFormat::html || Qt::mightBeRichText(loaded->body));
+    loaded->html = shown.bodyFormat() == BodyFormat::html;
     loaded->proofread = !m_sourceMode || shown.kind() == DocumentKind::screenplay;
     loaded->bound = m_longParagraphBound;
     m_loadUnderWay = loaded;
@@ -195,6 +198,9 @@ void DocumentEditor::adoptDocument(QTextDocument *made)
     made->setBaseUrl(old->baseUrl());
     made->setDefaultFont(old->defaultFont());
     made->setDocumentMargin(old->documentMargin());
+    // The old text is not laid out again on its way out: the highlighters
+    // letting go of it below report all of it changed.
+    old->setPageSize(QSizeF(0, 0));
     // The highlighters and the selections let go of the old text first, so
     // that nothing of it is coloured or kept.
     setExtraSelections({});
