@@ -138,6 +138,8 @@ public:
     // changes no character); a text loaded on the pool arrives with it.
     QString plainTextSnapshot() const;
 
+    // The highlighter of the shown text; a text loaded on the pool brings
+    // its own, which replaces the one before.
     ProofreadingHighlighter *proofreadingHighlighter() const { return m_proofreadingHighlighter; }
     MarkdownHighlighter *markdownHighlighter() const { return m_markdownHighlighter; }
     app::style::SharedListSpellChecker &spellChecker() { return m_spellChecker; }

@@ -30,9 +30,14 @@ struct DocumentEditor::LoadedBody
     ContentId id;
     QString body;
     bool plain = false;
+    // Stored as HTML (a Markdown body may still turn out to hold it).
     bool html = false;
+    // Whether the text is to be proofread (not source mode): a long one
+    // then comes with its highlighter, a child of the document.
+    bool proofread = false;
     qsizetype bound = 0;
     std::unique_ptr<QTextDocument> document;
+    ProofreadingHighlighter *highlighter = nullptr;
     std::vector<QTextCursor> parts;
     // What the editor would read from the text at once: made here, so that
     // the first readers after it is shown share them.
@@ -47,9 +52,11 @@ void DocumentEditor::makeLoadedDocument(LoadedBody &loaded)
     auto document = std::make_unique<QTextDocument>();
     document->setUndoRedoEnabled(false);
     document->setPageSize(QSizeF(0, 0));
+    // Whether a Markdown body holds markup is a scan of all of it: made
+    // here, not while the window waits.
     if (loaded.plain)
         document->setPlainText(loaded.body);
-    else if (loaded.html)
+    else if (loaded.html || Qt::mightBeRichText(loaded.body))
         document->setHtml(loaded.body);
     else
         document->setHtml(markdownToEditorHtml(loaded.body));
@@ -60,6 +67,21 @@ void DocumentEditor::makeLoadedDocument(LoadedBody &loaded)
     loaded.parts = splitLongParagraphsIn(document.get(), loaded.bound);
     loaded.plainText = document->toPlainText();
     loaded.words = countWordsIn(loaded.plainText, partStartsOf(loaded.parts));
+    if (loaded.proofread && document->characterCount() > kProofreadLaterFrom) {
+        // Attached here, and its pass over every block made here: attaching
+        // it to a long text on the GUI thread held the window up for that
+        // pass (some 200 ms for 50 MB), although a text just built has
+        // nothing coloured yet. Deferring, it leaves every block due, to be
+        // checked with the editor's settings once shown; the pass Qt
+        // schedules on attaching then finds nothing left to do.
+        // The layout is made first: making it reports the whole text as
+        // changed, which the highlighter would take for an edit to colour.
+        document->documentLayout();
+        auto *highlighter = new ProofreadingHighlighter(document.get(), nullptr);
+        highlighter->setDeferring(true);
+        highlighter->rehighlight();
+        loaded.highlighter = highlighter;
+    }
     document->setUndoRedoEnabled(true);
     // Released from this thread, so that the editor's thread can take it.
     document->moveToThread(nullptr);
@@ -72,7 +94,8 @@ void DocumentEditor::startLoading(const Document &shown)
     loaded->id = m_currentId;
     loaded->body = shown.body();
     loaded->plain = shown.kind() == DocumentKind::screenplay || m_sourceMode;
-    loaded->html = !loaded->plain && (shown.bodyFormat() == BodyFormat::html || Qt::mightBeRichText(loaded->body));
+    loaded->html = shown.bodyFormat() == BodyFormat::html;
+    loaded->proofread = !m_sourceMode || shown.kind() == DocumentKind::screenplay;
     loaded->bound = m_longParagraphBound;
     m_loadUnderWay = loaded;
     // Until the text is in, the editor shows an empty text of its own: the
@@ -121,7 +144,8 @@ void DocumentEditor::takeLoaded(const std::shared_ptr<LoadedBody> &loaded)
     const std::optional<ViewState> view = std::exchange(m_viewAfterLoading, std::nullopt);
     const Document *shown = shownDocument();
     const bool plain = shown && (shown->kind() == DocumentKind::screenplay || m_sourceMode);
-    if (!shown || shown->body() != loaded->body || plain != loaded->plain) {
+    const bool proofread = shown && (!m_sourceMode || shown->kind() == DocumentKind::screenplay);
+    if (!shown || shown->body() != loaded->body || plain != loaded->plain || proofread != loaded->proofread) {
         // Changed while it was loading (an undo, a tool, the mode): the text
         // is made again from what is stored now.
         loaded->parts.clear();
@@ -140,14 +164,23 @@ void DocumentEditor::takeLoaded(const std::shared_ptr<LoadedBody> &loaded)
     made->setParent(this);
     const bool proofreadLater = made->characterCount() > kProofreadLaterFrom;
     adoptDocument(made);
+    // The text's own highlighter, already over it, stands in for the
+    // editor's, which let go of the old text above.
+    ProofreadingHighlighter *colouring = std::exchange(loaded->highlighter, nullptr);
+    if (colouring) {
+        colouring->takeSettingsFrom(*m_proofreadingHighlighter);
+        colouring->setParent(this);
+        delete std::exchange(m_proofreadingHighlighter, colouring);
+    }
     m_paragraphParts = std::move(loaded->parts);
     m_plainText.emplace(m_charsRevision, std::move(loaded->plainText));
     m_wordCountCache.emplace(m_charsRevision, loaded->words);
-    // The highlighter takes the new text now rather than at the next turn,
-    // and a long one is left due, to be checked in slices.
+    // A long text is left due, to be checked in slices; a short one is
+    // checked now.
     updateHighlighter();
     m_proofreadingHighlighter->setDeferring(proofreadLater);
-    rehighlight();
+    if (!proofreadLater || !colouring)
+        rehighlight();
     const bool own = m_workspace->project().object(m_currentId) == shown;
     setReadOnly(!own || shown->isLocked());
     if (!loaded->plain)
@@ -165,6 +198,9 @@ void DocumentEditor::adoptDocument(QTextDocument *made)
     made->setBaseUrl(old->baseUrl());
     made->setDefaultFont(old->defaultFont());
     made->setDocumentMargin(old->documentMargin());
+    // The old text is not laid out again on its way out: the highlighters
+    // letting go of it below report all of it changed.
+    old->setPageSize(QSizeF(0, 0));
     // The highlighters and the selections let go of the old text first, so
     // that nothing of it is coloured or kept.
     setExtraSelections({});

@@ -82,6 +82,13 @@ void ProofreadingHighlighter::setDeferring(bool on)
         m_dueFrom = document() ? 0 : -1;
 }
 
+void ProofreadingHighlighter::takeSettingsFrom(const ProofreadingHighlighter &other)
+{
+    m_spellChecker = other.m_spellChecker;
+    m_spellCheckEnabled = other.m_spellCheckEnabled;
+    m_suppressions = other.m_suppressions;
+}
+
 bool ProofreadingHighlighter::checkDue(int budgetMs)
 {
     if (!document())

@@ -19,7 +19,9 @@ namespace iw::desktop::editor {
 // and the passages the style rules flag (a wave in the colour of the issue's
 // kind), one block at a time, so an edit re-checks only the blocks Qt
 // re-highlights. Display formats only. The spell checker and the suppression
-// list are not owned (either may be null). GUI thread only.
+// list are not owned (either may be null). GUI thread only, but for one
+// case: one made on the pool for a text built there, deferring and without
+// a checker, moves with its text and then takes its settings (takeSettingsFrom).
 class ProofreadingHighlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
@@ -57,6 +59,10 @@ public:
     // Counts every block as due again, for checkDue(): a text rearranged
     // into blocks behind the highlighter's back.
     void markAllDue() { m_dueFrom = document() ? 0 : -1; }
+    // Takes the other's spell checker, checking switch and suppression list
+    // without colouring anything again: for one whose blocks are all due
+    // (deferring), which checkDue() then checks with them.
+    void takeSettingsFrom(const ProofreadingHighlighter &other);
 
     // A paragraph longer than this is not checked: spelling and style rules
     // over millions of characters would hold up every key typed into it.

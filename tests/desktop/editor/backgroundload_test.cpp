@@ -7,9 +7,12 @@
 #include "app/document/documentediting.h"
 #include "app/persistence/projectfolder.h"
 #include "core/undo/undostack.h"
+#include "desktop/editor/proofreadinghighlighter.h"
 #include "editortestsupport.h"
 
 #include <QtCore/QThreadPool>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextLayout>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -23,6 +26,7 @@
 namespace {
 
 using iw::core::document::Document;
+using iw::core::document::DocumentKind;
 using iw::core::foundation::ContentId;
 using iw::desktop::editor::DocumentEditor;
 using iw::test::EditorTest;
@@ -44,6 +48,39 @@ QString longBody(const QString &word)
     }
     body += u"It ends here.[^n1]\n\n[^n1]: A note on the " + word + u'.';
     return body;
+}
+
+// Turns the event loop until the editor has checked every paragraph left
+// due after the load; false when it did not within a minute.
+bool proofreadingSettles(const DocumentEditor &editor)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (editor.proofreadingHighlighter()->hasDue() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return !editor.proofreadingHighlighter()->hasDue();
+}
+
+// Every block's text, the highlighter's ranges over it and the text's own
+// character formats, one line each, for comparing two editors' texts.
+QStringList formatsOf(const QTextDocument *text)
+{
+    QStringList lines;
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+        lines << u"block " + block.text();
+        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+            lines << u"  shown %1+%2 underline %3 %4 weight %5"_qs.arg(QString::number(range.start),
+                QString::number(range.length), QString::number(int(range.format.underlineStyle())),
+                range.format.underlineColor().name(), QString::number(range.format.fontWeight()));
+        }
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            lines << u"  text %1+%2 weight %3 italic %4"_qs.arg(QString::number(fragment.fragment().position()),
+                QString::number(fragment.fragment().length()), QString::number(format.fontWeight()),
+                QString::number(int(format.fontItalic())));
+        }
+    }
+    return lines;
 }
 
 class BackgroundLoadTest : public EditorTest
@@ -272,6 +309,103 @@ TEST_F(BackgroundLoadTest, TheTextArrivesWithThePlainTextAndCountReadOnTheSpot)
         EXPECT_EQ(editor.plainTextSnapshot().constData(), editor.plainTextSnapshot().constData());
         onTheSpot.setWorkspace(nullptr);
     }
+}
+
+} // namespace
+
+namespace {
+
+struct ColouringCase
+{
+    const char *name;
+    QString body;
+    DocumentKind kind = DocumentKind::prose;
+    bool sourceMode = false;
+    int partBound = 64;
+};
+
+// A paragraph with a misspelling, style issues and emphasis that runs over
+// the cuts of a paragraph shown in parts.
+const QString kMarked = u"She wrxte **very very slowly across the grey harbour while the gulls were just "
+                        u"circling overhead** and *then the tide came in over the old stones.* Teh end."_qs;
+
+class ColouringAfterLoadTest : public BackgroundLoadTest, public ::testing::WithParamInterface<ColouringCase>
+{ };
+
+// A text made on the pool is coloured, once every paragraph left due is
+// checked, exactly as the same text set on the spot: the underlines, the
+// emphasis over the cuts of a paragraph in parts, the source view's marks.
+TEST_P(ColouringAfterLoadTest, TheColoursAreThoseOfALoadOnTheSpot)
+{
+    const ColouringCase &row = GetParam();
+    const ContentId id = addDocument(row.body, row.kind);
+    editor.setLongParagraphBound(row.partBound);
+    editor.setSourceMode(row.sourceMode);
+    editor.showDocument(id);
+    ASSERT_TRUE(editor.isLoading());
+    settle();
+    ASSERT_TRUE(proofreadingSettles(editor));
+    EXPECT_EQ(editor.proofreadingHighlighter()->document() == editor.document(), !row.sourceMode);
+    EXPECT_GT(editor.document()->blockCount(), 2);
+
+    TestEditor onTheSpot;
+    onTheSpot.resize(700, 500);
+    onTheSpot.setLoadOnPoolFrom(1 << 30);
+    onTheSpot.setLongParagraphBound(row.partBound);
+    onTheSpot.setSourceMode(row.sourceMode);
+    onTheSpot.setWorkspace(workspace.get());
+    onTheSpot.showDocument(id);
+    ASSERT_FALSE(onTheSpot.isLoading());
+    ASSERT_TRUE(proofreadingSettles(onTheSpot));
+    const QStringList expected = formatsOf(onTheSpot.document());
+    // Something is coloured, or the comparison proves nothing.
+    EXPECT_TRUE(expected.filter(u"  shown "_qs).size() > 0);
+    EXPECT_EQ(formatsOf(editor.document()), expected);
+    onTheSpot.setWorkspace(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, ColouringAfterLoadTest,
+    ::testing::Values(ColouringCase { "ProseInParts", QString(kMarked + u"\n\n"_qs).repeated(8) },
+        ColouringCase { "LongProseCheckedInSlices", QString(kMarked + u"\n\n"_qs).repeated(700) + kMarked,
+            DocumentKind::prose, false, 100 },
+        ColouringCase { "Screenplay", QString(u"INT. HARBOUR - NIGHT\n\nShe wrxte a letter.\n\n"_qs).repeated(40),
+            DocumentKind::screenplay },
+        ColouringCase {
+            "SourceView", QString(kMarked + u"\n\n# Teh heading\n\n"_qs).repeated(8), DocumentKind::prose, true }),
+    [](const ::testing::TestParamInfo<ColouringCase> &row) { return std::string(row.param.name); });
+
+// Right after a long text arrives, while most of it still waits to be
+// checked, a typed word is checked at once, and the typing is undone and
+// committed as one step, as in a text set on the spot.
+TEST_F(BackgroundLoadTest, TypingRightAfterTheLoadIsCheckedAndUndoable)
+{
+    const QString body = QString(kMarked + u"\n\n"_qs).repeated(700).trimmed();
+    const ContentId id = addDocument(body);
+    editor.showDocument(id);
+    settle();
+    ASSERT_TRUE(editor.proofreadingHighlighter()->hasDue());
+    const QString before = editor.serializeBody();
+    editor.moveCursor(QTextCursor::Start);
+    editor.setFocus();
+    QTest::keyClicks(&editor, u"Plainly wrxte "_qs);
+    const QTextBlock first = editor.document()->firstBlock();
+    ASSERT_TRUE(first.text().startsWith(u"Plainly wrxte She"_qs));
+    bool underlined = false;
+    for (const QTextLayout::FormatRange &range : first.layout()->formats())
+        underlined |= range.start == 8 && range.length == 5
+            && range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline;
+    EXPECT_TRUE(underlined);
+    EXPECT_TRUE(editor.hasPendingEdits());
+    while (editor.document()->isUndoAvailable())
+        editor.undo();
+    EXPECT_EQ(editor.serializeBody(), before);
+    QTest::keyClicks(&editor, u"Plainly "_qs);
+    editor.commit();
+    EXPECT_EQ(document(id)->body(), u"Plainly "_qs + body);
+    EXPECT_EQ(workspace->undoStack().undoCount(), 1);
+    workspace->undoStack().undo();
+    EXPECT_EQ(document(id)->body(), body);
+    EXPECT_EQ(editor.serializeBody(), before);
 }
 
 } // namespace
