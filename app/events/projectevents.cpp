@@ -10,6 +10,7 @@
 
 namespace iw::app::events {
 
+using core::content::ChangeAspect;
 using core::content::ObjectChange;
 
 ProjectEvents::ProjectEvents(core::project::Project &project, core::undo::UndoStack &stack, QObject *parent)
@@ -75,32 +76,41 @@ void ProjectEvents::takeObjectChanges(ObjectChanges &changes)
     changes.added.clear();
     changes.removed.clear();
     changes.changed.clear();
+    changes.renamed.clear();
     m_journalIds.clear();
     m_journalChanges.clear();
-    if (!m_project->objectChangesSince(m_journalPosition, m_journalIds, m_journalChanges)) {
+    m_journalAspects.clear();
+    if (!m_project->objectChangesSince(m_journalPosition, m_journalIds, m_journalChanges, m_journalAspects)) {
         walkObjects(changes);
     } else if (m_journalIds.size() == 1 && m_journalChanges[0] == ObjectChange::changed) {
         // One object changed, as by every keystroke: held at the last step
         // too (see below), and nothing to sort.
         changes.changed.push_back(m_journalIds[0]);
+        if (m_journalAspects[0] == ChangeAspect::names)
+            changes.renamed.push_back(m_journalIds[0]);
     } else {
         // Each id's last entry says whether the object is in the project now,
         // so no object needs looking up; one that was only changed was held
         // at the last step too, so the list of held ids need not be asked.
         m_entries.clear();
         for (std::size_t i = 0; i < m_journalIds.size(); ++i)
-            m_entries.push_back({ m_journalIds[i], int(i), m_journalChanges[i] });
+            m_entries.push_back({ m_journalIds[i], int(i), m_journalChanges[i], m_journalAspects[i] });
         std::sort(m_entries.begin(), m_entries.end(), [](const JournalEntry &a, const JournalEntry &b) {
             return a.id != b.id ? a.id < b.id : a.order < b.order;
         });
         bool onlyChanged = true;
+        bool onlyNames = true;
         for (std::size_t i = 0; i < m_entries.size(); ++i) {
             onlyChanged = onlyChanged && m_entries[i].change == ObjectChange::changed;
+            onlyNames = onlyNames && m_entries[i].aspect == ChangeAspect::names;
             if (i + 1 < m_entries.size() && m_entries[i + 1].id == m_entries[i].id)
                 continue;
             const ContentId &id = m_entries[i].id;
+            const bool renamed = std::exchange(onlyNames, true);
             if (std::exchange(onlyChanged, true)) {
                 changes.changed.push_back(id);
+                if (renamed)
+                    changes.renamed.push_back(id);
                 continue;
             }
             const bool held = m_entries[i].change != ObjectChange::taken;

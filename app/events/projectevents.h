@@ -24,12 +24,17 @@ using core::foundation::ContentId;
 // The objects one step added, took out and changed: each list in id order,
 // no id in two of them. An object added and taken out again within the step
 // is in none; one replaced by another object with its id is changed, and so
-// may be one taken out and put back.
+// may be one taken out and put back. renamed holds the changed objects
+// whose every change in the step was to the names they are known by (an
+// entity's name and aliases): each is in changed as well, so a listener
+// that does not care to tell a rename apart reads changed alone. A step
+// too large for the change journal tells no renames, only changes.
 struct ObjectChanges
 {
     std::vector<ContentId> added;
     std::vector<ContentId> removed;
     std::vector<ContentId> changed;
+    std::vector<ContentId> renamed = {};
 
     bool isEmpty() const { return added.empty() && removed.empty() && changed.empty(); }
 };
@@ -152,9 +157,11 @@ private:
         ContentId id;
         int order = 0;
         core::content::ObjectChange change = core::content::ObjectChange::changed;
+        core::content::ChangeAspect aspect = core::content::ChangeAspect::any;
     };
     std::vector<ContentId> m_journalIds;
     std::vector<core::content::ObjectChange> m_journalChanges;
+    std::vector<core::content::ChangeAspect> m_journalAspects;
     std::vector<JournalEntry> m_entries;
     ObjectChanges m_changes;
     // How many tellings are under way: one started by a listener gets

@@ -76,11 +76,12 @@ protected:
     // worker); never added to a project, where its id is taken.
     ContentObject(const ContentObject &other);
 
-    void touch()
+    // aspect: what the change touches, for the readers of the change log.
+    void touch(ChangeAspect aspect = ChangeAspect::any)
     {
         m_revision = nextRevision();
         if (m_changeLog)
-            m_changeLog->note(m_id);
+            m_changeLog->note(m_id, ObjectChange::changed, aspect);
     }
     // A setter's whole body: moves the revision and stores the value. The
     // revision moves first, as in the other setters, so that whoever the
@@ -88,6 +89,13 @@ protected:
     template <typename Field, typename Value> void replace(Field &field, Value &&value)
     {
         touch();
+        field = std::forward<Value>(value);
+    }
+    // The same for a value that is one of the names the object is known by
+    // and nothing else: a change to it alone is told as a rename.
+    template <typename Field, typename Value> void replaceName(Field &field, Value &&value)
+    {
+        touch(ChangeAspect::names);
         field = std::forward<Value>(value);
     }
 

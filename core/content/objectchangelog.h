@@ -19,6 +19,14 @@ enum class ObjectChange : quint8 {
     taken = 2, // taken out of the project
 };
 
+// What a change touched of an object: a reader that shows no names lets a
+// change to names alone pass, and one that shows names relabels instead of
+// reading the object again.
+enum class ChangeAspect : quint8 {
+    any = 0,
+    names = 1, // only the names it is known by (an entity's name and aliases)
+};
+
 // Where a project notes the objects that changed, were added or taken out.
 // Two readers use it differently:
 //   - the one saver takes the set of ids it has yet to look at (once started);
@@ -29,15 +37,20 @@ enum class ObjectChange : quint8 {
 class ObjectChangeLog
 {
 public:
-    void note(ContentId id, ObjectChange change = ObjectChange::changed)
+    // The aspect is what a change touched; added and taken objects are
+    // always noted with ChangeAspect::any.
+    void note(ContentId id, ObjectChange change = ObjectChange::changed, ChangeAspect aspect = ChangeAspect::any)
     {
         if (m_keepsUnsaved && m_unsaved.insert(id).second && m_firstChange)
             m_firstChange(id);
         // Setters of one command often change one object several times: the
         // entry that names it last, for the same kind of change, stands for
-        // them all while no reader has taken a position after that entry.
+        // them all while no reader has taken a position after that entry,
+        // and so touched everything any of them touched.
         if (m_journal.empty() || m_journal.back() != id || m_changes.back() != change || end() <= m_handedOut)
-            append(id, change);
+            append(id, change, aspect);
+        else if (m_aspects.back() != aspect)
+            m_aspects.back() = ChangeAspect::any;
     }
 
     void startUnsaved() { m_keepsUnsaved = true; }
@@ -61,6 +74,9 @@ public:
     // The same with what happened to each, entry by entry and in the order
     // noted: changes[i] is what happened to ids[i].
     bool changesSince(quint64 position, std::vector<ContentId> &ids, std::vector<ObjectChange> &changes) const;
+    // The same with what each entry touched as well: aspects[i] for ids[i].
+    bool changesSince(quint64 position, std::vector<ContentId> &ids, std::vector<ObjectChange> &changes,
+        std::vector<ChangeAspect> &aspects) const;
 
     // How many entries the journal keeps at most before it drops its oldest
     // half: enough for any one command, few enough that reading them all
@@ -69,7 +85,7 @@ public:
 
 private:
     quint64 end() const { return m_start + m_journal.size(); }
-    void append(ContentId id, ObjectChange change);
+    void append(ContentId id, ObjectChange change, ChangeAspect aspect);
 
     bool m_keepsUnsaved = false;
     std::set<ContentId> m_unsaved;
@@ -77,6 +93,7 @@ private:
     quint64 m_start = 0; // the position of m_journal.front()
     std::vector<ContentId> m_journal;
     std::vector<ObjectChange> m_changes; // what happened at each entry
+    std::vector<ChangeAspect> m_aspects; // and what it touched
     mutable quint64 m_handedOut = 0; // the newest position handed out
 };
 

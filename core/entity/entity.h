@@ -44,7 +44,7 @@ public:
     void setCategoryId(CategoryId category) { replace(m_categoryId, category); }
 
     const QString &name() const { return m_name; }
-    void setName(QString name) { replace(m_name, std::move(name)); }
+    void setName(QString name) { replaceName(m_name, std::move(name)); }
 
     int sortIndex() const { return m_sortIndex; }
     void setSortIndex(int index) { replace(m_sortIndex, index); }
@@ -69,7 +69,7 @@ public:
     void setTimedValues(std::vector<TimedValue> values) { replace(m_timedValues, std::move(values)); }
 
     const std::set<QString> &aliases() const { return m_aliases; }
-    void setAliases(std::set<QString> aliases) { replace(m_aliases, std::move(aliases)); }
+    void setAliases(std::set<QString> aliases) { replaceName(m_aliases, std::move(aliases)); }
 
     // Media objects shown with the entity, in the writer's order.
     const std::vector<ContentId> &gallery() const { return m_gallery; }

@@ -124,6 +124,12 @@ bool Project::objectChangesSince(
     return m_changes.changesSince(position, ids, changes);
 }
 
+bool Project::objectChangesSince(quint64 position, std::vector<ContentId> &ids,
+    std::vector<content::ObjectChange> &changes, std::vector<content::ChangeAspect> &aspects) const
+{
+    return m_changes.changesSince(position, ids, changes, aspects);
+}
+
 content::ContentObject *Project::object(ContentId id) const
 {
     auto it = m_objects.find(id);

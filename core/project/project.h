@@ -113,6 +113,10 @@ public:
     // a reader that must tell added and taken objects from changed ones.
     bool objectChangesSince(
         quint64 position, std::vector<ContentId> &ids, std::vector<content::ObjectChange> &changes) const;
+    // The same with what each entry touched, for a reader that tells a
+    // rename from other changes.
+    bool objectChangesSince(quint64 position, std::vector<ContentId> &ids, std::vector<content::ObjectChange> &changes,
+        std::vector<content::ChangeAspect> &aspects) const;
     // A number no other project of this process has had: a cache keyed by a
     // project's address tells by it a project made later at the same address.
     quint64 serial() const { return m_serial; }

@@ -72,11 +72,13 @@ void AnalyticsModule::contribute(frame::ModuleContributions &into)
 
     using frame::kindBit;
     using frame::kindBits;
-    into.following.push_back(
-        { kStatistics, kindBits({ ObjectKind::document, ObjectKind::entity }), false, true, refreshing(m_statistics) });
+    // Neither the figures nor the point-of-view balance read an entity's
+    // names: a rename leaves them as they are.
+    into.following.push_back({ kStatistics, kindBits({ ObjectKind::document, ObjectKind::entity }), false, true,
+        refreshing(m_statistics), false });
     into.following.push_back({ kPacing, kindBit(ObjectKind::document), false, true, refreshing(m_pacing) });
     into.following.push_back({ kPointOfView, kindBits({ ObjectKind::document, ObjectKind::entity }), true, true,
-        refreshing(m_pointOfView) });
+        refreshing(m_pointOfView), false });
     into.following.push_back({ kTension, kindBit(ObjectKind::document), false, true, refreshing(m_tension) });
 }
 

@@ -22,6 +22,14 @@ QPointF CanvasCardItem::sceneCenter() const
     return mapToScene(boundingRect().center());
 }
 
+void CanvasCardItem::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    update();
+}
+
 QRectF CanvasCardItem::boundingRect() const
 {
     return QRectF(0, 0, 172, 92);

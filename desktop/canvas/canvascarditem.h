@@ -20,6 +20,8 @@ public:
     core::foundation::ContentId objectId() const { return m_objectId; }
     QPointF sceneCenter() const;
     const QString &title() const { return m_title; }
+    // Shows another title in place, for a renamed object.
+    void setTitle(const QString &title);
     const QString &summary() const { return m_summary; }
 
     QRectF boundingRect() const override;

@@ -33,10 +33,16 @@ void CanvasModule::contribute(frame::ModuleContributions &into)
              return m_panel.data();
          } });
     // A card may show any object.
-    into.following.push_back({ kCanvas, ~std::uint32_t(0), false, false, [this] {
-                                  if (m_panel)
-                                      m_panel->refresh();
-                              } });
+    into.following.push_back({ kCanvas, ~std::uint32_t(0), false, false,
+        [this] {
+            if (m_panel)
+                m_panel->refresh();
+        },
+        true,
+        [this](const std::vector<ContentId> &renamed) {
+            if (m_panel)
+                m_panel->relabel(renamed);
+        } });
     into.navigation.push_back({ ObjectKind::canvas, kCanvas, [this](ContentId id) {
                                    if (m_panel)
                                        m_panel->selectCanvas(id);

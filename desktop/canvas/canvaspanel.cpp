@@ -170,6 +170,23 @@ QString CanvasPanel::cardSummary(const core::content::ContentObject *object)
     return plain.simplified().left(160);
 }
 
+QString CanvasPanel::cardTitle(const core::content::ContentObject *object) const
+{
+    const QString title = app::content::displayName(object);
+    return title.isEmpty() ? tr("(missing object)") : title;
+}
+
+void CanvasPanel::relabel(const std::vector<ContentId> &renamed)
+{
+    if (!m_workspace)
+        return;
+    const core::project::Project &project = m_workspace->project();
+    for (const ContentId &id : renamed) {
+        if (const auto card = m_cardItems.find(id); card != m_cardItems.end())
+            card->second->setTitle(cardTitle(project.object(id)));
+    }
+}
+
 void CanvasPanel::rebuildScene()
 {
     m_scene->clear();
@@ -183,10 +200,7 @@ void CanvasPanel::rebuildScene()
         if (m_cardItems.count(card.objectId))
             continue;
         const core::content::ContentObject *object = project.object(card.objectId);
-        QString title = app::content::displayName(object);
-        if (title.isEmpty())
-            title = tr("(missing object)");
-        auto *item = new CanvasCardItem(card.objectId, title, cardSummary(object));
+        auto *item = new CanvasCardItem(card.objectId, cardTitle(object), cardSummary(object));
         item->setPos(card.x, card.y);
         connect(item, &CanvasCardItem::positionChanged, this, &CanvasPanel::updateConnectionLines);
         connect(item, &CanvasCardItem::moved, this, &CanvasPanel::storeDraggedCards);

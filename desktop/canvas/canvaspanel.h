@@ -42,6 +42,9 @@ public:
 
     void setWorkspace(app::workspace::Workspace *workspace);
     void refresh();
+    // The cards of the renamed objects show their new names; the board, its
+    // selection and scrolling stay as they are.
+    void relabel(const std::vector<core::foundation::ContentId> &renamed);
     void selectCanvas(core::foundation::ContentId id);
 
     void newCanvas();
@@ -104,6 +107,8 @@ private:
     void reloadChooser();
     void onCanvasChosen();
     void rebuildScene();
+    // A card's title: the object's display name, or a note that it is gone.
+    QString cardTitle(const core::content::ContentObject *object) const;
     void updateConnectionLines();
     // Stores where the last drag left the cards, as one step.
     void storeDraggedCards();

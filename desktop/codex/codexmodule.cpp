@@ -93,10 +93,16 @@ void CodexModule::contribute(frame::ModuleContributions &into)
     // learns from the events themselves (followEvents).
     into.following.push_back(
         { inspectorDockName, frame::kindBit(ObjectKind::entity), true, false, [this] { catchUpInspector(); } });
-    into.following.push_back({ pinnedDockName, everyKind, false, true, [this] {
-                                  if (m_pinned)
-                                      m_pinned->refresh();
-                              } });
+    into.following.push_back({ pinnedDockName, everyKind, false, true,
+        [this] {
+            if (m_pinned)
+                m_pinned->refresh();
+        },
+        true,
+        [this](const std::vector<ContentId> &renamed) {
+            if (m_pinned)
+                m_pinned->relabel(renamed);
+        } });
     into.following.push_back({ relationshipsDockName, frame::kindBit(ObjectKind::entity), true, false, [this] {
                                   if (m_graph && m_graph->workspace() == context().workspace())
                                       m_graph->reload();

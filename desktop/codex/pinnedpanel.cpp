@@ -8,6 +8,8 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 
+#include <algorithm>
+
 namespace iw::desktop::codex {
 
 using core::foundation::ContentId;
@@ -62,6 +64,19 @@ void PinnedPanel::refresh()
     if (m_ids.empty()) {
         auto *placeholder = new QListWidgetItem(tr("No pinned items."), m_list);
         placeholder->setFlags(Qt::NoItemFlags);
+    }
+}
+
+void PinnedPanel::relabel(const std::vector<ContentId> &renamed)
+{
+    if (!m_workspace)
+        return;
+    const core::project::Project &project = m_workspace->project();
+    for (std::size_t row = 0; row < m_ids.size(); ++row) {
+        if (!std::binary_search(renamed.begin(), renamed.end(), m_ids[row]))
+            continue;
+        if (const core::content::ContentObject *object = project.object(m_ids[row]))
+            m_list->item(int(row))->setText(app::content::displayName(object));
     }
 }
 

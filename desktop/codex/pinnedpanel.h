@@ -28,6 +28,9 @@ public:
 
     void setWorkspace(app::workspace::Workspace *workspace);
     void refresh();
+    // The rows of the renamed objects show their new names; the list, its
+    // selection and scrolling stay as they are.
+    void relabel(const std::vector<core::foundation::ContentId> &renamed);
 
     QListWidget *list() const { return m_list; }
     const std::vector<core::foundation::ContentId> &ids() const { return m_ids; }

@@ -129,6 +129,12 @@ constexpr std::uint32_t kindBits(std::initializer_list<core::content::ObjectKind
 // (kindBit) concern it, whether category and project-record changes do, and
 // what catches it up (run once per turn of the event loop, when its dock is
 // in sight).
+// Objects of its kinds that were only renamed (see
+// app::events::ObjectChanges::renamed) ask less of it: nothing when it
+// shows no names (showsNames false); relabel, when given, with the renamed
+// ids of any kind in id order, for a panel that changes the names it shows
+// in place; refresh otherwise, and always for a panel out of sight, which
+// then reads everything when shown again.
 struct FollowingContribution
 {
     const char *dock = nullptr;
@@ -136,6 +142,8 @@ struct FollowingContribution
     bool categories = false;
     bool records = false;
     std::function<void()> refresh;
+    bool showsNames = true;
+    std::function<void(const std::vector<core::foundation::ContentId> &)> relabel = nullptr;
 };
 
 // The module shows objects of this kind in that dock: navigation builds and

@@ -238,6 +238,11 @@ public:
         // Refreshes the panel when it is built; nothing otherwise.
         std::function<void()> refresh;
         bool stale = false;
+        // What renames alone ask of it (see frame::FollowingContribution),
+        // and the ids renamed since it last caught up.
+        bool showsNames = true;
+        std::function<void(const std::vector<core::foundation::ContentId> &)> relabel;
+        std::vector<core::foundation::ContentId> renamed;
     };
     void registerFollowingPanels();
     // Connects to the workspace's events once per events object; true when
@@ -252,7 +257,8 @@ public:
     void restoreTreesAfterReplacement();
     // Marks the panels stale and brings them up to date on the next turn
     // of the event loop, once per turn.
-    void markStale(std::uint32_t kinds, bool categories, bool records);
+    void markStale(std::uint32_t kinds, bool categories, bool records, std::uint32_t renamedKinds = 0,
+        const std::vector<core::foundation::ContentId> *renamed = nullptr);
     std::vector<FollowingPanel> m_followingPanels;
     QPointer<QObject> m_followedEvents;
     bool m_catchUpQueued = false;

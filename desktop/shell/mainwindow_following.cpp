@@ -13,7 +13,10 @@
 
 #include <QtWidgets/QTreeView>
 
+#include <DockWidget.h>
+
 #include <algorithm>
+#include <utility>
 
 // How the window follows the project's change events: the trees edit their
 // rows by themselves; the editor's codex names and every panel below
@@ -108,10 +111,12 @@ void MainWindow::followObjectChanges(const app::events::ObjectChanges &changes)
 {
     const core::project::Project &project = m_workspace->project();
     std::uint32_t kinds = 0;
+    // The kinds of the objects only renamed, which ask less of some panels.
+    std::uint32_t renamedKinds = 0;
     for (const std::vector<ContentId> *ids : { &changes.added, &changes.changed }) {
         for (const ContentId &id : *ids) {
             if (const core::content::ContentObject *object = project.object(id)) {
-                kinds |= kindBit(object->kind());
+                (contains(changes.renamed, id) ? renamedKinds : kinds) |= kindBit(object->kind());
                 m_objectKinds[id] = static_cast<std::uint8_t>(object->kind());
             }
         }
@@ -134,9 +139,9 @@ void MainWindow::followObjectChanges(const app::events::ObjectChanges &changes)
         m_currentDocument = ContentId();
         m_documentEditor->showDocument(ContentId());
     }
-    if (kinds & kindBit(ObjectKind::entity))
+    if ((kinds | renamedKinds) & kindBit(ObjectKind::entity))
         m_codexNamesStale = true;
-    markStale(kinds, false, false);
+    markStale(kinds, false, false, renamedKinds, &changes.renamed);
 }
 
 void MainWindow::followCategoryChanges()
@@ -152,11 +157,18 @@ void MainWindow::followRecordChanges()
     markStale(0, false, true);
 }
 
-void MainWindow::markStale(std::uint32_t kinds, bool categories, bool records)
+void MainWindow::markStale(std::uint32_t kinds, bool categories, bool records, std::uint32_t renamedKinds,
+    const std::vector<ContentId> *renamed)
 {
     for (FollowingPanel &panel : m_followingPanels) {
         if ((panel.kinds & kinds) != 0 || (categories && panel.categories) || (records && panel.records))
             panel.stale = true;
+        else if ((panel.kinds & renamedKinds) == 0 || !panel.showsNames)
+            continue;
+        else if (!panel.relabel)
+            panel.stale = true;
+        else if (!panel.stale)
+            panel.renamed.insert(panel.renamed.end(), renamed->begin(), renamed->end());
     }
     if (m_catchUpQueued)
         return;
@@ -178,8 +190,18 @@ void MainWindow::catchUpPanels()
         m_documentEditor->reloadCodexNames();
     }
     for (FollowingPanel &panel : m_followingPanels) {
-        if (!panel.stale)
+        std::vector<ContentId> renamed = std::exchange(panel.renamed, {});
+        if (!panel.stale && renamed.empty())
             continue;
+        const ads::CDockWidget *target = dock(panel.dock);
+        // A panel out of sight reads everything when it is shown again: a
+        // rename kept for it meanwhile would miss whatever else came.
+        if (!panel.stale && !(target && isVisible() && !target->isVisible())) {
+            std::sort(renamed.begin(), renamed.end());
+            renamed.erase(std::unique(renamed.begin(), renamed.end()), renamed.end());
+            panel.relabel(renamed);
+            continue;
+        }
         panel.stale = false;
         refreshWhenShown(panel.dock, panel.refresh);
     }

@@ -277,8 +277,8 @@ void MainWindow::addModuleMenuEntries(const std::map<QString, QMenu *> &menus)
 void MainWindow::addModuleFollowing()
 {
     for (const frame::FollowingContribution &row : m_moduleContributions.following)
-        m_followingPanels.push_back(
-            { QString::fromLatin1(row.dock), row.kinds, row.categories, row.records, row.refresh });
+        m_followingPanels.push_back({ QString::fromLatin1(row.dock), row.kinds, row.categories, row.records,
+            row.refresh, false, row.showsNames, row.relabel, {} });
 }
 
 void MainWindow::bindModules(app::workspace::Workspace *workspace)

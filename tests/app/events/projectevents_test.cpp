@@ -8,6 +8,8 @@
 #include "core/document/document.h"
 #include "core/document/documentcommands.h"
 #include "core/entity/entity.h"
+#include "core/entity/entitycommands.h"
+#include "core/entity/fieldvaluecommands.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "core/taxonomy/taxonomy.h"
@@ -24,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -258,6 +261,98 @@ TEST(ProjectEvents, EachWayOfChangingTheProjectIsToldOnce)
         row.act(p);
         EXPECT_EQ(spies.told(p), row.told);
         EXPECT_EQ(&p.workspace.events().project(), &p.workspace.project());
+    }
+}
+
+// A step whose only change to an entity was to its names (name, aliases)
+// tells it as renamed, and as changed too for the listeners that do not
+// care; undo and redo of a rename are renames as well. Any other change to
+// the same entity within the step, before or after, makes it only changed.
+TEST(ProjectEvents, RenamesAreToldApartFromOtherChanges)
+{
+    iw::test::ensureApplication();
+    iw::test::TemporaryUserData userData;
+    using Step = std::function<void(EventsProject &)>;
+    const auto push = [](EventsProject &p, std::unique_ptr<undo::Command> command) {
+        p.workspace.undoStack().push(std::move(command));
+    };
+    const auto ada = [](EventsProject &p) { return p.workspace.project().objectAs<entity::Entity>(p.ada); };
+    const Step rename
+        = [&](EventsProject &p) { push(p, std::make_unique<entity::SetEntityNameCommand>(ada(p), u"Ada Byron"_qs)); };
+    const Step setValue = [&](EventsProject &p) {
+        push(p, std::make_unique<taxonomy::SetFieldValueCommand>(ada(p), u"age"_qs, u"36"_qs));
+    };
+    const auto inMacro = [](std::vector<Step> steps) -> Step {
+        return [steps](EventsProject &p) {
+            p.workspace.undoStack().beginMacro(u"Steps"_qs);
+            for (const Step &step : steps)
+                step(p);
+            p.workspace.undoStack().endMacro();
+        };
+    };
+    const Step nothing = [](EventsProject &) {};
+    const Step undo = [](EventsProject &p) { p.workspace.undoStack().undo(); };
+    const Step redo = [](EventsProject &p) { p.workspace.undoStack().redo(); };
+    struct Row
+    {
+        const char *name;
+        Step setup;
+        Step act;
+        const char *changed;
+        const char *renamed;
+    };
+    const Row rows[] = {
+        { "rename", nothing, rename, "Ada", "Ada" },
+        { "rename undone", rename, undo, "Ada", "Ada" },
+        { "rename redone",
+            [&](EventsProject &p) {
+                rename(p);
+                undo(p);
+            },
+            redo, "Ada", "Ada" },
+        { "aliases set", nothing,
+            [&](EventsProject &p) {
+                push(p, std::make_unique<entity::SetEntityAliasesCommand>(ada(p), std::set<QString> { u"Lady A"_qs }));
+            },
+            "Ada", "Ada" },
+        { "a value set", nothing, setValue, "Ada", "" },
+        { "rename, then a value set", nothing, inMacro({ rename, setValue }), "Ada", "" },
+        { "a value set, then a rename", nothing, inMacro({ setValue, rename }), "Ada", "" },
+        { "rename and value set, undone", inMacro({ rename, setValue }), undo, "Ada", "" },
+        { "rename beside an edit of another object", nothing,
+            inMacro({ rename, [](EventsProject &p) { p.type(u"typed"_qs); } }), "Ada,Scene", "Ada" },
+        { "renamed, another object edited, renamed again", nothing,
+            inMacro({ rename, [](EventsProject &p) { p.type(u"typed"_qs); },
+                [&](EventsProject &p) {
+                    push(p, std::make_unique<entity::SetEntityNameCommand>(ada(p), u"Ada King"_qs));
+                } }),
+            "Ada,Scene", "Ada" },
+        { "renamed, then taken out", nothing,
+            inMacro({ rename,
+                [&](EventsProject &p) {
+                    push(p, std::make_unique<content::RemoveObjectCommand>(&p.workspace.project(), p.ada));
+                } }),
+            "", "" },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EventsProject p;
+        ASSERT_TRUE(p.saved.workspace);
+        row.setup(p);
+        QSignalSpy objects(&p.workspace.events(), &ProjectEvents::objectsChanged);
+        row.act(p);
+        ASSERT_EQ(objects.count(), 1);
+        const auto changes = objects.at(0).at(0).value<ObjectChanges>();
+        const auto names = [&](const std::vector<ContentId> &ids) {
+            EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+            QStringList list;
+            for (const ContentId &id : ids)
+                list << p.nameOf(id);
+            list.sort();
+            return list.join(u',');
+        };
+        EXPECT_EQ(names(changes.changed), QString::fromLatin1(row.changed));
+        EXPECT_EQ(names(changes.renamed), QString::fromLatin1(row.renamed));
     }
 }
 

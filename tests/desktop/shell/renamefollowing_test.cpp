@@ -1,0 +1,274 @@
+// A step that only renamed an entity reaches the panels in the window as a
+// rename: the figures that read no names are not worked out again, a board
+// of cards relabels the renamed card in place (selection and scrolling
+// kept), and after the rename, its undo and its redo every such panel shows
+// what a panel built afresh shows. A rename together with another change is
+// an ordinary change.
+
+#include "desktop/shell/mainwindow.h"
+
+#include "app/workspace/workspace.h"
+#include "core/canvas/canvas.h"
+#include "core/entity/entity.h"
+#include "core/entity/entitycommands.h"
+#include "core/entity/fieldvaluecommands.h"
+#include "core/project/objectcommands.h"
+#include "core/project/project.h"
+#include "core/undo/undostack.h"
+#include "desktop/analytics/pointofviewbalancepanel.h"
+#include "desktop/analytics/statisticspanel.h"
+#include "desktop/canvas/canvascarditem.h"
+#include "desktop/canvas/canvaspanel.h"
+#include "desktop/codex/pinnedpanel.h"
+
+#include "support/windowfixture.h"
+
+#include <DockWidget.h>
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QGraphicsView>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using iw::core::foundation::ContentId;
+using iw::desktop::shell::MainWindow;
+namespace analytics = iw::desktop::analytics;
+namespace canvas = iw::desktop::canvas;
+namespace core = iw::core;
+
+// The sample project in a window, with a board whose second card, far to
+// the right, is an entity's, and that entity pinned.
+class RenameFollowingTest : public iw::test::WindowTest
+{
+protected:
+    void open()
+    {
+        window = std::make_unique<MainWindow>();
+        window->show();
+        ASSERT_TRUE(window->openProjectPath(sampleFolder()).ok());
+        core::project::Project &project = window->workspace().project();
+        ContentId other;
+        for (const auto &[id, object] : project.objects()) {
+            if (auto *found = dynamic_cast<core::entity::Entity *>(object.get()); found && !entity)
+                entity = found;
+            else if (other.isNull())
+                other = id;
+        }
+        ASSERT_TRUE(entity && !other.isNull());
+        auto board = std::make_unique<core::canvas::Canvas>(ContentId::create(), QStringLiteral("Board"));
+        board->insertCard(0, other, 0, 0);
+        board->insertCard(1, entity->id(), 3000, 0);
+        boardId = board->id();
+        stack().push(std::make_unique<core::content::AddObjectCommand>(&project, std::move(board)));
+        stack().push(std::make_unique<core::content::SetPinnedCommand>(&project, entity->id(), true));
+        window->catchUpPanels();
+    }
+
+    core::undo::UndoStack &stack() const { return window->workspace().undoStack(); }
+
+    void showDock(const char *name) const
+    {
+        ads::CDockWidget *dock = window->dock(QString::fromLatin1(name));
+        dock->toggleView(true);
+        dock->setAsCurrentTab();
+        QApplication::processEvents();
+        EXPECT_TRUE(dock->isVisible()) << name;
+    }
+
+    template <typename Panel> Panel *panel(const char *name) const
+    {
+        return qobject_cast<Panel *>(window->panel(QString::fromLatin1(name)));
+    }
+
+    // The steps every table below runs, in this order.
+    struct Step
+    {
+        const char *name;
+        std::function<void()> act;
+    };
+    std::vector<Step> renameUndoRedo()
+    {
+        return { { "rename",
+                     [this] {
+                         stack().push(std::make_unique<core::entity::SetEntityNameCommand>(
+                             entity, QStringLiteral("Renamed One")));
+                     } },
+            { "undo", [this] { stack().undo(); } }, { "redo", [this] { stack().redo(); } } };
+    }
+
+    std::unique_ptr<MainWindow> window;
+    core::entity::Entity *entity = nullptr;
+    ContentId boardId;
+};
+
+std::map<ContentId, QString> cardTitles(const canvas::CanvasPanel &panel)
+{
+    std::map<ContentId, QString> titles;
+    for (const auto &[id, card] : panel.cardItems())
+        titles.emplace(id, card->title());
+    return titles;
+}
+
+// The figures the panel works out as it follows the project. The mention
+// rows are read when the panel is bound to a workspace and not as it
+// follows (a change of any kind leaves them as they were), so a panel built
+// now may differ there for reasons of its own: they are left out.
+QString followedFigures(const QString &text)
+{
+    QStringList lines = text.split(u'\n');
+    lines.removeIf([](const QString &line) {
+        return line.contains(QStringLiteral("mention"), Qt::CaseInsensitive)
+            || line.startsWith(QStringLiteral("Isolated"));
+    });
+    return lines.join(u'\n');
+}
+
+QStringList rowTexts(const QListWidget &list)
+{
+    QStringList texts;
+    for (int row = 0; row < list.count(); ++row)
+        texts << list.item(row)->text();
+    return texts;
+}
+
+// The figures read no names: a rename, its undo and redo leave them as they
+// are without working them out again; a rename with a value set is worked
+// out again.
+TEST_F(RenameFollowingTest, FiguresAreNotWorkedOutAgainForARename)
+{
+    open();
+    auto *statistics = panel<analytics::StatisticsPanel>("Statistics");
+    auto *balance = panel<analytics::PointOfViewBalancePanel>("POV Balance");
+    ASSERT_TRUE(statistics && balance);
+    showDock("POV Balance");
+    std::vector<Step> steps = renameUndoRedo();
+    steps.push_back(
+        { "rename and a value set", [this] {
+             stack().beginMacro(QStringLiteral("Rename and describe"));
+             stack().push(std::make_unique<core::entity::SetEntityNameCommand>(entity, QStringLiteral("Renamed Two")));
+             stack().push(std::make_unique<core::taxonomy::SetFieldValueCommand>(
+                 entity, QStringLiteral("notes"), QStringLiteral("described")));
+             stack().endMacro();
+         } });
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        const bool onlyRenamed = std::strcmp(step.name, "rename and a value set") != 0;
+        showDock("Statistics");
+        const QString figures = statistics->statisticsText();
+        const int runs = statistics->recomputeCount();
+        step.act();
+        window->catchUpPanels();
+        QApplication::processEvents();
+        EXPECT_EQ(statistics->recomputeCount() == runs, onlyRenamed);
+        analytics::StatisticsPanel freshStatistics;
+        freshStatistics.setWorkspace(&window->workspace());
+        EXPECT_EQ(followedFigures(statistics->statisticsText()), followedFigures(freshStatistics.statisticsText()));
+        if (onlyRenamed) {
+            EXPECT_EQ(statistics->statisticsText(), figures);
+        }
+        showDock("POV Balance");
+        analytics::PointOfViewBalancePanel freshBalance;
+        freshBalance.setWorkspace(&window->workspace());
+        EXPECT_EQ(balance->shares(), freshBalance.shares());
+    }
+}
+
+// A panel in sight that shows names relabels in place: after a rename, its
+// undo and redo it shows what a panel built now shows, with the same items,
+// the selection and the scrolling kept.
+TEST_F(RenameFollowingTest, LabelledPanelsRelabelInPlace)
+{
+    open();
+    auto *cards = panel<canvas::CanvasPanel>("Canvas");
+    auto *pinned = panel<iw::desktop::codex::PinnedPanel>("Pinned");
+    ASSERT_TRUE(cards && pinned);
+    struct Row
+    {
+        const char *dock;
+        // Selects and scrolls; answers what must stay as it is.
+        std::function<std::function<void()>()> prepare;
+        // What the panel shows, and what a panel built now shows.
+        std::function<QStringList()> shown;
+        std::function<QStringList()> fresh;
+    };
+    const Row rows[] = {
+        { "Canvas",
+            [&]() -> std::function<void()> {
+                cards->selectCanvas(boardId);
+                canvas::CanvasCardItem *card = cards->cardItems().at(entity->id());
+                card->setSelected(true);
+                QScrollBar *scroll = cards->view()->horizontalScrollBar();
+                scroll->setValue(scroll->maximum());
+                const int scrolled = scroll->value();
+                EXPECT_GT(scrolled, 0);
+                return [=, this] {
+                    EXPECT_EQ(cards->cardItems().at(entity->id()), card);
+                    EXPECT_TRUE(card->isSelected());
+                    EXPECT_EQ(scroll->value(), scrolled);
+                    EXPECT_EQ(card->title(), entity->name());
+                };
+            },
+            [&] {
+                QStringList titles;
+                for (const auto &[id, title] : cardTitles(*cards))
+                    titles << title;
+                return titles;
+            },
+            [&] {
+                canvas::CanvasPanel fresh;
+                fresh.setWorkspace(&window->workspace());
+                fresh.selectCanvas(boardId);
+                QStringList titles;
+                for (const auto &[id, title] : cardTitles(fresh))
+                    titles << title;
+                return titles;
+            } },
+        { "Pinned",
+            [&]() -> std::function<void()> {
+                const auto at = std::find(pinned->ids().begin(), pinned->ids().end(), entity->id());
+                EXPECT_NE(at, pinned->ids().end());
+                const int row = int(at - pinned->ids().begin());
+                QListWidgetItem *item = pinned->list()->item(row);
+                pinned->list()->setCurrentItem(item);
+                return [=, this] {
+                    EXPECT_EQ(pinned->list()->item(row), item);
+                    EXPECT_EQ(pinned->list()->currentItem(), item);
+                    EXPECT_EQ(item->text(), entity->name());
+                };
+            },
+            [&] { return rowTexts(*pinned->list()); },
+            [&] {
+                iw::desktop::codex::PinnedPanel fresh;
+                fresh.setWorkspace(&window->workspace());
+                fresh.refresh();
+                return rowTexts(*fresh.list());
+            } },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.dock);
+        showDock(row.dock);
+        window->catchUpPanels();
+        const std::function<void()> kept = row.prepare();
+        for (const Step &step : renameUndoRedo()) {
+            SCOPED_TRACE(step.name);
+            step.act();
+            window->catchUpPanels();
+            QApplication::processEvents();
+            kept();
+            EXPECT_EQ(row.shown(), row.fresh());
+        }
+    }
+}
+
+} // namespace
