@@ -2432,28 +2432,12 @@ Todas sus entidades, y las de todas las categorías que dependen de ella, obtien
         <translation>Documentos</translation>
     </message>
     <message>
-        <source>Editor</source>
-        <translation>Editor</translation>
-    </message>
-    <message>
         <source>Markdown Preview</source>
         <translation>Vista previa de Markdown</translation>
     </message>
     <message>
-        <source>Document Info</source>
-        <translation>Información del documento</translation>
-    </message>
-    <message>
         <source>Outline</source>
         <translation>Esquema</translation>
-    </message>
-    <message>
-        <source>Footnotes</source>
-        <translation>Notas al pie</translation>
-    </message>
-    <message>
-        <source>Style</source>
-        <translation>Estilo</translation>
     </message>
 </context>
 <context>
@@ -3408,6 +3392,30 @@ Todas sus entidades, y las de todas las categorías que dependen de ella, obtien
     <message>
         <source>Check Voice Consistency</source>
         <translation>Comprobar la coherencia de la voz</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Document Info</source>
+        <translation>Información del documento</translation>
+    </message>
+    <message>
+        <source>Footnotes</source>
+        <translation>Notas al pie</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Estilo</translation>
+    </message>
+    <message>
+        <source>&amp;Writing</source>
+        <translation>&amp;Escritura</translation>
+    </message>
+    <message>
+        <source>Pro&amp;gress</source>
+        <translation>Pro&amp;greso</translation>
     </message>
 </context>
 <context>
@@ -4452,6 +4460,30 @@ La autónoma lo decide todo por sí misma e informa de lo que ha hecho.</transla
             <numerusform>Se ha importado %n elemento de Manuskript.</numerusform>
             <numerusform>Se han importado %n elementos de Manuskript.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Choose a content pack folder</source>
+        <translation>Elige una carpeta de paquete de contenido</translation>
+    </message>
+    <message>
+        <source>Apply Content Pack</source>
+        <translation>Aplicar paquete de contenido</translation>
+    </message>
+    <message>
+        <source>Could not read a content pack in that folder.</source>
+        <translation>No se ha podido leer un paquete de contenido en esa carpeta.</translation>
+    </message>
+    <message>
+        <source>Nothing to add — “%1” is already part of this project.</source>
+        <translation>No hay nada que añadir: «%1» ya forma parte de este proyecto.</translation>
+    </message>
+    <message>
+        <source>Apply “%1”? It adds %2 categories and %3 objects (%4 already present, skipped).</source>
+        <translation>¿Aplicar «%1»? Añade %2 categorías y %3 objetos (%4 ya presentes, omitidos).</translation>
+    </message>
+    <message>
+        <source>Applied content pack ‘%1’ (%2 objects, %3 categories)</source>
+        <translation>Se ha aplicado el paquete de contenido «%1» (%2 objetos, %3 categorías)</translation>
     </message>
 </context>
 <context>
@@ -14903,6 +14935,151 @@ Usa «Asignar imagen…».</translation>
     </message>
 </context>
 <context>
+    <name>iw::desktop::project::ExternalChanges</name>
+    <message>
+        <source>External changes — Review…</source>
+        <translation>Cambios externos: revisar…</translation>
+    </message>
+    <message>
+        <source>The project changed on disk outside Inkwarden. Click to review and resolve.</source>
+        <translation>El proyecto ha cambiado en el disco fuera de Inkwarden. Haz clic para revisarlo y resolverlo.</translation>
+    </message>
+    <message>
+        <source>Updated with external changes.</source>
+        <translation>Actualizado con los cambios externos.</translation>
+    </message>
+    <message>
+        <source>Merged external changes into the project.</source>
+        <translation>Se han combinado los cambios externos en el proyecto.</translation>
+    </message>
+    <message>
+        <source>External Changes</source>
+        <translation>Cambios externos</translation>
+    </message>
+    <message>
+        <source>Another program changed what you were also changing here, in: %1.
+
+Nothing was dropped: where both changed the same passage, both versions are in the text, marked “your version” and “the version saved by another program”; something the other program deleted is kept with your changes. Keep what you want and remove the rest.</source>
+        <translation>Otro programa ha cambiado lo mismo que estabas cambiando aquí, en: %1.
+
+No se ha perdido nada: donde ambos cambiaron el mismo pasaje, las dos versiones están en el texto, marcadas como «tu versión» y «la versión guardada por otro programa»; lo que el otro programa eliminó se conserva con tus cambios. Quédate con lo que quieras y quita el resto.</translation>
+    </message>
+    <message>
+        <source>Changes were made to this project outside this window — for example by Claude through the MCP server, a co-author, or a sync client — that conflict with unsaved edits here.
+
+Review them now?</source>
+        <translation>Se han hecho cambios en este proyecto fuera de esta ventana (por ejemplo, Claude a través del servidor MCP, un coautor o un cliente de sincronización) que entran en conflicto con ediciones sin guardar de aquí.
+
+¿Revisarlos ahora?</translation>
+    </message>
+    <message>
+        <source>Save the project first, then Inkwarden can check whether anything on disk changed outside the app.</source>
+        <translation>Guarda primero el proyecto; así Inkwarden podrá comprobar si algo ha cambiado en el disco fuera de la aplicación.</translation>
+    </message>
+    <message>
+        <source>No external changes — the project on disk matches what you have open.</source>
+        <translation>No hay cambios externos: el proyecto en el disco coincide con lo que tienes abierto.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n media file(s) in the project changed on disk (added, replaced, or removed by a co-author or sync client). Save or reopen the project to use the updated assets.</source>
+        <translation>
+            <numerusform>%n archivo multimedia del proyecto ha cambiado en el disco (añadido, sustituido o quitado por un coautor o un cliente de sincronización). Guarda o vuelve a abrir el proyecto para usar los recursos actualizados.</numerusform>
+            <numerusform>%n archivos multimedia del proyecto han cambiado en el disco (añadidos, sustituidos o quitados por un coautor o un cliente de sincronización). Guarda o vuelve a abrir el proyecto para usar los recursos actualizados.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n media file(s) in the project changed on disk (added, replaced, or removed by a co-author or sync client). Reload the project to use them?</source>
+        <translation>
+            <numerusform>%n archivo multimedia del proyecto ha cambiado en el disco (añadido, sustituido o quitado por un coautor o un cliente de sincronización). ¿Recargar el proyecto para usarlo?</numerusform>
+            <numerusform>%n archivos multimedia del proyecto han cambiado en el disco (añadidos, sustituidos o quitados por un coautor o un cliente de sincronización). ¿Recargar el proyecto para usarlos?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Reloaded the project with the updated media files.</source>
+        <translation>Se ha recargado el proyecto con los archivos multimedia actualizados.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n project file(s) changed outside Inkwarden since you opened it, and you have no unsaved edits here. Load the on-disk version now?</source>
+        <translation>
+            <numerusform>%n archivo del proyecto ha cambiado fuera de Inkwarden desde que lo abriste, y no tienes ediciones sin guardar aquí. ¿Cargar ahora la versión del disco?</numerusform>
+            <numerusform>%n archivos del proyecto han cambiado fuera de Inkwarden desde que lo abriste, y no tienes ediciones sin guardar aquí. ¿Cargar ahora la versión del disco?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Loaded the on-disk version of the project.</source>
+        <translation>Se ha cargado la versión del proyecto que hay en el disco.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n project file(s) changed outside Inkwarden since you opened it.</source>
+        <translation>
+            <numerusform>%n archivo del proyecto ha cambiado fuera de Inkwarden desde que lo abriste.</numerusform>
+            <numerusform>%n archivos del proyecto han cambiado fuera de Inkwarden desde que lo abriste.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Reopen the project to load the on-disk version, or save to keep yours. (This is a read-only heads-up so a sync client or co-author&apos;s changes don&apos;t surprise you.)</source>
+        <translation>Vuelve a abrir el proyecto para cargar la versión del disco, o guarda para conservar la tuya. (Es solo un aviso, para que los cambios de un cliente de sincronización o de un coautor no te pillen por sorpresa).</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) changed outside Inkwarden and can be merged with your unsaved edits here. Merge and reload now? Your current project is backed up first.</source>
+        <translation>
+            <numerusform>%n archivo ha cambiado fuera de Inkwarden y se puede combinar con tus ediciones sin guardar de aquí. ¿Combinar y recargar ahora? Antes se hace una copia de seguridad del proyecto actual.</numerusform>
+            <numerusform>%n archivos han cambiado fuera de Inkwarden y se pueden combinar con tus ediciones sin guardar de aquí. ¿Combinar y recargar ahora? Antes se hace una copia de seguridad del proyecto actual.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The changes could not be merged, so nothing was reloaded and your unsaved edits are still open here. %1</source>
+        <translation>No se han podido combinar los cambios, así que no se ha recargado nada y tus ediciones sin guardar siguen abiertas aquí. %1</translation>
+    </message>
+    <message>
+        <source>The project changed outside Inkwarden since you opened it.</source>
+        <translation>El proyecto ha cambiado fuera de Inkwarden desde que lo abriste.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of them conflict with unsaved edits here and can&apos;t be merged automatically. Take the on-disk version (discarding your unsaved edits), or keep yours (your next save overwrites the on-disk changes)?</source>
+        <translation>
+            <numerusform>%n de ellos entra en conflicto con ediciones sin guardar de aquí y no se puede combinar automáticamente. ¿Tomar la versión del disco (descartando tus ediciones sin guardar) o conservar la tuya (al guardar, sobrescribirás los cambios del disco)?</numerusform>
+            <numerusform>%n de ellos entran en conflicto con ediciones sin guardar de aquí y no se pueden combinar automáticamente. ¿Tomar la versión del disco (descartando tus ediciones sin guardar) o conservar la tuya (al guardar, sobrescribirás los cambios del disco)?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Take On-Disk Version</source>
+        <translation>Tomar la versión del disco</translation>
+    </message>
+    <message>
+        <source>Keep My Version</source>
+        <translation>Conservar mi versión</translation>
+    </message>
+    <message>
+        <source>Keeping your version — your next save will overwrite the on-disk changes.</source>
+        <translation>Se conserva tu versión: al guardar, sobrescribirás los cambios del disco.</translation>
+    </message>
+    <message>
+        <source>The project could not be backed up, so the resolution was not written. Your unsaved edits are still open here.</source>
+        <translation>No se ha podido hacer una copia de seguridad del proyecto, así que no se ha escrito la resolución. Tus ediciones sin guardar siguen abiertas aquí.</translation>
+    </message>
+    <message>
+        <source>Resolved external changes and reloaded the project.</source>
+        <translation>Se han resuelto los cambios externos y se ha recargado el proyecto.</translation>
+    </message>
+    <message>
+        <source>Some files the resolution removes could not be deleted from the project folder, so what they hold is still part of the project.</source>
+        <translation>Algunos archivos que la resolución quita no se han podido eliminar de la carpeta del proyecto, así que lo que contienen sigue formando parte del proyecto.</translation>
+    </message>
+    <message>
+        <source>The project changed on disk again while you were choosing, so nothing was written. Review the new changes.</source>
+        <translation>El proyecto ha vuelto a cambiar en el disco mientras elegías, así que no se ha escrito nada. Revisa los cambios nuevos.</translation>
+    </message>
+    <message>
+        <source>The resolved files could not be written; nothing was changed. Your project was backed up first.</source>
+        <translation>No se han podido escribir los archivos resueltos; no se ha cambiado nada. Antes se hizo una copia de seguridad del proyecto.</translation>
+    </message>
+    <message>
+        <source>The resolution was written to the project folder, but the project could not be reloaded from it: %1</source>
+        <translation>La resolución se ha escrito en la carpeta del proyecto, pero no se ha podido recargar el proyecto desde ella: %1</translation>
+    </message>
+</context>
+<context>
     <name>iw::desktop::project::ExternalChangesDialog</name>
     <message>
         <source>Resolve External Changes</source>
@@ -15787,174 +15964,12 @@ Este es un **documento en prosa**. Usa la barra de herramientas Formato para la 
         <translation>No se ha podido cargar un panel de complemento: %1</translation>
     </message>
     <message>
-        <source>External changes — Review…</source>
-        <translation>Cambios externos: revisar…</translation>
-    </message>
-    <message>
-        <source>The project changed on disk outside Inkwarden. Click to review and resolve.</source>
-        <translation>El proyecto ha cambiado en el disco fuera de Inkwarden. Haz clic para revisarlo y resolverlo.</translation>
-    </message>
-    <message>
         <source>A newer version of Inkwarden is available</source>
         <translation>Hay una versión más reciente de Inkwarden</translation>
     </message>
     <message>
-        <source>Updated with external changes.</source>
-        <translation>Actualizado con los cambios externos.</translation>
-    </message>
-    <message>
         <source>Merged external changes into the project.</source>
         <translation>Se han combinado los cambios externos en el proyecto.</translation>
-    </message>
-    <message>
-        <source>External Changes</source>
-        <translation>Cambios externos</translation>
-    </message>
-    <message>
-        <source>Another program changed what you were also changing here, in: %1.
-
-Nothing was dropped: where both changed the same passage, both versions are in the text, marked “your version” and “the version saved by another program”; something the other program deleted is kept with your changes. Keep what you want and remove the rest.</source>
-        <translation>Otro programa ha cambiado lo mismo que estabas cambiando aquí, en: %1.
-
-No se ha perdido nada: donde ambos cambiaron el mismo pasaje, las dos versiones están en el texto, marcadas como «tu versión» y «la versión guardada por otro programa»; lo que el otro programa eliminó se conserva con tus cambios. Quédate con lo que quieras y quita el resto.</translation>
-    </message>
-    <message>
-        <source>Changes were made to this project outside this window — for example by Claude through the MCP server, a co-author, or a sync client — that conflict with unsaved edits here.
-
-Review them now?</source>
-        <translation>Se han hecho cambios en este proyecto fuera de esta ventana (por ejemplo, Claude a través del servidor MCP, un coautor o un cliente de sincronización) que entran en conflicto con ediciones sin guardar de aquí.
-
-¿Revisarlos ahora?</translation>
-    </message>
-    <message>
-        <source>Save the project first, then Inkwarden can check whether anything on disk changed outside the app.</source>
-        <translation>Guarda primero el proyecto; así Inkwarden podrá comprobar si algo ha cambiado en el disco fuera de la aplicación.</translation>
-    </message>
-    <message>
-        <source>No external changes — the project on disk matches what you have open.</source>
-        <translation>No hay cambios externos: el proyecto en el disco coincide con lo que tienes abierto.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n media file(s) in the project changed on disk (added, replaced, or removed by a co-author or sync client). Save or reopen the project to use the updated assets.</source>
-        <translation>
-            <numerusform>%n archivo multimedia del proyecto ha cambiado en el disco (añadido, sustituido o quitado por un coautor o un cliente de sincronización). Guarda o vuelve a abrir el proyecto para usar los recursos actualizados.</numerusform>
-            <numerusform>%n archivos multimedia del proyecto han cambiado en el disco (añadidos, sustituidos o quitados por un coautor o un cliente de sincronización). Guarda o vuelve a abrir el proyecto para usar los recursos actualizados.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n media file(s) in the project changed on disk (added, replaced, or removed by a co-author or sync client). Reload the project to use them?</source>
-        <translation>
-            <numerusform>%n archivo multimedia del proyecto ha cambiado en el disco (añadido, sustituido o quitado por un coautor o un cliente de sincronización). ¿Recargar el proyecto para usarlo?</numerusform>
-            <numerusform>%n archivos multimedia del proyecto han cambiado en el disco (añadidos, sustituidos o quitados por un coautor o un cliente de sincronización). ¿Recargar el proyecto para usarlos?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Reloaded the project with the updated media files.</source>
-        <translation>Se ha recargado el proyecto con los archivos multimedia actualizados.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n project file(s) changed outside Inkwarden since you opened it, and you have no unsaved edits here. Load the on-disk version now?</source>
-        <translation>
-            <numerusform>%n archivo del proyecto ha cambiado fuera de Inkwarden desde que lo abriste, y no tienes ediciones sin guardar aquí. ¿Cargar ahora la versión del disco?</numerusform>
-            <numerusform>%n archivos del proyecto han cambiado fuera de Inkwarden desde que lo abriste, y no tienes ediciones sin guardar aquí. ¿Cargar ahora la versión del disco?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Loaded the on-disk version of the project.</source>
-        <translation>Se ha cargado la versión del proyecto que hay en el disco.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n project file(s) changed outside Inkwarden since you opened it.</source>
-        <translation>
-            <numerusform>%n archivo del proyecto ha cambiado fuera de Inkwarden desde que lo abriste.</numerusform>
-            <numerusform>%n archivos del proyecto han cambiado fuera de Inkwarden desde que lo abriste.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Reopen the project to load the on-disk version, or save to keep yours. (This is a read-only heads-up so a sync client or co-author&apos;s changes don&apos;t surprise you.)</source>
-        <translation>Vuelve a abrir el proyecto para cargar la versión del disco, o guarda para conservar la tuya. (Es solo un aviso, para que los cambios de un cliente de sincronización o de un coautor no te pillen por sorpresa).</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n file(s) changed outside Inkwarden and can be merged with your unsaved edits here. Merge and reload now? Your current project is backed up first.</source>
-        <translation>
-            <numerusform>%n archivo ha cambiado fuera de Inkwarden y se puede combinar con tus ediciones sin guardar de aquí. ¿Combinar y recargar ahora? Antes se hace una copia de seguridad del proyecto actual.</numerusform>
-            <numerusform>%n archivos han cambiado fuera de Inkwarden y se pueden combinar con tus ediciones sin guardar de aquí. ¿Combinar y recargar ahora? Antes se hace una copia de seguridad del proyecto actual.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The changes could not be merged, so nothing was reloaded and your unsaved edits are still open here. %1</source>
-        <translation>No se han podido combinar los cambios, así que no se ha recargado nada y tus ediciones sin guardar siguen abiertas aquí. %1</translation>
-    </message>
-    <message>
-        <source>The project changed outside Inkwarden since you opened it.</source>
-        <translation>El proyecto ha cambiado fuera de Inkwarden desde que lo abriste.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n of them conflict with unsaved edits here and can&apos;t be merged automatically. Take the on-disk version (discarding your unsaved edits), or keep yours (your next save overwrites the on-disk changes)?</source>
-        <translation>
-            <numerusform>%n de ellos entra en conflicto con ediciones sin guardar de aquí y no se puede combinar automáticamente. ¿Tomar la versión del disco (descartando tus ediciones sin guardar) o conservar la tuya (al guardar, sobrescribirás los cambios del disco)?</numerusform>
-            <numerusform>%n de ellos entran en conflicto con ediciones sin guardar de aquí y no se pueden combinar automáticamente. ¿Tomar la versión del disco (descartando tus ediciones sin guardar) o conservar la tuya (al guardar, sobrescribirás los cambios del disco)?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Take On-Disk Version</source>
-        <translation>Tomar la versión del disco</translation>
-    </message>
-    <message>
-        <source>Keep My Version</source>
-        <translation>Conservar mi versión</translation>
-    </message>
-    <message>
-        <source>Keeping your version — your next save will overwrite the on-disk changes.</source>
-        <translation>Se conserva tu versión: al guardar, sobrescribirás los cambios del disco.</translation>
-    </message>
-    <message>
-        <source>The project could not be backed up, so the resolution was not written. Your unsaved edits are still open here.</source>
-        <translation>No se ha podido hacer una copia de seguridad del proyecto, así que no se ha escrito la resolución. Tus ediciones sin guardar siguen abiertas aquí.</translation>
-    </message>
-    <message>
-        <source>Resolved external changes and reloaded the project.</source>
-        <translation>Se han resuelto los cambios externos y se ha recargado el proyecto.</translation>
-    </message>
-    <message>
-        <source>Some files the resolution removes could not be deleted from the project folder, so what they hold is still part of the project.</source>
-        <translation>Algunos archivos que la resolución quita no se han podido eliminar de la carpeta del proyecto, así que lo que contienen sigue formando parte del proyecto.</translation>
-    </message>
-    <message>
-        <source>The project changed on disk again while you were choosing, so nothing was written. Review the new changes.</source>
-        <translation>El proyecto ha vuelto a cambiar en el disco mientras elegías, así que no se ha escrito nada. Revisa los cambios nuevos.</translation>
-    </message>
-    <message>
-        <source>The resolved files could not be written; nothing was changed. Your project was backed up first.</source>
-        <translation>No se han podido escribir los archivos resueltos; no se ha cambiado nada. Antes se hizo una copia de seguridad del proyecto.</translation>
-    </message>
-    <message>
-        <source>The resolution was written to the project folder, but the project could not be reloaded from it: %1</source>
-        <translation>La resolución se ha escrito en la carpeta del proyecto, pero no se ha podido recargar el proyecto desde ella: %1</translation>
-    </message>
-    <message>
-        <source>Choose a content pack folder</source>
-        <translation>Elige una carpeta de paquete de contenido</translation>
-    </message>
-    <message>
-        <source>Apply Content Pack</source>
-        <translation>Aplicar paquete de contenido</translation>
-    </message>
-    <message>
-        <source>Could not read a content pack in that folder.</source>
-        <translation>No se ha podido leer un paquete de contenido en esa carpeta.</translation>
-    </message>
-    <message>
-        <source>Nothing to add — “%1” is already part of this project.</source>
-        <translation>No hay nada que añadir: «%1» ya forma parte de este proyecto.</translation>
-    </message>
-    <message>
-        <source>Apply “%1”? It adds %2 categories and %3 objects (%4 already present, skipped).</source>
-        <translation>¿Aplicar «%1»? Añade %2 categorías y %3 objetos (%4 ya presentes, omitidos).</translation>
-    </message>
-    <message>
-        <source>Applied content pack ‘%1’ (%2 objects, %3 categories)</source>
-        <translation>Se ha aplicado el paquete de contenido «%1» (%2 objetos, %3 categorías)</translation>
     </message>
     <message>
         <source>Switch to the &quot;%1&quot; dock layout</source>
