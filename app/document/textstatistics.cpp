@@ -264,8 +264,12 @@ WorldCoverage worldCoverage(const core::project::Project &project)
 
 MentionCoverage mentionCoverage(const core::project::Project &project)
 {
+    return mentionCoverage(project, BacklinkIndex(project));
+}
+
+MentionCoverage mentionCoverage(const core::project::Project &project, const BacklinkIndex &index)
+{
     MentionCoverage coverage;
-    const BacklinkIndex index(project);
     for (const auto &[id, object] : project.objects()) {
         if (object->kind() != ObjectKind::entity || !dynamic_cast<const core::entity::Entity *>(object.get()))
             continue;

@@ -20,6 +20,8 @@ class Project;
 // order, every document kind included.
 namespace iw::app::document {
 
+class BacklinkIndex;
+
 struct ProseStatistics
 {
     int documents = 0;
@@ -138,6 +140,9 @@ WorldCoverage worldCoverage(const core::project::Project &project);
 // itself, through one BacklinkIndex built for the call; mounted libraries play
 // no part.
 MentionCoverage mentionCoverage(const core::project::Project &project);
+// The same from an index the caller keeps up to date with the project, so
+// that a panel following the project pays for what changed, not for a scan.
+MentionCoverage mentionCoverage(const core::project::Project &project, const BacklinkIndex &index);
 
 // Runs of letters, digits and apostrophes (U+0027, U+2019) with the
 // apostrophes at both ends trimmed; runs holding a digit or no letter are

@@ -72,10 +72,13 @@ void AnalyticsModule::contribute(frame::ModuleContributions &into)
 
     using frame::kindBit;
     using frame::kindBits;
-    // Neither the figures nor the point-of-view balance read an entity's
-    // names: a rename leaves them as they are.
+    // Of the figures only the mention counts read an entity's names, and the
+    // point-of-view balance reads none: a rename leaves the rest as it is.
     into.following.push_back({ kStatistics, kindBits({ ObjectKind::document, ObjectKind::entity }), false, true,
-        refreshing(m_statistics), false });
+        refreshing(m_statistics), true, [this](const std::vector<ContentId> &) {
+            if (m_statistics)
+                m_statistics->refreshMentions();
+        } });
     into.following.push_back({ kPacing, kindBit(ObjectKind::document), false, true, refreshing(m_pacing) });
     into.following.push_back({ kPointOfView, kindBits({ ObjectKind::document, ObjectKind::entity }), true, true,
         refreshing(m_pointOfView), false });

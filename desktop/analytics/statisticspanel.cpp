@@ -1,5 +1,6 @@
 #include "desktop/analytics/statisticspanel.h"
 
+#include "app/document/backlinkindex.h"
 #include "app/document/textstatistics.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
@@ -85,7 +86,6 @@ void StatisticsPanel::build()
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &StatisticsPanel::showContextMenu);
     refresh();
-    refreshMentions();
 }
 
 QLabel *StatisticsPanel::addStatRow(QFormLayout *form, const char *label, const QString &toolTip)
@@ -100,9 +100,12 @@ QLabel *StatisticsPanel::addStatRow(QFormLayout *form, const char *label, const 
     return value;
 }
 
+StatisticsPanel::~StatisticsPanel() = default;
+
 void StatisticsPanel::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
+    m_mentionIndex.reset();
     // Building fills the figures from the workspace given last.
     if (!isBuilt())
         return;
@@ -182,13 +185,24 @@ void StatisticsPanel::refresh()
     m_wordsToday->setText(QString::number(today));
     m_streak->setText(streak == 1 ? tr("1 day") : tr("%1 days").arg(streak));
     m_heatmap->setLog(log);
+    refreshMentions();
 }
 
 void StatisticsPanel::refreshMentions()
 {
     ensureBuilt();
-    const app::document::MentionCoverage mentions
-        = m_workspace ? app::document::mentionCoverage(m_workspace->project()) : app::document::MentionCoverage();
+    app::document::MentionCoverage mentions;
+    if (m_workspace) {
+        // A reload may put another project in the same workspace.
+        const core::project::Project &project = m_workspace->project();
+        if (!m_mentionIndex || m_mentionProject != &project) {
+            m_mentionIndex = std::make_unique<app::document::BacklinkIndex>(project);
+            m_mentionProject = &project;
+        } else {
+            m_mentionIndex->refresh();
+        }
+        mentions = app::document::mentionCoverage(m_workspace->project(), *m_mentionIndex);
+    }
     m_mentions->setText(QString::number(mentions.mentions));
     m_isolatedEntities->setText(QString::number(mentions.unmentionedEntities));
     m_mentionsPerEntity->setText(mentions.entities != 0 ? QString::number(mentions.mentionsPerEntity, 'f', 1) : kDash);

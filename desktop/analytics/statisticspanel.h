@@ -4,11 +4,16 @@
 
 #include <QtCore/QDate>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QFormLayout;
 class QLabel;
+
+namespace iw::app::document {
+class BacklinkIndex;
+}
 
 namespace iw::app::workspace {
 class Workspace;
@@ -35,8 +40,12 @@ public:
     explicit StatisticsPanel(QWidget *parent = nullptr);
 
     void setWorkspace(app::workspace::Workspace *workspace);
-    // Every figure but the three mention figures.
+    ~StatisticsPanel() override;
+
+    // Every figure, each read again only when the project changed.
     void refresh();
+    // Only the three mention figures: enough after a step that only renamed
+    // entities, since no other figure reads a name.
     void refreshMentions();
 
     // "Label: value" per row, in form order, one per line.
@@ -97,6 +106,10 @@ private:
     QLabel *m_isolatedEntities = nullptr;
     QLabel *m_mentionsPerEntity = nullptr;
     std::optional<Stamp> m_stamp;
+    // Kept between refreshes so that a change costs the mention figures
+    // what it changed; made on first use, dropped with the workspace.
+    std::unique_ptr<app::document::BacklinkIndex> m_mentionIndex;
+    const void *m_mentionProject = nullptr;
     int m_recomputes = 0;
 };
 

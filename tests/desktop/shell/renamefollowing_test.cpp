@@ -9,6 +9,8 @@
 
 #include "app/workspace/workspace.h"
 #include "core/canvas/canvas.h"
+#include "core/document/document.h"
+#include "core/document/documentcommands.h"
 #include "core/entity/entity.h"
 #include "core/entity/entitycommands.h"
 #include "core/entity/fieldvaluecommands.h"
@@ -120,11 +122,8 @@ std::map<ContentId, QString> cardTitles(const canvas::CanvasPanel &panel)
     return titles;
 }
 
-// The figures the panel works out as it follows the project. The mention
-// rows are read when the panel is bound to a workspace and not as it
-// follows (a change of any kind leaves them as they were), so a panel built
-// now may differ there for reasons of its own: they are left out.
-QString followedFigures(const QString &text)
+// The figures that read no names: all but the mention rows.
+QString figuresReadingNoNames(const QString &text)
 {
     QStringList lines = text.split(u'\n');
     lines.removeIf([](const QString &line) {
@@ -142,9 +141,11 @@ QStringList rowTexts(const QListWidget &list)
     return texts;
 }
 
-// The figures read no names: a rename, its undo and redo leave them as they
-// are without working them out again; a rename with a value set is worked
-// out again.
+// Only the mention figures read names: a rename, its undo and redo leave
+// the rest as they are without working them out again; a rename with a
+// value set, or a body that now names the entity, is worked out again. After
+// every step the panel shows what a panel built now shows, mention counts
+// included.
 TEST_F(RenameFollowingTest, FiguresAreNotWorkedOutAgainForARename)
 {
     open();
@@ -161,9 +162,20 @@ TEST_F(RenameFollowingTest, FiguresAreNotWorkedOutAgainForARename)
                  entity, QStringLiteral("notes"), QStringLiteral("described")));
              stack().endMacro();
          } });
+    steps.push_back({ "a body naming the entity", [this] {
+                         core::document::Document *scene = nullptr;
+                         for (const auto &[id, object] : window->workspace().project().objects()) {
+                             if (auto *document = dynamic_cast<core::document::Document *>(object.get()))
+                                 scene = document;
+                         }
+                         ASSERT_TRUE(scene);
+                         stack().push(std::make_unique<core::document::SetDocumentBodyCommand>(
+                             scene, scene->body() + QStringLiteral("\n\n%1 and %1 again.").arg(entity->name())));
+                     } });
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
-        const bool onlyRenamed = std::strcmp(step.name, "rename and a value set") != 0;
+        const bool onlyRenamed = std::strcmp(step.name, "rename and a value set") != 0
+            && std::strcmp(step.name, "a body naming the entity") != 0;
         showDock("Statistics");
         const QString figures = statistics->statisticsText();
         const int runs = statistics->recomputeCount();
@@ -173,9 +185,9 @@ TEST_F(RenameFollowingTest, FiguresAreNotWorkedOutAgainForARename)
         EXPECT_EQ(statistics->recomputeCount() == runs, onlyRenamed);
         analytics::StatisticsPanel freshStatistics;
         freshStatistics.setWorkspace(&window->workspace());
-        EXPECT_EQ(followedFigures(statistics->statisticsText()), followedFigures(freshStatistics.statisticsText()));
+        EXPECT_EQ(statistics->statisticsText(), freshStatistics.statisticsText());
         if (onlyRenamed) {
-            EXPECT_EQ(statistics->statisticsText(), figures);
+            EXPECT_EQ(figuresReadingNoNames(statistics->statisticsText()), figuresReadingNoNames(figures));
         }
         showDock("POV Balance");
         analytics::PointOfViewBalancePanel freshBalance;
