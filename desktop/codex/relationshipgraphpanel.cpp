@@ -400,8 +400,17 @@ void RelationshipGraphPanel::deferRebuildsWhileHiddenIn(QWidget *host)
 void RelationshipGraphPanel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_rebuildPending)
+    if (m_rebuildPending) {
         rebuild();
+    } else if (m_pausedPlacing) {
+        auto placing = std::exchange(m_pausedPlacing, {});
+        placeSlice(placing, m_arrangement);
+    }
+}
+
+bool RelationshipGraphPanel::outOfSight() const
+{
+    return m_host && m_host->isVisible() && !isVisible();
 }
 
 void RelationshipGraphPanel::abandonArrangement()
@@ -410,6 +419,7 @@ void RelationshipGraphPanel::abandonArrangement()
     // positions are then dropped.
     ++m_arrangement;
     m_arranging = {};
+    m_pausedPlacing = {};
     m_waitingForLayout = false;
     // A picture left half made is cleared by the caller.
     if (!m_view->viewport()->updatesEnabled())
@@ -431,7 +441,7 @@ struct RelationshipGraphPanel::Placing
 void RelationshipGraphPanel::rebuild()
 {
     abandonArrangement();
-    m_rebuildPending = m_host && m_host->isVisible() && !isVisible();
+    m_rebuildPending = outOfSight();
     if (m_rebuildPending) {
         // Nothing of the old project may stay drawn meanwhile.
         m_nodeItems.clear();
@@ -527,6 +537,13 @@ void RelationshipGraphPanel::placeSlice(const std::shared_ptr<Placing> &placing,
 {
     if (arrangement != m_arrangement)
         return;
+    if (outOfSight()) {
+        // A panel closed or put behind another tab while its boxes were made
+        // goes on when it is shown again: making them meanwhile would hold
+        // the window in slices for a picture nobody sees.
+        m_pausedPlacing = placing;
+        return;
+    }
     const RelationshipGraph &visible = placing->visible;
     std::size_t made = 0;
     for (; placing->edges < visible.edges.size() && made < kItemsPerTurn; ++placing->edges, ++made)

@@ -189,6 +189,7 @@ private:
     // next turn for the rest; the picture is done with the last. Stops when
     // another picture was asked for meanwhile.
     void placeSlice(const std::shared_ptr<Placing> &placing, std::uint64_t arrangement);
+    bool outOfSight() const;
     // The links placed, the scene's extent, labels, legend and status.
     void finishPlacing(const app::entity::RelationshipGraph &visible, int total, bool remember);
     // A worker still laying out an older picture goes on alone; its
@@ -268,6 +269,8 @@ private:
     // window: laying out every entity of a large project there would stall
     // the window for nothing, so it waits until the panel is shown.
     bool m_rebuildPending = false;
+    // The boxes still to make of a picture whose making stopped out of sight.
+    std::shared_ptr<Placing> m_pausedPlacing;
     QPointer<QWidget> m_host;
     // The worker laying out the picture asked for last, if any.
     // The layout running on the pool for the picture asked for last, and its

@@ -1191,6 +1191,22 @@ TEST(RelationshipGraphPanel, LargeGraphStaysLightOnTheScene)
     panel.setWorkspace(nullptr);
 }
 
+// People each naming one other as their ally: a picture large enough to be
+// laid out on a worker and made over several turns.
+std::vector<iw::core::entity::Entity *> addAllies(iw::core::project::Project &project, int count)
+{
+    const CategoryId people = iw::test::addCategory(project, QStringLiteral("People"));
+    project.taxonomy().category(people)->setField(iw::core::taxonomy::Field(
+        QStringLiteral("ally"), QStringLiteral("Ally"), iw::core::taxonomy::FieldType::reference));
+    std::vector<iw::core::entity::Entity *> entities;
+    for (int i = 0; i < count; ++i)
+        entities.push_back(iw::test::addEntity(project, people, QStringLiteral("Person %1").arg(i)));
+    for (int i = 0; i < count; ++i)
+        entities[std::size_t(i)]->setValue(
+            QStringLiteral("ally"), entities[std::size_t((i * 7 + 1) % count)]->id().toString());
+    return entities;
+}
+
 // A link's line and arrow head paint themselves without Qt's stroker: they
 // must cover the pixels Qt's own items cover with the same pens, at any angle
 // and zoom, up to the antialiasing of the edges.
@@ -1202,16 +1218,7 @@ TEST(RelationshipGraphPanel, ALargePictureIsMadeOverSeveralTurnsAndClicksSelectA
 {
     constexpr int kEntities = 1200;
     auto workspace = std::make_unique<iw::app::workspace::Workspace>();
-    iw::core::project::Project &project = workspace->project();
-    const CategoryId people = iw::test::addCategory(project, QStringLiteral("People"));
-    project.taxonomy().category(people)->setField(iw::core::taxonomy::Field(
-        QStringLiteral("ally"), QStringLiteral("Ally"), iw::core::taxonomy::FieldType::reference));
-    std::vector<iw::core::entity::Entity *> entities;
-    for (int i = 0; i < kEntities; ++i)
-        entities.push_back(iw::test::addEntity(project, people, QStringLiteral("Person %1").arg(i)));
-    for (int i = 0; i < kEntities; ++i)
-        entities[std::size_t(i)]->setValue(
-            QStringLiteral("ally"), entities[std::size_t((i * 7 + 1) % kEntities)]->id().toString());
+    const std::vector<iw::core::entity::Entity *> entities = addAllies(workspace->project(), kEntities);
     RelationshipGraphPanel panel;
     panel.resize(1200, 900);
     panel.show();
@@ -1270,6 +1277,48 @@ TEST(RelationshipGraphPanel, ALargePictureIsMadeOverSeveralTurnsAndClicksSelectA
     EXPECT_FALSE(panel.details()->isHidden());
     EXPECT_TRUE(panel.details()->toHtml().contains(QStringLiteral("open:") + onTop->id().toString()));
     panel.setWorkspace(nullptr);
+}
+
+// A panel closed, or put behind another tab, while the boxes of a large
+// picture are being made makes no more of them out of sight; shown again, it
+// finishes the same picture.
+TEST(RelationshipGraphPanel, BoxesAreNotMadeOutOfSightAndTheMakingGoesOnWhenShown)
+{
+    constexpr int kEntities = 1200;
+    auto workspace = std::make_unique<iw::app::workspace::Workspace>();
+    addAllies(workspace->project(), kEntities);
+    QWidget host;
+    host.resize(1200, 900);
+    auto *panel = new RelationshipGraphPanel(&host);
+    panel->resize(1200, 900);
+    panel->deferRebuildsWhileHiddenIn(&host);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    panel->setWorkspace(workspace.get());
+    ASSERT_TRUE(panel->isArranging());
+    const auto made = [panel] { return panel->nodeItems().size() + panel->edgeItems().size(); };
+    QElapsedTimer waited;
+    waited.start();
+    while (made() == 0 && waited.elapsed() < 120000)
+        QTest::qWait(1);
+    ASSERT_GT(made(), 0u);
+    ASSERT_TRUE(panel->isArranging());
+
+    panel->hide();
+    const std::size_t madeWhenHidden = made();
+    QTest::qWait(300);
+    EXPECT_EQ(made(), madeWhenHidden);
+    EXPECT_TRUE(panel->isArranging());
+
+    panel->show();
+    waited.restart();
+    while (panel->isArranging() && waited.elapsed() < 120000)
+        QTest::qWait(1);
+    ASSERT_FALSE(panel->isArranging());
+    EXPECT_EQ(panel->nodeItems().size(), std::size_t(kEntities));
+    EXPECT_EQ(panel->edgeItems().size(), std::size_t(kEntities));
+    EXPECT_EQ(panel->statusLabel()->text(), QStringLiteral("Showing 1200 of 1200 entities · 1200 links"));
+    panel->setWorkspace(nullptr);
 }
 
 TEST(RelationshipGraphItems, LinkLineAndArrowPaintWhatTheirPensStroke)
