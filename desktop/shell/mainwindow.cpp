@@ -18,6 +18,7 @@
 #include "core/taxonomy/taxonomy.h"
 #include "desktop/codex/codexcards.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/editor/documentsmodule.h"
 #include "desktop/editor/editormodule.h"
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/project/externalchanges.h"
@@ -65,7 +66,6 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     m_workspace = m_session->workspace();
     m_cancelledRuns = std::make_unique<CancelledWorkers>();
     m_codexModel = new app::entity::CodexTreeModel(this);
-    m_documentModel = new app::document::DocumentTreeModel(this);
     m_wordCountLabel = new QLabel(this);
     m_audienceCombo = new QComboBox(this);
     m_audienceCombo->setAccessibleName(tr("Audience"));
@@ -83,6 +83,7 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
 
     // Before the following table is made: the modules add their rows.
     createModules(extraModules);
+    m_documentModel = module<editor::DocumentsModule>()->documentModel();
     seedDefaultCategories();
     addWelcomeDocument();
     followWorkspaceEvents();
@@ -150,7 +151,7 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     setAnimated(m_settings->value(u"a11y/reduceMotion").value_or(QString()) != QStringLiteral("true"));
 
     if (m_documentModel->rowCount() > 0)
-        m_documentsTree->setCurrentIndex(m_documentModel->index(0, 0));
+        documentsTree()->setCurrentIndex(m_documentModel->index(0, 0));
 
     restoreGeometryFromSettings();
 }

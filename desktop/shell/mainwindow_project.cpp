@@ -149,9 +149,9 @@ void MainWindow::rebindReloaded(ContentId documentToSelect)
     const QModelIndex row = documentToSelect.isNull() ? QModelIndex() : m_documentModel->indexOf(documentToSelect);
     if (row.isValid()) {
         for (QModelIndex parent = row.parent(); parent.isValid(); parent = parent.parent())
-            m_documentsTree->expand(parent);
-        m_documentsTree->setCurrentIndex(row);
-        m_documentsTree->scrollTo(row);
+            documentsTree()->expand(parent);
+        documentsTree()->setCurrentIndex(row);
+        documentsTree()->scrollTo(row);
     } else {
         m_currentDocument = m_documentEditor->currentId();
     }
