@@ -20,6 +20,7 @@
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/documentsmodule.h"
 #include "desktop/editor/editormodule.h"
+#include "desktop/frame/navigationservice.h"
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/project/externalchanges.h"
 #include "desktop/shell/backgroundruns.h"
@@ -295,7 +296,7 @@ void MainWindow::bindModifiedObserver()
     // Typing the editor holds goes into the history before any other step,
     // so that it keeps its place among them and no step works from a body
     // without it.
-    m_workspace->undoStack().setBeforeStep([this] { m_documentEditor->commit(); });
+    m_workspace->undoStack().setBeforeStep([this] { m_navigation->commitEditorText(); });
     updateModifiedMark();
     // The Edit menu names the step it takes back; a rebind of the same
     // workspace keeps one connection of each.

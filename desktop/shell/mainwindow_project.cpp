@@ -15,6 +15,7 @@
 #include "core/foundation/version.h"
 #include "core/project/project.h"
 #include "desktop/codex/codexcards.h"
+#include "desktop/frame/navigationservice.h"
 #include "desktop/project/externalchanges.h"
 #include "desktop/project/projectdialogcommands.h"
 
@@ -49,7 +50,7 @@ std::unique_ptr<app::workspace::Workspace> MainWindow::replaceWorkspace(
     m_mcpServer.reset();
     // The old project's editor text is written back before it goes; a new
     // project starts from its own files.
-    m_documentEditor->commit();
+    m_navigation->commitEditorText();
     m_documentEditor->setWorkspace(nullptr);
     m_workspace = m_session->workspace();
     m_currentDocument = ContentId();
