@@ -42,10 +42,13 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace iw::desktop::editor {
 
@@ -76,6 +79,22 @@ QString screenplayFirstText()
         "document).");
 }
 
+// The dock titles and their Windows-menu group, translated here.
+const char *const kDocumentsTitle = QT_TRANSLATE_NOOP("DocumentsModule", "Documents");
+const char *const kOutlineTitle = QT_TRANSLATE_NOOP("DocumentsModule", "Outline");
+const char *const kTreesGroup = QT_TRANSLATE_NOOP("DocumentsModule", "&Writing");
+
+// A composite pane: a plain widget whose children stack without margins.
+QWidget *treePane(QWidget *view)
+{
+    auto *pane = new QWidget;
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view, 1);
+    return pane;
+}
+
 // The writer's ignored style issues, in the per-user data folder.
 QString styleSuppressionsPath()
 {
@@ -84,6 +103,10 @@ QString styleSuppressionsPath()
 }
 
 } // namespace
+
+DocumentsModule::DocumentsModule(frame::ModuleContext &context)
+    : WindowModule(context), m_model(new app::document::DocumentTreeModel(context.dialogParent()))
+{ }
 
 app::workspace::Workspace &DocumentsModule::workspace() const
 {
@@ -109,6 +132,19 @@ Document *DocumentsModule::currentDocumentObject() const
 
 void DocumentsModule::contribute(frame::ModuleContributions &into)
 {
+    // Built with the window: its first document is chosen in the tree, and
+    // the tree's keys work from the start.
+    using frame::DockPlace;
+    const auto text = [](const char *source) { return QCoreApplication::translate("DocumentsModule", source); };
+    frame::DockContribution documents { documentsDockName, kTreesGroup, text(kDocumentsTitle), text(kTreesGroup),
+        DockPlace::leftUpper, true, true, true, [this] { return createDocumentsPane(); } };
+    frame::DockContribution outline { outlineDockName, kTreesGroup, text(kOutlineTitle), text(kTreesGroup),
+        DockPlace::bottom, true, true, false, [this] { return createOutlineView(); } };
+    for (frame::DockContribution dock : { documents, outline }) {
+        dock.buildsAtStart = true;
+        into.docks.push_back(std::move(dock));
+    }
+
     // Every command waits for the window's parts (attach); those that act
     // on the current document also for one.
     const auto command = [this](const char *id, void (DocumentsModule::*run)()) {
@@ -165,29 +201,113 @@ DocumentsModule::~DocumentsModule()
 {
     for (const QMetaObject::Connection &connection : m_connections)
         QObject::disconnect(connection);
+    // Without a window the model has no parent to take it down.
+    if (!static_cast<QObject *>(m_model)->parent())
+        delete m_model;
+}
+
+QWidget *DocumentsModule::createDocumentsPane()
+{
+    QWidget *window = dialogParent();
+    m_documentsTree = new QTreeView;
+    m_documentsTree->setModel(m_model);
+    m_documentsTree->setUniformRowHeights(true);
+    for (int column = 1; column < 4; ++column)
+        m_documentsTree->setColumnHidden(column, true);
+    m_documentsTree->setHeaderHidden(true);
+    m_documentsTree->setToolTip(tr("The manuscript: documents and notes. Drag to reorder or drop onto another to "
+                                   "nest; right-click for actions; Ins adds, F2 renames, Del deletes."));
+    m_documentsTree->setDragEnabled(true);
+    m_documentsTree->setAcceptDrops(true);
+    m_documentsTree->setDropIndicatorShown(true);
+    m_documentsTree->setDragDropMode(QAbstractItemView::DragDrop);
+    m_documentsTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_connections.push_back(QObject::connect(m_documentsTree->selectionModel(), &QItemSelectionModel::currentChanged,
+        window, [this](const QModelIndex &current) {
+            context().navigation().chooseDocument(m_model->documentId(current));
+            // The commands that act on the current document follow it.
+            context().commands().updateEnabled();
+        }));
+    m_connections.push_back(QObject::connect(m_documentsTree, &QWidget::customContextMenuRequested, window,
+        [this](const QPoint &point) { showDocumentContextMenu(m_documentsTree, point); }));
+    m_connections.push_back(QObject::connect(m_model, &app::document::DocumentTreeModel::moveRequested, window,
+        [this](ContentId document, ContentId newParent, int row) { moveDocument(document, newParent, row); }));
+    context().addPaneKeys(m_documentsTree, QStringLiteral("documents"));
+
+    auto *toolBar = new QToolBar(tr("Manuscript"));
+    toolBar->setObjectName(QStringLiteral("manuscriptToolBar"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const std::map<QString, QAction *> actions = context().addPaneMenus(toolBar, QStringLiteral("manuscript"));
+    context().registerToolBar(toolBar, QStringLiteral("manuscript"), tr("Manuscript"));
+
+    // These five keys work anywhere in the window, and the writer may
+    // rebind them.
+    const std::tuple<const char *, QString, const char *> keys[] = {
+        { "note.todaysNote", tr("Today's Note"), "Ctrl+Shift+D" },
+        { "doc.moveUp", tr("Move Document Up"), "Ctrl+Shift+Up" },
+        { "doc.moveDown", tr("Move Document Down"), "Ctrl+Shift+Down" },
+        { "doc.promote", tr("Promote Document"), "Ctrl+Shift+Left" },
+        { "doc.demote", tr("Demote Document"), "Ctrl+Shift+Right" },
+    };
+    for (const auto &[command, label, key] : keys) {
+        const QString id = QString::fromLatin1(command);
+        const auto action = actions.find(id);
+        if (action != actions.end()) {
+            context().registerShortcut(id, label, action->second,
+                QKeySequence::fromString(QString::fromLatin1(key), QKeySequence::NativeText));
+        }
+    }
+    QWidget *pane = treePane(m_documentsTree);
+    static_cast<QVBoxLayout *>(pane->layout())->insertWidget(0, toolBar);
+    return pane;
+}
+
+QWidget *DocumentsModule::createOutlineView()
+{
+    QWidget *window = dialogParent();
+    m_outlineView = new QTreeView;
+    m_outlineView->setModel(m_model);
+    // One line of text a row: measuring every row would count the words of
+    // every document.
+    m_outlineView->setUniformRowHeights(true);
+    m_outlineView->setToolTip(tr("Outline of the manuscript with per-document metadata (status, POV, word count, "
+                                 "target)."));
+    m_outlineView->setContextMenuPolicy(Qt::CustomContextMenu);
+    context().addPaneKeys(m_outlineView, QStringLiteral("outline"));
+    m_outlineView->expandAll();
+    // Opening every row walks the whole manuscript: an outline out of sight
+    // does it when it is shown.
+    m_connections.push_back(QObject::connect(m_model, &QAbstractItemModel::modelReset, window, [this] {
+        context().refreshWhenShown(QString::fromLatin1(outlineDockName), [this] { m_outlineView->expandAll(); });
+    }));
+    // A row put under another opens it, as the outline shows every row.
+    m_connections.push_back(
+        QObject::connect(m_model, &QAbstractItemModel::rowsInserted, m_outlineView, [this](const QModelIndex &parent) {
+            if (parent.isValid())
+                m_outlineView->expand(parent);
+        }));
+    // Only rows with a document are chosen: a row of none keeps the current
+    // document.
+    m_connections.push_back(QObject::connect(m_outlineView->selectionModel(), &QItemSelectionModel::currentChanged,
+        window, [this](const QModelIndex &current) {
+            if (const ContentId id = m_model->documentId(current); !id.isNull())
+                context().navigation().chooseDocument(id);
+        }));
+    m_connections.push_back(QObject::connect(m_outlineView, &QWidget::customContextMenuRequested, window,
+        [this](const QPoint &point) { showDocumentContextMenu(m_outlineView, point); }));
+    return m_outlineView;
 }
 
 void DocumentsModule::attach(WindowParts parts)
 {
     m_parts = std::move(parts);
     QWidget *window = dialogParent();
-    m_connections.push_back(QObject::connect(m_parts.documentModel, &app::document::DocumentTreeModel::moveRequested,
-        window, [this](ContentId document, ContentId newParent, int row) { moveDocument(document, newParent, row); }));
-    m_connections.push_back(QObject::connect(m_parts.documentsTree, &QWidget::customContextMenuRequested, window,
-        [this](const QPoint &point) { showDocumentContextMenu(m_parts.documentsTree, point); }));
-    if (m_parts.outlineView) {
-        m_parts.outlineView->setContextMenuPolicy(Qt::CustomContextMenu);
-        m_connections.push_back(QObject::connect(m_parts.outlineView, &QWidget::customContextMenuRequested, window,
-            [this](const QPoint &point) { showDocumentContextMenu(m_parts.outlineView, point); }));
-    }
     m_connections.push_back(QObject::connect(m_parts.editor, &DocumentEditor::linkToEntityRequested, window,
         [this](const QString &name) { linkToEntity(name); }));
     // The commands that act on the current document follow it: with none
     // their entries are disabled rather than doing nothing when chosen.
     m_connections.push_back(QObject::connect(
         m_parts.editor, &DocumentEditor::documentShown, window, [this] { context().commands().updateEnabled(); }));
-    m_connections.push_back(QObject::connect(m_parts.documentsTree->selectionModel(),
-        &QItemSelectionModel::currentChanged, window, [this] { context().commands().updateEnabled(); }));
     // The document commands are this module's, so is the menu of them.
     m_connections.push_back(QObject::connect(&context().navigation(), &frame::NavigationService::documentMenuRequested,
         window, [this](ContentId document, const QPoint &globalPos) { showCardMenu(document, globalPos); }));
@@ -373,12 +493,12 @@ void DocumentsModule::showMovedDocument(const core::foundation::Result<void> &do
         context().showStatus(done.message(), 5000);
         return;
     }
-    const QModelIndex row = m_parts.documentModel->indexOf(moved);
-    if (row.isValid()) {
+    const QModelIndex row = m_model->indexOf(moved);
+    if (row.isValid() && m_documentsTree) {
         if (row.parent().isValid())
-            m_parts.documentsTree->expand(row.parent());
-        m_parts.documentsTree->setCurrentIndex(row);
-        m_parts.documentsTree->scrollTo(row, QAbstractItemView::EnsureVisible);
+            m_documentsTree->expand(row.parent());
+        m_documentsTree->setCurrentIndex(row);
+        m_documentsTree->scrollTo(row, QAbstractItemView::EnsureVisible);
     }
 }
 

@@ -35,11 +35,20 @@ enum class DocumentKind;
 
 namespace iw::desktop::editor {
 
+// The object names of the module's docks, each also the untranslated
+// English title: they key the saved layout, the Windows menu and
+// navigation, so they never change with the interface language.
+inline constexpr char documentsDockName[] = "Documents";
+inline constexpr char outlineDockName[] = "Outline";
+
 class DocumentEditor;
 class DocumentInspector;
 class StylePanel;
 
-// The commands on the manuscript's documents (new, rename, duplicate,
+// The manuscript's trees, the Documents tree (with the Manuscript tool bar
+// over it) and the outline, over one document model the module owns; a row
+// made current in either is chosen through the navigation service. The
+// commands on the manuscript's documents (new, rename, duplicate,
 // delete, kind, status, synopsis, moves, variants, today's note, tasks,
 // pins), their context menus, what the editor inserts at its cursor
 // (citations, embeds, footnotes, callouts, links, tables, images, links to
@@ -53,25 +62,23 @@ class DocumentsModule final : public frame::WindowModule
     Q_DECLARE_TR_FUNCTIONS(DocumentsModule)
 
 public:
-    using WindowModule::WindowModule;
+    // Makes the document model, a child of the context's dialog parent
+    // (the window) when there is one.
+    explicit DocumentsModule(frame::ModuleContext &context);
     // The window's parts outlive the module: what they still signal while
     // the window takes them down reaches it no more.
     ~DocumentsModule() override;
 
     // The parts these commands work on: the editor and its side panels
-    // (the editor module's docks), the window's Documents tree and outline
-    // with their model, and what is current there. Not owned; they live as
-    // long as the window, which hands them over once its docks are made.
-    // Until then no command acts.
+    // (the editor module's docks) and what is current in the trees. Not
+    // owned; they live as long as the window, which hands them over once
+    // its docks are made. Until then no command acts.
     struct WindowParts
     {
         DocumentEditor *editor = nullptr;
         DocumentInspector *details = nullptr;
         StylePanel *stylePanel = nullptr;
         app::style::StyleSuppressions *styleSuppressions = nullptr;
-        app::document::DocumentTreeModel *documentModel = nullptr;
-        QTreeView *documentsTree = nullptr;
-        QTreeView *outlineView = nullptr;
         // The current document of the trees, which the editor shows, and
         // its change without showing it.
         std::function<core::foundation::ContentId()> current;
@@ -89,11 +96,20 @@ public:
 
     void contribute(frame::ModuleContributions &into) override;
 
+    // The model both trees show; it lives as long as the module.
+    app::document::DocumentTreeModel *documentModel() const { return m_model; }
+    // The trees, null until their docks are made.
+    QTreeView *documentsTree() const { return m_documentsTree; }
+    QTreeView *outlineView() const { return m_outlineView; }
+
     // The Documents tree's entries for the current document (only the
     // creating ones without one).
     void fillDocumentContextMenu(QMenu &menu);
 
 private:
+    // The Documents dock's pane: the Manuscript tool bar over the tree.
+    QWidget *createDocumentsPane();
+    QWidget *createOutlineView();
     app::workspace::Workspace &workspace() const;
     // The parent of the module's dialogs and menus, and the context of its
     // connections: the window.
@@ -157,7 +173,11 @@ private:
     void saveStyleSuppressions();
 
     WindowParts m_parts;
-    // The connections to the window's parts made in attach.
+    app::document::DocumentTreeModel *m_model = nullptr;
+    QTreeView *m_documentsTree = nullptr;
+    QTreeView *m_outlineView = nullptr;
+    // The connections to the window's parts made in attach, and those of
+    // the trees.
     std::vector<QMetaObject::Connection> m_connections;
 };
 

@@ -186,6 +186,10 @@ public:
     // The document current in the window's trees, which the editor shows
     // (null: none), was chosen again.
     void publishCurrentDocument(core::foundation::ContentId documentId) { Q_EMIT currentDocumentChanged(documentId); }
+    // The writer made a row of the manuscript's trees current: its
+    // document, null for a row of none. The window makes it the current
+    // document, which its editor shows.
+    void chooseDocument(core::foundation::ContentId documentId) { Q_EMIT documentChosen(documentId); }
     // The writer asked for the document's menu of commands at that point
     // of the screen; the window, which holds the document commands, shows
     // it.
@@ -209,6 +213,7 @@ Q_SIGNALS:
         const QString &description, const std::vector<iw::core::foundation::ContentId> &objectIds);
     void aiUsageReported(int promptTokens, int completionTokens, int totalTokens);
     void currentDocumentChanged(iw::core::foundation::ContentId documentId);
+    void documentChosen(iw::core::foundation::ContentId documentId);
     void documentMenuRequested(iw::core::foundation::ContentId documentId, const QPoint &globalPos);
 
 private:

@@ -10,10 +10,13 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <vector>
 
+class QAbstractItemView;
 class QAction;
+class QKeySequence;
 class QToolBar;
 class QWidget;
 
@@ -208,6 +211,40 @@ public:
         static_cast<void>(toolBar);
         static_cast<void>(id);
         static_cast<void>(title);
+    }
+    // The pane's "New ▾" and "More ▾" buttons with the entries the window's
+    // pane table gives it ("manuscript"), added to the tool bar; the
+    // entries' actions by command id. Nothing without a window.
+    virtual std::map<QString, QAction *> addPaneMenus(QToolBar *toolBar, const QString &pane)
+    {
+        static_cast<void>(toolBar);
+        static_cast<void>(pane);
+        return {};
+    }
+    // The view's focus keys of the pane table ("documents", "outline"),
+    // each acting only while the view has focus.
+    virtual void addPaneKeys(QAbstractItemView *view, const QString &name)
+    {
+        static_cast<void>(view);
+        static_cast<void>(name);
+    }
+    // The action's key works anywhere in the window, and the writer may
+    // rebind it in the shortcut preferences under that label.
+    virtual void registerShortcut(
+        const QString &commandId, const QString &label, QAction *action, const QKeySequence &keys)
+    {
+        static_cast<void>(commandId);
+        static_cast<void>(label);
+        static_cast<void>(action);
+        static_cast<void>(keys);
+    }
+    // Runs the refresh now, or, when the dock is out of sight in a window
+    // that is up, when it is next shown (unless a bind waits for it, which
+    // fills the panel from scratch then).
+    virtual void refreshWhenShown(const QString &dock, const std::function<void()> &refresh)
+    {
+        static_cast<void>(dock);
+        refresh();
     }
     // The window's action of a command id, whose check mark its menus show,
     // or null before the menus are made (or without a window).

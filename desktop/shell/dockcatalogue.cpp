@@ -34,9 +34,7 @@ const std::vector<DockSpec> &dockCatalogue()
     static const std::vector<DockSpec> catalogue = [] {
         std::vector<DockSpec> specs = {
             { codexDockName, kWorld, leftLower, true, true },
-            { documentsDockName, kWriting, leftUpper, true, true },
             { markdownPreviewDockName, kWriting, rightUpper, false, false },
-            { outlineDockName, kWriting, bottom, true, true },
         };
         for (const frame::DockContribution &dock : builtInModuleDocks())
             specs.push_back({ dock.name, dock.group, dock.place, dock.startsOpen, dock.startsCurrent, dock.title });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/editor/documentsmodule.h"
 #include "desktop/editor/editordocks.h"
 #include "desktop/frame/windowmodule.h"
 
@@ -20,13 +21,14 @@ using frame::DockPlace;
 // The window's own docks by object name, each also the source text of its
 // title.
 inline constexpr char codexDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Codex");
-inline constexpr char documentsDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Documents");
 inline constexpr char markdownPreviewDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Markdown Preview");
-inline constexpr char outlineDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Outline");
-// The editor module's docks, which the window places and perspectives name.
+// The editor and documents modules' docks, which the window places and
+// perspectives name.
 using editor::documentInfoDockName;
+using editor::documentsDockName;
 using editor::editorDockName;
 using editor::footnotesDockName;
+using editor::outlineDockName;
 using editor::styleDockName;
 
 struct DockSpec

@@ -18,7 +18,9 @@
 #include "core/taxonomy/taxonomy.h"
 #include "desktop/codex/codexcards.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/editor/documentsmodule.h"
 #include "desktop/editor/editormodule.h"
+#include "desktop/frame/navigationservice.h"
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/project/externalchanges.h"
 #include "desktop/shell/backgroundruns.h"
@@ -65,7 +67,6 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     m_workspace = m_session->workspace();
     m_cancelledRuns = std::make_unique<CancelledWorkers>();
     m_codexModel = new app::entity::CodexTreeModel(this);
-    m_documentModel = new app::document::DocumentTreeModel(this);
     m_wordCountLabel = new QLabel(this);
     m_audienceCombo = new QComboBox(this);
     m_audienceCombo->setAccessibleName(tr("Audience"));
@@ -83,6 +84,7 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
 
     // Before the following table is made: the modules add their rows.
     createModules(extraModules);
+    m_documentModel = module<editor::DocumentsModule>()->documentModel();
     seedDefaultCategories();
     addWelcomeDocument();
     followWorkspaceEvents();
@@ -150,7 +152,7 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     setAnimated(m_settings->value(u"a11y/reduceMotion").value_or(QString()) != QStringLiteral("true"));
 
     if (m_documentModel->rowCount() > 0)
-        m_documentsTree->setCurrentIndex(m_documentModel->index(0, 0));
+        documentsTree()->setCurrentIndex(m_documentModel->index(0, 0));
 
     restoreGeometryFromSettings();
 }
@@ -294,7 +296,7 @@ void MainWindow::bindModifiedObserver()
     // Typing the editor holds goes into the history before any other step,
     // so that it keeps its place among them and no step works from a body
     // without it.
-    m_workspace->undoStack().setBeforeStep([this] { m_documentEditor->commit(); });
+    m_workspace->undoStack().setBeforeStep([this] { m_navigation->commitEditorText(); });
     updateModifiedMark();
     // The Edit menu names the step it takes back; a rebind of the same
     // workspace keeps one connection of each.

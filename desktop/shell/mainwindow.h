@@ -488,8 +488,9 @@ public:
     app::entity::CodexTreeModel *codexModel() const { return m_codexModel; }
     app::document::DocumentTreeModel *documentModel() const { return m_documentModel; }
     QTreeView *codexTree() const { return m_codexTree; }
-    QTreeView *documentsTree() const { return m_documentsTree; }
-    QTreeView *outlineView() const { return m_outlineView; }
+    // The documents module's trees, null until their docks are made.
+    QTreeView *documentsTree() const;
+    QTreeView *outlineView() const;
     QComboBox *audienceCombo() const { return m_audienceCombo; }
     app::workspace::AutosaveController *autosaveController() const { return m_autosave; }
     app::mcp::McpServer *toolRegistry() const { return m_mcpServer.get(); }
@@ -542,8 +543,6 @@ private:
     // (title, text) (mainwindow_palette.cpp).
     core::content::ContentObject *editableObject(
         core::foundation::ContentId id, const QString &title, const QString &readOnlyText);
-    QWidget *createDocumentsPane();
-    void createOutlineView();
     // The commands that open the project's list dialogs
     // (mainwindow_project.cpp).
     void registerProjectDialogCommands();
@@ -565,7 +564,9 @@ private:
     void rebuildMcpServer();
     void updateWordCount(int count);
     void showCodexRow(const QModelIndex &index);
-    void showDocumentRow(const QModelIndex &index, bool keepWhenNull);
+    // The document chosen in the manuscript's trees becomes current, shown
+    // in the editor and the panels that follow it.
+    void chooseDocument(core::foundation::ContentId id);
     void restoreGeometryFromSettings();
     // A tool-bar button that opens the returned (empty) menu.
     QMenu *addToolBarMenuButton(QToolBar *toolBar, const QString &text);
@@ -676,12 +677,11 @@ private:
     // blank workspace the window starts with.
     app::workspace::RecoveryState *m_recovery = nullptr;
     app::entity::CodexTreeModel *m_codexModel = nullptr;
+    // The documents module's.
     app::document::DocumentTreeModel *m_documentModel = nullptr;
     QTextBrowser *m_markdownPreview = nullptr;
     QLabel *m_wordCountLabel = nullptr;
     QComboBox *m_audienceCombo = nullptr;
-    QTreeView *m_documentsTree = nullptr;
-    QTreeView *m_outlineView = nullptr;
     QTreeView *m_codexTree = nullptr;
     // The docks by object name, and the panels that wait for their own
     // widgets (each shows an empty state and follows the workspace).

@@ -117,9 +117,6 @@ void MainWindow::registerDocumentCommands()
     parts.details = editing ? editing->details() : nullptr;
     parts.stylePanel = editing ? editing->stylePanel() : nullptr;
     parts.styleSuppressions = editing ? editing->styleSuppressions() : nullptr;
-    parts.documentModel = m_documentModel;
-    parts.documentsTree = m_documentsTree;
-    parts.outlineView = m_outlineView;
     parts.current = [this] { return m_currentDocument; };
     parts.setCurrent = [this](ContentId id) { m_currentDocument = id; };
     parts.addObjectEntries = [this](QMenu &menu, ContentId id) {
@@ -137,6 +134,18 @@ void MainWindow::registerDocumentCommands()
         panel->addFootnote();
     };
     documents->attach(std::move(parts));
+}
+
+QTreeView *MainWindow::documentsTree() const
+{
+    const auto *documents = module<editor::DocumentsModule>();
+    return documents ? documents->documentsTree() : nullptr;
+}
+
+QTreeView *MainWindow::outlineView() const
+{
+    const auto *documents = module<editor::DocumentsModule>();
+    return documents ? documents->outlineView() : nullptr;
 }
 
 ads::CDockWidget *MainWindow::dock(const QString &objectName) const
@@ -264,81 +273,6 @@ QWidget *MainWindow::createCodexPane()
     return pane;
 }
 
-QWidget *MainWindow::createDocumentsPane()
-{
-    m_documentsTree = new QTreeView;
-    m_documentsTree->setModel(m_documentModel);
-    m_documentsTree->setUniformRowHeights(true);
-    for (int column = 1; column < 4; ++column)
-        m_documentsTree->setColumnHidden(column, true);
-    m_documentsTree->setHeaderHidden(true);
-    m_documentsTree->setToolTip(tr("The manuscript: documents and notes. Drag to reorder or drop onto another to "
-                                   "nest; right-click for actions; Ins adds, F2 renames, Del deletes."));
-    m_documentsTree->setDragEnabled(true);
-    m_documentsTree->setAcceptDrops(true);
-    m_documentsTree->setDropIndicatorShown(true);
-    m_documentsTree->setDragDropMode(QAbstractItemView::DragDrop);
-    m_documentsTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_documentsTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        [this](const QModelIndex &current) { showDocumentRow(current, false); });
-    addPaneKeys(m_documentsTree, QStringLiteral("documents"));
-
-    auto *toolBar = new QToolBar(tr("Manuscript"));
-    toolBar->setObjectName(QStringLiteral("manuscriptToolBar"));
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const std::map<QString, QAction *> actions = addPaneMenus(toolBar, QStringLiteral("manuscript"));
-    registerPaneToolBar(toolBar, QStringLiteral("manuscript"), tr("Manuscript"));
-
-    // These five keys work anywhere in the window, and the writer may
-    // rebind them.
-    const std::pair<const char *, QString> commands[] = {
-        { "note.todaysNote", tr("Today's Note") },
-        { "doc.moveUp", tr("Move Document Up") },
-        { "doc.moveDown", tr("Move Document Down") },
-        { "doc.promote", tr("Promote Document") },
-        { "doc.demote", tr("Demote Document") },
-    };
-    const QKeySequence keys[] = { QKeySequence::fromString(QStringLiteral("Ctrl+Shift+D"), QKeySequence::NativeText),
-        QKeySequence::fromString(QStringLiteral("Ctrl+Shift+Up"), QKeySequence::NativeText),
-        QKeySequence::fromString(QStringLiteral("Ctrl+Shift+Down"), QKeySequence::NativeText),
-        QKeySequence::fromString(QStringLiteral("Ctrl+Shift+Left"), QKeySequence::NativeText),
-        QKeySequence::fromString(QStringLiteral("Ctrl+Shift+Right"), QKeySequence::NativeText) };
-    for (std::size_t i = 0; i < std::size(commands); ++i) {
-        const QString id = QString::fromLatin1(commands[i].first);
-        QAction *action = actions.at(id);
-        m_shortcuts->registerCommand(id, commands[i].second, action, keys[i]);
-        addAction(action);
-    }
-    QWidget *pane = makePane(m_documentsTree);
-    static_cast<QVBoxLayout *>(pane->layout())->insertWidget(0, toolBar);
-    return pane;
-}
-
-void MainWindow::createOutlineView()
-{
-    m_outlineView = new QTreeView;
-    m_outlineView->setModel(m_documentModel);
-    // One line of text a row: measuring every row would count the words of
-    // every document.
-    m_outlineView->setUniformRowHeights(true);
-    m_outlineView->setToolTip(tr("Outline of the manuscript with per-document metadata (status, POV, word count, "
-                                 "target)."));
-    m_outlineView->setContextMenuPolicy(Qt::CustomContextMenu);
-    addPaneKeys(m_outlineView, QStringLiteral("outline"));
-    m_outlineView->expandAll();
-    // Opening every row walks the whole manuscript: an outline out of sight
-    // does it when it is shown.
-    connect(m_documentModel, &QAbstractItemModel::modelReset, this,
-        [this] { refreshWhenShown(QString::fromLatin1(outlineDockName), [this] { m_outlineView->expandAll(); }); });
-    // A row put under another opens it, as the outline shows every row.
-    connect(m_documentModel, &QAbstractItemModel::rowsInserted, m_outlineView, [this](const QModelIndex &parent) {
-        if (parent.isValid())
-            m_outlineView->expand(parent);
-    });
-    connect(m_outlineView->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        [this](const QModelIndex &current) { showDocumentRow(current, true); });
-}
-
 void MainWindow::showCodexRow(const QModelIndex &index)
 {
     const ContentId entity = m_codexModel->entityIdAt(index);
@@ -356,11 +290,8 @@ void MainWindow::showCodexRow(const QModelIndex &index)
     m_commands.updateEnabled();
 }
 
-void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
+void MainWindow::chooseDocument(ContentId id)
 {
-    const ContentId id = m_documentModel->documentId(index);
-    if (id.isNull() && keepWhenNull)
-        return;
     m_currentDocument = id;
     // Selecting the shown document's row again (a refresh does) must not
     // write the editor's text back over the model.
@@ -370,11 +301,10 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 }
 
 // The connections between the panels and the window are made here as each
-// panel is created. Made now: the codex tree's and the documents tree's
-// current rows (current entity, category and document), the outline's
-// current row (only rows with a document) and its expand-all after every
-// reset of the document model, the panes' tool bars and focus keys
-// (mainwindow_panes.cpp). Each row below joins with the panel or window
+// panel is created. Made now: the codex tree's current row (current entity
+// and category), the document the manuscript's trees choose (the documents
+// module's, through the navigation service), the codex pane's tool bar and
+// focus keys (mainwindow_panes.cpp). Each row below joins with the panel or window
 // command it names, in the same place:
 //
 // | sender                   | signal or trigger                  | reaction                                    |
@@ -398,14 +328,17 @@ void MainWindow::showDocumentRow(const QModelIndex &index, bool keepWhenNull)
 // | DocumentEditor (the      | documentShown                      | NavigationService::publishShownDocument     |
 // | editor module wires it)  |                                    |                                             |
 // | NavigationService        | documentMenuRequested              | showCorkboardContextMenu                    |
-// | the document tree model  | modelReset, rowsInserted           | the outline's rows expanded                 |
+// | the document tree model  | modelReset, rowsInserted           | the outline's rows expanded (the documents  |
+// | (the documents module)   |                                    | module's)                                   |
 // | codex and document model | moveRequested, orderRequested      | moveCodexItem, applyCodexOrder, moveDocument|
 // | the codex model          | modelReset                         | NavigationService::publishCodexReset        |
 // | the codex rows           | current row, navigateToEntity      | NavigationService::publishCodexShown (the   |
 // |                          |                                    | codex module's inspector)                   |
 // | the three tree views     | customContextMenuRequested         | showCodexContextMenu, showDocumentContext...|
-// | codex, documents rows    | current row                        | inspector, editor, document info, footnotes |
-// |                          |                                    | NavigationService::publishCurrentDocument   |
+// | codex rows               | current row                        | the codex inspector                         |
+// | NavigationService (the   | documentChosen                     | chooseDocument: editor, document info,      |
+// | documents, outline rows) |                                    | footnotes, NavigationService::              |
+// |                          |                                    | publishCurrentDocument                      |
 void MainWindow::createDocks()
 {
     m_markdownPreview = new QTextBrowser;
@@ -439,8 +372,6 @@ void MainWindow::createDocks()
     m_dockChrome = new DockChrome(m_dockManager, this);
 
     QWidget *codexPane = createCodexPane();
-    QWidget *documentsPane = createDocumentsPane();
-    createOutlineView();
 
     // Every dock of the catalogue, in its order. A panel whose own widget is
     // not built yet is a stand-in that follows the workspace.
@@ -454,10 +385,6 @@ void MainWindow::createDocks()
         QWidget *widget = nullptr;
         if (name == QLatin1String(codexDockName)) {
             widget = codexPane;
-        } else if (name == QLatin1String(documentsDockName)) {
-            widget = documentsPane;
-        } else if (name == QLatin1String(outlineDockName)) {
-            widget = m_outlineView;
         } else if (name == QLatin1String(markdownPreviewDockName)) {
             widget = m_markdownPreview;
         } else {
@@ -465,9 +392,11 @@ void MainWindow::createDocks()
             m_pendingPanels[name] = pending;
             widget = pending;
         }
-        // The two panes are a tool bar over a view that scrolls.
-        makeDock(spec.name, widget, widget == codexPane || widget == documentsPane);
+        // The pane is a tool bar over a view that scrolls.
+        makeDock(spec.name, widget, widget == codexPane);
     }
+    // The documents module's trees choose the current document.
+    connect(m_navigation, &frame::NavigationService::documentChosen, this, &MainWindow::chooseDocument);
     createModuleDocks();
     connectEditor();
     m_navigation->setCodexView({ [this] { return m_currentEntity; }, [this] { return m_currentCategory; },

@@ -212,7 +212,7 @@ void MainWindow::keepTreesAcrossReplacement()
     m_keptExpandedDocuments.clear();
     m_keptExpandedEntities.clear();
     m_keptExpandedCategories.clear();
-    forEachExpanded(m_documentsTree, QModelIndex(),
+    forEachExpanded(documentsTree(), QModelIndex(),
         [this](const QModelIndex &index) { m_keptExpandedDocuments.push_back(m_documentModel->documentId(index)); });
     forEachExpanded(m_codexTree, QModelIndex(), [this](const QModelIndex &index) {
         if (const ContentId entity = m_codexModel->entityIdAt(index); !entity.isNull())
@@ -225,7 +225,7 @@ void MainWindow::keepTreesAcrossReplacement()
 void MainWindow::restoreTreesAfterReplacement()
 {
     for (const ContentId &id : m_keptExpandedDocuments)
-        expandWithAncestors(m_documentsTree, m_documentModel->indexOf(id));
+        expandWithAncestors(documentsTree(), m_documentModel->indexOf(id));
     for (const ContentId &id : m_keptExpandedEntities)
         expandWithAncestors(m_codexTree, m_codexModel->indexForEntity(id));
     for (const CategoryId &id : m_keptExpandedCategories)

@@ -12,6 +12,7 @@
 #include "app/workspace/autosavecontroller.h"
 #include "app/workspace/workspace.h"
 #include "core/foundation/version.h"
+#include "desktop/frame/navigationservice.h"
 #include "desktop/project/externalchanges.h"
 
 #include <QtCore/QCoreApplication>
@@ -343,8 +344,9 @@ void MainWindow::showWorkingCopyRecoveryNotice()
 void MainWindow::commitPendingEdits()
 {
     // Text typed in the editor and a value still being typed in a module's
-    // panel (the codex inspector's) reach the model first.
-    m_documentEditor->commit();
+    // panel (the codex inspector's) reach the model first; the editor
+    // module commits its typing.
+    m_navigation->commitEditorText();
     commitModuleEdits();
     // An open line edit or cell editor in another panel finishes its edit
     // when it loses the focus, and so commits it as the one undo step it is;

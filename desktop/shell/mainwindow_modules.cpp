@@ -58,6 +58,21 @@ public:
     {
         m_window.registerPaneToolBar(toolBar, id, title);
     }
+    std::map<QString, QAction *> addPaneMenus(QToolBar *toolBar, const QString &pane) override
+    {
+        return m_window.addPaneMenus(toolBar, pane);
+    }
+    void addPaneKeys(QAbstractItemView *view, const QString &name) override { m_window.addPaneKeys(view, name); }
+    void registerShortcut(
+        const QString &commandId, const QString &label, QAction *action, const QKeySequence &keys) override
+    {
+        m_window.m_shortcuts->registerCommand(commandId, label, action, keys);
+        m_window.addAction(action);
+    }
+    void refreshWhenShown(const QString &dock, const std::function<void()> &refresh) override
+    {
+        m_window.refreshWhenShown(dock, refresh);
+    }
     QAction *commandAction(const QString &id) const override { return m_window.commandAction(id); }
     ContentId currentDocument() const override { return m_window.m_currentDocument; }
     void raiseDock(const QString &name) override

@@ -92,9 +92,10 @@ bool MainWindow::navigateToObject(ContentId id)
     const QModelIndex index = m_documentModel->indexOf(id);
     if (index.isValid()) {
         // The tree's current-row handler shows the document everywhere.
-        expandAncestors(m_documentsTree, index);
-        m_documentsTree->setCurrentIndex(index);
-        m_documentsTree->scrollTo(index);
+        QTreeView *tree = documentsTree();
+        expandAncestors(tree, index);
+        tree->setCurrentIndex(index);
+        tree->scrollTo(index);
         raiseDock(QString::fromLatin1(documentsDockName));
         return true;
     }

@@ -15,6 +15,7 @@
 #include "core/foundation/version.h"
 #include "core/project/project.h"
 #include "desktop/codex/codexcards.h"
+#include "desktop/frame/navigationservice.h"
 #include "desktop/project/externalchanges.h"
 #include "desktop/project/projectdialogcommands.h"
 
@@ -49,7 +50,7 @@ std::unique_ptr<app::workspace::Workspace> MainWindow::replaceWorkspace(
     m_mcpServer.reset();
     // The old project's editor text is written back before it goes; a new
     // project starts from its own files.
-    m_documentEditor->commit();
+    m_navigation->commitEditorText();
     m_documentEditor->setWorkspace(nullptr);
     m_workspace = m_session->workspace();
     m_currentDocument = ContentId();
@@ -149,9 +150,9 @@ void MainWindow::rebindReloaded(ContentId documentToSelect)
     const QModelIndex row = documentToSelect.isNull() ? QModelIndex() : m_documentModel->indexOf(documentToSelect);
     if (row.isValid()) {
         for (QModelIndex parent = row.parent(); parent.isValid(); parent = parent.parent())
-            m_documentsTree->expand(parent);
-        m_documentsTree->setCurrentIndex(row);
-        m_documentsTree->scrollTo(row);
+            documentsTree()->expand(parent);
+        documentsTree()->setCurrentIndex(row);
+        documentsTree()->scrollTo(row);
     } else {
         m_currentDocument = m_documentEditor->currentId();
     }

@@ -163,8 +163,8 @@ void MainWindow::applyAudienceView()
     m_codexModel->setAudience(audience);
     m_documentModel->setAudience(audience);
     m_codexTree->expandAll();
-    m_documentsTree->expandAll();
-    m_outlineView->expandAll();
+    documentsTree()->expandAll();
+    outlineView()->expandAll();
 }
 
 void MainWindow::offerNewDefaultLayout()

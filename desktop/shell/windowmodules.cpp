@@ -60,8 +60,10 @@ template <typename Module> std::unique_ptr<frame::WindowModule> make(frame::Modu
 std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::ModuleContext &context)
 {
     std::vector<std::unique_ptr<frame::WindowModule>> modules;
-    modules.push_back(make<manuscript::ManuscriptModule>(context));
+    // The manuscript's trees first: a dock the saved layout does not know
+    // goes beside the first dock of its place.
     modules.push_back(make<editor::DocumentsModule>(context));
+    modules.push_back(make<manuscript::ManuscriptModule>(context));
     modules.push_back(make<editor::EditorModule>(context));
     modules.push_back(make<timeline::TimelineModule>(context));
     modules.push_back(make<map::MapModule>(context));

@@ -1,7 +1,6 @@
 #include "desktop/editor/documentsmodule.h"
 
 #include "app/document/documentoperations.h"
-#include "app/document/documenttreemodel.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/project/project.h"
@@ -10,13 +9,20 @@
 #include "desktop/frame/navigationservice.h"
 #include "desktop/frame/windowcommands.h"
 
-#include <QtWidgets/QMenu>
+#include "app/document/documenttreemodel.h"
+#include "app/events/projectevents.h"
+
+#include <QtTest/QSignalSpy>
 #include <QtWidgets/QTreeView>
+
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -131,14 +137,9 @@ TEST_F(DocumentsModuleTest, ActingCommandsFollowTheCurrentDocument)
 {
     iw::desktop::editor::DocumentEditor editor;
     editor.setWorkspace(m_context.m_workspace.get());
-    iw::app::document::DocumentTreeModel model;
-    QTreeView tree;
-    tree.setModel(&model);
     ContentId current = m_document;
     DocumentsModule::WindowParts parts;
     parts.editor = &editor;
-    parts.documentModel = &model;
-    parts.documentsTree = &tree;
     parts.current = [&current] { return current; };
     parts.setCurrent = [&current](ContentId id) { current = id; };
     m_module.attach(std::move(parts));
@@ -163,6 +164,66 @@ TEST_F(DocumentsModuleTest, ActingCommandsFollowTheCurrentDocument)
         }
     }
     editor.setWorkspace(nullptr);
+}
+
+// The manuscript's trees are the module's docks, over its own model: a
+// row made current in the Documents tree is chosen through the navigation
+// service, null for none; the outline chooses only rows with a document.
+TEST_F(DocumentsModuleTest, TreesChooseTheirCurrentRowThroughNavigation)
+{
+    iw::desktop::frame::ModuleContributions contributions;
+    DocumentsModule module { m_context };
+    module.contribute(contributions);
+    module.documentModel()->setEvents(&m_context.m_workspace->events());
+    std::map<QString, const iw::desktop::frame::DockContribution *> docks;
+    for (const iw::desktop::frame::DockContribution &dock : contributions.docks)
+        docks[QString::fromLatin1(dock.name)] = &dock;
+    ASSERT_EQ(docks.size(), 2u);
+    const iw::desktop::frame::DockContribution &documents = *docks.at(QStringLiteral("Documents"));
+    const iw::desktop::frame::DockContribution &outline = *docks.at(QStringLiteral("Outline"));
+    EXPECT_EQ(documents.place, iw::desktop::frame::DockPlace::leftUpper);
+    EXPECT_EQ(outline.place, iw::desktop::frame::DockPlace::bottom);
+    for (const iw::desktop::frame::DockContribution *dock : { &documents, &outline }) {
+        SCOPED_TRACE(dock->name);
+        EXPECT_EQ(QString::fromLatin1(dock->group), QStringLiteral("&Writing"));
+        EXPECT_TRUE(dock->startsOpen && dock->startsCurrent && dock->buildsAtStart);
+    }
+    // The window owns what the docks build.
+    std::unique_ptr<QWidget> documentsPane(documents.create());
+    std::unique_ptr<QWidget> outlinePane(outline.create());
+    ASSERT_NE(module.documentsTree(), nullptr);
+    ASSERT_EQ(module.outlineView(), outlinePane.get());
+    EXPECT_TRUE(documentsPane->isAncestorOf(module.documentsTree()));
+
+    const QModelIndex row = module.documentModel()->indexOf(m_document);
+    ASSERT_TRUE(row.isValid());
+    const struct
+    {
+        const char *name;
+        QTreeView *tree;
+        QModelIndex current;
+        // Null: nothing is chosen.
+        std::optional<ContentId> chosen;
+    } cases[] = {
+        { "documents row", module.documentsTree(), row, m_document },
+        { "documents none", module.documentsTree(), QModelIndex(), ContentId() },
+        { "outline row", module.outlineView(), row, m_document },
+        { "outline none", module.outlineView(), QModelIndex(), std::nullopt },
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.name);
+        // From a row of another document, so that every case is a change.
+        each.tree->setCurrentIndex(each.current.isValid() ? QModelIndex() : row);
+        QSignalSpy chosen(&m_context.m_navigation, &iw::desktop::frame::NavigationService::documentChosen);
+        each.tree->setCurrentIndex(each.current);
+        if (!each.chosen) {
+            EXPECT_EQ(chosen.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(chosen.count(), 1);
+        EXPECT_EQ(chosen.at(0).at(0).value<ContentId>(), *each.chosen);
+    }
+    module.documentModel()->setEvents(nullptr);
 }
 
 } // namespace
