@@ -3,7 +3,11 @@
 // by reference fields) opened in the real main window, shown with its
 // default docks on the offscreen platform, and on it, one after another:
 //   - a 100,000-word scene opened in the editor;
-//   - a scene of one 50 MB line opened in the editor;
+//   - a letter typed at the end of that scene, and the pause after it (up
+//     to a second: the word counts and previews that wait for a pause in
+//     typing read the text then), and the typing taken into the project;
+//   - a scene of one 50 MB line opened in the editor, shown in source mode,
+//     and a letter typed at its end with the pause after it;
 //   - a Quick Open keystroke (the first search of a freshly opened palette,
 //     then one more letter);
 //   - File › Export Manuscript until its dialog is on screen;
@@ -38,6 +42,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtGui/QTextCursor>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
@@ -47,6 +52,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <utility>
 
 using namespace iw;
 using core::foundation::ContentId;
@@ -164,9 +171,31 @@ int main(int argc, char **argv)
     const qsizetype longLength
         = window.workspace().project().objectAs<core::document::Document>(longScene)->body().size();
     print("open a 100,000-word scene", measure([&] { window.navigateToObject(longScene); }, holds(longLength / 2)));
+    const auto typeThenPause = [editor] {
+        auto typed = std::make_shared<QElapsedTimer>();
+        return std::pair { std::function<void()>([editor, typed] {
+                              QTextCursor cursor = editor->textCursor();
+                              cursor.movePosition(QTextCursor::End);
+                              cursor.insertText(QStringLiteral("x"));
+                              editor->setTextCursor(cursor);
+                              typed->start();
+                          }),
+            std::function<bool()>([typed] { return typed->isValid() && typed->elapsed() >= 1000; }) };
+    };
+    {
+        const auto [type, paused] = typeThenPause();
+        print("type in the long scene, then pause", measure(type, paused));
+        // As a save or a change of document takes it in.
+        print("commit the typing in the long scene", measure([editor] { editor->commit(); }, [] { return true; }));
+    }
     if (giantLine) {
         print("open a scene of one 50 MB line",
             measure([&] { window.navigateToObject(oneLine); }, holds(40 * 1024 * 1024)));
+        print("source mode on the 50 MB line",
+            measure([&] { editor->setSourceMode(true); },
+                [&] { return editor->isSourceMode() && holds(40 * 1024 * 1024)(); }));
+        const auto [type, paused] = typeThenPause();
+        print("type in the 50 MB line, then pause", measure(type, paused));
     }
     // Back to a small scene, so that the next steps do not measure the
     // editor's work on the giant one.
@@ -174,6 +203,7 @@ int main(int argc, char **argv)
         if (auto *document = dynamic_cast<core::document::Document *>(object.get());
             document && document->title() == QStringLiteral("Scene 1")) {
             measure([&] { window.navigateToObject(id); }, [] { return true; });
+            editor->setSourceMode(false);
             break;
         }
     }

@@ -646,6 +646,15 @@ void DocumentEditor::setSourceMode(bool on)
         Q_EMIT sourceModeChanged(on);
         return;
     }
+    if (shown->body().size() > m_loadOnPoolFrom) {
+        // A long text is made in the other form on the pool, from the body
+        // the commit above left stored, as when it is shown.
+        m_sourceMode = on;
+        const ContentId id = std::exchange(m_currentId, ContentId());
+        presentDocument(id, true);
+        Q_EMIT sourceModeChanged(on);
+        return;
+    }
     const QString text = serializeBody();
     m_loading = true;
     m_sourceMode = on;
@@ -671,10 +680,15 @@ void DocumentEditor::updateHighlighter()
     if (markdownMode) {
         if (m_proofreadingHighlighter->document())
             m_proofreadingHighlighter->setDocument(nullptr);
+        const QColor accent = palette().color(QPalette::Link);
+        const QColor muted = palette().color(QPalette::PlaceholderText);
+        // Each colouring is a pass over the whole text: one, with the right
+        // colours, and none again for colours it has already.
         if (!m_markdownHighlighter)
-            m_markdownHighlighter = new MarkdownHighlighter(document());
+            m_markdownHighlighter = new MarkdownHighlighter(document(), accent, muted);
+        else if (m_markdownHighlighter->accentColor() != accent || m_markdownHighlighter->mutedColor() != muted)
+            m_markdownHighlighter->setColors(accent, muted);
         m_markdownHighlighter->setParent(this);
-        m_markdownHighlighter->setColors(palette().color(QPalette::Link), palette().color(QPalette::PlaceholderText));
         return;
     }
     delete m_markdownHighlighter;

@@ -133,6 +133,10 @@ public:
     // The shown text as plain text, each paragraph shown in parts as one
     // line.
     QString joinedPlainText() const;
+    // The positions where a paragraph shown in parts goes on in a block of
+    // its own, ascending: the parts the writer's edits left as they were.
+    // The block before each is the same paragraph.
+    std::vector<int> paragraphPartStarts() const;
     // The shown text as toPlainText gives it, made once per change of its
     // characters and shared by everyone who reads it meanwhile (colouring
     // changes no character); a text loaded on the pool arrives with it.
@@ -371,9 +375,6 @@ private:
     void adoptDocument(QTextDocument *made);
     // What a showing leaves to do when its text is in place.
     void finishShowing(const core::document::Document *shown, bool proofreadLater);
-    // The positions where a paragraph shown in parts goes on in a block of
-    // its own, ascending: the parts the writer's edits left as they were.
-    std::vector<int> paragraphPartStarts() const;
     static std::vector<int> partStartsOf(const std::vector<QTextCursor> &parts);
     // The plain text with the paragraph break before each part start taken
     // out.

@@ -12,6 +12,7 @@
 
 #include <QtCore/QThread>
 #include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QPalette>
 #include <QtGui/QTextDocument>
 
 #include <utility>
@@ -35,9 +36,15 @@ struct DocumentEditor::LoadedBody
     // Whether the text is to be proofread (not source mode): a long one
     // then comes with its highlighter, a child of the document.
     bool proofread = false;
+    // Whether the text is Markdown source (source mode): it then comes with
+    // its Markdown highlighter, a child of the document, in these colours.
+    bool markdown = false;
+    QColor accent;
+    QColor muted;
     qsizetype bound = 0;
     std::unique_ptr<QTextDocument> document;
     ProofreadingHighlighter *highlighter = nullptr;
+    MarkdownHighlighter *markdownHighlighter = nullptr;
     std::vector<QTextCursor> parts;
     // What the editor would read from the text at once: made here, so that
     // the first readers after it is shown share them.
@@ -82,6 +89,13 @@ void DocumentEditor::makeLoadedDocument(LoadedBody &loaded)
         highlighter->rehighlight();
         loaded.highlighter = highlighter;
     }
+    if (loaded.markdown) {
+        // The source is coloured here in one pass, which on the GUI thread
+        // held the window up for seconds for a text of megabytes; the pass
+        // Qt schedules on attaching finds nothing left to do.
+        document->documentLayout();
+        loaded.markdownHighlighter = new MarkdownHighlighter(document.get(), loaded.accent, loaded.muted);
+    }
     document->setUndoRedoEnabled(true);
     // Released from this thread, so that the editor's thread can take it.
     document->moveToThread(nullptr);
@@ -96,6 +110,9 @@ void DocumentEditor::startLoading(const Document &shown)
     loaded->plain = shown.kind() == DocumentKind::screenplay || m_sourceMode;
     loaded->html = shown.bodyFormat() == BodyFormat::html;
     loaded->proofread = !m_sourceMode || shown.kind() == DocumentKind::screenplay;
+    loaded->markdown = !loaded->proofread;
+    loaded->accent = palette().color(QPalette::Link);
+    loaded->muted = palette().color(QPalette::PlaceholderText);
     loaded->bound = m_longParagraphBound;
     m_loadUnderWay = loaded;
     // Until the text is in, the editor shows an empty text of its own: the
@@ -163,7 +180,17 @@ void DocumentEditor::takeLoaded(const std::shared_ptr<LoadedBody> &loaded)
     made->moveToThread(thread());
     made->setParent(this);
     const bool proofreadLater = made->characterCount() > kProofreadLaterFrom;
+    MarkdownHighlighter *marking = std::exchange(loaded->markdownHighlighter, nullptr);
+    if (marking) {
+        // The text's own stands in for the editor's, which lets go of the
+        // empty text shown meanwhile and so never reaches this one.
+        delete std::exchange(m_markdownHighlighter, nullptr);
+    }
     adoptDocument(made);
+    if (marking) {
+        marking->setParent(this);
+        m_markdownHighlighter = marking;
+    }
     // The text's own highlighter, already over it, stands in for the
     // editor's, which let go of the old text above.
     ProofreadingHighlighter *colouring = std::exchange(loaded->highlighter, nullptr);

@@ -1,6 +1,7 @@
 #include "desktop/editor/findreplacebar.h"
 
 #include "app/markup/findreplace.h"
+#include "desktop/editor/documenteditor.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtGui/QKeyEvent>
@@ -13,6 +14,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolButton>
+
+#include <algorithm>
 
 namespace iw::desktop::editor {
 
@@ -80,27 +83,13 @@ QString FindReplaceBar::status() const
 
 void FindReplaceBar::showBar(bool replaceMode)
 {
-    const QString selected = m_editor->textCursor().selectedText();
+    const QString selected = selectedText(m_editor->textCursor());
     if (!selected.isEmpty() && !selected.contains(QChar(0x2029)))
         m_findEdit->setText(selected);
     show();
     QLineEdit *field = replaceMode ? m_replaceEdit : m_findEdit;
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();
-}
-
-QTextDocument::FindFlags FindReplaceBar::findFlags(bool backward) const
-{
-    QTextDocument::FindFlags flags;
-    if (backward)
-        flags |= QTextDocument::FindBackward;
-    if (m_regexBox->isChecked())
-        return flags;
-    if (m_matchCaseBox->isChecked())
-        flags |= QTextDocument::FindCaseSensitively;
-    if (m_wholeWordBox->isChecked())
-        flags |= QTextDocument::FindWholeWords;
-    return flags;
 }
 
 QRegularExpression FindReplaceBar::expression() const
@@ -111,12 +100,140 @@ QRegularExpression FindReplaceBar::expression() const
     return QRegularExpression(m_findEdit->text(), options);
 }
 
+std::vector<int> FindReplaceBar::partStarts() const
+{
+    if (const auto *documentEditor = qobject_cast<const DocumentEditor *>(m_editor))
+        return documentEditor->paragraphPartStarts();
+    return {};
+}
+
+FindReplaceBar::Paragraph FindReplaceBar::paragraphOf(const QTextBlock &block, const std::vector<int> &partStarts)
+{
+    const auto isPart = [&partStarts](const QTextBlock &candidate) {
+        return std::binary_search(partStarts.begin(), partStarts.end(), candidate.position());
+    };
+    Paragraph paragraph;
+    paragraph.first = block;
+    while (isPart(paragraph.first) && paragraph.first.previous().isValid())
+        paragraph.first = paragraph.first.previous();
+    paragraph.last = paragraph.first;
+    paragraph.text = paragraph.first.text();
+    for (QTextBlock next = paragraph.last.next(); next.isValid() && isPart(next); next = next.next()) {
+        paragraph.partOffsets.push_back(int(paragraph.text.size()));
+        paragraph.text += next.text();
+        paragraph.last = next;
+    }
+    // A no-break space is found by a space, as QTextDocument::find finds it.
+    paragraph.text.replace(QChar::Nbsp, u' ');
+    return paragraph;
+}
+
+int FindReplaceBar::offsetIn(const Paragraph &paragraph, int position)
+{
+    // Each part's block starts one position (the paragraph break) after
+    // its text in the paragraph: the part at offset k of the i-th cut
+    // starts at first + k + i + 1.
+    int offset = position - paragraph.first.position();
+    for (std::size_t i = 0; i < paragraph.partOffsets.size(); ++i) {
+        if (paragraph.first.position() + paragraph.partOffsets[i] + int(i) + 1 > position)
+            break;
+        --offset;
+    }
+    return offset;
+}
+
+int FindReplaceBar::positionIn(const Paragraph &paragraph, int offset, bool atEnd)
+{
+    int position = paragraph.first.position() + offset;
+    for (const int partOffset : paragraph.partOffsets) {
+        if (partOffset > offset || (atEnd && partOffset == offset))
+            break;
+        ++position;
+    }
+    return position;
+}
+
+QString FindReplaceBar::selectedText(const QTextCursor &cursor) const
+{
+    QString text = cursor.selectedText();
+    if (text.isEmpty())
+        return text;
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    const std::vector<int> starts = partStarts();
+    // The selected text has one character per position: the break before a
+    // part inside the selection goes, from the last back.
+    for (auto part = starts.rbegin(); part != starts.rend(); ++part) {
+        if (*part - 1 >= start && *part <= end)
+            text.remove(*part - 1 - start, 1);
+    }
+    return text;
+}
+
+std::pair<int, int> FindReplaceBar::matchIn(
+    const QString &text, int offset, bool backward, const QRegularExpression *pattern) const
+{
+    if (pattern) {
+        QRegularExpressionMatch match;
+        const qsizetype start
+            = backward ? text.lastIndexOf(*pattern, offset, &match) : text.indexOf(*pattern, offset, &match);
+        return { int(start), start < 0 ? 0 : int(match.capturedLength()) };
+    }
+    const QString needle = m_findEdit->text();
+    const Qt::CaseSensitivity sensitivity = m_matchCaseBox->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const bool wholeWords = m_wholeWordBox->isChecked();
+    while (offset >= 0 && offset <= text.size()) {
+        const qsizetype start
+            = backward ? text.lastIndexOf(needle, offset, sensitivity) : text.indexOf(needle, offset, sensitivity);
+        if (start < 0)
+            break;
+        const qsizetype end = start + needle.size();
+        if (wholeWords
+            && ((start > 0 && text.at(start - 1).isLetterOrNumber())
+                || (end < text.size() && text.at(end).isLetterOrNumber()))) {
+            offset = int(backward ? start - 1 : start + 1);
+            continue;
+        }
+        return { int(start), int(needle.size()) };
+    }
+    return { -1, 0 };
+}
+
 QTextCursor FindReplaceBar::search(const QTextCursor &from, bool backward) const
 {
+    // The cursor stands between characters: a search backwards starts
+    // before the selection, forwards after it.
+    const int position = backward ? from.selectionStart() - 1 : from.selectionEnd();
+    if (position < 0)
+        return {};
     QTextDocument *document = m_editor->document();
-    if (m_regexBox->isChecked())
-        return document->find(expression(), from, findFlags(backward));
-    return document->find(m_findEdit->text(), from, findFlags(backward));
+    const std::vector<int> starts = partStarts();
+    const bool regex = m_regexBox->isChecked();
+    const QRegularExpression pattern = regex ? expression() : QRegularExpression();
+    Paragraph paragraph = paragraphOf(document->findBlock(position), starts);
+    int offset = offsetIn(paragraph, position);
+    // Backwards from a paragraph's end: its last character is the first
+    // a match may start at.
+    if (backward && offset == paragraph.text.size())
+        --offset;
+    for (;;) {
+        if (offset >= 0) {
+            const auto [start, length] = matchIn(paragraph.text, offset, backward, regex ? &pattern : nullptr);
+            if (start >= 0) {
+                QTextCursor found(document);
+                const int startPosition = positionIn(paragraph, start, false);
+                found.setPosition(startPosition);
+                found.setPosition(
+                    length == 0 ? startPosition : positionIn(paragraph, start + length, true), QTextCursor::KeepAnchor);
+                return found;
+            }
+        }
+        const QTextBlock next = backward ? paragraph.first.previous() : paragraph.last.next();
+        if (!next.isValid())
+            return {};
+        paragraph = paragraphOf(next, starts);
+        offset = backward ? int(paragraph.text.size()) - 1 : 0;
+    }
 }
 
 bool FindReplaceBar::findMatch(bool backward)
@@ -152,7 +269,7 @@ bool FindReplaceBar::replaceSelection(QTextCursor &cursor, bool allowEmpty) cons
 {
     if (!cursor.hasSelection() && !allowEmpty)
         return false;
-    const QString selected = cursor.selectedText();
+    const QString selected = selectedText(cursor);
     if (!m_regexBox->isChecked()) {
         const Qt::CaseSensitivity sensitivity = m_matchCaseBox->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
         if (selected.compare(m_findEdit->text(), sensitivity) != 0)
@@ -166,11 +283,12 @@ bool FindReplaceBar::replaceSelection(QTextCursor &cursor, bool allowEmpty) cons
     // The match is taken in its paragraph first, so that look-arounds and
     // anchors see the text around the selection as the search saw it.
     const int start = cursor.selectionStart();
-    const QTextBlock block = m_editor->document()->findBlock(start);
-    const int offset = start - block.position();
-    const QRegularExpressionMatch inBlock = pattern.match(block.text(), offset);
-    if (inBlock.hasMatch() && inBlock.capturedStart() == offset && inBlock.capturedLength() == selected.size()) {
-        cursor.insertText(app::markup::expandReplacement(m_replaceEdit->text(), inBlock));
+    const Paragraph paragraph = paragraphOf(m_editor->document()->findBlock(start), partStarts());
+    const int offset = offsetIn(paragraph, start);
+    const QRegularExpressionMatch inParagraph = pattern.match(paragraph.text, offset);
+    if (inParagraph.hasMatch() && inParagraph.capturedStart() == offset
+        && inParagraph.capturedLength() == selected.size()) {
+        cursor.insertText(app::markup::expandReplacement(m_replaceEdit->text(), inParagraph));
         return true;
     }
     const QRegularExpressionMatch alone = pattern.match(selected);

@@ -20,7 +20,11 @@ QTextCharFormat bold(QTextCharFormat format = {})
 } // namespace
 
 MarkdownHighlighter::MarkdownHighlighter(QTextDocument *document)
-    : QSyntaxHighlighter(document), m_accentColor(26, 95, 180), m_mutedColor(128, 128, 128)
+    : MarkdownHighlighter(document, QColor(26, 95, 180), QColor(128, 128, 128))
+{ }
+
+MarkdownHighlighter::MarkdownHighlighter(QTextDocument *document, const QColor &accent, const QColor &muted)
+    : QSyntaxHighlighter(document), m_accentColor(accent), m_mutedColor(muted)
 {
     rebuildRules();
     rehighlight();

@@ -13,7 +13,8 @@ namespace iw::desktop::editor {
 // text: heading and quote lines as a whole, then the inline rules in order
 // (a later rule's format replaces an earlier one's on the characters it
 // covers). Only display formats change, never the text. Patterns are compiled
-// when the colours change, never per block. GUI thread only.
+// when the colours change, never per block. It lives on the thread of its
+// text: a text made on the pool is coloured there, before it is shown.
 class MarkdownHighlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
     };
 
     explicit MarkdownHighlighter(QTextDocument *document);
+    // Colours the text with these colours at once, in one pass.
+    MarkdownHighlighter(QTextDocument *document, const QColor &accent, const QColor &muted);
     ~MarkdownHighlighter() override;
 
     // Stores both colours, rebuilds the rules and re-highlights everything.

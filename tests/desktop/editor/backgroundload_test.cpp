@@ -7,6 +7,7 @@
 #include "app/document/documentediting.h"
 #include "app/persistence/projectfolder.h"
 #include "core/undo/undostack.h"
+#include "desktop/editor/markdownhighlighter.h"
 #include "desktop/editor/proofreadinghighlighter.h"
 #include "editortestsupport.h"
 
@@ -69,9 +70,10 @@ QStringList formatsOf(const QTextDocument *text)
     for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
         lines << u"block " + block.text();
         for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
-            lines << u"  shown %1+%2 underline %3 %4 weight %5"_qs.arg(QString::number(range.start),
+            lines << u"  shown %1+%2 underline %3 %4 weight %5 colour %6"_qs.arg(QString::number(range.start),
                 QString::number(range.length), QString::number(int(range.format.underlineStyle())),
-                range.format.underlineColor().name(), QString::number(range.format.fontWeight()));
+                range.format.underlineColor().name(), QString::number(range.format.fontWeight()),
+                range.format.foreground().color().name());
         }
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextCharFormat format = fragment.fragment().charFormat();
@@ -322,6 +324,8 @@ struct ColouringCase
     DocumentKind kind = DocumentKind::prose;
     bool sourceMode = false;
     int partBound = 64;
+    // Source mode switched on once the text is shown, rather than before.
+    bool sourceModeAfterShowing = false;
 };
 
 // A paragraph with a misspelling, style issues and emphasis that runs over
@@ -340,13 +344,25 @@ TEST_P(ColouringAfterLoadTest, TheColoursAreThoseOfALoadOnTheSpot)
     const ColouringCase &row = GetParam();
     const ContentId id = addDocument(row.body, row.kind);
     editor.setLongParagraphBound(row.partBound);
+    if (row.sourceModeAfterShowing) {
+        editor.showDocument(id);
+        settle();
+    }
     editor.setSourceMode(row.sourceMode);
-    editor.showDocument(id);
+    if (!row.sourceModeAfterShowing)
+        editor.showDocument(id);
     ASSERT_TRUE(editor.isLoading());
     settle();
     ASSERT_TRUE(proofreadingSettles(editor));
     EXPECT_EQ(editor.proofreadingHighlighter()->document() == editor.document(), !row.sourceMode);
     EXPECT_GT(editor.document()->blockCount(), 2);
+    if (row.sourceMode) {
+        // The source arrives coloured, in one pass over it, and is not
+        // coloured again once shown.
+        ASSERT_NE(editor.markdownHighlighter(), nullptr);
+        EXPECT_EQ(editor.markdownHighlighter()->document(), editor.document());
+        EXPECT_EQ(editor.markdownHighlighter()->highlightedBlocks(), editor.document()->blockCount());
+    }
 
     TestEditor onTheSpot;
     onTheSpot.resize(700, 500);
@@ -371,7 +387,9 @@ INSTANTIATE_TEST_SUITE_P(Editor, ColouringAfterLoadTest,
         ColouringCase { "Screenplay", QString(u"INT. HARBOUR - NIGHT\n\nShe wrxte a letter.\n\n"_qs).repeated(40),
             DocumentKind::screenplay },
         ColouringCase {
-            "SourceView", QString(kMarked + u"\n\n# Teh heading\n\n"_qs).repeated(8), DocumentKind::prose, true }),
+            "SourceView", QString(kMarked + u"\n\n# Teh heading\n\n"_qs).repeated(8), DocumentKind::prose, true },
+        ColouringCase { "SourceViewSwitchedOnOnceShown", QString(kMarked + u"\n\n# Teh heading\n\n"_qs).repeated(8),
+            DocumentKind::prose, true, 64, true }),
     [](const ::testing::TestParamInfo<ColouringCase> &row) { return std::string(row.param.name); });
 
 // Right after a long text arrives, while most of it still waits to be

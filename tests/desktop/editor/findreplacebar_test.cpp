@@ -1,5 +1,11 @@
 #include "desktop/editor/findreplacebar.h"
 
+#include "core/undo/undostack.h"
+
+#include "editortestsupport.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtGui/QTextBlock>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
@@ -197,6 +203,114 @@ TEST_F(FindBar, EscapeHidesAndReturnsFocusToTheEditor)
     QTest::keyClick(&bar, Qt::Key_Escape);
     EXPECT_FALSE(bar.isVisible());
     EXPECT_TRUE(editor.hasFocus());
+}
+
+// A paragraph the document editor shows in parts is searched as one: a
+// phrase over a cut is found both ways, and replaced, the replacement
+// stored as the writer sees it.
+class FindAcrossCuts : public iw::test::EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        editor.setLongParagraphBound(40);
+        QStringList words;
+        for (int i = 0; i < 60; ++i)
+            words.append(u'w' + QString::number(i));
+        body = words.join(u' ') + u"\n\nA short paragraph.";
+        id = addDocument(body);
+        editor.showDocument(id);
+        QCoreApplication::processEvents();
+        // The phrase: the last word of the first part and the first word of
+        // the second.
+        const QTextBlock first = editor.document()->begin();
+        const QTextBlock second = first.next();
+        ASSERT_TRUE(
+            second.blockFormat().boolProperty(iw::desktop::editor::DocumentEditor::ParagraphGoesOnFromProperty));
+        ASSERT_TRUE(first.text().endsWith(u' '));
+        const QString before = first.text().trimmed().section(u' ', -1);
+        const QString after = second.text().section(u' ', 0, 0);
+        phrase = before + u' ' + after;
+        phraseStart = first.position() + int(first.text().size()) - 1 - int(before.size());
+        phraseEnd = second.position() + int(after.size());
+    }
+
+    void search(const QString &text, bool regex)
+    {
+        bar.findField()->setText(text);
+        bar.regexBox()->setChecked(regex);
+    }
+
+    FindReplaceBar bar { &editor };
+    QString body;
+    core::foundation::ContentId id;
+    QString phrase;
+    int phraseStart = 0;
+    int phraseEnd = 0;
+};
+
+struct AcrossCutRow
+{
+    const char *name;
+    bool backward;
+    bool regex;
+    bool wholeWord;
+};
+
+class FindAcrossCutsRows : public FindAcrossCuts, public ::testing::WithParamInterface<AcrossCutRow>
+{ };
+
+TEST_P(FindAcrossCutsRows, FindsThePhraseOverTheCut)
+{
+    const AcrossCutRow &row = GetParam();
+    search(row.regex ? QString(phrase).replace(u' ', QStringLiteral("\\s")) : phrase, row.regex);
+    bar.wholeWordBox()->setChecked(row.wholeWord);
+    editor.moveCursor(row.backward ? QTextCursor::End : QTextCursor::Start);
+    ASSERT_TRUE(bar.findMatch(row.backward));
+    EXPECT_EQ(bar.status(), QString());
+    EXPECT_EQ(editor.textCursor().selectionStart(), phraseStart);
+    EXPECT_EQ(editor.textCursor().selectionEnd(), phraseEnd);
+    // From the match on, the other way: the same match is not found again
+    // next to itself, and wrapping around comes back to it.
+    ASSERT_TRUE(bar.findMatch(row.backward));
+    EXPECT_EQ(bar.status(), QStringLiteral("Wrapped"));
+    EXPECT_EQ(editor.textCursor().selectionStart(), phraseStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FindAcrossCutsRows,
+    ::testing::Values(AcrossCutRow { "plain_forward", false, false, false },
+        AcrossCutRow { "plain_backward", true, false, false },
+        AcrossCutRow { "whole_word_forward", false, false, true },
+        AcrossCutRow { "whole_word_backward", true, false, true }, AcrossCutRow { "regex_forward", false, true, false },
+        AcrossCutRow { "regex_backward", true, true, false }),
+    [](const ::testing::TestParamInfo<AcrossCutRow> &named) { return std::string(named.param.name); });
+
+TEST_F(FindAcrossCuts, ReplaceTakesTheMatchOverTheCut)
+{
+    search(phrase, false);
+    bar.replaceField()->setText(QStringLiteral("and"));
+    ASSERT_TRUE(bar.findMatch(false));
+    EXPECT_EQ(editor.textCursor().selectionStart(), phraseStart);
+    bar.replaceCurrent();
+    editor.commit();
+    EXPECT_EQ(document(id)->body().toStdString(), QString(body).replace(phrase, QStringLiteral("and")).toStdString());
+    EXPECT_EQ(editor.joinedPlainText().count(u"and"), 1);
+}
+
+TEST_F(FindAcrossCuts, ReplaceAllExpandsGroupsOverEveryCutInOneStep)
+{
+    // Every pair of words swapped, many of them over a cut.
+    const QString pattern = QStringLiteral("(w\\d+) (w\\d+)");
+    search(pattern, true);
+    bar.replaceField()->setText(QStringLiteral("\\2 \\1"));
+    bar.replaceAll();
+    EXPECT_EQ(bar.status(), QStringLiteral("Replaced 30"));
+    editor.commit();
+    const QString swapped = QString(body).replace(QRegularExpression(pattern), QStringLiteral("\\2 \\1"));
+    EXPECT_EQ(document(id)->body().toStdString(), swapped.toStdString());
+    workspace->undoStack().undo();
+    EXPECT_EQ(document(id)->body().toStdString(), body.toStdString());
 }
 
 } // namespace
