@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 namespace iw::desktop::shell {
 
@@ -371,6 +372,81 @@ int QuickOpenRowDelegate::shownLength(const QString &text, const QFont &font, in
     return limit < 0 ? 0 : cutBefore(layout, line, limit);
 }
 
+// A row's text shaped in one font and width, and what of it is drawn.
+struct QuickOpenRowDelegate::Shaped
+{
+    QFont font;
+    int width = 0;
+    QTextLayout layout;
+    bool valid = false;
+    bool fits = true;
+    qreal height = 0;
+    qreal ascent = 0;
+    // When the text does not fit: the glyphs left of the ellipsis (shown < 0:
+    // too narrow for even the ellipsis, nothing is drawn), and where the
+    // ellipsis stands.
+    int shown = 0;
+    QList<QGlyphRun> runs;
+    QString ellipsis;
+    qreal ellipsisX = 0;
+};
+
+namespace {
+
+// Enough for the rows of a tall list and those of the keystroke before.
+constexpr int kShapedRowsKept = 256;
+
+} // namespace
+
+QuickOpenRowDelegate::QuickOpenRowDelegate(QObject *parent) : QStyledItemDelegate(parent), m_shaped(kShapedRowsKept)
+{ }
+
+QuickOpenRowDelegate::~QuickOpenRowDelegate() = default;
+
+const QuickOpenRowDelegate::Shaped &QuickOpenRowDelegate::shaped(
+    const QString &text, const QFont &font, int width) const
+{
+    if (const Shaped *kept = m_shaped.object(text); kept && kept->width == width && kept->font == font)
+        return *kept;
+    auto made = std::make_unique<Shaped>();
+    made->font = font;
+    made->width = width;
+    QTextLayout &layout = made->layout;
+    layout.setText(text);
+    layout.setFont(font);
+    // Kept shaped after the layout: drawing would shape the text again.
+    layout.setCacheEnabled(true);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::NoWrap);
+    textOption.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    made->valid = line.isValid();
+    if (made->valid) {
+        line.setPosition(QPointF(0, 0));
+        made->height = line.height();
+        made->ascent = line.ascent();
+        made->fits = line.naturalTextWidth() <= width;
+        if (!made->fits) {
+            // Cut from the one layout: the glyphs left of the ellipsis, then
+            // the ellipsis.
+            made->ellipsis = ellipsisFor(font);
+            const qreal limit = width - QFontMetricsF(font).horizontalAdvance(made->ellipsis);
+            // Too narrow for even the ellipsis: the style shows nothing.
+            made->shown = limit < 0 ? -1 : cutBefore(layout, line, limit);
+            if (made->shown > 0)
+                made->runs = layout.glyphRuns(0, made->shown);
+            if (made->shown >= 0)
+                made->ellipsisX = line.cursorToX(made->shown);
+        }
+    }
+    const Shaped &result = *made;
+    m_shaped.insert(text, made.release());
+    return result;
+}
+
 void QuickOpenRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem row = option;
@@ -395,22 +471,12 @@ void QuickOpenRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = row.rect.adjusted(margin, 0, -margin, 0);
-    QTextLayout layout(text, row.font);
-    // Kept shaped after the layout: drawing would shape the text again.
-    layout.setCacheEnabled(true);
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::NoWrap);
-    textOption.setTextDirection(row.direction);
-    layout.setTextOption(textOption);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (!line.isValid())
+    const Shaped &laid = shaped(text, row.font, textRect.width());
+    if (!laid.valid)
         return;
-    line.setPosition(QPointF(0, 0));
     const QRect layoutRect
         = QStyle::alignedRect(row.direction, QStyle::visualAlignment(row.direction, row.displayAlignment),
-            QSize(textRect.width(), qCeil(line.height())), textRect);
+            QSize(textRect.width(), qCeil(laid.height)), textRect);
     const QPointF at(textRect.x(), layoutRect.top());
 
     QPalette::ColorGroup group = (row.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
@@ -421,23 +487,14 @@ void QuickOpenRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->setClipRect(row.rect);
     painter->setPen(
         row.palette.color(group, (row.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
-    if (line.naturalTextWidth() <= textRect.width()) {
-        layout.draw(painter, at);
+    if (laid.fits) {
+        laid.layout.draw(painter, at);
     } else {
-        // Cut from the one layout: the glyphs left of the ellipsis, then the
-        // ellipsis.
-        const QString ellipsis = ellipsisFor(row.font);
-        const qreal limit = textRect.width() - QFontMetricsF(row.font).horizontalAdvance(ellipsis);
-        // Too narrow for even the ellipsis: the style shows nothing.
-        const int shown = limit < 0 ? -1 : cutBefore(layout, line, limit);
-        if (shown > 0) {
-            const QList<QGlyphRun> runs = layout.glyphRuns(0, shown);
-            for (const QGlyphRun &run : runs)
-                painter->drawGlyphRun(at, run);
-        }
-        if (shown >= 0) {
+        for (const QGlyphRun &run : laid.runs)
+            painter->drawGlyphRun(at, run);
+        if (laid.shown >= 0) {
             painter->setFont(row.font);
-            painter->drawText(QPointF(at.x() + line.cursorToX(shown), at.y() + line.ascent()), ellipsis);
+            painter->drawText(QPointF(at.x() + laid.ellipsisX, at.y() + laid.ascent), laid.ellipsis);
         }
     }
     painter->restore();

@@ -3,6 +3,7 @@
 #include <QtWidgets/QListView>
 #include <QtWidgets/QStyledItemDelegate>
 
+#include <QtCore/QCache>
 #include <QtGui/QFont>
 
 namespace iw::desktop::shell {
@@ -65,20 +66,31 @@ private:
 // Paints one row as the style paints an item view's row (the panel,
 // the selection, the focus frame) with the text laid out once: a row's text
 // is shaped a single time and cut to the width with an ellipsis from that
-// one layout, where the style lays it out three times over. Right-to-left
-// rows are left to the style.
+// one layout, where the style lays it out three times over. The layouts of
+// the rows painted last are kept, so a row that is still listed after the
+// next keystroke, or painted again, is not shaped again. Right-to-left rows
+// are left to the style. GUI thread only.
 class QuickOpenRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit QuickOpenRowDelegate(QObject *parent = nullptr);
+    ~QuickOpenRowDelegate() override;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     // How many characters of text the row shows in width pixels before the
     // ellipsis; text.size() when the whole text fits (no ellipsis).
     static int shownLength(const QString &text, const QFont &font, int width);
+
+private:
+    struct Shaped;
+    // The layout of a row's text in a font and width, made on first use.
+    const Shaped &shaped(const QString &text, const QFont &font, int width) const;
+
+    // By text; each entry knows the font and width it was made for.
+    mutable QCache<QString, Shaped> m_shaped;
 };
 
 } // namespace iw::desktop::shell

@@ -1,6 +1,7 @@
 #include "support/appfixture.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
@@ -57,6 +58,18 @@ QByteArray readFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+std::map<QString, QByteArray> folderFiles(const QString &folder, const QStringList &nameFilters)
+{
+    std::map<QString, QByteArray> files;
+    const QDir root(folder);
+    QDirIterator it(folder, nameFilters, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[root.relativeFilePath(path)] = readFile(path);
+    }
+    return files;
 }
 
 } // namespace iw::test

@@ -3,7 +3,10 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QLocale>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+
+#include <map>
 
 namespace iw::test {
 
@@ -46,5 +49,9 @@ private:
 
 void writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
+// Every file below the folder that is not hidden, by path relative to it, with
+// its bytes (empty when unreadable); only the names that match one of
+// nameFilters (wildcards) when any are given.
+std::map<QString, QByteArray> folderFiles(const QString &folder, const QStringList &nameFilters = {});
 
 } // namespace iw::test

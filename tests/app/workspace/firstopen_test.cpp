@@ -32,25 +32,12 @@ using namespace iw::app;
 using namespace iw::core;
 using foundation::CategoryId;
 using foundation::ContentId;
+using iw::test::folderFiles;
 using iw::test::readFile;
 using iw::test::writeFile;
 using workspace::Workspace;
 
 namespace {
-
-// Every file below the folder by relative path (a working copy's marker and
-// claim lie beside it, not in it).
-std::map<QString, QByteArray> folderFiles(const QString &folder)
-{
-    std::map<QString, QByteArray> files;
-    const QDir root(folder);
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[root.relativeFilePath(path)] = readFile(path);
-    }
-    return files;
-}
 
 std::map<QString, QByteArray> archiveFiles(const QString &file)
 {

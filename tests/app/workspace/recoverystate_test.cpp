@@ -100,13 +100,7 @@ void expectRecoveredChanges(const Workspace &ws)
 // The project data files under the folder, with their bytes.
 std::map<QString, QByteArray> recoveryDataFiles(const QString &folder)
 {
-    std::map<QString, QByteArray> files;
-    QDirIterator it(folder, { QStringLiteral("*.json") }, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[QDir(folder).relativeFilePath(path)] = iw::test::readFile(path);
-    }
-    return files;
+    return iw::test::folderFiles(folder, { QStringLiteral("*.json") });
 }
 
 // The state files of every session under the root.

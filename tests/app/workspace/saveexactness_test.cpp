@@ -74,19 +74,6 @@ using workspace::Workspace;
 
 namespace {
 
-// Every file of the folder by relative path.
-std::map<QString, QByteArray> folderBytes(const QString &folder)
-{
-    std::map<QString, QByteArray> files;
-    const QDir root(folder);
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[root.relativeFilePath(path)] = iw::test::readFile(path);
-    }
-    return files;
-}
-
 // Paths added, removed or rewritten with other bytes.
 std::set<QString> differingPaths(
     const std::map<QString, QByteArray> &before, const std::map<QString, QByteArray> &after)
@@ -786,7 +773,7 @@ TEST(SaveExactness, EveryCommandIsSavedAndItsUndoRestoresTheBytes)
     const SavedProject p;
     const std::vector<ExactRow> rows = exactRows(p, ContentId::create());
 
-    const std::map<QString, QByteArray> saved = folderBytes(p.folder);
+    const std::map<QString, QByteArray> saved = iw::test::folderFiles(p.folder);
     auto opened = Workspace::open(p.folder);
     ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
     Workspace &ws = *opened.value();
@@ -794,11 +781,11 @@ TEST(SaveExactness, EveryCommandIsSavedAndItsUndoRestoresTheBytes)
         SCOPED_TRACE(std::string(row.command) + ": " + row.name);
         ws.undoStack().push(row.make(ws));
         ASSERT_TRUE(ws.save().ok());
-        EXPECT_EQ(differingPaths(saved, folderBytes(p.folder)), row.written);
+        EXPECT_EQ(differingPaths(saved, iw::test::folderFiles(p.folder)), row.written);
 
         ws.undoStack().undo();
         ASSERT_TRUE(ws.save().ok());
-        EXPECT_EQ(differingPaths(saved, folderBytes(p.folder)), std::set<QString> {});
+        EXPECT_EQ(differingPaths(saved, iw::test::folderFiles(p.folder)), std::set<QString> {});
         // The history is dropped so the next row starts from the saved state.
         ws.undoStack().clear();
     }

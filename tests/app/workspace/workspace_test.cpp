@@ -13,7 +13,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
-#include <QtCore/QDirIterator>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
@@ -419,23 +418,6 @@ TEST(Workspace, SaveAsFileIsExactlyItsWorkingFolder)
     }
 }
 
-namespace {
-
-// Every visible file of a folder, by relative path, as bytes.
-std::map<QString, QByteArray> visibleFiles(const QString &folder)
-{
-    std::map<QString, QByteArray> files;
-    const QDir root(folder);
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files[root.relativeFilePath(path)] = readFile(path);
-    }
-    return files;
-}
-
-} // namespace
-
 // Save As, in either form and twice onto the same place (the second time
 // the first one's working folder makes way), then an open elsewhere: what
 // the new place holds is the source folder's objects and media byte for
@@ -474,7 +456,7 @@ TEST(Workspace, SaveAsThenOpenGivesTheSameFilesInBothForms)
                 writeFile(QDir(source).filePath(QStringLiteral("assets/map.png")), QByteArray("\x89PNG\0\r\n\x1a", 8));
                 writeFile(QDir(source).filePath(QStringLiteral("assets/notes/deep/read me.md")), "# Notes\n");
             }
-            const std::map<QString, QByteArray> expected = visibleFiles(source);
+            const std::map<QString, QByteArray> expected = iw::test::folderFiles(source);
             const QString target = dir.filePath(singleFile ? QStringLiteral("Copy.inkwarden") : QStringLiteral("Copy"));
             for (int round = 0; round < 2; ++round) {
                 auto opened = Workspace::open(source);
@@ -484,7 +466,7 @@ TEST(Workspace, SaveAsThenOpenGivesTheSameFilesInBothForms)
             }
             auto reopened = Workspace::open(target);
             ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
-            EXPECT_EQ(visibleFiles(reopened.value()->folderPath()), expected);
+            EXPECT_EQ(iw::test::folderFiles(reopened.value()->folderPath()), expected);
             if (singleFile) {
                 const auto packed = persistence::buildProjectBundle(source);
                 ASSERT_TRUE(packed.ok());

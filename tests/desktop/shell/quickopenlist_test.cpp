@@ -197,6 +197,7 @@ TEST(QuickOpenRowDelegateTest, ARowIsPaintedAsTheStylesDelegatePaintsIt)
         { "runs of spaces", 4, 600, false },
         { "runs of spaces cut", 4, 200, false },
         { "a larger font", 1, 400, false, 5 },
+        { "a larger font in the same width", 1, 300, false, 5 },
     };
     const QuickOpenRowDelegate ours;
     const QStyledItemDelegate theirs;
@@ -223,7 +224,10 @@ TEST(QuickOpenRowDelegateTest, ARowIsPaintedAsTheStylesDelegatePaintsIt)
             delegate.paint(&painter, option, model.index(row.row));
             return image;
         };
-        EXPECT_TRUE(painted(ours) == painted(theirs));
+        const QImage expected = painted(theirs);
+        EXPECT_TRUE(painted(ours) == expected);
+        // Again, from the layout kept of the first painting.
+        EXPECT_TRUE(painted(ours) == expected);
     }
 }
 
