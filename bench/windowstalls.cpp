@@ -3,11 +3,11 @@
 // by reference fields) opened in the real main window, shown with its
 // default docks on the offscreen platform, and on it, one after another:
 //   - a 100,000-word scene opened in the editor;
-//   - a letter typed at the end of that scene, and the pause after it (up
+//   - a letter typed at the caret in that scene, and the pause after it (up
 //     to a second: the word counts and previews that wait for a pause in
 //     typing read the text then), and the typing taken into the project;
 //   - a scene of one 50 MB line opened in the editor, shown in source mode,
-//     and a letter typed at its end with the pause after it;
+//     and a letter typed at its caret with the pause after it;
 //   - a Quick Open keystroke (the first search of a freshly opened palette,
 //     then one more letter);
 //   - File › Export Manuscript until its dialog is on screen;
@@ -174,8 +174,10 @@ int main(int argc, char **argv)
     const auto typeThenPause = [editor] {
         auto typed = std::make_shared<QElapsedTimer>();
         return std::pair { std::function<void()>([editor, typed] {
+                              // At the caret, where the showing left it: a
+                              // cursor moved to the end of a long text lays
+                              // out all of it first.
                               QTextCursor cursor = editor->textCursor();
-                              cursor.movePosition(QTextCursor::End);
                               cursor.insertText(QStringLiteral("x"));
                               editor->setTextCursor(cursor);
                               typed->start();
