@@ -103,10 +103,16 @@ void CodexModule::contribute(frame::ModuleContributions &into)
             if (m_pinned)
                 m_pinned->relabel(renamed);
         } });
-    into.following.push_back({ relationshipsDockName, frame::kindBit(ObjectKind::entity), true, false, [this] {
-                                  if (m_graph && m_graph->workspace() == context().workspace())
-                                      m_graph->reload();
-                              } });
+    into.following.push_back({ relationshipsDockName, frame::kindBit(ObjectKind::entity), true, false,
+        [this] {
+            if (m_graph && m_graph->workspace() == context().workspace())
+                m_graph->reload();
+        },
+        true,
+        [this](const std::vector<ContentId> &renamed) {
+            if (m_graph && m_graph->workspace() == context().workspace())
+                m_graph->relabel(renamed);
+        } });
 
     QObject::connect(&context().navigation(), &frame::NavigationService::entityRequested, &context().navigation(),
         [this](const QString &name) { createEntity(name); });

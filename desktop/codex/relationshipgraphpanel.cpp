@@ -421,6 +421,8 @@ void RelationshipGraphPanel::abandonArrangement()
     m_arranging = {};
     m_pausedPlacing = {};
     m_waitingForLayout = false;
+    // What comes next reads the names afresh.
+    m_renamedWhileArranging.clear();
     // A picture left half made is cleared by the caller.
     if (!m_view->viewport()->updatesEnabled())
         m_view->viewport()->setUpdatesEnabled(true);
@@ -564,6 +566,8 @@ void RelationshipGraphPanel::placeSlice(const std::shared_ptr<Placing> &placing,
     m_edgeBoxes.clear();
     finishPlacing(visible, placing->total, placing->remember);
     m_view->viewport()->setUpdatesEnabled(true);
+    if (!m_renamedWhileArranging.empty())
+        relabel(std::exchange(m_renamedWhileArranging, {}));
 }
 
 void RelationshipGraphPanel::placeGraph(const app::entity::RelationshipGraph &visible, int total,

@@ -84,6 +84,11 @@ public:
     // Names changed: the search index and completer are read again when the
     // search is next used, without redrawing.
     void refresh();
+    // The entities of the ids were renamed: their boxes take the new names
+    // and the size the names need, their links follow the boxes' borders;
+    // the layout, the selection and the zoom stay as they are. Ids without a
+    // box are passed over.
+    void relabel(const std::vector<core::foundation::ContentId> &ids);
     // Focuses the entity, remembering the previous focus for Back.
     void focusEntity(core::foundation::ContentId id);
 
@@ -278,6 +283,9 @@ private:
     frame::PoolRun m_arranging;
     std::uint64_t m_arrangement = 0;
     bool m_waitingForLayout = false;
+    // Renamed while the picture was laid out on a worker from the names
+    // read before: relabelled once its boxes are made.
+    std::vector<core::foundation::ContentId> m_renamedWhileArranging;
     core::foundation::ContentId m_focus;
     std::vector<core::foundation::ContentId> m_history;
 };

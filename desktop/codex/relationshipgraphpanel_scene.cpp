@@ -5,6 +5,9 @@
 #include "desktop/codex/relationshipgraphpanel.h"
 
 #include "app/entity/relationshipgraph.h"
+#include "app/library/mountedlibraries.h"
+#include "app/workspace/workspace.h"
+#include "core/entity/entity.h"
 #include "desktop/codex/relationshipgraphview.h"
 
 #include <QtGui/QPen>
@@ -13,6 +16,7 @@
 #include <QtWidgets/QGraphicsRectItem>
 #include <QtWidgets/QGraphicsScene>
 #include <QtWidgets/QGraphicsSimpleTextItem>
+#include <QtWidgets/QTextBrowser>
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +62,21 @@ void setEdgeOpacity(const RelationshipGraphPanel::EdgeItems &edge, double opacit
     }
 }
 
+// A box fits its name with a margin, centred on the box's position.
+QRectF boxRect(const QFont &font, const QString &label)
+{
+    const QFontMetrics metrics(font);
+    const double w = metrics.horizontalAdvance(label) + 20;
+    const double h = metrics.height() + 12;
+    return QRectF(-w / 2, -h / 2, w, h);
+}
+
+void centreName(QGraphicsSimpleTextItem *text)
+{
+    const QRectF bounds = text->boundingRect();
+    text->setPos(-bounds.width() / 2, -bounds.height() / 2);
+}
+
 } // namespace
 
 void RelationshipGraphPanel::createEdge(const app::entity::RelationshipEdge &edge)
@@ -100,10 +119,7 @@ void RelationshipGraphPanel::createNode(
     ContentId id, const QString &name, CategoryId category, const QPointF &position, int depthLevel)
 {
     const QString label = name.isEmpty() ? tr("(unnamed)") : name;
-    const QFontMetrics metrics(font());
-    const double w = metrics.horizontalAdvance(label) + 20;
-    const double h = metrics.height() + 12;
-    auto *box = new NodeItem(QRectF(-w / 2, -h / 2, w, h), id);
+    auto *box = new NodeItem(boxRect(font(), label), id);
     box->setFlags(
         QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemSendsGeometryChanges);
     box->setAcceptHoverEvents(true);
@@ -143,13 +159,53 @@ void RelationshipGraphPanel::createNode(
 
     auto *text = new GraphTextItem(label, box);
     text->setBrush(palette().color(QPalette::Text));
-    const QRectF bounds = text->boundingRect();
-    text->setPos(-bounds.width() / 2, -bounds.height() / 2);
+    centreName(text);
     // Entered in the order the scene paints the boxes: the order added.
     box->setOcclusion(m_occlusion);
     box->setBackground(m_background);
     m_scene->addItem(box);
     m_nodeItems[id] = box;
+}
+
+void RelationshipGraphPanel::relabel(const std::vector<ContentId> &ids)
+{
+    // The search words are read again when next used.
+    refresh();
+    if (!m_workspace)
+        return;
+    if (m_waitingForLayout) {
+        m_renamedWhileArranging.insert(m_renamedWhileArranging.end(), ids.begin(), ids.end());
+        return;
+    }
+    const app::library::MountedLibraries &libraries = m_workspace->libraries();
+    bool resized = false;
+    for (const ContentId id : ids) {
+        const auto found = m_nodeItems.find(id);
+        const auto *entity
+            = dynamic_cast<const core::entity::Entity *>(libraries.findObject(m_workspace->project(), id));
+        if (found == m_nodeItems.end() || !entity)
+            continue;
+        NodeItem *box = found->second;
+        const QString label = entity->name().isEmpty() ? tr("(unnamed)") : entity->name();
+        for (QGraphicsItem *child : box->childItems()) {
+            if (auto *text = dynamic_cast<GraphTextItem *>(child)) {
+                text->setText(label);
+                centreName(text);
+            }
+        }
+        box->setRect(boxRect(font(), label));
+        resized = true;
+    }
+    if (!resized)
+        return;
+    // The boxes kept their places but not their sizes: what they cover and
+    // where their links meet them are worked out again.
+    if (m_occlusion)
+        m_occlusion->boxesChanged();
+    updateEdges();
+    m_scene->setSceneRect(m_scene->sceneRect().united(m_scene->itemsBoundingRect().adjusted(-40, -40, 40, 40)));
+    if (!m_details->isHidden())
+        updateDetails();
 }
 
 void RelationshipGraphPanel::updateEdges()

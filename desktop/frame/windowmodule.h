@@ -136,8 +136,8 @@ constexpr std::uint32_t kindBits(std::initializer_list<core::content::ObjectKind
 // app::events::ObjectChanges::renamed) ask less of it: nothing when it
 // shows no names (showsNames false); relabel, when given, with the renamed
 // ids of any kind in id order, for a panel that changes the names it shows
-// in place; refresh otherwise, and always for a panel out of sight, which
-// then reads everything when shown again.
+// in place; refresh otherwise. A panel out of sight is caught up when shown
+// again: relabelled with every id renamed meanwhile when nothing else came.
 struct FollowingContribution
 {
     const char *dock = nullptr;

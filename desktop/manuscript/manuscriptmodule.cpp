@@ -98,7 +98,10 @@ void ManuscriptModule::contribute(frame::ModuleContributions &into)
     into.following.push_back(
         { corkboardDockName, frame::kindBit(ObjectKind::document), false, true, refreshing(m_corkboard) });
     into.following.push_back({ plotThreadsDockName, frame::kindBits({ ObjectKind::document, ObjectKind::entity }),
-        false, true, refreshing(m_plotThreads) });
+        false, true, refreshing(m_plotThreads), true, [this](const std::vector<ContentId> &renamed) {
+            if (m_plotThreads)
+                m_plotThreads->relabel(renamed);
+        } });
     into.following.push_back(
         { beatSheetDockName, frame::kindBit(ObjectKind::document), false, true, refreshing(m_beatSheet) });
     // A new revision baseline, or the shown screenplay changed elsewhere.

@@ -130,6 +130,33 @@ const PlotThread *PlotThreadsPanel::findThread(const QString &threadId) const
     return nullptr;
 }
 
+QString PlotThreadsPanel::threadLabel(const core::project::Project &project, const PlotThread &thread)
+{
+    const QString label = thread.name.isEmpty() ? tr("(unnamed thread)") : thread.name;
+    if (thread.characterId.isNull())
+        return label;
+    const auto *character = project.objectAs<core::entity::Entity>(thread.characterId);
+    return tr("%1  (arc: %2)").arg(label, character ? character->name() : QStringLiteral("?"));
+}
+
+void PlotThreadsPanel::relabel(const std::vector<ContentId> &ids)
+{
+    if (!isBuilt() || !m_workspace)
+        return;
+    const core::project::Project &project = m_workspace->project();
+    // The tree holds a row per thread, in the project's order.
+    const std::vector<PlotThread> &threads = project.plotThreads();
+    if (m_tree->topLevelItemCount() != static_cast<int>(threads.size())) {
+        refresh();
+        return;
+    }
+    for (int row = 0; row < m_tree->topLevelItemCount(); ++row) {
+        const PlotThread &thread = threads[static_cast<std::size_t>(row)];
+        if (std::binary_search(ids.begin(), ids.end(), thread.characterId))
+            m_tree->topLevelItem(row)->setText(0, threadLabel(project, thread));
+    }
+}
+
 void PlotThreadsPanel::refresh()
 {
     // Building fills the panel from what is current then.
@@ -147,12 +174,7 @@ void PlotThreadsPanel::refresh()
     const core::project::Project &project = m_workspace->project();
     const std::vector<PlotThread> &threads = project.plotThreads();
     for (const PlotThread &thread : threads) {
-        QString label = thread.name.isEmpty() ? tr("(unnamed thread)") : thread.name;
-        if (!thread.characterId.isNull()) {
-            const auto *character = project.objectAs<core::entity::Entity>(thread.characterId);
-            label = tr("%1  (arc: %2)").arg(label, character ? character->name() : QStringLiteral("?"));
-        }
-        auto *threadItem = new QTreeWidgetItem(m_tree, { label });
+        auto *threadItem = new QTreeWidgetItem(m_tree, { threadLabel(project, thread) });
         threadItem->setIcon(0, QIcon(colourSwatch(thread.color)));
         threadItem->setData(0, Qt::UserRole, thread.id);
         for (const Document *document : app::document::documentsInPlotThread(project, thread.id)) {

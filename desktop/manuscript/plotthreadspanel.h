@@ -19,6 +19,9 @@ class QTreeWidget;
 namespace iw::app::workspace {
 class Workspace;
 }
+namespace iw::core::project {
+class Project;
+}
 
 namespace iw::desktop::manuscript {
 
@@ -44,6 +47,9 @@ public:
     void setWorkspace(app::workspace::Workspace *workspace);
     void setCurrentScene(core::foundation::ContentId id);
     void refresh();
+    // The entities of the ids were renamed: the threads whose arc follows
+    // one of them show its new name; nothing else is read again.
+    void relabel(const std::vector<core::foundation::ContentId> &ids);
 
     // The commands of the panel; each asks what it needs in a dialog.
     void addThread();
@@ -89,6 +95,9 @@ private:
     void afterThreadChange(const core::foundation::Result<void> &done, const QString &title);
     void showContextMenu(const QPoint &position);
     void deleteCurrentThread();
+    // A thread's row: its name, and the name of the character whose arc it
+    // follows.
+    static QString threadLabel(const core::project::Project &project, const core::plot::PlotThread &thread);
     // The thread with exactly that id, or null.
     const core::plot::PlotThread *findThread(const QString &threadId) const;
 

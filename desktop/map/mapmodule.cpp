@@ -38,12 +38,16 @@ void MapModule::contribute(frame::ModuleContributions &into)
 {
     into.docks.push_back({ kMaps, kWorld, text(kMaps), text(kWorld), frame::DockPlace::centre, true, false, false,
         [this] { return createPanel(); } });
+    // The maps follow entities by id (linked regions anchor routes) and show
+    // none of their names: a rename passes them by.
     into.following.push_back({ kMaps,
         frame::kindBits({ ObjectKind::map, ObjectKind::entity, ObjectKind::timeline_event, ObjectKind::media }), true,
-        true, [this] {
+        true,
+        [this] {
             if (m_panel)
                 m_panel->refresh();
-        } });
+        },
+        false });
     into.navigation.push_back({ ObjectKind::map, kMaps, [this](ContentId id) {
                                    if (m_panel)
                                        m_panel->selectMap(id);

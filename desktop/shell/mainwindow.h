@@ -243,6 +243,8 @@ public:
         bool showsNames = true;
         std::function<void(const std::vector<core::foundation::ContentId> &)> relabel;
         std::vector<core::foundation::ContentId> renamed;
+        // Out of sight, it waits to be caught up when shown.
+        bool owedWhenShown = false;
     };
     void registerFollowingPanels();
     // Connects to the workspace's events once per events object; true when
@@ -257,6 +259,10 @@ public:
     void restoreTreesAfterReplacement();
     // Marks the panels stale and brings them up to date on the next turn
     // of the event loop, once per turn.
+    // Refreshes or relabels the following panel at index, whichever it owes.
+    void catchUpPanel(std::size_t index);
+    // Forgets what the panel owed once its dock has no fill waiting.
+    void settleOwed(FollowingPanel &panel);
     void markStale(std::uint32_t kinds, bool categories, bool records, std::uint32_t renamedKinds = 0,
         const std::vector<core::foundation::ContentId> *renamed = nullptr);
     std::vector<FollowingPanel> m_followingPanels;

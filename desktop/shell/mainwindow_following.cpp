@@ -161,6 +161,7 @@ void MainWindow::markStale(std::uint32_t kinds, bool categories, bool records, s
     const std::vector<ContentId> *renamed)
 {
     for (FollowingPanel &panel : m_followingPanels) {
+        settleOwed(panel);
         if ((panel.kinds & kinds) != 0 || (categories && panel.categories) || (records && panel.records))
             panel.stale = true;
         else if ((panel.kinds & renamedKinds) == 0 || !panel.showsNames)
@@ -189,22 +190,56 @@ void MainWindow::catchUpPanels()
         m_codexNamesStale = false;
         m_documentEditor->reloadCodexNames();
     }
-    for (FollowingPanel &panel : m_followingPanels) {
-        std::vector<ContentId> renamed = std::exchange(panel.renamed, {});
-        if (!panel.stale && renamed.empty())
+    for (std::size_t index = 0; index < m_followingPanels.size(); ++index) {
+        FollowingPanel &panel = m_followingPanels[index];
+        settleOwed(panel);
+        if (!panel.stale && panel.renamed.empty())
             continue;
         const ads::CDockWidget *target = dock(panel.dock);
-        // A panel out of sight reads everything when it is shown again: a
-        // rename kept for it meanwhile would miss whatever else came.
-        if (!panel.stale && !(target && isVisible() && !target->isVisible())) {
-            std::sort(renamed.begin(), renamed.end());
-            renamed.erase(std::unique(renamed.begin(), renamed.end()), renamed.end());
-            panel.relabel(renamed);
+        if (!(target && isVisible() && !target->isVisible())) {
+            catchUpPanel(index);
             continue;
         }
-        panel.stale = false;
-        refreshWhenShown(panel.dock, panel.refresh);
+        // A panel out of sight keeps what it owes (a refresh, or the ids
+        // renamed since) until it is shown, and pays it then in one go;
+        // unless a bind waits for it, which fills it from scratch then.
+        const bool added = m_pendingFills.try_emplace(panel.dock, [this, index] { catchUpPanel(index); }).second;
+        if (added || panel.owedWhenShown) {
+            panel.owedWhenShown = true;
+        } else {
+            panel.stale = false;
+            panel.renamed.clear();
+        }
     }
+}
+
+void MainWindow::settleOwed(FollowingPanel &panel)
+{
+    // What a panel out of sight owed went with its waiting fill: a bind
+    // that filled it from scratch when shown took the fill's place.
+    if (!panel.owedWhenShown || m_pendingFills.count(panel.dock) != 0)
+        return;
+    panel.owedWhenShown = false;
+    panel.stale = false;
+    panel.renamed.clear();
+}
+
+void MainWindow::catchUpPanel(std::size_t index)
+{
+    if (index >= m_followingPanels.size())
+        return;
+    FollowingPanel &panel = m_followingPanels[index];
+    panel.owedWhenShown = false;
+    std::vector<ContentId> renamed = std::exchange(panel.renamed, {});
+    if (std::exchange(panel.stale, false)) {
+        panel.refresh();
+        return;
+    }
+    if (renamed.empty())
+        return;
+    std::sort(renamed.begin(), renamed.end());
+    renamed.erase(std::unique(renamed.begin(), renamed.end()), renamed.end());
+    panel.relabel(renamed);
 }
 
 void MainWindow::keepTreesAcrossReplacement()

@@ -29,12 +29,16 @@ void SpreadsheetModule::contribute(frame::ModuleContributions &into)
              frame::bindPanelWhenShown(context(), kSpreadsheet, m_panel, context().workspace());
              return m_panel.data();
          } });
-    // A sheet's rows may name entities and their categories.
+    // A sheet's rows may name entities and their categories; the cells hold
+    // the names as they were copied (Refresh from Codex reads them again),
+    // so a rename passes the panel by.
     into.following.push_back(
-        { kSpreadsheet, frame::kindBits({ ObjectKind::spreadsheet, ObjectKind::entity }), true, false, [this] {
-             if (m_panel)
-                 m_panel->refresh();
-         } });
+        { kSpreadsheet, frame::kindBits({ ObjectKind::spreadsheet, ObjectKind::entity }), true, false,
+            [this] {
+                if (m_panel)
+                    m_panel->refresh();
+            },
+            false });
     into.navigation.push_back({ ObjectKind::spreadsheet, kSpreadsheet, [this](ContentId id) {
                                    if (m_panel)
                                        m_panel->selectSpreadsheet(id);

@@ -52,12 +52,15 @@ void TabletopModule::contribute(frame::ModuleContributions &into)
                                   if (m_randomTables)
                                       m_randomTables->refresh();
                               } });
-    // A stat block may name an entity and a category.
+    // A stat block may name an entity and a category; the panel shows no
+    // entity's name, so a rename passes it by.
     into.following.push_back(
-        { kStatBlocks, frame::kindBits({ ObjectKind::stat_block, ObjectKind::entity }), true, false, [this] {
-             if (m_statBlocks)
-                 m_statBlocks->refresh();
-         } });
+        { kStatBlocks, frame::kindBits({ ObjectKind::stat_block, ObjectKind::entity }), true, false,
+            [this] {
+                if (m_statBlocks)
+                    m_statBlocks->refresh();
+            },
+            false });
 
     into.navigation.push_back({ ObjectKind::random_table, kRandomTables, [this](ContentId id) {
                                    if (m_randomTables)

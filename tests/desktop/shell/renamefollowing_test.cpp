@@ -1,14 +1,17 @@
 // A step that only renamed an entity reaches the panels in the window as a
 // rename: the figures that read no names are not worked out again, a board
-// of cards relabels the renamed card in place (selection and scrolling
-// kept), and after the rename, its undo and its redo every such panel shows
-// what a panel built afresh shows. A rename together with another change is
-// an ordinary change.
+// of cards, the pins, the relationship graph and the plot threads relabel in
+// place (selection, scrolling and zoom kept), and after the rename, its undo
+// and its redo every such panel shows what a panel built afresh shows. A
+// panel out of sight relabels when shown. A rename together with another
+// change is an ordinary change.
 
 #include "desktop/shell/mainwindow.h"
 
+#include "app/planning/plotoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/canvas/canvas.h"
+#include "core/canvas/canvascommands.h"
 #include "core/document/document.h"
 #include "core/document/documentcommands.h"
 #include "core/entity/entity.h"
@@ -22,19 +25,29 @@
 #include "desktop/canvas/canvascarditem.h"
 #include "desktop/canvas/canvaspanel.h"
 #include "desktop/codex/pinnedpanel.h"
+#include "desktop/codex/relationshipgraphpanel.h"
+#include "desktop/codex/relationshipgraphview.h"
+#include "desktop/manuscript/plotthreadspanel.h"
+#include "desktop/map/mappanel.h"
+#include "desktop/spreadsheet/spreadsheetpanel.h"
+#include "desktop/ttrpg/statblockspanel.h"
 
 #include "support/windowfixture.h"
 
 #include <DockWidget.h>
 
+#include <QtTest/QSignalSpy>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QGraphicsView>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -47,6 +60,7 @@ using iw::core::foundation::ContentId;
 using iw::desktop::shell::MainWindow;
 namespace analytics = iw::desktop::analytics;
 namespace canvas = iw::desktop::canvas;
+namespace codex = iw::desktop::codex;
 namespace core = iw::core;
 
 // The sample project in a window, with a board whose second card, far to
@@ -60,7 +74,6 @@ protected:
         window->show();
         ASSERT_TRUE(window->openProjectPath(sampleFolder()).ok());
         core::project::Project &project = window->workspace().project();
-        ContentId other;
         for (const auto &[id, object] : project.objects()) {
             if (auto *found = dynamic_cast<core::entity::Entity *>(object.get()); found && !entity)
                 entity = found;
@@ -111,6 +124,8 @@ protected:
 
     std::unique_ptr<MainWindow> window;
     core::entity::Entity *entity = nullptr;
+    // The object of the board's first card.
+    ContentId other;
     ContentId boardId;
 };
 
@@ -131,6 +146,38 @@ QString figuresReadingNoNames(const QString &text)
             || line.startsWith(QStringLiteral("Isolated"));
     });
     return lines.join(u'\n');
+}
+
+// What the graph shows of each box: its name and its width, in id order.
+QStringList boxTexts(const codex::RelationshipGraphPanel &graph)
+{
+    QStringList texts;
+    for (const auto &[id, box] : graph.nodeItems()) {
+        QString name;
+        for (const QGraphicsItem *child : box->childItems()) {
+            if (const auto *text = qgraphicsitem_cast<const QGraphicsSimpleTextItem *>(child))
+                name = text->text();
+        }
+        texts << QStringLiteral("%1 %2").arg(name, QString::number(box->rect().width()));
+    }
+    return texts;
+}
+
+// Whether the point lies on the rectangle's outline.
+bool onOutline(const QRectF &rect, const QPointF &point)
+{
+    constexpr double near = 0.01;
+    const double away = std::min({ std::abs(point.x() - rect.left()), std::abs(point.x() - rect.right()),
+        std::abs(point.y() - rect.top()), std::abs(point.y() - rect.bottom()) });
+    return rect.adjusted(-near, -near, near, near).contains(point) && away < near;
+}
+
+QStringList threadTexts(const QTreeWidget &tree)
+{
+    QStringList texts;
+    for (int row = 0; row < tree.topLevelItemCount(); ++row)
+        texts << tree.topLevelItem(row)->text(0);
+    return texts;
 }
 
 QStringList rowTexts(const QListWidget &list)
@@ -196,6 +243,45 @@ TEST_F(RenameFollowingTest, FiguresAreNotWorkedOutAgainForARename)
     }
 }
 
+// Panels that follow entities but show none of their names (the stat
+// blocks, the maps, the sheets whose cells hold copies) pass a rename, its
+// undo and redo by: their lists are not filled again.
+TEST_F(RenameFollowingTest, PanelsShowingNoEntityNamesPassARenameBy)
+{
+    open();
+    struct Row
+    {
+        const char *dock;
+        std::function<QAbstractItemModel *()> rows;
+    };
+    const Row rows[] = {
+        { "Stat Blocks",
+            [this] { return panel<iw::desktop::ttrpg::StatBlocksPanel>("Stat Blocks")->blockList()->model(); } },
+        { "Maps", [this] { return panel<iw::desktop::map::MapPanel>("Maps")->mapChooser()->model(); } },
+        { "Spreadsheet",
+            [this] {
+                return panel<iw::desktop::spreadsheet::SpreadsheetPanel>("Spreadsheet")->sheetChooser()->model();
+            } },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.dock);
+        showDock(row.dock);
+        window->catchUpPanels();
+        QAbstractItemModel *model = row.rows();
+        ASSERT_GT(model->rowCount(), 0);
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+        for (const Step &step : renameUndoRedo()) {
+            SCOPED_TRACE(step.name);
+            step.act();
+            window->catchUpPanels();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(removed.count(), 0);
+        EXPECT_EQ(reset.count(), 0);
+    }
+}
+
 // A panel in sight that shows names relabels in place: after a rename, its
 // undo and redo it shows what a panel built now shows, with the same items,
 // the selection and the scrolling kept.
@@ -204,7 +290,9 @@ TEST_F(RenameFollowingTest, LabelledPanelsRelabelInPlace)
     open();
     auto *cards = panel<canvas::CanvasPanel>("Canvas");
     auto *pinned = panel<iw::desktop::codex::PinnedPanel>("Pinned");
-    ASSERT_TRUE(cards && pinned);
+    auto *graph = panel<codex::RelationshipGraphPanel>("Relationships");
+    auto *threads = panel<iw::desktop::manuscript::PlotThreadsPanel>("Plot Threads");
+    ASSERT_TRUE(cards && pinned && graph && threads);
     struct Row
     {
         const char *dock;
@@ -266,6 +354,61 @@ TEST_F(RenameFollowingTest, LabelledPanelsRelabelInPlace)
                 fresh.refresh();
                 return rowTexts(*fresh.list());
             } },
+        { "Relationships",
+            [&]() -> std::function<void()> {
+                EXPECT_FALSE(graph->isArranging());
+                codex::NodeItem *box = graph->nodeItems().at(entity->id());
+                box->setSelected(true);
+                graph->view()->scale(1.7, 1.7);
+                const QTransform zoom = graph->view()->transform();
+                const QPointF place = box->pos();
+                return [=, this] {
+                    EXPECT_EQ(graph->nodeItems().at(entity->id()), box);
+                    EXPECT_TRUE(box->isSelected());
+                    EXPECT_EQ(box->pos(), place);
+                    EXPECT_EQ(graph->view()->transform(), zoom);
+                    // Every link still meets both its boxes at their
+                    // outlines, the renamed box's new width included.
+                    for (const auto &edge : graph->edgeItems()) {
+                        const QLineF line = edge.line->line();
+                        EXPECT_TRUE(onOutline(graph->nodeItems().at(edge.from)->sceneBoundingRect(), line.p1()));
+                        EXPECT_TRUE(onOutline(graph->nodeItems().at(edge.to)->sceneBoundingRect(), line.p2()));
+                    }
+                };
+            },
+            [&] { return boxTexts(*graph); },
+            [&] {
+                codex::RelationshipGraphPanel fresh;
+                fresh.setWorkspace(&window->workspace());
+                return boxTexts(fresh);
+            } },
+        { "Plot Threads",
+            [&]() -> std::function<void()> {
+                iw::app::planning::PlotThreadChanges arc;
+                arc.character = entity->id();
+                const auto made = iw::app::planning::createPlotThread(
+                    stack(), window->workspace().project(), QStringLiteral("Arc"), arc);
+                EXPECT_TRUE(made.ok());
+                window->catchUpPanels();
+                QTreeWidget *tree = threads->threadTree();
+                QTreeWidgetItem *item = nullptr;
+                for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+                    if (tree->topLevelItem(row)->data(0, Qt::UserRole).toString() == made.value())
+                        item = tree->topLevelItem(row);
+                }
+                EXPECT_TRUE(item);
+                tree->setCurrentItem(item);
+                return [=, this] {
+                    EXPECT_EQ(tree->currentItem(), item);
+                    EXPECT_TRUE(item->text(0).contains(entity->name())) << item->text(0).toStdString();
+                };
+            },
+            [&] { return threadTexts(*threads->threadTree()); },
+            [&] {
+                iw::desktop::manuscript::PlotThreadsPanel fresh;
+                fresh.setWorkspace(&window->workspace());
+                return threadTexts(*fresh.threadTree());
+            } },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.dock);
@@ -279,6 +422,59 @@ TEST_F(RenameFollowingTest, LabelledPanelsRelabelInPlace)
             QApplication::processEvents();
             kept();
             EXPECT_EQ(row.shown(), row.fresh());
+        }
+    }
+}
+
+// A panel out of sight owes what came meanwhile and pays it when shown:
+// renames alone relabel it (the same card items, new titles); once anything
+// else came, it is filled afresh, whatever renames followed. Either way it
+// then shows what a panel built now shows.
+TEST_F(RenameFollowingTest, APanelOutOfSightCatchesUpWhenShown)
+{
+    struct Row
+    {
+        const char *name;
+        bool onlyRenames;
+    };
+    const Row rows[] = { { "renames only", true }, { "a card taken off, then a rename", false } };
+    open();
+    auto *cards = panel<canvas::CanvasPanel>("Canvas");
+    ASSERT_TRUE(cards);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        showDock("Canvas");
+        cards->selectCanvas(boardId);
+        window->catchUpPanels();
+        const canvas::CanvasCardItem *card = cards->cardItems().at(entity->id());
+        ads::CDockWidget *dock = window->dock(QStringLiteral("Canvas"));
+        dock->toggleView(false);
+        QApplication::processEvents();
+        ASSERT_FALSE(dock->isVisible());
+        std::vector<Step> steps = renameUndoRedo();
+        if (!row.onlyRenames) {
+            steps.push_back({ "a card taken off", [this] {
+                                 auto *board = window->workspace().project().objectAs<core::canvas::Canvas>(boardId);
+                                 stack().push(std::make_unique<core::canvas::RemoveCanvasCardCommand>(board, other));
+                             } });
+        }
+        steps.push_back({ "renamed again", [this] {
+                             stack().push(std::make_unique<core::entity::SetEntityNameCommand>(
+                                 entity, QStringLiteral("Renamed Twice")));
+                         } });
+        for (const Step &step : steps) {
+            step.act();
+            window->catchUpPanels();
+            QApplication::processEvents();
+        }
+        showDock("Canvas");
+        canvas::CanvasPanel fresh;
+        fresh.setWorkspace(&window->workspace());
+        fresh.selectCanvas(boardId);
+        EXPECT_EQ(cardTitles(*cards), cardTitles(fresh));
+        EXPECT_EQ(cardTitles(*cards).at(entity->id()), QStringLiteral("Renamed Twice"));
+        if (row.onlyRenames) {
+            EXPECT_EQ(cards->cardItems().at(entity->id()), card);
         }
     }
 }
