@@ -20,7 +20,8 @@ namespace {
 // so the reload that follows keeps both.
 Result<void> mergeUnsavedChangesOnDisk(app::workspace::Workspace &workspace)
 {
-    const Result<std::vector<app::workspace::FileMergeResult>> plan = workspace.planExternalMerge();
+    app::filestore::TextFiles remote;
+    const Result<std::vector<app::workspace::FileMergeResult>> plan = workspace.planExternalMerge(&remote);
     if (!plan.ok())
         return plan.error();
     if (app::workspace::conflictCount(*plan) > 0) {
@@ -44,7 +45,7 @@ Result<void> mergeUnsavedChangesOnDisk(app::workspace::Workspace &workspace)
                 "project was not reloaded and the unsaved changes are kept in memory.")
                 .arg(application.error));
     }
-    return app::workspace::writeMergeIntoFolder(workspace.folderPath(), application);
+    return app::workspace::writeMergeIntoFolder(workspace.folderPath(), application, remote);
 }
 
 } // namespace

@@ -4,9 +4,15 @@
 Runs two inkwarden-mcp servers on one project folder, each sending changing
 calls one after another as fast as it answers, beside a program that is not
 Inkwarden: every 5 to 30 ms it adds a saved search to project.json, putting
-the new version in place by renaming it over the old one. When the time is
-up it prints, for each writer, how many changes it was told are saved and
-how many of those are on disk, and exits 1 if any is missing.
+the new version in place by swapping it with the old one and checking that
+the file swapped out is the one it read (swapping back when it is not), the
+way a careful program does. With --plain-rename it renames over the file
+after re-reading it instead, which leaves a window between its check and its
+rename in which it overwrites another program's save unseen. When the time
+is up it prints, for each writer, how many changes it was told are saved and
+how many of those are on disk, names each one missing and says whether the
+other program was replacing project.json while it was saved (a loss that
+program's own window can explain), and exits 1 if any is missing.
 
 With --window, the desktop program works on the same project as a writer
 does: it shows the project's one chapter, and every few seconds a word is
@@ -17,12 +23,13 @@ must be on disk at the end too. It needs a display (run it under
 that name), which types into the window as a keyboard would.
 
   tools/soak_sharing.py [--seconds N] [--server PATH] [--project FOLDER]
-                        [--window [PATH]]
+                        [--plain-rename] [--window [PATH]]
 
 Without --project it works in a new temporary folder.
 """
 
 import argparse
+import ctypes
 import json
 import os
 import random
@@ -58,13 +65,14 @@ def serve(name, server, folder, home, deadline, acknowledged, failures):
     while time.monotonic() < deadline:
         count += 1
         label = "%s %d" % (name, count)
+        sent = time.monotonic()
         if count % 2:
             ok = call(proc, count, "create_task", {"title": label})
             kind = "task"
         else:
             ok = call(proc, count, "create_plot_thread", {"name": label})
             kind = "thread"
-        (acknowledged if ok else failures).append((kind, label))
+        (acknowledged if ok else failures).append((kind, label, sent, time.monotonic()))
     proc.stdin.close()
     proc.wait()
 
@@ -84,26 +92,64 @@ def setup(server, folder, home):
     proc.wait()
 
 
-def outside_writer(path, deadline, written):
+RENAME_EXCHANGE = 2
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+def exchange(first, second):
+    """Swaps two paths in one step (renameat2 with RENAME_EXCHANGE)."""
+    at_cwd = -100
+    if _libc.renameat2(at_cwd, os.fsencode(first), at_cwd, os.fsencode(second), RENAME_EXCHANGE) != 0:
+        error = ctypes.get_errno()
+        raise OSError(error, os.strerror(error))
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def outside_writer(path, deadline, written, windows, plain_rename):
+    """windows gets (start, end) of every moment project.json was being
+    replaced by this writer after its last look, the only moments in which
+    it can overwrite another program's save unseen."""
     rng = random.Random(7)
+    scratch = path + ".outside"
     while time.monotonic() < deadline:
         time.sleep(rng.uniform(0.005, 0.030))
         try:
-            with open(path, "rb") as f:
-                current = f.read()
+            current = read_bytes(path)
             data = json.loads(current)
         except (OSError, ValueError):
             continue
         label = "outside %d" % (len(written) + 1)
         data.setdefault("savedSearches", []).append({"name": label, "query": "river"})
-        scratch = path + ".outside"
-        with open(scratch, "w") as f:
-            json.dump(data, f, indent=4)
-        with open(path, "rb") as f:
-            if f.read() != current:
+        ours = json.dumps(data, indent=4).encode()
+        with open(scratch, "wb") as f:
+            f.write(ours)
+        if plain_rename:
+            start = time.monotonic()
+            if read_bytes(path) != current:
                 continue
-        os.rename(scratch, path)
-        written.append(label)
+            os.rename(scratch, path)
+            windows.append((start, time.monotonic()))
+            written.append(label)
+            continue
+        start = time.monotonic()
+        exchange(scratch, path)
+        displaced = read_bytes(scratch)
+        if displaced == current:
+            os.unlink(scratch)
+            windows.append((start, time.monotonic()))
+            written.append(label)
+            continue
+        # Another program saved since the look: its file goes back, unless
+        # yet another save has replaced ours meanwhile, which then stays.
+        exchange(scratch, path)
+        if read_bytes(scratch) != ours:
+            exchange(scratch, path)
+        os.unlink(scratch)
+        windows.append((start, time.monotonic()))
 
 
 def xdotool(*arguments):
@@ -186,6 +232,7 @@ def main():
     parser.add_argument("--server", default=os.path.join(os.path.dirname(__file__), "..", "build", "server",
                                                          "inkwarden-mcp"))
     parser.add_argument("--project")
+    parser.add_argument("--plain-rename", action="store_true")
     parser.add_argument("--window", nargs="?", const=os.path.join(os.path.dirname(__file__), "..", "build", "desktop",
                                                                   "inkwarden"))
     args = parser.parse_args()
@@ -206,12 +253,13 @@ def main():
 
     deadline = time.monotonic() + args.seconds
     results = {name: ([], []) for name in ("Alder", "Beech")}
-    outside = []
+    outside, windows = [], []
     threads = [threading.Thread(target=serve, args=(name, server, folder, os.path.join(work, "home-" + name),
                                                     deadline, *results[name]))
                for name in results]
     threads.append(threading.Thread(target=outside_writer,
-                                    args=(os.path.join(folder, "project.json"), deadline, outside)))
+                                    args=(os.path.join(folder, "project.json"), deadline, outside, windows,
+                                          args.plain_rename)))
     typed, window_failures = [], []
     if args.window:
         threads.append(threading.Thread(target=write_in_window,
@@ -223,17 +271,33 @@ def main():
         t.join()
 
     tasks, plot_threads, searches, bodies = found_on_disk(folder)
+
+    def during_outside_replace(start, end):
+        return any(w_start <= end and start <= w_end for w_start, w_end in windows)
+
     missing_total = 0
+    lost = []
     print("%-8s %12s %8s %8s %8s" % ("writer", "acknowledged", "found", "missing", "refused"))
     for name, (acknowledged, failures) in results.items():
-        found = [label for kind, label in acknowledged if label in (tasks if kind == "task" else plot_threads)]
-        missing = len(acknowledged) - len(found)
-        missing_total += missing
-        print("%-8s %12d %8d %8d %8d" % (name, len(acknowledged), len(found), missing, len(failures)))
-    found_outside = [label for label in outside if label in searches]
-    missing_total += len(outside) - len(found_outside)
-    print("%-8s %12d %8d %8d %8d" % ("outside", len(outside), len(found_outside),
-                                      len(outside) - len(found_outside), 0))
+        missing = [(kind, label, sent, answered) for kind, label, sent, answered in acknowledged
+                   if label not in (tasks if kind == "task" else plot_threads)]
+        missing_total += len(missing)
+        # A task has a file of its own, which the outside writer never
+        # touches; a plot thread lives in project.json.
+        lost += ["%s (%s)" % (label, "saved while the outside writer was replacing project.json"
+                              if kind == "thread" and during_outside_replace(sent, answered)
+                              else "not explained by the outside writer")
+                 for kind, label, sent, answered in missing]
+        print("%-8s %12d %8d %8d %8d" % (name, len(acknowledged), len(acknowledged) - len(missing), len(missing),
+                                          len(failures)))
+    missing_outside = [label for label in outside if label not in searches]
+    missing_total += len(missing_outside)
+    # Nothing of the outside writer's own explains the loss of one of its
+    # changes: each of its writes starts from the file its last one left
+    # or from a server's save, which merged it.
+    lost += ["%s (not explained by the outside writer)" % label for label in missing_outside]
+    print("%-8s %12d %8d %8d %8d" % ("outside", len(outside), len(outside) - len(missing_outside),
+                                      len(missing_outside), 0))
     if args.window:
         found_typed = [word for word in typed if word in bodies]
         missing_total += len(typed) - len(found_typed)
@@ -242,6 +306,8 @@ def main():
         for failure in window_failures:
             print("window: " + failure)
         missing_total += len(window_failures)
+    for line in lost:
+        print("missing: " + line)
     print("project: %s" % folder)
     return 1 if missing_total else 0
 

@@ -869,6 +869,25 @@ MadeChange placeStaged(
     return { Made::conflict, 0 };
 }
 
+// Whether the file in a change's place is still the one the caller saw,
+// looked at where it lies, before anything is moved: another program's write
+// found here leaves every file in place untouched, while one found only by
+// the check after a swap must be swapped back, and a third program writing
+// meanwhile can then see its own file taken away.
+bool stillExpected(const QString &root, const JournalChange &change)
+{
+    if (change.expect == SaveJournal::Expect::anything)
+        return true;
+    const QByteArray target = targetPath(root, change);
+    if (!identityOf(target).present)
+        // Gone since the look: nothing is lost by a removal or a creation,
+        // but a write meant to replace a file must merge its removal first.
+        return change.remove || change.expect == SaveJournal::Expect::absent;
+    if (change.expect == SaveJournal::Expect::absent)
+        return change.remove;
+    return !isFolder(target) && accepts(change, target);
+}
+
 // Moves a removed file aside (into the journal's folder, until the change
 // is done) and checks it.
 MadeChange moveRemovedAside(
@@ -921,7 +940,38 @@ Result<void> SaveJournal::commit(Outcome *outcome)
     if (const int error = writeJournal(state.folder, changes); error != 0)
         return dropStaged(writeFailure(state.folder + u'/' + kJournalName, error, 0, QString()));
 
-    // 3. Each change in place; the first that cannot be made undoes the rest.
+    // Undoes the first count changes (made or not) and fails.
+    const auto undoFirst = [&state, &changes, &dropStaged](std::size_t count, Error failure) -> Result<void> {
+        // The journal says first that the change is being undone, so that a
+        // kill during the undo is undone too, never finished.
+        const QByteArray journal = QFile::encodeName(state.folder + u'/' + kJournalName);
+        const QByteArray undo = QFile::encodeName(state.folder + u'/' + kUndoName);
+        if (std::rename(journal.constData(), undo.constData()) != 0
+            || syncFolder(QFile::encodeName(state.folder)) != 0) {
+            // Left as it is, the journal finishes the change at the next
+            // open; nothing is undone that it would then redo.
+            state.settled = true;
+            return failure;
+        }
+        for (std::size_t j = count; j-- > 0;) {
+            if (undoChange(state.root, state.folder, j, changes[j]) != 0) {
+                // The undo journal stays: the next open or save undoes the rest.
+                state.settled = true;
+                return failure;
+            }
+        }
+        return dropStaged(failure);
+    };
+
+    // 3. Every file looked at again in its place now that the slow part
+    // (writing and syncing) is over: the moment between this look and the
+    // swaps is all another program's write can still fall into.
+    for (const JournalChange &change : changes) {
+        if (!stillExpected(state.root, change))
+            return undoFirst(0, Error(ErrorCode::conflict, conflictMessage(state.root + u'/' + change.path)));
+    }
+
+    // 4. Each change in place; the first that cannot be made undoes the rest.
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const JournalChange &change = changes[i];
         const MadeChange step = change.remove ? moveRemovedAside(state.root, state.folder, i, change)
@@ -934,28 +984,10 @@ Result<void> SaveJournal::commit(Outcome *outcome)
         Error failure = step.made == Made::conflict ? Error(ErrorCode::conflict, conflictMessage(path))
             : change.remove                         ? removeFailure(path, step.error)
                                                     : writeFailure(path, step.error, 0, change.failureMessage);
-        // The journal says first that the change is being undone, so that a
-        // kill during the undo is undone too, never finished.
-        const QByteArray journal = QFile::encodeName(state.folder + u'/' + kJournalName);
-        const QByteArray undo = QFile::encodeName(state.folder + u'/' + kUndoName);
-        if (std::rename(journal.constData(), undo.constData()) != 0
-            || syncFolder(QFile::encodeName(state.folder)) != 0) {
-            // Left as it is, the journal finishes the change at the next
-            // open; nothing is undone that it would then redo.
-            state.settled = true;
-            return failure;
-        }
-        for (std::size_t j = i + 1; j-- > 0;) {
-            if (undoChange(state.root, state.folder, j, changes[j]) != 0) {
-                // The undo journal stays: the next open or save undoes the rest.
-                state.settled = true;
-                return failure;
-            }
-        }
-        return dropStaged(failure);
+        return undoFirst(i + 1, failure);
     }
 
-    // 4. The folders synced, then what the change moved out dropped.
+    // 5. The folders synced, then what the change moved out dropped.
     const int syncError = syncChangedFolders(state.root, changes);
     for (std::size_t i = 0; i < changes.size(); ++i) {
         if (changes[i].remove)

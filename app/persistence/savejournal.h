@@ -23,17 +23,25 @@ namespace iw::app::persistence {
 //    size, CRC-32 and inode of each staged file and the stamp of the file it
 //    replaces, and a closing line that checks it all) is written and synced:
 //    this is the commit point;
-// 3. each staged file is swapped into place and each removed file moved
+// 3. every file the change replaces or removes is checked once more where
+//    it lies (the check given for it, or that nothing is there), before any
+//    is moved;
+// 4. each staged file is swapped into place and each removed file moved
 //    aside, the file swapped out checked as filestore::replaceFileIfUnchanged
 //    checks it;
-// 4. the folders are synced, the files swapped out and the journal removed.
+// 5. the folders are synced, the files swapped out and the journal removed.
 // A change stopped before its commit point leaves the project as it was; one
 // stopped after it is finished by finishInterruptedSave, which every open and
-// reload of the folder calls first. When a check in step 3 finds a file that
-// another program wrote since the caller's look, the swaps already made are
-// undone (the journal says so first, so a kill meanwhile is undone too) and
-// the commit fails with ErrorCode::conflict, as a single file's replacement
-// does: the change is still all or nothing.
+// reload of the folder calls first. When the look in step 3 finds a file
+// that another program wrote since the caller's look, nothing is moved; when
+// only a check in step 4 finds one (a write in the moment between the two),
+// the swaps already made are undone (the journal says so first, so a kill
+// meanwhile is undone too). Either way the commit fails with
+// ErrorCode::conflict, as a single file's replacement does: the change is
+// still all or nothing. The slow part of a commit (writing and syncing the
+// staged files and the journal) lies before step 3, so the moment in which
+// a program that takes no lock can still write unseen, or see its file
+// swapped out and back, is only that of the swaps themselves.
 //
 // Hidden, the journal's folder is never part of the project's data, its
 // archive or its backups; it stays once made (empty between saves), so that
@@ -53,7 +61,8 @@ public:
         anything,
         // Nothing: a write only creates the file (a removal of nothing is done).
         absent,
-        // The file the check accepts, given the path it was moved to.
+        // The file the check accepts, given the path it lies at: in its
+        // place before any swap, then where it was moved to.
         known,
     };
 

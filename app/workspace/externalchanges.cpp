@@ -24,7 +24,7 @@ bool changedOnDisk(FileMergeKind kind)
 Result<ExternalChangeSummary> summariseExternalChanges(const Workspace &workspace)
 {
     ExternalChangeSummary summary;
-    Result<std::vector<FileMergeResult>> plan = workspace.planExternalMerge();
+    Result<std::vector<FileMergeResult>> plan = workspace.planExternalMerge(&summary.remote);
     if (!plan.ok())
         return plan.error();
     summary.plan = std::move(plan).value();
@@ -71,7 +71,7 @@ ExternalChangePass reconcileExternalChanges(Workspace &workspace)
     // would drop the unsaved edits.
     if (merge.files.isEmpty())
         return { ExternalChangeOutcome::needsReview, {}, {} };
-    if (Result<void> written = writeMergeIntoFolder(workspace.folderPath(), merge); !written.ok())
+    if (Result<void> written = writeMergeIntoFolder(workspace.folderPath(), merge, summary->remote); !written.ok())
         return { ExternalChangeOutcome::needsReview, written.message(), {} };
     if (Result<void> reloaded = workspace.reloadFromDisk(); !reloaded.ok())
         return { ExternalChangeOutcome::needsReview, reloaded.message(), {} };
@@ -83,9 +83,10 @@ ExternalChangePass reconcileExternalChanges(Workspace &workspace)
     return pass;
 }
 
-Result<void> writeMergeIntoFolder(const QString &folder, const MergePlanApplication &merge)
+Result<void> writeMergeIntoFolder(
+    const QString &folder, const MergePlanApplication &merge, const filestore::TextFiles &remote)
 {
-    return writeMergeChanges(folder, merge.files, merge.deletions, false);
+    return writeMergeChanges(folder, merge.files, merge.deletions, false, nullptr, &remote);
 }
 
 } // namespace iw::app::workspace

@@ -16,8 +16,10 @@ class Workspace;
 // in the project on disk since this workspace last loaded or saved it.
 struct ExternalChangeSummary
 {
-    // One entry per project data file (see Workspace::planExternalMerge).
+    // One entry per project data file (see Workspace::planExternalMerge),
+    // and the disk side it was made from.
     std::vector<FileMergeResult> plan;
+    filestore::TextFiles remote;
     // Entries another program changed (on the disk side, or both), and those
     // of them that conflict.
     int changedProjectFiles = 0;
@@ -72,7 +74,11 @@ ExternalChangePass reconcileExternalChanges(Workspace &workspace);
 
 // Writes an automatic merge into the folder as one change: the files it
 // deletes and every merged file (writeMergeChanges; a file that cannot be
-// deleted fails the whole merge, which then writes nothing).
-core::foundation::Result<void> writeMergeIntoFolder(const QString &folder, const MergePlanApplication &merge);
+// deleted fails the whole merge, which then writes nothing). remote is the
+// disk side the merge was made from: a file another program changed since
+// fails the whole merge with ErrorCode::conflict and stays as that program
+// left it.
+core::foundation::Result<void> writeMergeIntoFolder(
+    const QString &folder, const MergePlanApplication &merge, const filestore::TextFiles &remote);
 
 } // namespace iw::app::workspace

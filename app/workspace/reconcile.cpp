@@ -314,7 +314,7 @@ MergePlanApplication applyMergePlan(const std::vector<FileMergeResult> &results)
 }
 
 core::foundation::Result<void> writeMergeChanges(const QString &folder, const QMap<QString, QString> &files,
-    const QStringList &deletions, bool removalsMayStay, QStringList *notRemoved)
+    const QStringList &deletions, bool removalsMayStay, QStringList *notRemoved, const filestore::TextFiles *seen)
 {
     using core::foundation::Error;
     using core::foundation::Result;
@@ -337,6 +337,22 @@ core::foundation::Result<void> writeMergeChanges(const QString &folder, const QM
         return begun.error();
     persistence::SaveJournal &journal = begun.value();
     const QDir root(folder);
+    // What the file must hold for the merge to go over it.
+    const auto expectation = [seen](const QString &relative) {
+        std::pair<persistence::SaveJournal::Expect, filestore::DisplacedFileCheck> expected {
+            persistence::SaveJournal::Expect::anything, {}
+        };
+        if (!seen)
+            return expected;
+        const auto text = seen->constFind(relative);
+        if (text == seen->cend()) {
+            expected.first = persistence::SaveJournal::Expect::absent;
+        } else {
+            expected.first = persistence::SaveJournal::Expect::known;
+            expected.second = filestore::holdsText(filestore::SnapshotText::compressed(text->toUtf8()));
+        }
+        return expected;
+    };
     QStringList removals;
     for (const QString &deletion : deletions) {
         if (!filestore::isSafeRelativePath(deletion))
@@ -345,7 +361,8 @@ core::foundation::Result<void> writeMergeChanges(const QString &folder, const QM
         // Only files: a folder in the way is no file of the merge.
         if (!QFileInfo(root.filePath(relative)).isFile())
             continue;
-        journal.stageRemoval(relative, persistence::SaveJournal::Expect::anything, {}, removalsMayStay);
+        const auto [expect, check] = expectation(relative);
+        journal.stageRemoval(relative, expect, check, removalsMayStay);
         removals << relative;
     }
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
@@ -354,9 +371,8 @@ core::foundation::Result<void> writeMergeChanges(const QString &folder, const QM
             continue;
         }
         const QString relative = QString(it.key()).replace(u'\\', u'/');
-        if (Result<void> staged
-            = journal.stageWrite(relative, it.value().toUtf8(), persistence::SaveJournal::Expect::anything);
-            !staged.ok())
+        const auto [expect, check] = expectation(relative);
+        if (Result<void> staged = journal.stageWrite(relative, it.value().toUtf8(), expect, check); !staged.ok())
             return staged;
     }
     persistence::SaveJournal::Outcome outcome;

@@ -94,8 +94,14 @@ MergePlanApplication applyMergePlan(const std::vector<FileMergeResult> &results)
 // %1" for the first. removalsMayStay: a file that cannot be removed is left
 // (and listed in *notRemoved) while the rest goes in; otherwise it fails the
 // whole change. Other failures are the journal's; nothing is written then.
+// seen, when given, is the disk side the merge was made from (relative path
+// to text; a path not in it was absent): each file is then replaced or
+// removed only while it still holds that text (or is still absent), so a
+// program that wrote it since is never overwritten; the change then fails
+// whole with ErrorCode::conflict (see persistence::SaveJournal::commit).
 core::foundation::Result<void> writeMergeChanges(const QString &folder, const QMap<QString, QString> &files,
-    const QStringList &deletions, bool removalsMayStay, QStringList *notRemoved = nullptr);
+    const QStringList &deletions, bool removalsMayStay, QStringList *notRemoved = nullptr,
+    const filestore::TextFiles *seen = nullptr);
 
 // The files alone, as writeMergeChanges writes them.
 core::foundation::Result<void> writeMergedFiles(const QString &folder, const QMap<QString, QString> &files);

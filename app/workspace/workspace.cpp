@@ -1373,6 +1373,11 @@ Result<filestore::FileChanges> Workspace::changedFiles() const
 
 Result<std::vector<FileMergeResult>> Workspace::planExternalMerge() const
 {
+    return planExternalMerge(nullptr);
+}
+
+Result<std::vector<FileMergeResult>> Workspace::planExternalMerge(filestore::TextFiles *seen) const
+{
     settleSave();
     if (!hasSaveLocation())
         return std::vector<FileMergeResult> {};
@@ -1388,6 +1393,8 @@ Result<std::vector<FileMergeResult>> Workspace::planExternalMerge() const
     } else {
         remote = keepProjectDataPaths(filestore::takeTextSnapshot(m_folderPath));
     }
+    if (seen)
+        *seen = remote;
     return planMergeWith(remote);
 }
 

@@ -325,6 +325,10 @@ public:
     // unreadable single-file project, or the local side that could not be
     // written to a temporary folder).
     core::foundation::Result<std::vector<FileMergeResult>> planExternalMerge() const;
+    // The same, with the remote side it read (project data files only) put
+    // in *remote, so that the merge can be written only over those very
+    // texts (see writeMergeChanges).
+    core::foundation::Result<std::vector<FileMergeResult>> planExternalMerge(filestore::TextFiles *remote) const;
     // The single-file project's bytes, when they hold a readable project.
     std::optional<QByteArray> readBundleFile() const;
 

@@ -98,8 +98,11 @@ TEST(DISABLED_JournalChild, Run)
     Result<persistence::SaveJournal> journal = persistence::SaveJournal::begin(folder);
     ASSERT_TRUE(journal.ok());
     int checks = 0;
-    const filestore::DisplacedFileCheck check = [&checks, killAt](const QString &) {
-        if (checks++ == killAt)
+    // Only the checks of files swapped out count: the look before the swaps
+    // reads each file in its place.
+    const QString movedOut = persistence::saveJournalFolder(folder) + u'/';
+    const filestore::DisplacedFileCheck check = [&checks, killAt, movedOut](const QString &path) {
+        if (path.startsWith(movedOut) && checks++ == killAt)
             std::raise(SIGKILL);
         return true;
     };
@@ -257,6 +260,71 @@ TEST(SaveJournal, ConflictInTheMiddleUndoesTheWholeChange)
         }
         if (c.theirFile != kRemovedFile) {
             EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(kRemovedFile)));
+        }
+        EXPECT_FALSE(persistence::hasInterruptedSave(folder));
+    }
+}
+
+// Another program's write found by the look before the swaps moves nothing:
+// no file is swapped out and back, so a third program writing at that moment
+// never sees its file taken away. One that lands after that look, in the
+// moment before the swaps, is still caught by the check after its swap. Both
+// fail as a conflict with that program's file kept and every other file old.
+TEST(SaveJournal, AnotherProgramsWriteBeforeTheSwapsIsKept)
+{
+    iw::test::ensureApplication();
+    struct WriteCase
+    {
+        const char *name;
+        // Whether the other program writes before the commit, or from inside
+        // the look of the last change (after file 20 was looked at).
+        bool beforeCommit;
+        // Whether a file was swapped out before the conflict was found.
+        bool moved;
+    };
+    const WriteCase cases[] = {
+        { "written before the commit", true, false },
+        { "written between the look and the swaps", false, true },
+    };
+    for (const WriteCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Novel"));
+        fillOldFolder(folder);
+        const QString theirPath = QDir(folder).filePath(journalTestPath(20));
+        const QString lastPath = QDir(folder).filePath(journalTestPath(kJournalFiles - 1));
+        const QString movedOut = persistence::saveJournalFolder(folder) + u'/';
+        bool swappedOut = false;
+        const auto check = [&](int i) -> filestore::DisplacedFileCheck {
+            return [&, i, expected = filestore::holdsText(filestore::SnapshotText::compressed(oldBytes(i)))](
+                       const QString &path) {
+                if (path.startsWith(movedOut))
+                    swappedOut = true;
+                else if (!c.beforeCommit && path == lastPath)
+                    writeFile(theirPath, "theirs");
+                return expected(path);
+            };
+        };
+        if (c.beforeCommit)
+            writeFile(theirPath, "theirs");
+
+        Result<persistence::SaveJournal> journal = persistence::SaveJournal::begin(folder);
+        ASSERT_TRUE(journal.ok());
+        for (int i = 0; i < kJournalFiles; ++i)
+            ASSERT_TRUE(
+                journal->stageWrite(journalTestPath(i), newBytes(i), persistence::SaveJournal::Expect::known, check(i))
+                    .ok());
+        const Result<void> committed = journal->commit(nullptr);
+        ASSERT_FALSE(committed.ok());
+        EXPECT_EQ(committed.code(), ErrorCode::conflict);
+        EXPECT_TRUE(committed.message().contains(QDir::toNativeSeparators(theirPath)))
+            << committed.message().toStdString();
+        EXPECT_EQ(swappedOut, c.moved);
+        EXPECT_EQ(readFile(theirPath), QByteArray("theirs"));
+        for (int i = 0; i < kJournalFiles; ++i) {
+            if (i != 20) {
+                EXPECT_EQ(stateOf(folder, i), QStringLiteral("old")) << i;
+            }
         }
         EXPECT_FALSE(persistence::hasInterruptedSave(folder));
     }

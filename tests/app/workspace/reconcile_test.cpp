@@ -174,3 +174,76 @@ TEST(Reconcile, WriteMergedFilesStaysInsideFolder)
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("objects/a.json"))));
     EXPECT_FALSE(QFile::exists(outer.filePath(QStringLiteral("escape.json"))));
 }
+
+// An automatic merge goes in only over the very files it was made from: one
+// that another program wrote, created or removed after the merge read the
+// disk fails the whole merge as a conflict, and that program's file stays
+// as it left it, with nothing of the merge written.
+TEST(Reconcile, AMergeGoesOnlyOverTheFilesItWasMadeFrom)
+{
+    const QString projectFile = QStringLiteral("project.json");
+    const QString created = QStringLiteral("objects/new.json");
+    const QString deleted = QStringLiteral("objects/old.json");
+    struct Row
+    {
+        const char *name;
+        // The other program's write after the merge read the disk; empty
+        // path for none.
+        QString path;
+        QByteArray bytes;
+        bool removes = false;
+    } rows[] = {
+        { "nothing changed since", QString(), QByteArray() },
+        { "a merged file rewritten", projectFile, "{\"theirs\": 1}\n" },
+        { "a file the merge creates made first", created, "{\"theirs\": 2}\n" },
+        { "a file the merge deletes rewritten", deleted, "{\"theirs\": 3}\n" },
+        { "a merged file removed", projectFile, QByteArray(), true },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        ASSERT_TRUE(folder.mkpath(QStringLiteral("objects")));
+        const auto put = [&folder](const QString &path, const QByteArray &bytes) {
+            QFile file(folder.filePath(path));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+        };
+        const auto read = [&folder](const QString &path) {
+            QFile file(folder.filePath(path));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+        };
+        put(projectFile, "{\"v\": 0}\n");
+        put(deleted, "{\"old\": true}\n");
+        const TextFiles seen { { projectFile, QStringLiteral("{\"v\": 0}\n") },
+            { deleted, QStringLiteral("{\"old\": true}\n") } };
+        if (row.removes)
+            ASSERT_TRUE(QFile::remove(folder.filePath(row.path)));
+        else if (!row.path.isEmpty())
+            put(row.path, row.bytes);
+
+        const QMap<QString, QString> files { { projectFile, QStringLiteral("{\"v\": 1}\n") },
+            { created, QStringLiteral("{\"new\": true}\n") } };
+        const iw::core::foundation::Result<void> written
+            = writeMergeChanges(dir.path(), files, { deleted }, false, nullptr, &seen);
+        if (row.path.isEmpty()) {
+            ASSERT_TRUE(written.ok()) << written.message().toStdString();
+            EXPECT_EQ(read(projectFile), QByteArray("{\"v\": 1}\n"));
+            EXPECT_EQ(read(created), QByteArray("{\"new\": true}\n"));
+            EXPECT_EQ(read(deleted), QByteArray("(none)"));
+            continue;
+        }
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.code(), iw::core::foundation::ErrorCode::conflict);
+        EXPECT_EQ(read(row.path), row.removes ? QByteArray("(none)") : row.bytes);
+        if (row.path != projectFile) {
+            EXPECT_EQ(read(projectFile), QByteArray("{\"v\": 0}\n"));
+        }
+        if (row.path != created) {
+            EXPECT_EQ(read(created), QByteArray("(none)"));
+        }
+        if (row.path != deleted) {
+            EXPECT_EQ(read(deleted), QByteArray("{\"old\": true}\n"));
+        }
+    }
+}
