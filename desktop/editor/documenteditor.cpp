@@ -19,6 +19,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QFutureWatcher>
+#include <QtCore/QPromise>
 #include <QtCore/QStringListModel>
 #include <QtCore/QUrl>
 #include <QtGui/QAbstractTextDocumentLayout>
@@ -42,13 +43,54 @@ using core::document::Document;
 using core::document::DocumentKind;
 using core::foundation::ContentId;
 
+namespace {
+
+// The list every editor takes. It is fed from the English list once
+// prepareWordList starts decoding that, so that building editors (the window
+// builds one before its first paint) starts nothing: a decode on the pool
+// meanwhile would take one of the cores the window is built on. Made on
+// the GUI thread; finished by the decoding thread.
+struct EditorWordList
+{
+    EditorWordList()
+    {
+        promise->start();
+        future = promise->future();
+    }
+    std::shared_ptr<QPromise<app::style::SharedWordList>> promise
+        = std::make_shared<QPromise<app::style::SharedWordList>>();
+    app::style::SharedWordListFuture future;
+    bool started = false;
+};
+
+EditorWordList &editorWordList()
+{
+    static EditorWordList list;
+    return list;
+}
+
+} // namespace
+
 void DocumentEditor::prepareWordList()
 {
-    app::style::englishWordList();
+    EditorWordList &list = editorWordList();
+    if (std::exchange(list.started, true))
+        return;
+    app::style::englishWordList().then(
+        QtFuture::Launch::Sync, [promise = list.promise](const app::style::SharedWordList &decoded) {
+            promise->addResult(decoded);
+            promise->finish();
+        });
+}
+
+app::style::SharedWordListFuture DocumentEditor::wordList()
+{
+    return editorWordList().future;
 }
 
 void DocumentEditor::waitForWordList()
 {
+    prepareWordList();
     app::style::SharedWordListFuture list = m_spellChecker.list();
     list.waitForFinished();
     takeWordList();
@@ -60,7 +102,7 @@ void DocumentEditor::takeWordList()
         recheckSpelling();
 }
 
-DocumentEditor::DocumentEditor(QWidget *parent) : QTextEdit(parent), m_spellChecker(app::style::englishWordList())
+DocumentEditor::DocumentEditor(QWidget *parent) : QTextEdit(parent), m_spellChecker(wordList())
 {
     setObjectName(QStringLiteral("documentEditor"));
     setAccessibleName(tr("Document editor"));

@@ -200,11 +200,16 @@ public:
     void loadUserDictionary();
     static QString userDictionaryPath();
     // Starts decoding the English word list every editor shares on a pool
-    // thread, once per program. An editor built meanwhile shows its text at
-    // once, takes the list when it arrives and checks its text again then.
+    // thread, once per program; nothing else starts it. An editor built
+    // before or meanwhile shows its text at once, takes the list when it
+    // arrives and checks its text again then. GUI thread.
     static void prepareWordList();
-    // Waits for the shared list and takes it now: for the self-test, which
-    // needs it, never on the way to showing the window.
+    // The shared list's future, finished once the decode prepareWordList
+    // started has ended.
+    static app::style::SharedWordListFuture wordList();
+    // Starts the shared list if nothing has, waits for it and takes it now:
+    // for the self-test, which needs it, never on the way to showing the
+    // window.
     void waitForWordList();
     void setSpellCheckEnabled(bool on);
     void setStyleSuppressions(app::style::StyleSuppressions *suppressions);

@@ -57,9 +57,6 @@ MainWindow::MainWindow(const QString &pluginFolder, QWidget *parent) : MainWindo
 MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFactory> &extraModules, QWidget *parent)
     : QMainWindow(parent)
 {
-    // The editor's word list decodes on a pool thread while the rest of the
-    // window is built.
-    editor::DocumentEditor::prepareWordList();
     // The program sets no configuration flags of the docking library.
     m_dockManager = new ads::CDockManager(this);
     m_settings = new app::settings::QSettingsStore;

@@ -347,8 +347,7 @@ void MainWindow::createDocks()
     m_markdownPreview->setPlaceholderText(
         tr("Turn on View ▸ Markdown Source Mode to preview the rendered Markdown here."));
 
-    // The docking library's sheet styles its title bars only (dockchrome.h);
-    // it is set once every dock is placed.
+    // The docking library's sheet styles its title bars only (dockchrome.h).
     const QString librarySheet = m_dockManager->styleSheet();
     m_dockManager->setStyleSheet(QString());
     // Taken off before the manager was ever polished, the sheet leaves its
@@ -370,6 +369,12 @@ void MainWindow::createDocks()
         part->setFont(QFont());
     }
     m_dockChrome = new DockChrome(m_dockManager, this);
+    // Set before any dock is made, so each title bar has it from the start
+    // and its tabs and buttons are polished once, under it, rather than
+    // under the program's style first and again under the sheet.
+    m_dockStyleSheet = DockChrome::withoutButtonIcons(librarySheet)
+        + QStringLiteral("\nads--CDockWidgetTab QLabel { color: palette(text); }");
+    m_dockChrome->setStyleSheet(m_dockStyleSheet);
 
     QWidget *codexPane = createCodexPane();
 
@@ -409,9 +414,8 @@ void MainWindow::createDocks()
     placeDocks();
     mountPluginPanels(m_bottomArea);
 
-    m_dockStyleSheet = DockChrome::withoutButtonIcons(librarySheet)
-        + QStringLiteral("\nads--CDockWidgetTab QLabel { color: palette(text); }");
-    m_dockChrome->setStyleSheet(m_dockStyleSheet);
+    // The frame round the placed docks, dressed before the first paint.
+    m_dockChrome->dress();
     m_defaultDockState = m_dockManager->saveState();
 }
 

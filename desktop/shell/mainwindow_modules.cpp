@@ -4,6 +4,7 @@
 #include "app/workspace/recoverystate.h"
 #include "app/workspace/workspace.h"
 #include "core/undo/undostack.h"
+#include "desktop/editor/documenteditor.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/shell/backgroundruns.h"
 #include "desktop/shell/shortcutregistry.h"
@@ -210,6 +211,9 @@ void MainWindow::createModuleDocks()
     m_firstPaintWatched = true;
     new FirstPaintWatch(this, [this] {
         m_painted = true;
+        // The editor's word list decodes on a pool thread once the window is
+        // on screen, not on the second core while the window is built.
+        editor::DocumentEditor::prepareWordList();
         // A dock closed in the meantime waits until it is shown again.
         for (const QString &name : std::exchange(m_docksAfterFirstPaint, {})) {
             if (const ads::CDockWidget *target = dock(name); target && target->isVisible())

@@ -102,7 +102,11 @@ protected:
     // check spelling from the first line, so the editor is built after it.
     struct WordListReady
     {
-        WordListReady() { app::style::englishWordList().waitForFinished(); }
+        WordListReady()
+        {
+            desktop::editor::DocumentEditor::prepareWordList();
+            desktop::editor::DocumentEditor::wordList().waitForFinished();
+        }
     };
     WordListReady wordListReady;
 
