@@ -22,10 +22,13 @@
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/project/externalchanges.h"
 #include "desktop/shell/backgroundruns.h"
+#include "desktop/shell/objectmenuentries.h"
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/settingsdialog.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
+#include "desktop/shell/tourmodule.h"
+#include "desktop/shell/updatecheck.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
@@ -34,7 +37,6 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStatusBar>
-#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
 #include <DockManager.h>
@@ -83,6 +85,8 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
 
     // Before the following table is made: the modules add their rows.
     createModules(extraModules);
+    m_objectMenuEntries = new ObjectMenuEntries(
+        moduleContext(), [this] { commitPendingEdits(); }, this);
     seedDefaultCategories();
     addWelcomeDocument();
     followWorkspaceEvents();
@@ -130,12 +134,7 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
                 setWindowModified(m_workspace->isModified());
             } },
         this);
-    m_updateButton = new QToolButton(this);
-    m_updateButton->setToolTip(tr("A newer version of Inkwarden is available"));
-    m_updateButton->setAutoRaise(true);
-    m_updateButton->hide();
-    connect(m_updateButton, &QToolButton::clicked, this, &MainWindow::offerUpdate);
-    statusBar()->addPermanentWidget(m_updateButton);
+    m_updateCheck = new UpdateCheck(moduleContext(), this);
     updateWordCount(0);
     // A plug-in panel that failed to load has said so already.
     if (statusBar()->currentMessage().isEmpty())
@@ -153,6 +152,38 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
         m_documentsTree->setCurrentIndex(m_documentModel->index(0, 0));
 
     restoreGeometryFromSettings();
+}
+
+void MainWindow::scheduleUpdateCheck()
+{
+    m_updateCheck->schedule();
+}
+
+void MainWindow::startGuidedTour()
+{
+    if (auto *tour = module<TourModule>())
+        tour->start();
+}
+
+// The docks' context menus take the shared entries from here.
+void MainWindow::addAiExclusionAction(QMenu *menu, ContentId id)
+{
+    m_objectMenuEntries->addAiExclusion(menu, id);
+}
+
+void MainWindow::addLockAction(QMenu *menu, ContentId id)
+{
+    m_objectMenuEntries->addLock(menu, id);
+}
+
+void MainWindow::showObjectVisibility(ContentId id)
+{
+    m_objectMenuEntries->showVisibility(id);
+}
+
+void MainWindow::toggleObjectPin(ContentId id)
+{
+    m_objectMenuEntries->togglePin(id);
 }
 
 MainWindow::~MainWindow()

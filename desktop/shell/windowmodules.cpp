@@ -22,6 +22,7 @@
 #endif
 #include "desktop/frame/windowcommands.h"
 #include "desktop/shell/quickopenmodule.h"
+#include "desktop/shell/tourmodule.h"
 #include "desktop/ttrpg/ttrpgmodule.h"
 
 namespace iw::desktop::shell {
@@ -81,6 +82,7 @@ std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::Modu
     modules.push_back(make<codex::CodexModule>(context));
     modules.push_back(make<ai::AiModule>(context));
     modules.push_back(make<QuickOpenModule>(context));
+    modules.push_back(make<TourModule>(context));
     return modules;
 }
 

@@ -3,6 +3,7 @@
 
 #include "desktop/shell/guidedtour.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktop/shell/tourmodule.h"
 
 #include "support/windowfixture.h"
 
@@ -32,7 +33,7 @@ TEST_F(GuidedTourTest, TheHelpEntryWalksTheEightStepsAndEnds)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.commandAction(QStringLiteral("help.tour"))->trigger();
-    GuidedTour *tour = window.guidedTour();
+    GuidedTour *tour = window.module<iw::desktop::shell::TourModule>()->tour();
     ASSERT_NE(tour, nullptr);
     QSignalSpy finished(tour, &GuidedTour::finished);
     // A child laid over the whole window, not a window of its own: a
@@ -65,7 +66,7 @@ TEST_F(GuidedTourTest, TheHelpEntryWalksTheEightStepsAndEnds)
     EXPECT_EQ(finished.count(), 1);
     // It deletes itself.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(window.guidedTour(), nullptr);
+    EXPECT_EQ(window.module<iw::desktop::shell::TourModule>()->tour(), nullptr);
 }
 
 TEST_F(GuidedTourTest, MissingDocksAreSkippedAndClosedOnesOpened)
