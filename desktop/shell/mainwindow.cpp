@@ -22,12 +22,12 @@
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/project/externalchanges.h"
 #include "desktop/shell/backgroundruns.h"
+#include "desktop/shell/helpmodule.h"
 #include "desktop/shell/objectmenuentries.h"
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/settingsdialog.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
-#include "desktop/shell/tourmodule.h"
 #include "desktop/shell/updatecheck.h"
 
 #include <QtCore/QCoreApplication>
@@ -161,8 +161,8 @@ void MainWindow::scheduleUpdateCheck()
 
 void MainWindow::startGuidedTour()
 {
-    if (auto *tour = module<TourModule>())
-        tour->start();
+    if (auto *help = module<HelpModule>())
+        help->start();
 }
 
 // The docks' context menus take the shared entries from here.

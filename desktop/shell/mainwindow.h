@@ -143,8 +143,8 @@ class UpdateCheck;
 // the preferences put into effect in mainwindow_settings.cpp, the
 // dock layout and perspectives in
 // mainwindow_layout.cpp, navigation and the refresh of every view in
-// mainwindow_navigation.cpp, the keyboard help, font scale and editor view
-// commands in mainwindow_chrome.cpp).
+// mainwindow_navigation.cpp, the font scale and editor view commands in
+// mainwindow_chrome.cpp).
 // GUI thread only.
 class MainWindow : public QMainWindow
 {
@@ -424,10 +424,8 @@ public:
     // The saved theme among the built-in, custom and plug-in ones.
     app::settings::Theme savedTheme() const;
 
-    // The overlay that walks through the main panels (tourmodule.h).
+    // The overlay that walks through the main panels (helpmodule.h).
     void startGuidedTour();
-    // Help > Keyboard Shortcuts.
-    void showKeyboardShortcuts();
     void updateWordCountLabel(int words);
     // The "View as" chooser: the author view and the project's audiences;
     // the chosen audience stays chosen while it exists. No change of view.
@@ -565,7 +563,7 @@ private:
     void connectEditor();
     void createMenus();
     void registerWindowCommands();
-    // The View menu's editor modes and zoom, and the keyboard help.
+    // The View menu's editor modes and zoom.
     void registerEditorViewCommands();
     // The table's rows of these top menus, in table order.
     void addMenuRows(const QStringList &topMenus);

@@ -88,7 +88,6 @@ void MainWindow::registerWindowCommands()
     setCommand(QStringLiteral("view.resetLayout"), [this] { resetLayout(); });
     setCommand(QStringLiteral("view.distractionFree"), [this] { toggleDistractionFree(); });
     setCommand(QStringLiteral("help.checkUpdates"), [this] { m_updateCheck->request(true); });
-    setCommand(QStringLiteral("help.aboutQt"), [] { QApplication::aboutQt(); });
     registerEditorViewCommands();
     setCommand(QStringLiteral("edit.preferences"), [this] { showPreferences(); });
     registerProjectDialogCommands();

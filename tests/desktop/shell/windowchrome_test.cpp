@@ -3,9 +3,9 @@
 // the word count, and the reactions to the editor and the pinned panel.
 
 #include "desktop/shell/guidedtour.h"
+#include "desktop/shell/helpmodule.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/objectmenuentries.h"
-#include "desktop/shell/tourmodule.h"
 
 #include "app/document/documenttreemodel.h"
 #include "app/settings/theme.h"
@@ -201,7 +201,7 @@ TEST_F(WindowChromeTest, TheTourGivesBackTheLayoutAndIsRememberedAsDone)
     window.dock(QStringLiteral("Codex"))->toggleView(false);
     const std::map<QString, bool> before = openDocks(window);
     window.startGuidedTour();
-    iw::desktop::shell::GuidedTour *tour = window.module<iw::desktop::shell::TourModule>()->tour();
+    iw::desktop::shell::GuidedTour *tour = window.module<iw::desktop::shell::HelpModule>()->tour();
     ASSERT_NE(tour, nullptr);
     // The first step lights the Codex, which opens it.
     EXPECT_FALSE(window.dock(QStringLiteral("Codex"))->isClosed());

@@ -1,4 +1,4 @@
-#include "desktop/shell/tourmodule.h"
+#include "desktop/shell/helpmodule.h"
 
 #include "desktop/ai/aimodule.h"
 #include "desktop/analytics/analyticsmodule.h"
@@ -12,23 +12,27 @@
 #include <DockManager.h>
 
 #include <QtCore/QSettings>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 
 namespace iw::desktop::shell {
 
-TourModule::TourModule(frame::ModuleContext &context) : WindowModule(context)
+HelpModule::HelpModule(frame::ModuleContext &context) : WindowModule(context)
 { }
 
-void TourModule::contribute(frame::ModuleContributions &into)
+void HelpModule::contribute(frame::ModuleContributions &into)
 {
     into.commands.push_back({ QStringLiteral("help.tour"), [this] { start(); }, {} });
+    into.commands.push_back({ QStringLiteral("help.keyboardShortcuts"), [this] { showKeyboardShortcuts(); }, {} });
+    into.commands.push_back({ QStringLiteral("help.aboutQt"), [] { QApplication::aboutQt(); }, {} });
 }
 
-GuidedTour *TourModule::tour() const
+GuidedTour *HelpModule::tour() const
 {
     return m_tour.data();
 }
 
-void TourModule::start()
+void HelpModule::start()
 {
     ads::CDockManager *dockManager = context().dockManager();
     if (m_tour || !dockManager)
@@ -62,6 +66,28 @@ void TourModule::start()
         { QString::fromLatin1(analytics::statisticsDockName), tr("Statistics"),
             tr("Track word counts, streaks, goals and pacing as you write.") },
     });
+}
+
+void HelpModule::showKeyboardShortcuts()
+{
+    QMessageBox box(context().dialogParent());
+    box.setIcon(QMessageBox::Information);
+    box.setWindowTitle(tr("Keyboard Shortcuts"));
+    box.setTextFormat(Qt::RichText);
+    box.setText(tr("<table cellspacing=6>"
+                   "<tr><td><b>Ctrl+O</b></td><td>Open project</td></tr>"
+                   "<tr><td><b>Ctrl+S</b></td><td>Save · <b>Ctrl+Shift+S</b> Save As</td></tr>"
+                   "<tr><td><b>Ctrl+P</b></td><td>Quick Open</td></tr>"
+                   "<tr><td><b>Ctrl+F</b></td><td>Find &amp; Replace</td></tr>"
+                   "<tr><td><b>Ctrl+B / I / U</b></td><td>Bold · Italic · Underline</td></tr>"
+                   "<tr><td><b>Ctrl+K</b></td><td>Insert hyperlink</td></tr>"
+                   "<tr><td><b>Ctrl+L / E / R / J</b></td><td>Align left · centre · right · justify</td></tr>"
+                   "<tr><td><b>Ctrl+Shift+D</b></td><td>Today's note</td></tr>"
+                   "<tr><td><b>Ctrl+Shift+↑ / ↓</b></td><td>Move document up · down</td></tr>"
+                   "<tr><td><b>Ctrl+Shift+← / →</b></td><td>Promote · demote document</td></tr>"
+                   "</table>"));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
 }
 
 } // namespace iw::desktop::shell
