@@ -20,6 +20,10 @@ class QKeySequence;
 class QToolBar;
 class QWidget;
 
+namespace ads {
+class CDockManager;
+}
+
 namespace iw::app::ai {
 class ApiKeyStorage;
 struct PromptCommand;
@@ -256,6 +260,9 @@ public:
     // The document current in the window's trees, which its editor shows;
     // null while none is (or without a window).
     virtual core::foundation::ContentId currentDocument() const { return {}; }
+    // The window's dock manager, whose layout a walk through the docks
+    // saves and gives back; null without a window.
+    virtual ads::CDockManager *dockManager() const { return nullptr; }
     // Shows the dock and makes it the current tab of its area.
     virtual void raiseDock(const QString &name) = 0;
     virtual void showStatus(const QString &message, int timeoutMs) = 0;

@@ -24,10 +24,13 @@
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/project/externalchanges.h"
 #include "desktop/shell/backgroundruns.h"
+#include "desktop/shell/helpmodule.h"
+#include "desktop/shell/objectmenuentries.h"
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/settingsdialog.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
+#include "desktop/shell/updatecheck.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
@@ -36,7 +39,6 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStatusBar>
-#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
 #include <DockManager.h>
@@ -82,6 +84,8 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     // Before the following table is made: the modules add their rows.
     createModules(extraModules);
     m_documentModel = module<editor::DocumentsModule>()->documentModel();
+    m_objectMenuEntries = new ObjectMenuEntries(
+        moduleContext(), [this] { commitPendingEdits(); }, this);
     seedDefaultCategories();
     addWelcomeDocument();
     followWorkspaceEvents();
@@ -129,12 +133,7 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
                 setWindowModified(m_workspace->isModified());
             } },
         this);
-    m_updateButton = new QToolButton(this);
-    m_updateButton->setToolTip(tr("A newer version of Inkwarden is available"));
-    m_updateButton->setAutoRaise(true);
-    m_updateButton->hide();
-    connect(m_updateButton, &QToolButton::clicked, this, &MainWindow::offerUpdate);
-    statusBar()->addPermanentWidget(m_updateButton);
+    m_updateCheck = new UpdateCheck(moduleContext(), this);
     updateWordCount(0);
     // A plug-in panel that failed to load has said so already.
     if (statusBar()->currentMessage().isEmpty())
@@ -152,6 +151,38 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
         documentsTree()->setCurrentIndex(m_documentModel->index(0, 0));
 
     restoreGeometryFromSettings();
+}
+
+void MainWindow::scheduleUpdateCheck()
+{
+    m_updateCheck->schedule();
+}
+
+void MainWindow::startGuidedTour()
+{
+    if (auto *help = module<HelpModule>())
+        help->start();
+}
+
+// The docks' context menus take the shared entries from here.
+void MainWindow::addAiExclusionAction(QMenu *menu, ContentId id)
+{
+    m_objectMenuEntries->addAiExclusion(menu, id);
+}
+
+void MainWindow::addLockAction(QMenu *menu, ContentId id)
+{
+    m_objectMenuEntries->addLock(menu, id);
+}
+
+void MainWindow::showObjectVisibility(ContentId id)
+{
+    m_objectMenuEntries->showVisibility(id);
+}
+
+void MainWindow::toggleObjectPin(ContentId id)
+{
+    m_objectMenuEntries->togglePin(id);
 }
 
 MainWindow::~MainWindow()

@@ -4,7 +4,6 @@
 #include "app/ai/timedsecretstore.h"
 #include "app/mcp/framework/changerunner.h"
 #include "app/mcp/framework/mcpserver.h"
-#include "app/settings/updatefeedcheck.h"
 #include "core/foundation/id.h"
 #include "core/foundation/result.h"
 #include "desktop/frame/poolrun.h"
@@ -38,7 +37,6 @@
 class QAbstractItemView;
 class QAction;
 class QCloseEvent;
-class QNetworkAccessManager;
 class QTimer;
 class QToolButton;
 class QComboBox;
@@ -123,11 +121,12 @@ using frame::WindowCommands;
 using ModuleFactory = std::function<std::unique_ptr<frame::WindowModule>(frame::ModuleContext &)>;
 
 class DockChrome;
-class GuidedTour;
 class PendingPanel;
 class CancelledWorkers;
 class ShortcutRegistry;
+class ObjectMenuEntries;
 class ToolbarRegistry;
+class UpdateCheck;
 
 // The desktop program's only top-level window: the dock manager with every
 // panel of the catalogue (dockcatalogue.h), the status bar, and the one open
@@ -141,13 +140,11 @@ class ToolbarRegistry;
 // the welcome, sample, new-project and template commands in
 // mainwindow_start.cpp, the menus and their commands in mainwindow_menus.cpp,
 // the panes' menus and keys in mainwindow_panes.cpp,
-// the update check in mainwindow_update.cpp,
-// the preferences put into effect in mainwindow_settings.cpp, the tour and
-// the context-menu entries in mainwindow_palette.cpp, the
+// the preferences put into effect in mainwindow_settings.cpp, the
 // dock layout and perspectives in
 // mainwindow_layout.cpp, navigation and the refresh of every view in
-// mainwindow_navigation.cpp, the keyboard help, font scale and editor view
-// commands in mainwindow_chrome.cpp).
+// mainwindow_navigation.cpp, the font scale and editor view commands in
+// mainwindow_chrome.cpp).
 // GUI thread only.
 class MainWindow : public QMainWindow
 {
@@ -413,18 +410,10 @@ public:
     // Other programs' saves: the watch on the project's files, the passes
     // that take their changes in and the review.
     project::ExternalChanges &externalChanges() const { return *m_externalChanges; }
-    QToolButton *updateButton() const { return m_updateButton; }
-
-    // The update check. The feed is only read: a newer version is announced
-    // with its release page, never downloaded or run.
+    // The update check (updatecheck.h); scheduleUpdateCheck is its check
+    // at start-up.
+    UpdateCheck &updateCheck() const { return *m_updateCheck; }
     void scheduleUpdateCheck();
-    void requestUpdateCheck(bool interactive);
-    // Asks again about the newest version found (the update button).
-    void offerUpdate();
-    bool isCheckingForUpdates() const { return m_updateCheck && m_updateCheck->isRunning(); }
-    // Where the feeds are; tests point them at a local server.
-    void setUpdateFeeds(const QUrl &primary, const QUrl &fallback, const app::settings::UpdateHosts &hosts);
-    const std::optional<app::settings::UpdateCheckOutcome> &pendingUpdate() const { return m_pendingUpdate; }
 
     // Preferences put into effect; each reads the settings again.
     static void applySavedTheme();
@@ -441,21 +430,17 @@ public:
     // The saved theme among the built-in, custom and plug-in ones.
     app::settings::Theme savedTheme() const;
 
-    // The overlay that walks through the main panels.
+    // The overlay that walks through the main panels (helpmodule.h).
     void startGuidedTour();
-    // Help > Keyboard Shortcuts.
-    void showKeyboardShortcuts();
     void updateWordCountLabel(int words);
     // The "View as" chooser: the author view and the project's audiences;
     // the chosen audience stays chosen while it exists. No change of view.
     void rebuildAudienceCombo();
-    GuidedTour *guidedTour() const;
 
-    // Object context-menu entries.
+    // The entries object context menus share (objectmenuentries.h).
+    ObjectMenuEntries &objectMenuEntries() const { return *m_objectMenuEntries; }
     void addAiExclusionAction(QMenu *menu, core::foundation::ContentId id);
     void addLockAction(QMenu *menu, core::foundation::ContentId id);
-    void toggleAiExclusion(core::foundation::ContentId id);
-    void toggleDocumentLock(core::foundation::ContentId id);
 
     // Edit > Preferences…: the modal preferences dialog, whose every change
     // is put into effect here as it is made (mainwindow_preferences.cpp).
@@ -544,11 +529,6 @@ private:
     ads::CDockWidget *makeDock(
         const char *name, QWidget *widget, bool scrollsItself = false, const QString &moduleTitle = QString());
     QWidget *createCodexPane();
-    // The project's or a mounted library's object, when it may be edited
-    // here; a read-only library's object gives null after an information box
-    // (title, text) (mainwindow_palette.cpp).
-    core::content::ContentObject *editableObject(
-        core::foundation::ContentId id, const QString &title, const QString &readOnlyText);
     // The commands that open the project's list dialogs
     // (mainwindow_project.cpp).
     void registerProjectDialogCommands();
@@ -590,7 +570,7 @@ private:
     void connectEditor();
     void createMenus();
     void registerWindowCommands();
-    // The View menu's editor modes and zoom, and the keyboard help.
+    // The View menu's editor modes and zoom.
     void registerEditorViewCommands();
     // The table's rows of these top menus, in table order.
     void addMenuRows(const QStringList &topMenus);
@@ -606,7 +586,6 @@ private:
     // Rebinds every view to the project the workspace has just reloaded in
     // place; the writer stays where they were (mainwindow_project.cpp).
     void rebindReloaded(core::foundation::ContentId documentToSelect);
-    void onUpdateCheckFinished(const app::settings::UpdateCheckOutcome &outcome, bool interactive);
     // The project commands, plugged into the menus by id
     // (mainwindow_lifecycle.cpp).
     void createProjectActions();
@@ -701,13 +680,8 @@ private:
     QToolBar *m_mainToolBar = nullptr;
     std::map<QString, QAction *> m_commandActions;
     project::ExternalChanges *m_externalChanges = nullptr;
-    QToolButton *m_updateButton = nullptr;
-    QNetworkAccessManager *m_network = nullptr;
-    app::settings::UpdateFeedCheck *m_updateCheck = nullptr;
-    bool m_updateCheckInteractive = false;
-    std::optional<app::settings::UpdateCheckOutcome> m_pendingUpdate;
-    app::settings::UpdateFeedCheck::Config m_updateFeeds;
-    QPointer<GuidedTour> m_tour;
+    UpdateCheck *m_updateCheck = nullptr;
+    ObjectMenuEntries *m_objectMenuEntries = nullptr;
     std::shared_ptr<PendingLoad> m_pendingLoad;
     bool m_lastLoadOk = true;
     frame::PoolRun m_backupRun;
@@ -730,11 +704,7 @@ public:
     void applyCodexOrder(const std::vector<app::entity::CodexOrderEntry> &entries);
     void moveCodexItem(core::foundation::ContentId entity, core::foundation::CategoryId category,
         core::foundation::CategoryId parentCategory, core::foundation::ContentId parentEntity);
-    // Tells the writer why an operation refused, under the command's title
-    // (mainwindow_palette.cpp, with the entries object menus share).
-    void showRefusal(const QString &title, const core::foundation::Error &error);
     void showObjectVisibility(core::foundation::ContentId id);
-    // Pins an unpinned object, unpins a pinned one: one step.
     void toggleObjectPin(core::foundation::ContentId id);
     void showCodexContextMenu(const QPoint &pos);
     // The codex menu's entries for the current selection (the codex

@@ -3,6 +3,7 @@
 #include "desktop/shell/menutable.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
+#include "desktop/shell/updatecheck.h"
 
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
@@ -86,9 +87,7 @@ void MainWindow::registerWindowCommands()
     setCommand(QStringLiteral("view.showAllPanels"), [this] { showAllPanels(); });
     setCommand(QStringLiteral("view.resetLayout"), [this] { resetLayout(); });
     setCommand(QStringLiteral("view.distractionFree"), [this] { toggleDistractionFree(); });
-    setCommand(QStringLiteral("help.tour"), [this] { startGuidedTour(); });
-    setCommand(QStringLiteral("help.checkUpdates"), [this] { requestUpdateCheck(true); });
-    setCommand(QStringLiteral("help.aboutQt"), [] { QApplication::aboutQt(); });
+    setCommand(QStringLiteral("help.checkUpdates"), [this] { m_updateCheck->request(true); });
     registerEditorViewCommands();
     setCommand(QStringLiteral("edit.preferences"), [this] { showPreferences(); });
     registerProjectDialogCommands();

@@ -76,6 +76,7 @@ public:
     }
     QAction *commandAction(const QString &id) const override { return m_window.commandAction(id); }
     ContentId currentDocument() const override { return m_window.m_currentDocument; }
+    ads::CDockManager *dockManager() const override { return m_window.m_dockManager; }
     void raiseDock(const QString &name) override
     {
         m_window.buildModuleDock(name);

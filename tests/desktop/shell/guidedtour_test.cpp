@@ -2,8 +2,11 @@
 // the spotlight and where the card goes.
 
 #include "desktop/shell/guidedtour.h"
+#include "desktop/shell/helpmodule.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktop/shell/welcomedialog.h"
 
+#include "support/modalanswers.h"
 #include "support/windowfixture.h"
 
 #include <QtTest/QSignalSpy>
@@ -24,7 +27,10 @@ using iw::desktop::shell::MainWindow;
 using iw::desktop::shell::TourStep;
 
 class GuidedTourTest : public iw::test::WindowTest
-{ };
+{
+protected:
+    void TearDown() override { iw::test::stopModalAnswers(); }
+};
 
 TEST_F(GuidedTourTest, TheHelpEntryWalksTheEightStepsAndEnds)
 {
@@ -32,7 +38,7 @@ TEST_F(GuidedTourTest, TheHelpEntryWalksTheEightStepsAndEnds)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.commandAction(QStringLiteral("help.tour"))->trigger();
-    GuidedTour *tour = window.guidedTour();
+    GuidedTour *tour = window.module<iw::desktop::shell::HelpModule>()->tour();
     ASSERT_NE(tour, nullptr);
     QSignalSpy finished(tour, &GuidedTour::finished);
     // A child laid over the whole window, not a window of its own: a
@@ -65,7 +71,26 @@ TEST_F(GuidedTourTest, TheHelpEntryWalksTheEightStepsAndEnds)
     EXPECT_EQ(finished.count(), 1);
     // It deletes itself.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(window.guidedTour(), nullptr);
+    EXPECT_EQ(window.module<iw::desktop::shell::HelpModule>()->tour(), nullptr);
+}
+
+TEST_F(GuidedTourTest, TheWelcomeLinkStartsTheTourOverTheWindow)
+{
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    iw::test::whenModalOpens<iw::desktop::shell::WelcomeDialog>([](iw::desktop::shell::WelcomeDialog *dialog) {
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("Take a quick tour of the workspace"))
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    window.showWelcome();
+    GuidedTour *tour = window.module<iw::desktop::shell::HelpModule>()->tour();
+    ASSERT_NE(tour, nullptr);
+    EXPECT_EQ(tour->parentWidget(), &window);
+    EXPECT_EQ(tour->counterLabel()->text(), QStringLiteral("1 of 8"));
+    QTest::mouseClick(tour->skipButton(), Qt::LeftButton);
 }
 
 TEST_F(GuidedTourTest, MissingDocksAreSkippedAndClosedOnesOpened)

@@ -4,6 +4,7 @@
 // and a check the writer asked for says so.
 
 #include "desktop/shell/mainwindow.h"
+#include "desktop/shell/updatecheck.h"
 
 #include "app/settings/settings.h"
 #include "core/foundation/version.h"
@@ -49,7 +50,7 @@ protected:
     void point(MainWindow &window)
     {
         ASSERT_TRUE(server.listening());
-        window.setUpdateFeeds(server.url("/latest.json"), server.url("/legacy.json"), kHosts);
+        window.updateCheck().setFeeds(server.url("/latest.json"), server.url("/legacy.json"), kHosts);
         // Straight to the loopback server, whatever proxy the machine names.
         for (auto *network : window.findChildren<QNetworkAccessManager *>())
             network->setProxy(QNetworkProxy::NoProxy);
@@ -74,14 +75,14 @@ protected:
         });
         answerer.start();
         const int before = int(server.received().size());
-        window.requestUpdateCheck(interactive);
+        window.updateCheck().request(interactive);
         QElapsedTimer timer;
         timer.start();
         // Done once a request was answered and no box is open (a bound, not a measure).
         while (timer.elapsed() < 20000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(5);
-            if (int(server.received().size()) > before && !window.isCheckingForUpdates()
+            if (int(server.received().size()) > before && !window.updateCheck().isRunning()
                 && !QApplication::activeModalWidget() && timer.elapsed() > 50)
                 break;
         }
@@ -97,10 +98,10 @@ TEST_F(UpdateCheckTest, ANewerVersionIsAnnouncedWithItsPageAndNothingIsDownloade
     point(window);
     server.answer("/latest.json", "200 OK", feed(QStringLiteral("99.0")));
     const QStringList told = check(window, false);
-    ASSERT_TRUE(window.pendingUpdate());
-    EXPECT_EQ(window.pendingUpdate()->version, QStringLiteral("99.0"));
-    EXPECT_TRUE(window.updateButton()->isVisibleTo(&window));
-    EXPECT_TRUE(window.updateButton()->text().contains(QStringLiteral("99.0")));
+    ASSERT_TRUE(window.updateCheck().pendingUpdate());
+    EXPECT_EQ(window.updateCheck().pendingUpdate()->version, QStringLiteral("99.0"));
+    EXPECT_TRUE(window.updateCheck().button()->isVisibleTo(&window));
+    EXPECT_TRUE(window.updateCheck().button()->text().contains(QStringLiteral("99.0")));
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.front().contains(QStringLiteral("99.0")));
     EXPECT_TRUE(told.front().contains(QStringLiteral("release page")));
@@ -135,13 +136,13 @@ TEST_F(UpdateCheckTest, BadRepliesChangeNothingAndSaySoWhenAsked)
         server.answer("/latest.json", row.answer);
         const QStringList background = check(window, false);
         EXPECT_TRUE(background.isEmpty());
-        EXPECT_FALSE(window.pendingUpdate());
-        EXPECT_FALSE(window.updateButton()->isVisibleTo(&window));
+        EXPECT_FALSE(window.updateCheck().pendingUpdate());
+        EXPECT_FALSE(window.updateCheck().button()->isVisibleTo(&window));
 
         const QStringList asked = check(window, true);
         ASSERT_EQ(asked.size(), 1);
         EXPECT_EQ(asked.front(), QStringLiteral("The update information could not be read."));
-        EXPECT_FALSE(window.pendingUpdate());
+        EXPECT_FALSE(window.updateCheck().pendingUpdate());
     }
 }
 
@@ -154,10 +155,10 @@ TEST_F(UpdateCheckTest, TheRunningVersionIsUpToDateAndAnUnreachableFeedIsSilentI
     const QStringList asked = check(window, true);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked.front().startsWith(QStringLiteral("You're up to date")));
-    EXPECT_FALSE(window.pendingUpdate());
+    EXPECT_FALSE(window.updateCheck().pendingUpdate());
 
     // Both feeds refuse: the fallback is asked once, and only an asked check tells.
-    window.setUpdateFeeds(iw::test::refusingUrl("/latest.json"), iw::test::refusingUrl("/legacy.json"), kHosts);
+    window.updateCheck().setFeeds(iw::test::refusingUrl("/latest.json"), iw::test::refusingUrl("/legacy.json"), kHosts);
     for (auto *network : window.findChildren<QNetworkAccessManager *>())
         network->setProxy(QNetworkProxy::NoProxy);
     QStringList told;
@@ -169,7 +170,7 @@ TEST_F(UpdateCheckTest, TheRunningVersionIsUpToDateAndAnUnreachableFeedIsSilentI
         }
     });
     answerer.start(20);
-    window.requestUpdateCheck(true);
+    window.updateCheck().request(true);
     QElapsedTimer timer;
     timer.start();
     while (told.isEmpty() && timer.elapsed() < 20000)
@@ -194,7 +195,7 @@ TEST_F(UpdateCheckTest, TheAutomaticCheckRespectsTheSetting)
         }
     });
     answerer.start(20);
-    window.scheduleUpdateCheck();
+    window.updateCheck().schedule();
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 3600)

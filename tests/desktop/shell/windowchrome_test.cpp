@@ -3,7 +3,9 @@
 // the word count, and the reactions to the editor and the pinned panel.
 
 #include "desktop/shell/guidedtour.h"
+#include "desktop/shell/helpmodule.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktop/shell/objectmenuentries.h"
 
 #include "app/document/documenttreemodel.h"
 #include "app/settings/theme.h"
@@ -199,7 +201,7 @@ TEST_F(WindowChromeTest, TheTourGivesBackTheLayoutAndIsRememberedAsDone)
     window.dock(QStringLiteral("Codex"))->toggleView(false);
     const std::map<QString, bool> before = openDocks(window);
     window.startGuidedTour();
-    iw::desktop::shell::GuidedTour *tour = window.guidedTour();
+    iw::desktop::shell::GuidedTour *tour = window.module<iw::desktop::shell::HelpModule>()->tour();
     ASSERT_NE(tour, nullptr);
     // The first step lights the Codex, which opens it.
     EXPECT_FALSE(window.dock(QStringLiteral("Codex"))->isClosed());
@@ -281,7 +283,7 @@ TEST_F(WindowChromeTest, LockingKeepsTheTypingAndUndoUnlocksInOneStep)
     QTest::keyClicks(editor, QStringLiteral(" Kept."));
     const int steps = window.workspace().undoStack().undoCount();
 
-    window.toggleDocumentLock(shown);
+    window.objectMenuEntries().toggleDocumentLock(shown);
     EXPECT_TRUE(document->isLocked());
     EXPECT_TRUE(document->body().contains(QStringLiteral("Kept.")));
     // The typing is a step of its own before the lock.
