@@ -2428,16 +2428,8 @@ Todas sus entidades, y las de todas las categorías que dependen de ella, obtien
         <translation>Códice</translation>
     </message>
     <message>
-        <source>Documents</source>
-        <translation>Documentos</translation>
-    </message>
-    <message>
         <source>Markdown Preview</source>
         <translation>Vista previa de Markdown</translation>
-    </message>
-    <message>
-        <source>Outline</source>
-        <translation>Esquema</translation>
     </message>
 </context>
 <context>
@@ -3079,6 +3071,46 @@ Todas sus entidades, y las de todas las categorías que dependen de ella, obtien
     <message>
         <source>Marked the current draft as the revision baseline. Further edits will be flagged as changes.</source>
         <translation>Se ha marcado el borrador actual como base de revisión. Las ediciones posteriores se señalarán como cambios.</translation>
+    </message>
+    <message>
+        <source>Documents</source>
+        <translation>Documentos</translation>
+    </message>
+    <message>
+        <source>Outline</source>
+        <translation>Esquema</translation>
+    </message>
+    <message>
+        <source>&amp;Writing</source>
+        <translation>&amp;Escritura</translation>
+    </message>
+    <message>
+        <source>The manuscript: documents and notes. Drag to reorder or drop onto another to nest; right-click for actions; Ins adds, F2 renames, Del deletes.</source>
+        <translation>El manuscrito: documentos y notas. Arrastra para reordenar o suelta sobre otro para anidar; clic derecho para ver acciones; Ins añade, F2 cambia el nombre, Supr elimina.</translation>
+    </message>
+    <message>
+        <source>Manuscript</source>
+        <translation>Manuscrito</translation>
+    </message>
+    <message>
+        <source>Move Document Up</source>
+        <translation>Subir documento</translation>
+    </message>
+    <message>
+        <source>Move Document Down</source>
+        <translation>Bajar documento</translation>
+    </message>
+    <message>
+        <source>Promote Document</source>
+        <translation>Subir de nivel el documento</translation>
+    </message>
+    <message>
+        <source>Demote Document</source>
+        <translation>Bajar de nivel el documento</translation>
+    </message>
+    <message>
+        <source>Outline of the manuscript with per-document metadata (status, POV, word count, target).</source>
+        <translation>Esquema del manuscrito con los metadatos de cada documento (estado, PDV, número de palabras, objetivo).</translation>
     </message>
 </context>
 <context>
@@ -15794,6 +15826,81 @@ Elige No para montarla en solo lectura.</translation>
     </message>
 </context>
 <context>
+    <name>iw::desktop::shell::HelpModule</name>
+    <message>
+        <source>Codex</source>
+        <translation>Códice</translation>
+    </message>
+    <message>
+        <source>Your world bible: characters, places, items and factions. Type a name in your prose and it links here automatically.</source>
+        <translation>La biblia de tu mundo: personajes, lugares, objetos y facciones. Escribe un nombre en tu prosa y se vinculará aquí automáticamente.</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Write here. Rich text and distraction-free, saved as plain text, and every change is undoable.</source>
+        <translation>Escribe aquí. Texto enriquecido y sin distracciones, guardado como texto sin formato, y cada cambio se puede deshacer.</translation>
+    </message>
+    <message>
+        <source>Inspector</source>
+        <translation>Inspector</translation>
+    </message>
+    <message>
+        <source>Details for whatever you select -- an entity&apos;s fields, or a document&apos;s synopsis and word goal.</source>
+        <translation>Detalles de lo que selecciones: los campos de una entidad, o la sinopsis y el objetivo de palabras de un documento.</translation>
+    </message>
+    <message>
+        <source>Timeline</source>
+        <translation>Línea temporal</translation>
+    </message>
+    <message>
+        <source>A validating chronology on custom calendars; clashes such as two-places-at-once or impossible lifespans are flagged for you.</source>
+        <translation>Una cronología validada con calendarios propios; se te avisa de choques como estar en dos sitios a la vez o vidas imposibles.</translation>
+    </message>
+    <message>
+        <source>Maps</source>
+        <translation>Mapas</translation>
+    </message>
+    <message>
+        <source>Draw regions, routes and pins, and link them to your codex and timeline.</source>
+        <translation>Dibuja regiones, rutas y chinchetas, y vincúlalas a tu códice y a tu línea temporal.</translation>
+    </message>
+    <message>
+        <source>Board &amp; Submissions</source>
+        <translation>Tablero y envíos</translation>
+    </message>
+    <message>
+        <source>Plan with a kanban board; the Submissions tab tracks your queries to agents and publishers.</source>
+        <translation>Planifica con un tablero kanban; la pestaña Envíos sigue tus propuestas a agentes y editoriales.</translation>
+    </message>
+    <message>
+        <source>AI</source>
+        <translation>IA</translation>
+    </message>
+    <message>
+        <source>Bring-your-own-provider AI: ask about your world, brainstorm, and keep your prose and canon in sync. Set it up in Edit ▸ Preferences.</source>
+        <translation>IA con tu propio proveedor: pregunta sobre tu mundo, genera ideas y mantén sincronizados tu prosa y tu canon. Configúrala en Edición ▸ Preferencias.</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>Estadísticas</translation>
+    </message>
+    <message>
+        <source>Track word counts, streaks, goals and pacing as you write.</source>
+        <translation>Sigue el número de palabras, las rachas, los objetivos y el ritmo mientras escribes.</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Atajos de teclado</translation>
+    </message>
+    <message>
+        <source>&lt;table cellspacing=6&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+O&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Open project&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+S&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Save · &lt;b&gt;Ctrl+Shift+S&lt;/b&gt; Save As&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+P&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Quick Open&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+F&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Find &amp;amp; Replace&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+B / I / U&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Bold · Italic · Underline&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+K&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Insert hyperlink&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+L / E / R / J&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Align left · centre · right · justify&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+D&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Today&apos;s note&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+↑ / ↓&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Move document up · down&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+← / →&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Promote · demote document&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <translation>&lt;table cellspacing=6&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+O&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Abrir proyecto&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+S&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Guardar · &lt;b&gt;Ctrl+Shift+S&lt;/b&gt; Guardar como&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+P&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Apertura rápida&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+F&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Buscar y sustituir&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+B / I / U&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Negrita · Cursiva · Subrayado&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+K&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Insertar hipervínculo&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+L / E / R / J&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Alinear a la izquierda · centrar · a la derecha · justificar&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+D&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Nota de hoy&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+↑ / ↓&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Subir · bajar documento&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+← / →&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Subir · bajar de nivel el documento&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
+    </message>
+</context>
+<context>
     <name>iw::desktop::shell::MainWindow</name>
     <message>
         <source>Audience</source>
@@ -15876,14 +15983,6 @@ Este es un **documento en prosa**. Usa la barra de herramientas Formato para la 
         <translation>%1 palabras</translation>
     </message>
     <message>
-        <source>Keyboard Shortcuts</source>
-        <translation>Atajos de teclado</translation>
-    </message>
-    <message>
-        <source>&lt;table cellspacing=6&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+O&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Open project&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+S&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Save · &lt;b&gt;Ctrl+Shift+S&lt;/b&gt; Save As&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+P&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Quick Open&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+F&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Find &amp;amp; Replace&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+B / I / U&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Bold · Italic · Underline&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+K&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Insert hyperlink&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+L / E / R / J&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Align left · centre · right · justify&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+D&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Today&apos;s note&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+↑ / ↓&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Move document up · down&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+← / →&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Promote · demote document&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
-        <translation>&lt;table cellspacing=6&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+O&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Abrir proyecto&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+S&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Guardar · &lt;b&gt;Ctrl+Shift+S&lt;/b&gt; Guardar como&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+P&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Apertura rápida&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+F&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Buscar y sustituir&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+B / I / U&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Negrita · Cursiva · Subrayado&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+K&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Insertar hipervínculo&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+L / E / R / J&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Alinear a la izquierda · centrar · a la derecha · justificar&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+D&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Nota de hoy&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+↑ / ↓&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Subir · bajar documento&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+← / →&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Subir · bajar de nivel el documento&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
-    </message>
-    <message>
         <source>Visibility…</source>
         <translation>Visibilidad…</translation>
     </message>
@@ -15894,18 +15993,6 @@ Este es un **documento en prosa**. Usa la barra de herramientas Formato para la 
     <message>
         <source>Template name:</source>
         <translation>Nombre de la plantilla:</translation>
-    </message>
-    <message>
-        <source>Visibility</source>
-        <translation>Visibilidad</translation>
-    </message>
-    <message>
-        <source>This item is in a read-only library; its visibility can&apos;t be changed here.</source>
-        <translation>Este elemento está en una biblioteca de solo lectura; su visibilidad no se puede cambiar aquí.</translation>
-    </message>
-    <message>
-        <source>Pin</source>
-        <translation>Fijar</translation>
     </message>
     <message>
         <source>Your worldbuilding codex: categories and entities. Right-click for actions; F2 renames, Del deletes.</source>
@@ -15924,48 +16011,12 @@ Este es un **documento en prosa**. Usa la barra de herramientas Formato para la 
         <translation>Plegar todo</translation>
     </message>
     <message>
-        <source>The manuscript: documents and notes. Drag to reorder or drop onto another to nest; right-click for actions; Ins adds, F2 renames, Del deletes.</source>
-        <translation>El manuscrito: documentos y notas. Arrastra para reordenar o suelta sobre otro para anidar; clic derecho para ver acciones; Ins añade, F2 cambia el nombre, Supr elimina.</translation>
-    </message>
-    <message>
-        <source>Manuscript</source>
-        <translation>Manuscrito</translation>
-    </message>
-    <message>
-        <source>Today&apos;s Note</source>
-        <translation>Nota de hoy</translation>
-    </message>
-    <message>
-        <source>Move Document Up</source>
-        <translation>Subir documento</translation>
-    </message>
-    <message>
-        <source>Move Document Down</source>
-        <translation>Bajar documento</translation>
-    </message>
-    <message>
-        <source>Promote Document</source>
-        <translation>Subir de nivel el documento</translation>
-    </message>
-    <message>
-        <source>Demote Document</source>
-        <translation>Bajar de nivel el documento</translation>
-    </message>
-    <message>
-        <source>Outline of the manuscript with per-document metadata (status, POV, word count, target).</source>
-        <translation>Esquema del manuscrito con los metadatos de cada documento (estado, PDV, número de palabras, objetivo).</translation>
-    </message>
-    <message>
         <source>Turn on View ▸ Markdown Source Mode to preview the rendered Markdown here.</source>
         <translation>Activa Ver ▸ Modo de código Markdown para previsualizar aquí el Markdown representado.</translation>
     </message>
     <message>
         <source>A plugin panel failed to load: %1</source>
         <translation>No se ha podido cargar un panel de complemento: %1</translation>
-    </message>
-    <message>
-        <source>A newer version of Inkwarden is available</source>
-        <translation>Hay una versión más reciente de Inkwarden</translation>
     </message>
     <message>
         <source>Merged external changes into the project.</source>
@@ -16182,10 +16233,6 @@ Review them first? Nothing you have written is lost either way — it stays open
         <translation>En una ventana nueva</translation>
     </message>
     <message>
-        <source>Maps</source>
-        <translation>Mapas</translation>
-    </message>
-    <message>
         <source>System default</source>
         <translation>Predeterminado del sistema</translation>
     </message>
@@ -16272,90 +16319,6 @@ Review them first? Nothing you have written is lost either way — it stays open
     <message>
         <source>That item no longer exists in this project.</source>
         <translation>Ese elemento ya no existe en este proyecto.</translation>
-    </message>
-    <message>
-        <source>Your world bible: characters, places, items and factions. Type a name in your prose and it links here automatically.</source>
-        <translation>La biblia de tu mundo: personajes, lugares, objetos y facciones. Escribe un nombre en tu prosa y se vinculará aquí automáticamente.</translation>
-    </message>
-    <message>
-        <source>Editor</source>
-        <translation>Editor</translation>
-    </message>
-    <message>
-        <source>Write here. Rich text and distraction-free, saved as plain text, and every change is undoable.</source>
-        <translation>Escribe aquí. Texto enriquecido y sin distracciones, guardado como texto sin formato, y cada cambio se puede deshacer.</translation>
-    </message>
-    <message>
-        <source>Inspector</source>
-        <translation>Inspector</translation>
-    </message>
-    <message>
-        <source>Details for whatever you select -- an entity&apos;s fields, or a document&apos;s synopsis and word goal.</source>
-        <translation>Detalles de lo que selecciones: los campos de una entidad, o la sinopsis y el objetivo de palabras de un documento.</translation>
-    </message>
-    <message>
-        <source>Timeline</source>
-        <translation>Línea temporal</translation>
-    </message>
-    <message>
-        <source>A validating chronology on custom calendars; clashes such as two-places-at-once or impossible lifespans are flagged for you.</source>
-        <translation>Una cronología validada con calendarios propios; se te avisa de choques como estar en dos sitios a la vez o vidas imposibles.</translation>
-    </message>
-    <message>
-        <source>Draw regions, routes and pins, and link them to your codex and timeline.</source>
-        <translation>Dibuja regiones, rutas y chinchetas, y vincúlalas a tu códice y a tu línea temporal.</translation>
-    </message>
-    <message>
-        <source>Board &amp; Submissions</source>
-        <translation>Tablero y envíos</translation>
-    </message>
-    <message>
-        <source>Plan with a kanban board; the Submissions tab tracks your queries to agents and publishers.</source>
-        <translation>Planifica con un tablero kanban; la pestaña Envíos sigue tus propuestas a agentes y editoriales.</translation>
-    </message>
-    <message>
-        <source>AI</source>
-        <translation>IA</translation>
-    </message>
-    <message>
-        <source>Bring-your-own-provider AI: ask about your world, brainstorm, and keep your prose and canon in sync. Set it up in Edit ▸ Preferences.</source>
-        <translation>IA con tu propio proveedor: pregunta sobre tu mundo, genera ideas y mantén sincronizados tu prosa y tu canon. Configúrala en Edición ▸ Preferencias.</translation>
-    </message>
-    <message>
-        <source>Statistics</source>
-        <translation>Estadísticas</translation>
-    </message>
-    <message>
-        <source>Track word counts, streaks, goals and pacing as you write.</source>
-        <translation>Sigue el número de palabras, las rachas, los objetivos y el ritmo mientras escribes.</translation>
-    </message>
-    <message>
-        <source>Exclude from AI</source>
-        <translation>Excluir de la IA</translation>
-    </message>
-    <message>
-        <source>Withhold this item&apos;s content from all AI features (the agent, the semantic index, and consistency checks)</source>
-        <translation>Ocultar el contenido de este elemento a todas las funciones de IA (el agente, el índice semántico y las comprobaciones de coherencia)</translation>
-    </message>
-    <message>
-        <source>Unlock</source>
-        <translation>Desbloquear</translation>
-    </message>
-    <message>
-        <source>Lock</source>
-        <translation>Bloquear</translation>
-    </message>
-    <message>
-        <source>Let this document be edited and deleted again.</source>
-        <translation>Permitir que este documento vuelva a editarse y eliminarse.</translation>
-    </message>
-    <message>
-        <source>Mark this document finished: it can still be read and reordered, but nothing -- including the assistant -- can change or delete it until you unlock it.</source>
-        <translation>Marcar este documento como terminado: se puede seguir leyendo y reordenando, pero nada (ni siquiera el asistente) puede cambiarlo ni eliminarlo hasta que lo desbloquees.</translation>
-    </message>
-    <message>
-        <source>This item is in a read-only library; its AI setting can&apos;t be changed here.</source>
-        <translation>Este elemento está en una biblioteca de solo lectura; su ajuste de IA no se puede cambiar aquí.</translation>
     </message>
     <message>
         <source>New Workspace Layout</source>
@@ -16485,30 +16448,6 @@ Se ha conservado tu propia disposición. ¿Quieres cambiar a la nueva?</translat
         <source>Mounted Libraries</source>
         <translation>Bibliotecas montadas</translation>
     </message>
-    <message>
-        <source>Check for Updates</source>
-        <translation>Buscar actualizaciones</translation>
-    </message>
-    <message>
-        <source>You&apos;re up to date — Inkwarden %1 is the newest version.</source>
-        <translation>Está todo al día: Inkwarden %1 es la versión más reciente.</translation>
-    </message>
-    <message>
-        <source>Update available: %1</source>
-        <translation>Actualización disponible: %1</translation>
-    </message>
-    <message>
-        <source>Update Available</source>
-        <translation>Actualización disponible</translation>
-    </message>
-    <message>
-        <source>Inkwarden %1 is available (you have %2). Install it through your system&apos;s software updates.</source>
-        <translation>Está disponible Inkwarden %1 (tienes la %2). Instálala mediante las actualizaciones de software de tu sistema.</translation>
-    </message>
-    <message>
-        <source>Inkwarden %1 is available (you have %2). Open its release page to see what is new and how to install it?</source>
-        <translation>Está disponible Inkwarden %1 (tienes la %2). ¿Abrir su página de publicación para ver las novedades y cómo instalarla?</translation>
-    </message>
 </context>
 <context>
     <name>iw::desktop::shell::NewProjectDialog</name>
@@ -16583,6 +16522,49 @@ Se ha conservado tu propia disposición. ¿Quieres cambiar a la nueva?</translat
     <message>
         <source>A project file named this already exists here.</source>
         <translation>Ya existe aquí un archivo de proyecto con este nombre.</translation>
+    </message>
+</context>
+<context>
+    <name>iw::desktop::shell::ObjectMenuEntries</name>
+    <message>
+        <source>Exclude from AI</source>
+        <translation>Excluir de la IA</translation>
+    </message>
+    <message>
+        <source>Withhold this item&apos;s content from all AI features (the agent, the semantic index, and consistency checks)</source>
+        <translation>Ocultar el contenido de este elemento a todas las funciones de IA (el agente, el índice semántico y las comprobaciones de coherencia)</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>Desbloquear</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>Bloquear</translation>
+    </message>
+    <message>
+        <source>Let this document be edited and deleted again.</source>
+        <translation>Permitir que este documento vuelva a editarse y eliminarse.</translation>
+    </message>
+    <message>
+        <source>Mark this document finished: it can still be read and reordered, but nothing -- including the assistant -- can change or delete it until you unlock it.</source>
+        <translation>Marcar este documento como terminado: se puede seguir leyendo y reordenando, pero nada (ni siquiera el asistente) puede cambiarlo ni eliminarlo hasta que lo desbloquees.</translation>
+    </message>
+    <message>
+        <source>This item is in a read-only library; its AI setting can&apos;t be changed here.</source>
+        <translation>Este elemento está en una biblioteca de solo lectura; su ajuste de IA no se puede cambiar aquí.</translation>
+    </message>
+    <message>
+        <source>Visibility</source>
+        <translation>Visibilidad</translation>
+    </message>
+    <message>
+        <source>This item is in a read-only library; its visibility can&apos;t be changed here.</source>
+        <translation>Este elemento está en una biblioteca de solo lectura; su visibilidad no se puede cambiar aquí.</translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation>Fijar</translation>
     </message>
 </context>
 <context>
@@ -16972,6 +16954,37 @@ Se ha conservado tu propia disposición. ¿Quieres cambiar a la nueva?</translat
     <message>
         <source>Another theme is already called &quot;%1&quot;.</source>
         <translation>Ya hay otro tema llamado «%1».</translation>
+    </message>
+</context>
+<context>
+    <name>iw::desktop::shell::UpdateCheck</name>
+    <message>
+        <source>A newer version of Inkwarden is available</source>
+        <translation>Hay una versión más reciente de Inkwarden</translation>
+    </message>
+    <message>
+        <source>Check for Updates</source>
+        <translation>Buscar actualizaciones</translation>
+    </message>
+    <message>
+        <source>You&apos;re up to date — Inkwarden %1 is the newest version.</source>
+        <translation>Está todo al día: Inkwarden %1 es la versión más reciente.</translation>
+    </message>
+    <message>
+        <source>Update available: %1</source>
+        <translation>Actualización disponible: %1</translation>
+    </message>
+    <message>
+        <source>Update Available</source>
+        <translation>Actualización disponible</translation>
+    </message>
+    <message>
+        <source>Inkwarden %1 is available (you have %2). Install it through your system&apos;s software updates.</source>
+        <translation>Está disponible Inkwarden %1 (tienes la %2). Instálala mediante las actualizaciones de software de tu sistema.</translation>
+    </message>
+    <message>
+        <source>Inkwarden %1 is available (you have %2). Open its release page to see what is new and how to install it?</source>
+        <translation>Está disponible Inkwarden %1 (tienes la %2). ¿Abrir su página de publicación para ver las novedades y cómo instalarla?</translation>
     </message>
 </context>
 <context>
