@@ -1390,11 +1390,15 @@ Result<std::vector<FileMergeResult>> Workspace::planExternalMerge(filestore::Tex
         if (!entries)
             return Error(unreadableBundleMessage());
         remote = keepProjectDataPaths(*entries);
+        // The merge is written into the working folder, not the file: what
+        // it must find there still is what the folder holds now.
+        if (seen)
+            *seen = keepProjectDataPaths(filestore::takeTextSnapshot(m_folderPath));
     } else {
         remote = keepProjectDataPaths(filestore::takeTextSnapshot(m_folderPath));
+        if (seen)
+            *seen = remote;
     }
-    if (seen)
-        *seen = remote;
     return planMergeWith(remote);
 }
 

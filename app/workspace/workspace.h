@@ -325,9 +325,10 @@ public:
     // unreadable single-file project, or the local side that could not be
     // written to a temporary folder).
     core::foundation::Result<std::vector<FileMergeResult>> planExternalMerge() const;
-    // The same, with the remote side it read (project data files only) put
-    // in *remote, so that the merge can be written only over those very
-    // texts (see writeMergeChanges).
+    // The same, with what the folder the merge is written into holds
+    // (project data files only) put in *remote: for a folder project the
+    // remote side it read, for a single file its working folder. The merge
+    // can then be written only over those very texts (see writeMergeChanges).
     core::foundation::Result<std::vector<FileMergeResult>> planExternalMerge(filestore::TextFiles *remote) const;
     // The single-file project's bytes, when they hold a readable project.
     std::optional<QByteArray> readBundleFile() const;
