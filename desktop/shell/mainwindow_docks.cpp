@@ -347,7 +347,8 @@ void MainWindow::createDocks()
     m_markdownPreview->setPlaceholderText(
         tr("Turn on View ▸ Markdown Source Mode to preview the rendered Markdown here."));
 
-    // The docking library's sheet styles its title bars only (dockchrome.h).
+    // The docking library's sheet styles its title bars only (dockchrome.h);
+    // it is set once every dock is placed.
     const QString librarySheet = m_dockManager->styleSheet();
     m_dockManager->setStyleSheet(QString());
     // Taken off before the manager was ever polished, the sheet leaves its
@@ -369,12 +370,6 @@ void MainWindow::createDocks()
         part->setFont(QFont());
     }
     m_dockChrome = new DockChrome(m_dockManager, this);
-    // Set before any dock is made, so each title bar has it from the start
-    // and its tabs and buttons are polished once, under it, rather than
-    // under the program's style first and again under the sheet.
-    m_dockStyleSheet = DockChrome::withoutButtonIcons(librarySheet)
-        + QStringLiteral("\nads--CDockWidgetTab QLabel { color: palette(text); }");
-    m_dockChrome->setStyleSheet(m_dockStyleSheet);
 
     QWidget *codexPane = createCodexPane();
 
@@ -414,8 +409,9 @@ void MainWindow::createDocks()
     placeDocks();
     mountPluginPanels(m_bottomArea);
 
-    // The frame round the placed docks, dressed before the first paint.
-    m_dockChrome->dress();
+    m_dockStyleSheet = DockChrome::withoutButtonIcons(librarySheet)
+        + QStringLiteral("\nads--CDockWidgetTab QLabel { color: palette(text); }");
+    m_dockChrome->setStyleSheet(m_dockStyleSheet);
     m_defaultDockState = m_dockManager->saveState();
 }
 
