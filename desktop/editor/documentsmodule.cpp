@@ -4,6 +4,7 @@
 // workspace's stack, or a refusal the writer is told about.
 
 #include "desktop/editor/documentsmodule.h"
+#include "desktop/theme/dialoglayout.h"
 
 #include "app/content/displayname.h"
 #include "app/content/objectdeletion.h"
@@ -83,17 +84,6 @@ QString screenplayFirstText()
 const char *const kDocumentsTitle = QT_TRANSLATE_NOOP("DocumentsModule", "Documents");
 const char *const kOutlineTitle = QT_TRANSLATE_NOOP("DocumentsModule", "Outline");
 const char *const kTreesGroup = QT_TRANSLATE_NOOP("DocumentsModule", "&Writing");
-
-// A composite pane: a plain widget whose children stack without margins.
-QWidget *treePane(QWidget *view)
-{
-    auto *pane = new QWidget;
-    auto *layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(view, 1);
-    return pane;
-}
 
 // The writer's ignored style issues, in the per-user data folder.
 QString styleSuppressionsPath()
@@ -257,7 +247,7 @@ QWidget *DocumentsModule::createDocumentsPane()
                 QKeySequence::fromString(QString::fromLatin1(key), QKeySequence::NativeText));
         }
     }
-    QWidget *pane = treePane(m_documentsTree);
+    QWidget *pane = theme::barePane(m_documentsTree);
     static_cast<QVBoxLayout *>(pane->layout())->insertWidget(0, toolBar);
     return pane;
 }

@@ -4,6 +4,7 @@
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
+#include "desktop/theme/dialoglayout.h"
 
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
@@ -45,21 +46,6 @@
 namespace iw::desktop::shell {
 
 using core::foundation::ContentId;
-
-namespace {
-
-// A composite pane: a plain widget whose children stack without margins.
-QWidget *makePane(QWidget *view)
-{
-    auto *pane = new QWidget;
-    auto *layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(view, 1);
-    return pane;
-}
-
-} // namespace
 
 QMenu *MainWindow::addToolBarMenuButton(QToolBar *toolBar, const QString &text)
 {
@@ -268,7 +254,7 @@ QWidget *MainWindow::createCodexPane()
     connect(toolBar->addAction(tr("Expand All")), &QAction::triggered, m_codexTree, &QTreeView::expandAll);
     connect(toolBar->addAction(tr("Collapse All")), &QAction::triggered, m_codexTree, &QTreeView::collapseAll);
     registerPaneToolBar(toolBar, QStringLiteral("codex"), tr("Codex"));
-    QWidget *pane = makePane(m_codexTree);
+    QWidget *pane = theme::barePane(m_codexTree);
     static_cast<QVBoxLayout *>(pane->layout())->insertWidget(0, toolBar);
     return pane;
 }

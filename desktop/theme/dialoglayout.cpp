@@ -2,6 +2,8 @@
 
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QWidget>
 
 namespace iw::desktop::theme {
 
@@ -21,6 +23,16 @@ void applyFormLayoutStyle(QFormLayout *layout)
     layout->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     layout->setHorizontalSpacing(8);
     layout->setVerticalSpacing(12);
+}
+
+QWidget *barePane(QWidget *view)
+{
+    auto *pane = new QWidget;
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view, 1);
+    return pane;
 }
 
 } // namespace iw::desktop::theme
