@@ -8,6 +8,7 @@
 #include "app/settings/settings.h"
 #include "app/style/suppressions.h"
 #include "core/content/objectkind.h"
+#include "core/document/document.h"
 #include "desktop/editor/documentdetails.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/editorformatting.h"
@@ -15,6 +16,7 @@
 #include "desktop/editor/footnotespanel.h"
 #include "desktop/editor/formattingtarget.h"
 #include "desktop/editor/stylepanel.h"
+#include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/frame/windowcommands.h"
 #include "desktop/theme/themedicons.h"
@@ -211,7 +213,74 @@ frame::NavigationService::HeldStretch holdStretch(DocumentEditor *editor, int st
 
 } // namespace
 
-EditorModule::EditorModule(frame::ModuleContext &context) : WindowModule(context)
+// The editor of the module as the window reaches it; an editor not made yet
+// (or let go of) shows nothing.
+class EditorModule::Session final : public frame::EditorSession
+{
+public:
+    explicit Session(EditorModule &module) : m_module(module) { }
+
+    QWidget *widget() const override { return m_module.m_editor; }
+    void setWorkspace(app::workspace::Workspace *workspace) override
+    {
+        if (DocumentEditor *editor = m_module.m_editor)
+            editor->setWorkspace(workspace);
+    }
+    core::foundation::ContentId shownDocument() const override
+    {
+        return m_module.m_editor ? m_module.m_editor->currentId() : core::foundation::ContentId();
+    }
+    void showDocument(core::foundation::ContentId id) override
+    {
+        if (DocumentEditor *editor = m_module.m_editor)
+            editor->showDocument(id);
+    }
+    bool hasPendingEdits() const override { return m_module.m_editor && m_module.m_editor->hasPendingEdits(); }
+    QString shownTitle() const override
+    {
+        const core::document::Document *shown = m_module.m_editor ? m_module.m_editor->currentDocument() : nullptr;
+        return shown ? shown->title() : QString();
+    }
+    void reloadCodexNames() override
+    {
+        if (DocumentEditor *editor = m_module.m_editor)
+            editor->reloadCodexNames();
+    }
+    void observe(Observers observers) override { m_observers = std::move(observers); }
+    void release() override
+    {
+        m_observers = {};
+        DocumentEditor *editor = m_module.m_editor;
+        m_module.detach();
+        if (editor)
+            editor->setWorkspace(nullptr);
+    }
+
+    // The editor's signals, passed on to the window.
+    void undoStateChanged() const
+    {
+        if (m_observers.undoStateChanged)
+            m_observers.undoStateChanged();
+    }
+    void pendingEditsChanged() const
+    {
+        if (m_observers.pendingEditsChanged)
+            m_observers.pendingEditsChanged();
+        undoStateChanged();
+    }
+    void wordsCounted(int words) const
+    {
+        if (m_observers.wordsCounted)
+            m_observers.wordsCounted(words);
+    }
+
+private:
+    EditorModule &m_module;
+    Observers m_observers;
+};
+
+EditorModule::EditorModule(frame::ModuleContext &context)
+    : WindowModule(context), m_session(std::make_unique<Session>(*this))
 { }
 
 EditorModule::~EditorModule() = default;
@@ -260,6 +329,24 @@ void EditorModule::contribute(frame::ModuleContributions &into)
         nullptr });
     into.commands.push_back(mode("view.pageLayout", &EditorModule::setPageLayoutView));
     into.commands.push_back(mode("view.sourceMode", &EditorModule::setMarkdownSourceMode));
+    // The typewriter and focus modes and the zoom are the editor's own, kept
+    // by no setting.
+    const auto onEditor = [this](const char *id, std::function<void(DocumentEditor &, bool checked)> run) {
+        return frame::CommandContribution { QString::fromLatin1(id),
+            [this, id, run] {
+                const QAction *action = modeAction(id);
+                if (m_editor)
+                    run(*m_editor, action && action->isChecked());
+            },
+            nullptr };
+    };
+    into.commands.push_back(
+        onEditor("view.typewriter", [](DocumentEditor &editor, bool on) { editor.setCenteredCaretMode(on); }));
+    into.commands.push_back(onEditor("view.focus", [](DocumentEditor &editor, bool on) { editor.setFocusMode(on); }));
+    into.commands.push_back(onEditor("view.zoomIn", [](DocumentEditor &editor, bool) { editor.zoomIn(); }));
+    into.commands.push_back(onEditor("view.zoomOut", [](DocumentEditor &editor, bool) { editor.zoomOut(); }));
+    into.commands.push_back(onEditor("view.resetZoom", [](DocumentEditor &editor, bool) { editor.resetZoom(); }));
+    into.editorSession = m_session.get();
 
     using core::content::ObjectKind;
     // Document Info shows the entities a document names and the project's
@@ -426,6 +513,21 @@ void EditorModule::attach(DocumentEditor *editor, QVBoxLayout *pane)
         action->setChecked(on);
     });
     setFormattingTarget(m_editorFormatting.get());
+    // The window's Edit menu and modified mark follow the editor's own undo
+    // and the typing it holds.
+    const Session *session = m_session.get();
+    QObject::connect(editor, &QTextEdit::undoAvailable, &m_receiver, [session] { session->undoStateChanged(); });
+    QObject::connect(editor, &QTextEdit::redoAvailable, &m_receiver, [session] { session->undoStateChanged(); });
+    QObject::connect(
+        editor, &DocumentEditor::pendingEditsChanged, &m_receiver, [session] { session->pendingEditsChanged(); });
+    // Counting reads the whole text: it waits until typing pauses, so a
+    // keystroke in a long chapter stays cheap.
+    auto *countLater = new QTimer(editor);
+    countLater->setSingleShot(true);
+    countLater->setInterval(300);
+    QObject::connect(
+        countLater, &QTimer::timeout, &m_receiver, [session, editor] { session->wordsCounted(editor->wordCount()); });
+    QObject::connect(editor, &QTextEdit::textChanged, countLater, qOverload<>(&QTimer::start));
 
     m_toolBar = createToolBar();
     pane->insertWidget(0, m_toolBar);

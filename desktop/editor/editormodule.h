@@ -41,7 +41,9 @@ class StylePanel;
 // bar under it with the Find and Replace commands), what the other features
 // reach of it through the navigation service, the View menu's editor modes
 // with the other editor preferences put into effect, and the editor's side
-// panels (Document Info, Footnotes, Style). The docks are built with the
+// panels (Document Info, Footnotes, Style). The View menu's typewriter and
+// focus modes and zoom act on the editor. The window reaches the editor
+// through the module's frame::EditorSession. The docks are built with the
 // window, the editor first. Each tool bar entry acts on the formatting
 // target the module has when it runs; without one it does nothing. GUI
 // thread only.
@@ -92,6 +94,8 @@ public:
     app::style::StyleSuppressions *styleSuppressions() const { return m_styleSuppressions.get(); }
 
 private:
+    class Session;
+
     // The Editor dock's pane: a new editor on the workspace with the format
     // tool bar over it and the find bar under it, wired to the navigation
     // service. The pane owns them.
@@ -119,6 +123,8 @@ private:
     QAction *modeAction(const char *commandId) const;
 
     DocumentEditor *m_editor = nullptr;
+    // What the window reaches of the editor.
+    std::unique_ptr<Session> m_session;
     std::unique_ptr<FormattingTarget> m_editorFormatting;
     FormattingTarget *m_target = nullptr;
     QToolBar *m_toolBar = nullptr;

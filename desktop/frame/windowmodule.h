@@ -48,6 +48,7 @@ class Workspace;
 // naming its panels.
 namespace iw::desktop::frame {
 
+class EditorSession;
 class NavigationService;
 class WindowCommands;
 
@@ -170,6 +171,9 @@ struct ModuleContributions
     std::vector<MenuContribution> menuEntries;
     std::vector<FollowingContribution> following;
     std::vector<NavigationContribution> navigation;
+    // The window's document editor, given by the one module that holds it;
+    // null while none does.
+    EditorSession *editorSession = nullptr;
 };
 
 // What the window offers its modules. Not owned by a module; it outlives

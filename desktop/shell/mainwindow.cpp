@@ -20,6 +20,7 @@
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/documentsmodule.h"
 #include "desktop/editor/editormodule.h"
+#include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/project/externalchanges.h"
@@ -108,9 +109,6 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
             catchUpPanels();
     });
     connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateUndoActions);
-    connect(m_documentEditor, &QTextEdit::undoAvailable, this, &MainWindow::updateUndoActions);
-    connect(m_documentEditor, &QTextEdit::redoAvailable, this, &MainWindow::updateUndoActions);
-    connect(m_documentEditor, &editor::DocumentEditor::pendingEditsChanged, this, &MainWindow::updateUndoActions);
 
     m_audienceCombo->setToolTip(tr("Preview the codex and manuscript as a chosen audience sees them"));
     rebuildAudienceCombo();
@@ -195,15 +193,15 @@ MainWindow::~MainWindow()
     joinWorkers();
     for (const auto &[name, pending] : m_pendingPanels)
         pending->setWorkspace(nullptr);
-    // The editor's signals no longer reach the window or the editor module,
-    // nor the module a formatting target that may be gone already; nor the
-    // application's focus changes, which the widgets' own ends set off.
-    m_documentEditor->disconnect(this);
+    // The editor's signals no longer reach the window, the trees or the
+    // editor module, nor the module a formatting target that may be gone
+    // already; nor the application's focus changes, which the widgets' own
+    // ends set off.
     disconnect(qApp, nullptr, this, nullptr);
-    m_documentEditor->disconnect(m_documentModel);
-    if (auto *editing = module<editor::EditorModule>())
-        editing->detach();
-    m_documentEditor->setWorkspace(nullptr);
+    if (frame::EditorSession *session = editorSession()) {
+        QObject::disconnect(session->widget(), nullptr, m_documentModel, nullptr);
+        session->release();
+    }
     bindModules(nullptr);
     m_codexModel->setProject(nullptr);
     m_documentModel->setProject(nullptr);
@@ -235,7 +233,7 @@ WindowSelfTest MainWindow::selfTest()
     parts.windowsMenu = m_windowsMenu;
     parts.docks = m_dockManager;
     parts.workspace = m_workspace;
-    parts.editor = m_documentEditor;
+    parts.editor = documentEditor();
     parts.moduleDocks = &m_moduleContributions.docks;
     parts.dock = [this](const QString &name) { return dock(name); };
     parts.windowsMenuGroups = [this] { return windowsMenuGroups(); };
@@ -342,7 +340,8 @@ void MainWindow::bindModifiedObserver()
 
 void MainWindow::updateModifiedMark()
 {
-    setWindowModified(m_workspace && (m_workspace->isModified() || m_documentEditor->hasPendingEdits()));
+    const frame::EditorSession *session = editorSession();
+    setWindowModified(m_workspace && (m_workspace->isModified() || (session && session->hasPendingEdits())));
 }
 
 void MainWindow::rebuildAudienceCombo()

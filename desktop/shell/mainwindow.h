@@ -6,6 +6,7 @@
 #include "app/mcp/framework/mcpserver.h"
 #include "core/foundation/id.h"
 #include "core/foundation/result.h"
+#include "desktop/frame/editorsession.h"
 #include "desktop/frame/poolrun.h"
 #include "desktop/frame/windowcommands.h"
 #include "desktop/frame/windowmodule.h"
@@ -394,8 +395,9 @@ public:
     void applyEditorSettings();
     // The editor module's format tool bar and find bar.
     QToolBar *editorToolBar() const;
-    // The document editor of the "Editor" dock.
-    editor::DocumentEditor *documentEditor() const { return m_documentEditor; }
+    // The document editor of the "Editor" dock, null before the docks are
+    // made.
+    editor::DocumentEditor *documentEditor() const;
 
     // Menu commands by id (the ids of menutable.h). The menus look a command
     // up when an entry is triggered: setCommand plugs one in (or replaces
@@ -565,13 +567,13 @@ private:
     PaneSelection paneSelection(const QString &view) const;
     // Lets the writer hide the tool bar's titled buttons ("a0", "a1", ...).
     void registerPaneToolBar(QToolBar *toolBar, const QString &toolbarId, const QString &title);
-    // Takes the editor module's editor, built with its dock, and connects
-    // the status bar's word count, the trees and the modified mark to it.
+    // Follows the editor the editor module built with its dock: the status
+    // bar's word count, the trees, the modified mark and the Edit menu.
     void connectEditor();
+    // The editor module's session once its editor is made, else null.
+    frame::EditorSession *editorSession() const;
     void createMenus();
     void registerWindowCommands();
-    // The View menu's editor modes and zoom.
-    void registerEditorViewCommands();
     // The table's rows of these top menus, in table order.
     void addMenuRows(const QStringList &topMenus);
     void createMainToolBar();
@@ -689,7 +691,6 @@ private:
     bool m_assistantBusy = false;
     QAction *m_distractionFreeAction = nullptr;
     QShortcut *m_escapeShortcut = nullptr;
-    editor::DocumentEditor *m_documentEditor = nullptr;
     // The panes' tool bars by tool bar id ("format", "timeline", ...).
     std::map<QString, QToolBar *> m_paneToolBars;
     // The shown document's revision when the editor last read or wrote it.

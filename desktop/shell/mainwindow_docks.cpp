@@ -17,6 +17,7 @@
 #include "desktop/editor/documentsmodule.h"
 #include "desktop/editor/editormodule.h"
 #include "desktop/editor/footnotespanel.h"
+#include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/manuscript/manuscriptmodule.h"
 #include "desktop/media/mediamodule.h"
@@ -73,23 +74,28 @@ void MainWindow::registerPaneToolBar(QToolBar *toolBar, const QString &toolbarId
     }
 }
 
+frame::EditorSession *MainWindow::editorSession() const
+{
+    frame::EditorSession *session = m_moduleContributions.editorSession;
+    return session && session->widget() ? session : nullptr;
+}
+
+editor::DocumentEditor *MainWindow::documentEditor() const
+{
+    frame::EditorSession *session = editorSession();
+    return session ? qobject_cast<editor::DocumentEditor *>(session->widget()) : nullptr;
+}
+
 void MainWindow::connectEditor()
 {
-    const auto *editing = module<editor::EditorModule>();
-    m_documentEditor = editing ? editing->editor() : nullptr;
-    if (!m_documentEditor)
+    frame::EditorSession *session = editorSession();
+    if (!session)
         return;
-    // Counting reads the whole text: it waits until typing pauses, so a
-    // keystroke in a long chapter stays cheap.
-    auto *countLater = new QTimer(m_documentEditor);
-    countLater->setSingleShot(true);
-    countLater->setInterval(300);
-    connect(countLater, &QTimer::timeout, this, [this] { updateWordCount(m_documentEditor->wordCount()); });
-    connect(m_documentEditor, &QTextEdit::textChanged, countLater, qOverload<>(&QTimer::start));
+    session->observe({ [this] { updateUndoActions(); }, [this] { updateModifiedMark(); },
+        [this](int words) { updateWordCount(words); } });
     // The trees show a committed document's new title and figures.
-    connect(m_documentEditor, &editor::DocumentEditor::documentCommitted, m_documentModel,
+    connect(documentEditor(), &editor::DocumentEditor::documentCommitted, m_documentModel,
         &app::document::DocumentTreeModel::refreshDocument);
-    connect(m_documentEditor, &editor::DocumentEditor::pendingEditsChanged, this, [this] { updateModifiedMark(); });
 }
 
 void MainWindow::registerDocumentCommands()
@@ -99,7 +105,7 @@ void MainWindow::registerDocumentCommands()
         return;
     editor::DocumentsModule::WindowParts parts;
     auto *editing = module<editor::EditorModule>();
-    parts.editor = m_documentEditor;
+    parts.editor = editing ? editing->editor() : nullptr;
     parts.details = editing ? editing->details() : nullptr;
     parts.stylePanel = editing ? editing->stylePanel() : nullptr;
     parts.styleSuppressions = editing ? editing->styleSuppressions() : nullptr;
@@ -281,8 +287,9 @@ void MainWindow::chooseDocument(ContentId id)
     m_currentDocument = id;
     // Selecting the shown document's row again (a refresh does) must not
     // write the editor's text back over the model.
-    if (id.isNull() || id != m_documentEditor->currentId())
-        m_documentEditor->showDocument(id);
+    frame::EditorSession *session = editorSession();
+    if (session && (id.isNull() || id != session->shownDocument()))
+        session->showDocument(id);
     showDocumentInPanels(id);
 }
 

@@ -130,14 +130,15 @@ void MainWindow::followObjectChanges(const app::events::ObjectChanges &changes)
     }
 
     // Before the docks are made there is nothing to bring up to date.
-    if (!m_documentEditor)
+    frame::EditorSession *session = editorSession();
+    if (!session)
         return;
     // A document that is gone (an undone creation) is let go of at once;
     // the editor follows its own document's change by itself.
     if (contains(changes.removed, m_currentDocument)
         && !m_workspace->libraries().findObject(project, m_currentDocument)) {
         m_currentDocument = ContentId();
-        m_documentEditor->showDocument(ContentId());
+        session->showDocument(ContentId());
     }
     if ((kinds | renamedKinds) & kindBit(ObjectKind::entity))
         m_codexNamesStale = true;
@@ -146,7 +147,7 @@ void MainWindow::followObjectChanges(const app::events::ObjectChanges &changes)
 
 void MainWindow::followCategoryChanges()
 {
-    if (!m_documentEditor)
+    if (!editorSession())
         return;
     m_codexNamesStale = true;
     markStale(0, true, false);
@@ -180,7 +181,8 @@ void MainWindow::markStale(std::uint32_t kinds, bool categories, bool records, s
 void MainWindow::catchUpPanels()
 {
     m_catchUpQueued = false;
-    if (!m_workspace || !m_documentEditor)
+    frame::EditorSession *session = editorSession();
+    if (!m_workspace || !session)
         return;
     // What changed behind the undo stack's back (a script, a test) is told
     // first; nothing when everything was told.
@@ -188,7 +190,7 @@ void MainWindow::catchUpPanels()
     m_catchUpQueued = false;
     if (m_codexNamesStale) {
         m_codexNamesStale = false;
-        m_documentEditor->reloadCodexNames();
+        session->reloadCodexNames();
     }
     for (std::size_t index = 0; index < m_followingPanels.size(); ++index) {
         FollowingPanel &panel = m_followingPanels[index];

@@ -353,7 +353,8 @@ void MainWindow::commitPendingEdits()
     // the focus then goes back where it was, so the writer's next key lands
     // there too.
     QPointer<QWidget> focus = QApplication::focusWidget();
-    if (!focus || focus == m_documentEditor || m_documentEditor->isAncestorOf(focus))
+    const QWidget *editor = editorSession() ? editorSession()->widget() : nullptr;
+    if (!focus || (editor && (focus == editor || editor->isAncestorOf(focus))))
         return;
     for (const auto &[name, dockWidget] : m_docks) {
         QWidget *content = dockWidget->widget();

@@ -88,7 +88,6 @@ void MainWindow::registerWindowCommands()
     setCommand(QStringLiteral("view.resetLayout"), [this] { resetLayout(); });
     setCommand(QStringLiteral("view.distractionFree"), [this] { toggleDistractionFree(); });
     setCommand(QStringLiteral("help.checkUpdates"), [this] { m_updateCheck->request(true); });
-    registerEditorViewCommands();
     setCommand(QStringLiteral("edit.preferences"), [this] { showPreferences(); });
     registerProjectDialogCommands();
 }
@@ -406,10 +405,9 @@ void MainWindow::updateUndoActions()
     if ((local && local->isUndoAvailable()) || (line && line->isUndoAvailable())) {
         undoText = tr("&Undo Typing");
         canUndo = true;
-    } else if (m_documentEditor->hasPendingEdits()) {
+    } else if (const frame::EditorSession *editor = editorSession(); editor && editor->hasPendingEdits()) {
         // Undone, the typing is taken in first and is the step taken back.
-        const core::document::Document *shown = m_documentEditor->currentDocument();
-        undoText = tr("&Undo Typing in “%1”").arg(menuLabel(shown ? shown->title() : QString()));
+        undoText = tr("&Undo Typing in “%1”").arg(menuLabel(editor->shownTitle()));
         canUndo = true;
     } else if (stack.canUndo()) {
         undoText = tr("&Undo %1").arg(menuLabel(stack.undoText()));
@@ -418,7 +416,7 @@ void MainWindow::updateUndoActions()
     if ((local && local->isRedoAvailable()) || (line && line->isRedoAvailable())) {
         redoText = tr("&Redo Typing");
         canRedo = true;
-    } else if (!m_documentEditor->hasPendingEdits() && stack.canRedo()) {
+    } else if (!(editorSession() && editorSession()->hasPendingEdits()) && stack.canRedo()) {
         redoText = tr("&Redo %1").arg(menuLabel(stack.redoText()));
         canRedo = true;
     }

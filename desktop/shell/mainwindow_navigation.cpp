@@ -17,6 +17,7 @@
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/editormodule.h"
+#include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/frame/windowcommands.h"
 
@@ -101,7 +102,8 @@ bool MainWindow::navigateToObject(ContentId id)
     }
     // A document of a mounted library has no row in the tree: it is shown
     // directly and the tree keeps its own current row.
-    m_documentEditor->showDocument(id);
+    if (frame::EditorSession *session = editorSession())
+        session->showDocument(id);
     raiseDock(QString::fromLatin1(editorDockName));
     return true;
 }

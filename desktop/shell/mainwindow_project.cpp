@@ -15,6 +15,7 @@
 #include "core/foundation/version.h"
 #include "core/project/project.h"
 #include "desktop/codex/codexcards.h"
+#include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/project/externalchanges.h"
 #include "desktop/project/projectdialogcommands.h"
@@ -51,7 +52,8 @@ std::unique_ptr<app::workspace::Workspace> MainWindow::replaceWorkspace(
     // The old project's editor text is written back before it goes; a new
     // project starts from its own files.
     m_navigation->commitEditorText();
-    m_documentEditor->setWorkspace(nullptr);
+    if (frame::EditorSession *editor = editorSession())
+        editor->setWorkspace(nullptr);
     m_workspace = m_session->workspace();
     m_currentDocument = ContentId();
     m_currentEntity = ContentId();
@@ -112,7 +114,8 @@ void MainWindow::bindWorkspace()
     }
     for (const auto &[name, pending] : m_pendingPanels)
         pending->setWorkspace(m_workspace);
-    m_documentEditor->setWorkspace(m_workspace);
+    if (frame::EditorSession *editor = editorSession())
+        editor->setWorkspace(m_workspace);
     bindEditorPanels();
     bindModules(m_workspace);
     if (m_audienceCombo) {
@@ -154,7 +157,7 @@ void MainWindow::rebindReloaded(ContentId documentToSelect)
         documentsTree()->setCurrentIndex(row);
         documentsTree()->scrollTo(row);
     } else {
-        m_currentDocument = m_documentEditor->currentId();
+        m_currentDocument = editorSession() ? editorSession()->shownDocument() : ContentId();
     }
     if (focus && focus->isVisible() && QApplication::focusWidget() != focus)
         focus->setFocus(Qt::OtherFocusReason);
