@@ -42,7 +42,6 @@ class QToolButton;
 class QComboBox;
 class QLabel;
 class QMenu;
-class QShortcut;
 class QShowEvent;
 class QSplitter;
 class QToolBar;
@@ -384,10 +383,6 @@ public:
     // own typing first, then typing the editor has not committed, then the
     // project's history.
     void updateUndoActions();
-    // Enters or leaves distraction-free mode: only the editor dock, full
-    // screen, Escape leaves.
-    void toggleDistractionFree();
-    bool isDistractionFree() const { return m_distractionFree; }
 
     // Puts the editor keys into effect: the editor module's, and the
     // word-count label.
@@ -620,7 +615,6 @@ private:
     void followSaveMerge(bool replaced);
     void applyNamedTheme(const QString &name);
     void routeUndo(bool backwards);
-    void confirmLanguageChange(const QString &code, const QString &name);
 
     // The in-process tool registry over the current workspace and the
     // changes made through it since it was built.
@@ -633,9 +627,6 @@ private:
     ads::CDockAreaWidget *m_centreArea = nullptr;
     ads::CDockAreaWidget *m_rightArea = nullptr;
     ads::CDockAreaWidget *m_bottomArea = nullptr;
-    // The layout saved on entering distraction-free mode.
-    QByteArray m_savedDockState;
-    bool m_distractionFree = false;
     QString m_dockStyleSheet;
     // Styles the docking library's frame (dockchrome.h); a child.
     DockChrome *m_dockChrome = nullptr;
@@ -687,8 +678,6 @@ private:
     frame::PoolRun m_backupRun;
     // Set by the assistant while it applies changes.
     bool m_assistantBusy = false;
-    QAction *m_distractionFreeAction = nullptr;
-    QShortcut *m_escapeShortcut = nullptr;
     editor::DocumentEditor *m_documentEditor = nullptr;
     // The panes' tool bars by tool bar id ("format", "timeline", ...).
     std::map<QString, QToolBar *> m_paneToolBars;
