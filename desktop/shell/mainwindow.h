@@ -124,6 +124,7 @@ class PendingPanel;
 class CancelledWorkers;
 class ShortcutRegistry;
 class ObjectMenuEntries;
+class RecentProjects;
 class ToolbarRegistry;
 class UpdateCheck;
 
@@ -135,7 +136,7 @@ class UpdateCheck;
 // Its members are defined in several files by concern (construction and
 // teardown here in mainwindow.cpp, the docks in mainwindow_docks.cpp, the
 // project and its binding in mainwindow_project.cpp, opening, saving,
-// closing, recent projects and second launches in mainwindow_lifecycle.cpp,
+// closing and second launches in mainwindow_lifecycle.cpp,
 // the welcome, sample, new-project and template commands in
 // mainwindow_start.cpp, the menus and their commands in mainwindow_menus.cpp,
 // the panes' menus and keys in mainwindow_panes.cpp,
@@ -281,13 +282,9 @@ public:
     bool hasBackgroundWork() const { return m_backupRun.running() || m_retiring.running(); }
     void updateWindowTitle();
 
-    // Recent projects: absolute paths, newest first, at most 8, in
-    // "recentProjects" separated by line feeds.
-    QStringList recentProjects() const;
-    void addRecentProject(const QString &path);
-    // Loads the first recent project unless the writer turned reopening off
-    // ("general/reopenLast" exactly "false") or it is gone from disk.
-    void reopenLastProject();
+    // The recent projects and File › Open Recent (recentprojects.h); its
+    // entries open through confirmAndOpenProject.
+    RecentProjects &recentProjects() const { return *m_recentProjects; }
 
     // A second launch handed this path over (empty: none): the window comes
     // to the front and asks where the project should open.
@@ -584,7 +581,6 @@ private:
     // The project commands, plugged into the menus by id
     // (mainwindow_lifecycle.cpp).
     void createProjectActions();
-    void rebuildRecentMenu();
     // The assistant and unsaved-changes questions before a close or an
     // open; true when it may go on.
     bool settleUnsavedChanges(const QString &busyText, const QString &question);
@@ -663,7 +659,6 @@ private:
     // widgets (each shows an empty state and follows the workspace).
     std::map<QString, ads::CDockWidget *> m_docks;
     std::map<QString, PendingPanel *> m_pendingPanels;
-    QMenu *m_recentMenu = nullptr;
     QMenu *m_perspectivesMenu = nullptr;
     QMenu *m_windowsMenu = nullptr;
     bool m_layoutRestored = false;
@@ -672,6 +667,7 @@ private:
     std::map<QString, QAction *> m_commandActions;
     project::ExternalChanges *m_externalChanges = nullptr;
     UpdateCheck *m_updateCheck = nullptr;
+    RecentProjects *m_recentProjects = nullptr;
     ObjectMenuEntries *m_objectMenuEntries = nullptr;
     std::shared_ptr<PendingLoad> m_pendingLoad;
     bool m_lastLoadOk = true;

@@ -2,6 +2,7 @@
 #include "desktop/shell/languagemenu.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/menutable.h"
+#include "desktop/shell/recentprojects.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
 #include "desktop/shell/updatecheck.h"
@@ -138,10 +139,7 @@ void MainWindow::addMenuRows(const QStringList &topMenus)
             menu->addSeparator();
             break;
         case MenuRowKind::recentProjects:
-            m_recentMenu = menu->addMenu(menuText(row.text));
-            m_recentMenu->setToolTipsVisible(true);
-            m_recentMenu->menuAction()->setToolTip(menuText(row.toolTip));
-            rebuildRecentMenu();
+            m_recentProjects->addMenu(menu, menuText(row.text), menuText(row.toolTip));
             break;
         case MenuRowKind::perspectives:
             // Filled on the first show, once the stored perspectives are
