@@ -16,7 +16,7 @@ class GuidedTour;
 // remembered as taken ("onboarding/tourCompleted"). GUI thread only.
 class HelpModule final : public frame::WindowModule
 {
-    Q_DECLARE_TR_FUNCTIONS(iw::desktop::shell::HelpModule)
+    Q_DECLARE_TR_FUNCTIONS(HelpModule)
 
 public:
     explicit HelpModule(frame::ModuleContext &context);

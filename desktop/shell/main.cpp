@@ -9,6 +9,7 @@
 #include "desktop/shell/appicon.h"
 #include "desktop/shell/launchrequest.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktop/shell/recentprojects.h"
 #include "desktop/shell/singleinstanceserver.h"
 #include "desktop/shell/unattendedmodals.h"
 
@@ -185,7 +186,7 @@ int main(int argc, char **argv)
             exitCode = window.selfTest().run() > 0 ? 0 : 1;
         } else if (request.capturePath.isEmpty()) {
             if (request.options.projectPath.isEmpty() || !window.openStartupProject(request.options.projectPath)) {
-                window.reopenLastProject();
+                window.recentProjects().reopenLast();
                 window.showWelcomeOnFirstRun();
             } else {
                 timing.projectOpened();

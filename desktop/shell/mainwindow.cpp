@@ -28,6 +28,7 @@
 #include "desktop/shell/helpmodule.h"
 #include "desktop/shell/objectmenuentries.h"
 #include "desktop/shell/pendingpanel.h"
+#include "desktop/shell/recentprojects.h"
 #include "desktop/shell/settingsdialog.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
@@ -63,6 +64,8 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     // The program sets no configuration flags of the docking library.
     m_dockManager = new ads::CDockManager(this);
     m_settings = new app::settings::QSettingsStore;
+    m_recentProjects = new RecentProjects(
+        *m_settings, [this](const QString &path) { confirmAndOpenProject(path); }, this);
     m_session = new app::workspace::ProjectSession(std::make_unique<app::workspace::Workspace>(), this);
     m_workspace = m_session->workspace();
     m_cancelledRuns = std::make_unique<CancelledWorkers>();

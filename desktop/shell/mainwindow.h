@@ -43,7 +43,6 @@ class QToolButton;
 class QComboBox;
 class QLabel;
 class QMenu;
-class QShortcut;
 class QShowEvent;
 class QSplitter;
 class QToolBar;
@@ -126,6 +125,7 @@ class PendingPanel;
 class CancelledWorkers;
 class ShortcutRegistry;
 class ObjectMenuEntries;
+class RecentProjects;
 class ToolbarRegistry;
 class UpdateCheck;
 
@@ -137,7 +137,7 @@ class UpdateCheck;
 // Its members are defined in several files by concern (construction and
 // teardown here in mainwindow.cpp, the docks in mainwindow_docks.cpp, the
 // project and its binding in mainwindow_project.cpp, opening, saving,
-// closing, recent projects and second launches in mainwindow_lifecycle.cpp,
+// closing and second launches in mainwindow_lifecycle.cpp,
 // the welcome, sample, new-project and template commands in
 // mainwindow_start.cpp, the menus and their commands in mainwindow_menus.cpp,
 // the panes' menus and keys in mainwindow_panes.cpp,
@@ -283,13 +283,9 @@ public:
     bool hasBackgroundWork() const { return m_backupRun.running() || m_retiring.running(); }
     void updateWindowTitle();
 
-    // Recent projects: absolute paths, newest first, at most 8, in
-    // "recentProjects" separated by line feeds.
-    QStringList recentProjects() const;
-    void addRecentProject(const QString &path);
-    // Loads the first recent project unless the writer turned reopening off
-    // ("general/reopenLast" exactly "false") or it is gone from disk.
-    void reopenLastProject();
+    // The recent projects and File › Open Recent (recentprojects.h); its
+    // entries open through confirmAndOpenProject.
+    RecentProjects &recentProjects() const { return *m_recentProjects; }
 
     // A second launch handed this path over (empty: none): the window comes
     // to the front and asks where the project should open.
@@ -385,10 +381,6 @@ public:
     // own typing first, then typing the editor has not committed, then the
     // project's history.
     void updateUndoActions();
-    // Enters or leaves distraction-free mode: only the editor dock, full
-    // screen, Escape leaves.
-    void toggleDistractionFree();
-    bool isDistractionFree() const { return m_distractionFree; }
 
     // Puts the editor keys into effect: the editor module's, and the
     // word-count label.
@@ -591,7 +583,6 @@ private:
     // The project commands, plugged into the menus by id
     // (mainwindow_lifecycle.cpp).
     void createProjectActions();
-    void rebuildRecentMenu();
     // The assistant and unsaved-changes questions before a close or an
     // open; true when it may go on.
     bool settleUnsavedChanges(const QString &busyText, const QString &question);
@@ -622,7 +613,6 @@ private:
     void followSaveMerge(bool replaced);
     void applyNamedTheme(const QString &name);
     void routeUndo(bool backwards);
-    void confirmLanguageChange(const QString &code, const QString &name);
 
     // The in-process tool registry over the current workspace and the
     // changes made through it since it was built.
@@ -635,9 +625,6 @@ private:
     ads::CDockAreaWidget *m_centreArea = nullptr;
     ads::CDockAreaWidget *m_rightArea = nullptr;
     ads::CDockAreaWidget *m_bottomArea = nullptr;
-    // The layout saved on entering distraction-free mode.
-    QByteArray m_savedDockState;
-    bool m_distractionFree = false;
     QString m_dockStyleSheet;
     // Styles the docking library's frame (dockchrome.h); a child.
     DockChrome *m_dockChrome = nullptr;
@@ -674,7 +661,6 @@ private:
     // widgets (each shows an empty state and follows the workspace).
     std::map<QString, ads::CDockWidget *> m_docks;
     std::map<QString, PendingPanel *> m_pendingPanels;
-    QMenu *m_recentMenu = nullptr;
     QMenu *m_perspectivesMenu = nullptr;
     QMenu *m_windowsMenu = nullptr;
     bool m_layoutRestored = false;
@@ -683,14 +669,13 @@ private:
     std::map<QString, QAction *> m_commandActions;
     project::ExternalChanges *m_externalChanges = nullptr;
     UpdateCheck *m_updateCheck = nullptr;
+    RecentProjects *m_recentProjects = nullptr;
     ObjectMenuEntries *m_objectMenuEntries = nullptr;
     std::shared_ptr<PendingLoad> m_pendingLoad;
     bool m_lastLoadOk = true;
     frame::PoolRun m_backupRun;
     // Set by the assistant while it applies changes.
     bool m_assistantBusy = false;
-    QAction *m_distractionFreeAction = nullptr;
-    QShortcut *m_escapeShortcut = nullptr;
     // The panes' tool bars by tool bar id ("format", "timeline", ...).
     std::map<QString, QToolBar *> m_paneToolBars;
     // The shown document's revision when the editor last read or wrote it.

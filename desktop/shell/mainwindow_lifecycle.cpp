@@ -2,6 +2,7 @@
 
 #include "desktop/editor/documenteditor.h"
 #include "desktop/shell/backgroundruns.h"
+#include "desktop/shell/recentprojects.h"
 #include "desktop/shell/shortcutregistry.h"
 
 #include "app/events/projectevents.h"
@@ -38,8 +39,7 @@
 #include <optional>
 
 // The project's lifecycle in the window: opening on a worker thread, the
-// three saves, the close, the recent list and the hand-off of a second
-// launch.
+// three saves, the close and the hand-off of a second launch.
 namespace iw::desktop::shell {
 
 using core::foundation::Error;
@@ -48,7 +48,6 @@ using core::foundation::Result;
 
 namespace {
 
-constexpr int kRecentLimit = 8;
 constexpr int kBackupsKept = 15;
 
 // Each project's backups have a folder of their own, named as the project.
@@ -231,7 +230,7 @@ bool MainWindow::waitForProjectLoad()
 void MainWindow::adoptWorkspace(std::unique_ptr<app::workspace::Workspace> workspace)
 {
     std::unique_ptr<app::workspace::Workspace> replaced = replaceWorkspace(std::move(workspace));
-    addRecentProject(m_workspace->projectPath());
+    m_recentProjects->add(m_workspace->projectPath());
     updateWindowTitle();
     // The quiet backup of the project just opened reads it on a worker.
     startBackgroundBackup();
@@ -488,7 +487,7 @@ void MainWindow::saveProjectAs()
         QMessageBox::warning(this, tr("Save Failed"), saved.message());
         return;
     }
-    addRecentProject(m_workspace->projectPath());
+    m_recentProjects->add(m_workspace->projectPath());
     updateWindowTitle();
     Q_EMIT projectFilesWritten();
     statusBar()->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(m_workspace->projectPath())), 5000);
@@ -506,7 +505,7 @@ void MainWindow::saveProjectAsFolder()
         QMessageBox::warning(this, tr("Save Failed"), saved.message());
         return;
     }
-    addRecentProject(m_workspace->projectPath());
+    m_recentProjects->add(m_workspace->projectPath());
     updateWindowTitle();
     Q_EMIT projectFilesWritten();
     statusBar()->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(m_workspace->projectPath())), 5000);
@@ -573,69 +572,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     saveWindowState();
     event->accept();
-}
-
-// Recent projects
-
-QStringList MainWindow::recentProjects() const
-{
-    return m_settings->value(u"recentProjects").value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-void MainWindow::addRecentProject(const QString &path)
-{
-    if (path.isEmpty())
-        return;
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    const QStringList before = recentProjects();
-    QStringList recent = before;
-    recent.removeAll(absolute);
-    recent.prepend(absolute);
-    while (recent.size() > kRecentLimit)
-        recent.removeLast();
-    // Reopening the newest project, which every start does, leaves the list
-    // as it was: writing it anyway would have the settings file saved, and
-    // its lock file flushed to disk, on the GUI thread before the window's
-    // first paint.
-    if (recent == before)
-        return;
-    m_settings->setValue(u"recentProjects", recent.join(QLatin1Char('\n')));
-    rebuildRecentMenu();
-}
-
-void MainWindow::rebuildRecentMenu()
-{
-    if (!m_recentMenu)
-        return;
-    m_recentMenu->clear();
-    const QStringList recent = recentProjects();
-    m_recentMenu->setEnabled(!recent.isEmpty());
-    for (const QString &path : recent) {
-        QAction *entry = m_recentMenu->addAction(path);
-        connect(entry, &QAction::triggered, this, [this, path] { loadProject(path); });
-    }
-    if (recent.isEmpty())
-        return;
-    m_recentMenu->addSeparator();
-    QAction *clear = m_recentMenu->addAction(tr("&Clear Recent"));
-    // Queued: the menu that holds the action is cleared.
-    connect(
-        clear, &QAction::triggered, this,
-        [this] {
-            m_settings->remove(u"recentProjects");
-            rebuildRecentMenu();
-        },
-        Qt::QueuedConnection);
-}
-
-void MainWindow::reopenLastProject()
-{
-    if (m_settings->value(u"general/reopenLast").value_or(QStringLiteral("true")) == QStringLiteral("false"))
-        return;
-    const QStringList recent = recentProjects();
-    if (recent.isEmpty() || !QFileInfo::exists(recent.first()))
-        return;
-    loadProject(recent.first());
 }
 
 // Second launches

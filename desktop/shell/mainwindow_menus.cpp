@@ -1,6 +1,8 @@
 #include "desktop/shell/dockcatalogue.h"
+#include "desktop/shell/languagemenu.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/menutable.h"
+#include "desktop/shell/recentprojects.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
 #include "desktop/shell/updatecheck.h"
@@ -20,17 +22,13 @@
 #include "desktop/theme/toolbarentries.h"
 
 #include <QtCore/QFileInfo>
-#include <QtCore/QSettings>
-#include <QtGui/QActionGroup>
 #include <QtGui/QCloseEvent>
-#include <QtGui/QShortcut>
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
-#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QStyle>
@@ -86,7 +84,6 @@ void MainWindow::registerWindowCommands()
     m_commands.setEnabledWhen(QStringLiteral("edit.redo"), [this] { return m_redoEnabled; });
     setCommand(QStringLiteral("view.showAllPanels"), [this] { showAllPanels(); });
     setCommand(QStringLiteral("view.resetLayout"), [this] { resetLayout(); });
-    setCommand(QStringLiteral("view.distractionFree"), [this] { toggleDistractionFree(); });
     setCommand(QStringLiteral("help.checkUpdates"), [this] { m_updateCheck->request(true); });
     setCommand(QStringLiteral("edit.preferences"), [this] { showPreferences(); });
     registerProjectDialogCommands();
@@ -141,10 +138,7 @@ void MainWindow::addMenuRows(const QStringList &topMenus)
             menu->addSeparator();
             break;
         case MenuRowKind::recentProjects:
-            m_recentMenu = menu->addMenu(menuText(row.text));
-            m_recentMenu->setToolTipsVisible(true);
-            m_recentMenu->menuAction()->setToolTip(menuText(row.toolTip));
-            rebuildRecentMenu();
+            m_recentProjects->addMenu(menu, menuText(row.text), menuText(row.toolTip));
             break;
         case MenuRowKind::perspectives:
             // Filled on the first show, once the stored perspectives are
@@ -161,26 +155,9 @@ void MainWindow::addMenuRows(const QStringList &topMenus)
             m_themeMenu->menuAction()->setToolTip(menuText(row.toolTip));
             rebuildThemeMenu();
             break;
-        case MenuRowKind::languages: {
-            QMenu *language = menu->addMenu(menuText(row.text));
-            language->menuAction()->setToolTip(menuText(row.toolTip));
-            auto *languages = new QActionGroup(language);
-            languages->setExclusive(true);
-            const QString stored = QSettings().value(QStringLiteral("appearance/language"), QString()).toString();
-            const std::pair<QString, QString> offered[] = {
-                { QString(), tr("System default") },
-                { QStringLiteral("en"), QStringLiteral("English") },
-                { QStringLiteral("es"), QStringLiteral("Español") },
-            };
-            for (const auto &[code, name] : offered) {
-                QAction *choice = language->addAction(name);
-                choice->setCheckable(true);
-                choice->setChecked(code == stored);
-                languages->addAction(choice);
-                connect(choice, &QAction::triggered, this, [this, code, name] { confirmLanguageChange(code, name); });
-            }
+        case MenuRowKind::languages:
+            addLanguageMenu(menu, menuText(row.text), menuText(row.toolTip), this);
             break;
-        }
         case MenuRowKind::mainToolBar:
             createMainToolBar();
             break;
@@ -260,12 +237,6 @@ void MainWindow::createFileAndEditMenus()
 void MainWindow::createViewMenu()
 {
     addMenuRows({ QStringLiteral("view") });
-    m_distractionFreeAction = commandAction(QStringLiteral("view.distractionFree"));
-    // Also on the window, so F11 works while the menu bar is hidden.
-    addAction(m_distractionFreeAction);
-    m_escapeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    m_escapeShortcut->setEnabled(false);
-    connect(m_escapeShortcut, &QShortcut::activated, this, &MainWindow::toggleDistractionFree);
 }
 
 void MainWindow::createAiMenu()
@@ -426,36 +397,6 @@ void MainWindow::updateUndoActions()
     redoAction->setText(redoText);
     undoAction->setEnabled(m_commands.isEnabled(QStringLiteral("edit.undo")));
     redoAction->setEnabled(m_commands.isEnabled(QStringLiteral("edit.redo")));
-}
-
-void MainWindow::toggleDistractionFree()
-{
-    if (!m_distractionFree) {
-        m_savedDockState = m_dockManager->saveState();
-        for (ads::CDockWidget *dockWidget : m_dockManager->dockWidgetsMap()) {
-            if (dockWidget->objectName() != QLatin1String(editorDockName))
-                dockWidget->toggleView(false);
-        }
-        menuBar()->hide();
-        statusBar()->hide();
-        showFullScreen();
-        m_distractionFree = true;
-    } else {
-        m_dockManager->restoreState(m_savedDockState);
-        menuBar()->show();
-        statusBar()->show();
-        showNormal();
-        m_distractionFree = false;
-    }
-    m_distractionFreeAction->setChecked(m_distractionFree);
-    m_escapeShortcut->setEnabled(m_distractionFree);
-}
-
-void MainWindow::confirmLanguageChange(const QString &code, const QString &name)
-{
-    QSettings().setValue(QStringLiteral("appearance/language"), code);
-    QMessageBox::information(
-        this, tr("Language"), tr("The interface language will change to “%1” when you restart Inkwarden.").arg(name));
 }
 
 } // namespace iw::desktop::shell

@@ -21,6 +21,7 @@
 #include "desktop/scripting/scriptingmodule.h"
 #endif
 #include "desktop/frame/windowcommands.h"
+#include "desktop/shell/distractionfreemodule.h"
 #include "desktop/shell/helpmodule.h"
 #include "desktop/shell/quickopenmodule.h"
 #include "desktop/ttrpg/ttrpgmodule.h"
@@ -85,6 +86,7 @@ std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::Modu
     modules.push_back(make<ai::AiModule>(context));
     modules.push_back(make<QuickOpenModule>(context));
     modules.push_back(make<HelpModule>(context));
+    modules.push_back(make<DistractionFreeModule>(context));
     return modules;
 }
 

@@ -1,5 +1,6 @@
 #include "desktop/project/externalchanges.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktop/shell/recentprojects.h"
 
 #include "app/events/projectevents.h"
 #include "app/settings/settings.h"
@@ -208,7 +209,7 @@ TEST_F(OpenTable, FolderFileMissingAndCorruptProjects)
             EXPECT_NE(&window.workspace(), before);
             EXPECT_EQ(window.workspace().projectPath(), QFileInfo(path).absoluteFilePath());
             EXPECT_FALSE(window.isWindowModified());
-            EXPECT_EQ(window.recentProjects().value(0), QFileInfo(path).absoluteFilePath());
+            EXPECT_EQ(window.recentProjects().paths().value(0), QFileInfo(path).absoluteFilePath());
             EXPECT_TRUE(window.windowTitle().startsWith(QFileInfo(path).completeBaseName() + QStringLiteral("[*] — ")))
                 << window.windowTitle().toStdString();
         } else {
@@ -216,7 +217,7 @@ TEST_F(OpenTable, FolderFileMissingAndCorruptProjects)
             EXPECT_EQ(&window.workspace(), before);
             EXPECT_TRUE(window.workspace().isModified());
             EXPECT_TRUE(window.isWindowModified());
-            EXPECT_TRUE(window.recentProjects().isEmpty());
+            EXPECT_TRUE(window.recentProjects().paths().isEmpty());
         }
         QSettings().remove(QStringLiteral("recentProjects"));
         window.workspace().undoStack().setClean();
@@ -313,7 +314,7 @@ TEST_F(SaveTable, InPlaceSaveAsAndTargetsThatFail)
             EXPECT_TRUE(onDiskHas(saved, QStringLiteral("Written tonight")));
             EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(QStringLiteral("Saved")));
             if (!target.isEmpty()) {
-                EXPECT_EQ(window.recentProjects().value(0), saved);
+                EXPECT_EQ(window.recentProjects().paths().value(0), saved);
             }
         } else {
             EXPECT_EQ(warning.title, QStringLiteral("Save Failed"));
@@ -481,18 +482,18 @@ TEST_F(LifecycleTest, RecentProjectsAreAbsoluteUniqueNewestFirstAndAtMostEight)
     const QString working = QDir::currentPath();
     QDir::setCurrent(scratch(QString()));
     for (int i = 1; i <= 9; ++i)
-        window.addRecentProject(QStringLiteral("p%1").arg(i));
-    window.addRecentProject(QStringLiteral("p7"));
-    window.addRecentProject(QString());
+        window.recentProjects().add(QStringLiteral("p%1").arg(i));
+    window.recentProjects().add(QStringLiteral("p7"));
+    window.recentProjects().add(QString());
     // The newest project again leaves the list as it is, and the settings
     // are not saved for it.
     QCoreApplication::processEvents();
     const std::pair<qint64, qint64> saved = settingsFileStamp();
     EXPECT_NE(saved.first, -1);
-    window.addRecentProject(QStringLiteral("p7"));
+    window.recentProjects().add(QStringLiteral("p7"));
     QCoreApplication::processEvents();
     EXPECT_EQ(settingsFileStamp(), saved);
-    const QStringList list = window.recentProjects();
+    const QStringList list = window.recentProjects().paths();
     ASSERT_EQ(list.size(), 8);
     EXPECT_EQ(list.first(), scratch(QStringLiteral("p7")));
     EXPECT_EQ(list.at(1), scratch(QStringLiteral("p9")));
@@ -511,7 +512,7 @@ TEST_F(LifecycleTest, RecentProjectsAreAbsoluteUniqueNewestFirstAndAtMostEight)
 
     // A recent entry asks about unsaved changes before it replaces the
     // project, as closing does: Cancel keeps them, Discard lets them go.
-    window.addRecentProject(sampleFolder());
+    window.recentProjects().add(sampleFolder());
     addDocument(window, QStringLiteral("Let go"));
     const QString before = window.workspace().projectPath();
     iw::test::Told asked;
@@ -556,11 +557,11 @@ TEST_F(LifecycleTest, ReopeningTheLastProjectTakesOnlyTheNewestAndOnlyExactFalse
         settings.setValue(QStringLiteral("recentProjects"), QString(newest + QLatin1Char('\n') + folder));
         settings.sync();
         MainWindow window;
-        window.reopenLastProject();
+        window.recentProjects().reopenLast();
         window.waitForProjectLoad();
         EXPECT_EQ(window.workspace().hasSaveLocation(), row.reopens);
         // A missing entry stays in the list.
-        EXPECT_EQ(window.recentProjects().first(), QFileInfo(newest).absoluteFilePath());
+        EXPECT_EQ(window.recentProjects().paths().first(), QFileInfo(newest).absoluteFilePath());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/pendingpanel.h"
+#include "desktop/shell/recentprojects.h"
 
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
@@ -323,14 +324,14 @@ TEST_F(MainWindowTest, StartupOpensThePathOrReopensTheLastOrTheSampleOnTheFirstR
     {
         QSettings().setValue(QStringLiteral("recentProjects"), QString(folder + QStringLiteral("\n/elsewhere")));
         MainWindow window;
-        window.reopenLastProject();
+        window.recentProjects().reopenLast();
         EXPECT_TRUE(window.waitForProjectLoad());
         EXPECT_EQ(QDir(window.workspace().folderPath()).canonicalPath(), QDir(folder).canonicalPath());
     }
     {
         QSettings().setValue(QStringLiteral("General/reopenLast"), QStringLiteral("false"));
         MainWindow window;
-        window.reopenLastProject();
+        window.recentProjects().reopenLast();
         EXPECT_FALSE(window.workspace().hasSaveLocation());
     }
     {

@@ -1,3 +1,4 @@
+#include "desktop/shell/distractionfreemodule.h"
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/menutable.h"
@@ -280,21 +281,38 @@ TEST_F(MenusTest, DistractionFreeModeKeepsOnlyTheEditorAndEscapeLeavesIt)
     ASSERT_NE(mode, nullptr);
 
     QTest::keyClick(&window, Qt::Key_F11);
-    EXPECT_TRUE(window.isDistractionFree());
+    EXPECT_TRUE(window.module<iw::desktop::shell::DistractionFreeModule>()->isOn());
     EXPECT_TRUE(mode->isChecked());
     for (ads::CDockWidget *dock : window.dockManager()->dockWidgetsMap())
         EXPECT_EQ(dock->isClosed(), dock->objectName() != QStringLiteral("Editor")) << dock->objectName().toStdString();
     EXPECT_TRUE(window.menuBar()->isHidden());
 
     QTest::keyClick(&window, Qt::Key_Escape);
-    EXPECT_FALSE(window.isDistractionFree());
+    EXPECT_FALSE(window.module<iw::desktop::shell::DistractionFreeModule>()->isOn());
     EXPECT_FALSE(mode->isChecked());
     EXPECT_FALSE(window.menuBar()->isHidden());
     EXPECT_FALSE(window.dock(QStringLiteral("Documents"))->isClosed());
     EXPECT_TRUE(window.dock(QStringLiteral("Markdown Preview"))->isClosed());
     // Escape does nothing more once the mode is off.
     QTest::keyClick(&window, Qt::Key_Escape);
-    EXPECT_FALSE(window.isDistractionFree());
+    EXPECT_FALSE(window.module<iw::desktop::shell::DistractionFreeModule>()->isOn());
+}
+
+TEST_F(MenusTest, F11AlsoLeavesDistractionFreeModeWhileTheMenuBarIsHidden)
+{
+    MainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QTest::keyClick(&window, Qt::Key_F11);
+    ASSERT_TRUE(window.module<iw::desktop::shell::DistractionFreeModule>()->isOn());
+    ASSERT_TRUE(window.menuBar()->isHidden());
+    // The entry's key lives in a hidden menu now: it still has to answer.
+    QTest::keyClick(&window, Qt::Key_F11);
+    EXPECT_FALSE(window.module<iw::desktop::shell::DistractionFreeModule>()->isOn());
+    EXPECT_FALSE(window.menuBar()->isHidden());
+    EXPECT_FALSE(window.dock(QStringLiteral("Documents"))->isClosed());
 }
 
 TEST_F(MenusTest, TheLanguageChoiceIsStoredAndTheStoredOneTicked)

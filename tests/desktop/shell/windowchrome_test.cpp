@@ -2,6 +2,7 @@
 // distraction-free mode, the keyboard help, the tour's return to the layout,
 // the word count, and the reactions to the editor and the pinned panel.
 
+#include "desktop/shell/distractionfreemodule.h"
 #include "desktop/shell/guidedtour.h"
 #include "desktop/shell/helpmodule.h"
 #include "desktop/shell/mainwindow.h"
@@ -160,7 +161,7 @@ TEST_F(WindowChromeTest, DistractionFreeModeHidesAllButTheEditorAndEscapeBringsT
     const std::map<QString, bool> before = openDocks(window);
 
     window.commandAction(QStringLiteral("view.distractionFree"))->trigger();
-    EXPECT_TRUE(window.isDistractionFree());
+    EXPECT_TRUE(window.module<iw::desktop::shell::DistractionFreeModule>()->isOn());
     EXPECT_TRUE(window.commandAction(QStringLiteral("view.distractionFree"))->isChecked());
     for (const auto &[dock, open] : openDocks(window))
         EXPECT_EQ(open, dock == QStringLiteral("Editor")) << dock.toStdString();
@@ -169,14 +170,14 @@ TEST_F(WindowChromeTest, DistractionFreeModeHidesAllButTheEditorAndEscapeBringsT
 
     QApplication::setActiveWindow(&window);
     QTest::keyClick(&window, Qt::Key_Escape);
-    EXPECT_FALSE(window.isDistractionFree());
+    EXPECT_FALSE(window.module<iw::desktop::shell::DistractionFreeModule>()->isOn());
     EXPECT_FALSE(window.commandAction(QStringLiteral("view.distractionFree"))->isChecked());
     EXPECT_EQ(openDocks(window), before);
     EXPECT_FALSE(window.menuBar()->isHidden());
     EXPECT_FALSE(window.statusBar()->isHidden());
     // Escape is only the way out: now it does nothing.
     QTest::keyClick(&window, Qt::Key_Escape);
-    EXPECT_FALSE(window.isDistractionFree());
+    EXPECT_FALSE(window.module<iw::desktop::shell::DistractionFreeModule>()->isOn());
 }
 
 TEST_F(WindowChromeTest, TheKeyboardHelpListsTheKeysInOneTable)
