@@ -1,6 +1,7 @@
 #include "app/timeline/continuitychecker.h"
 
 #include "app/library/mountedlibraries.h"
+#include "app/timeline/conflictwording.h"
 #include "app/timeline/eventconstraints.h"
 #include "core/calendar/checkedmath.h"
 #include "core/entity/entity.h"
@@ -33,12 +34,20 @@ QString continuityEventLabel(const ContinuityInput::Event &event)
     return event.title;
 }
 
-QString continuityEntityLabel(const ContinuityInput &input, ContentId id)
+WordedText continuityEntityLabel(const ContinuityInput &input, ContentId id)
 {
     const auto found = input.referents.find(id);
-    if (found != input.referents.end() && !found->second.name.isEmpty())
-        return found->second.name;
-    return QCoreApplication::translate("ContinuityChecker", "An entity");
+    return wordedName(id, found != input.referents.end() ? found->second.name : QString(), true);
+}
+
+WordedText continuityEventPart(const ContinuityInput::Event &event)
+{
+    return { continuityEventLabel(event) };
+}
+
+TimelineConflict continuityConflict(WordedText worded, std::vector<ContentId> objectIds)
+{
+    return { std::move(worded.text), std::move(objectIds), std::move(worded.names) };
 }
 
 QString continuityConstraintPhrase(ConstraintKind kind)
@@ -103,6 +112,58 @@ void continuitySweep(const std::vector<ContinuityInput::Event> &events, const st
 }
 
 } // namespace
+
+QString conflictNameLabel(const QString &name, bool standIn)
+{
+    if (name.isEmpty() && standIn)
+        return QCoreApplication::translate("ContinuityChecker", "An entity");
+    return name;
+}
+
+WordedText wordedName(ContentId id, const QString &name, bool standIn)
+{
+    QString label = conflictNameLabel(name, standIn);
+    const qsizetype length = label.size();
+    return { std::move(label), { { id, 0, length, standIn } } };
+}
+
+WordedText wordConflict(const QString &pattern, std::initializer_list<WordedText> parts)
+{
+    WordedText result;
+    const qsizetype count = qsizetype(parts.size());
+    qsizetype at = 0;
+    while (at < pattern.size()) {
+        const qsizetype percent = pattern.indexOf(QLatin1Char('%'), at);
+        if (percent < 0 || percent + 1 >= pattern.size()) {
+            result.text += QStringView(pattern).mid(at);
+            break;
+        }
+        // One or two digits, the second only while it names a part.
+        qsizetype end = percent + 1;
+        int number = 0;
+        while (end < pattern.size() && pattern[end].isDigit() && end - percent <= 2) {
+            const int longer = number * 10 + pattern[end].digitValue();
+            if (number != 0 && longer > count)
+                break;
+            number = longer;
+            ++end;
+        }
+        if (number < 1 || number > count) {
+            result.text += QStringView(pattern).mid(at, percent + 1 - at);
+            at = percent + 1;
+            continue;
+        }
+        result.text += QStringView(pattern).mid(at, percent - at);
+        const WordedText &part = *(parts.begin() + (number - 1));
+        for (ConflictName name : part.names) {
+            name.position += result.text.size();
+            result.names.push_back(name);
+        }
+        result.text += part.text;
+        at = end;
+    }
+    return result;
+}
 
 std::vector<ContentId> uniqueParticipants(const TimelineEvent &event)
 {
@@ -254,14 +315,14 @@ std::vector<TimelineConflict> findTimelineConflicts(const ContinuityInput &input
     // Two places at once.
     for (const auto &[participant, pairs] : overlapsByParticipant) {
         const std::vector<std::size_t> &list = eventsOfParticipant.at(participant);
-        const QString who = continuityEntityLabel(input, participant);
+        const WordedText who = continuityEntityLabel(input, participant);
         for (const auto &[a, b] : pairs) {
             const ContinuityInput::Event &i = events[list[a]];
             const ContinuityInput::Event &j = events[list[b]];
-            conflicts.push_back(
-                { QCoreApplication::translate("ContinuityChecker", "%1 is in two places at once: \"%2\" and \"%3\".")
-                        .arg(who, continuityEventLabel(i), continuityEventLabel(j)),
-                    { i.id, j.id } });
+            conflicts.push_back(continuityConflict(wordConflict(QCoreApplication::translate("ContinuityChecker",
+                                                                    "%1 is in two places at once: \"%2\" and \"%3\"."),
+                                                       { who, continuityEventPart(i), continuityEventPart(j) }),
+                { i.id, j.id }));
         }
     }
 
@@ -273,18 +334,18 @@ std::vector<TimelineConflict> findTimelineConflicts(const ContinuityInput &input
             if (found == input.referents.end() || !found->second.isEntity)
                 continue;
             const ContinuityInput::Referent &entity = found->second;
-            const QString who = continuityEntityLabel(input, participant);
+            const WordedText who = continuityEntityLabel(input, participant);
             if (entity.birth && event.start < *entity.birth) {
-                conflicts.push_back(
-                    { QCoreApplication::translate("ContinuityChecker", "%1 takes part in \"%2\" before being born.")
-                            .arg(who, continuityEventLabel(event)),
-                        { event.id } });
+                conflicts.push_back(continuityConflict(wordConflict(QCoreApplication::translate("ContinuityChecker",
+                                                                        "%1 takes part in \"%2\" before being born."),
+                                                           { who, continuityEventPart(event) }),
+                    { event.id }));
             }
             if (entity.death && *entity.death < event.end) {
-                conflicts.push_back(
-                    { QCoreApplication::translate("ContinuityChecker", "%1 takes part in \"%2\" after death.")
-                            .arg(who, continuityEventLabel(event)),
-                        { event.id } });
+                conflicts.push_back(continuityConflict(wordConflict(QCoreApplication::translate("ContinuityChecker",
+                                                                        "%1 takes part in \"%2\" after death."),
+                                                           { who, continuityEventPart(event) }),
+                    { event.id }));
             }
         }
     }
@@ -292,7 +353,7 @@ std::vector<TimelineConflict> findTimelineConflicts(const ContinuityInput &input
     // Impossible travel.
     for (const auto &[participant, pairs] : nearByParticipant) {
         const std::vector<std::size_t> &list = eventsOfParticipant.at(participant);
-        const QString who = continuityEntityLabel(input, participant);
+        const WordedText who = continuityEntityLabel(input, participant);
         for (const auto &[a, b] : pairs) {
             const ContinuityInput::Event *earlier = &events[list[a]];
             const ContinuityInput::Event *later = &events[list[b]];
@@ -301,12 +362,13 @@ std::vector<TimelineConflict> findTimelineConflicts(const ContinuityInput &input
             const auto found = travel.find(continuityUnordered(earlier->location, later->location));
             if (found == travel.end() || !(continuityGap(later->start, earlier->end) < found->second))
                 continue;
-            conflicts.push_back({ QCoreApplication::translate("ContinuityChecker",
-                                      "%1 cannot travel from %2 to %3 in time between \"%4\" and \"%5\".")
-                                      .arg(who, continuityEntityLabel(input, earlier->location),
-                                          continuityEntityLabel(input, later->location), continuityEventLabel(*earlier),
-                                          continuityEventLabel(*later)),
-                { earlier->id, later->id } });
+            conflicts.push_back(continuityConflict(
+                wordConflict(QCoreApplication::translate("ContinuityChecker",
+                                 "%1 cannot travel from %2 to %3 in time between \"%4\" and \"%5\"."),
+                    { who, continuityEntityLabel(input, earlier->location),
+                        continuityEntityLabel(input, later->location), continuityEventPart(*earlier),
+                        continuityEventPart(*later) }),
+                { earlier->id, later->id }));
         }
     }
 
@@ -325,6 +387,53 @@ std::vector<TimelineConflict> findTimelineConflicts(const ContinuityInput &input
                 { broken.eventId, broken.otherId } });
     }
     return conflicts;
+}
+
+std::vector<std::size_t> relabelConflicts(std::vector<TimelineConflict> &conflicts,
+    const std::vector<ContentId> &renamed, const core::project::Project &project,
+    const library::MountedLibraries *libraries)
+{
+    std::vector<std::size_t> relabelled;
+    if (renamed.empty())
+        return relabelled;
+    // Each renamed entity's name is looked up once however many lines show it.
+    std::map<ContentId, QString> names;
+    const auto nameOf = [&](ContentId id) -> const QString & {
+        auto [it, added] = names.try_emplace(id);
+        if (added) {
+            const core::content::ContentObject *object
+                = libraries ? libraries->findObject(project, id) : project.object(id);
+            if (const auto *entity = dynamic_cast<const Entity *>(object))
+                it->second = entity->name();
+        }
+        return it->second;
+    };
+    for (std::size_t index = 0; index < conflicts.size(); ++index) {
+        TimelineConflict &conflict = conflicts[index];
+        const bool named = std::any_of(conflict.names.begin(), conflict.names.end(),
+            [&](const ConflictName &name) { return std::binary_search(renamed.begin(), renamed.end(), name.id); });
+        if (!named)
+            continue;
+        QString text;
+        qsizetype copied = 0;
+        for (ConflictName &name : conflict.names) {
+            text += QStringView(conflict.description).mid(copied, name.position - copied);
+            copied = name.position + name.length;
+            const qsizetype position = text.size();
+            if (std::binary_search(renamed.begin(), renamed.end(), name.id))
+                text += conflictNameLabel(nameOf(name.id), name.standIn);
+            else
+                text += QStringView(conflict.description).mid(name.position, name.length);
+            name.position = position;
+            name.length = text.size() - position;
+        }
+        text += QStringView(conflict.description).mid(copied);
+        if (text == conflict.description)
+            continue;
+        conflict.description = std::move(text);
+        relabelled.push_back(index);
+    }
+    return relabelled;
 }
 
 } // namespace iw::app::timeline

@@ -26,14 +26,43 @@ namespace iw::app::timeline {
 
 using core::foundation::ContentId;
 
+// Where a conflict's message shows an entity's name: a rename changes only
+// these characters. standIn: an empty name shows as "An entity" there.
+struct ConflictName
+{
+    ContentId id;
+    qsizetype position = 0;
+    qsizetype length = 0;
+    bool standIn = true;
+
+    friend bool operator==(const ConflictName &, const ConflictName &) = default;
+};
+
 // One continuity problem: the finished message and the objects it is about.
 struct TimelineConflict
 {
     QString description;
     std::vector<ContentId> objectIds;
+    // Every entity name in the description, in the order they appear.
+    std::vector<ConflictName> names = {};
 
-    friend bool operator==(const TimelineConflict &, const TimelineConflict &) = default;
+    // The names' places follow from the message: two conflicts are the same
+    // when they say the same about the same objects.
+    friend bool operator==(const TimelineConflict &a, const TimelineConflict &b)
+    {
+        return a.description == b.description && a.objectIds == b.objectIds;
+    }
 };
+
+// Puts the current names of the renamed entities (ids in order) into the
+// conflicts that show them, as the checks would word them now; the others
+// are left alone. Names are looked up as the checks do: through the
+// libraries when given. Whether the rename would change which conflicts
+// there are is not asked: an entity's name decides none. The conflicts
+// changed, in order.
+std::vector<std::size_t> relabelConflicts(std::vector<TimelineConflict> &conflicts,
+    const std::vector<ContentId> &renamed, const core::project::Project &project,
+    const library::MountedLibraries *libraries);
 
 // The event's participant ids without repeats, first occurrence kept.
 std::vector<ContentId> uniqueParticipants(const core::timeline::TimelineEvent &event);

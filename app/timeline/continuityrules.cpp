@@ -1,5 +1,6 @@
 #include "app/timeline/continuityrules.h"
 
+#include "app/timeline/conflictwording.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
 #include "core/timeline/timelinerecords.h"
@@ -85,18 +86,21 @@ std::vector<TimelineConflict> checkContinuityRules(
         if (continuityRuleHolds(field, rule))
             continue;
         const QString actual = field ? *field : QCoreApplication::translate("ContinuityRules", "(unset)");
-        QString expectation
-            = QCoreApplication::translate("ContinuityRules", "%1's %2 %3")
-                  .arg(entity->name(), rule.fieldKey, core::timeline::continuityComparisonPhrase(rule.comparison));
+        // The entity's name as it is, even empty: the rule's own words
+        // show which entity it is about.
+        WordedText expectation = wordConflict(QCoreApplication::translate("ContinuityRules", "%1's %2 %3"),
+            { wordedName(rule.entityId, entity->name(), false), { rule.fieldKey },
+                { core::timeline::continuityComparisonPhrase(rule.comparison) } });
         if (core::timeline::continuityComparisonNeedsValue(rule.comparison)) {
             const QString value = rule.comparison == ContinuityComparison::oneOf
                 ? continuityRuleAlternatives(rule.value).join(QStringLiteral(", "))
                 : rule.value;
-            expectation += QStringLiteral(" \"") + value + QLatin1Char('"');
+            expectation.text += QStringLiteral(" \"") + value + QLatin1Char('"');
         }
-        conflicts.push_back({ QCoreApplication::translate("ContinuityRules", "Rule \"%1\": %2, but is \"%3\".")
-                                  .arg(continuityRuleDisplayName(rule), expectation, actual),
-            { rule.entityId } });
+        WordedText worded
+            = wordConflict(QCoreApplication::translate("ContinuityRules", "Rule \"%1\": %2, but is \"%3\"."),
+                { { continuityRuleDisplayName(rule) }, std::move(expectation), { actual } });
+        conflicts.push_back({ std::move(worded.text), { rule.entityId }, std::move(worded.names) });
     }
     return conflicts;
 }

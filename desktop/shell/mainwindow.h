@@ -261,6 +261,8 @@ public:
     void catchUpPanel(std::size_t index);
     // Forgets what the panel owed once its dock has no fill waiting.
     void settleOwed(FollowingPanel &panel);
+    // Forgets what every panel owed the project that was replaced.
+    void forgetOwedWork();
     void markStale(std::uint32_t kinds, bool categories, bool records, std::uint32_t renamedKinds = 0,
         const std::vector<core::foundation::ContentId> *renamed = nullptr);
     std::vector<FollowingPanel> m_followingPanels;

@@ -89,6 +89,7 @@ bool MainWindow::followWorkspaceEvents()
     if (m_followedEvents)
         disconnect(m_followedEvents, nullptr, this, nullptr);
     m_followedEvents = events;
+    forgetOwedWork();
     // What happened before is in the project as the panels read it now.
     events->catchUp();
     m_objectKinds.clear();
@@ -100,6 +101,7 @@ bool MainWindow::followWorkspaceEvents()
     connect(
         events, &app::events::ProjectEvents::projectAboutToBeReplaced, this, &MainWindow::keepTreesAcrossReplacement);
     connect(events, &app::events::ProjectEvents::projectReplaced, this, [this] {
+        forgetOwedWork();
         m_objectKinds.clear();
         for (const auto &[id, object] : m_workspace->project().objects())
             m_objectKinds.emplace(id, static_cast<std::uint8_t>(object->kind()));
@@ -224,6 +226,19 @@ void MainWindow::settleOwed(FollowingPanel &panel)
     panel.owedWhenShown = false;
     panel.stale = false;
     panel.renamed.clear();
+}
+
+void MainWindow::forgetOwedWork()
+{
+    // The panels are bound to the new project next, which fills them from
+    // scratch: a refresh or the old project's renames, owed or waiting for
+    // a dock to be shown, would only be the old project's work done again.
+    for (FollowingPanel &panel : m_followingPanels) {
+        if (std::exchange(panel.owedWhenShown, false))
+            m_pendingFills.erase(panel.dock);
+        panel.stale = false;
+        panel.renamed.clear();
+    }
 }
 
 void MainWindow::catchUpPanel(std::size_t index)

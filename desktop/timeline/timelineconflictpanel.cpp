@@ -14,6 +14,10 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace iw::desktop::timeline {
 
 using app::timeline::TimelineConflict;
@@ -64,6 +68,7 @@ void TimelineConflictPanel::refresh()
     // The rules are few and quick; the timeline checks go to a worker.
     std::vector<TimelineConflict> broken = app::timeline::checkContinuityRules(project, project.continuityRules());
     m_checking = true;
+    m_renamedWhileChecking.clear();
     m_list->clear();
     m_conflicts.clear();
     m_stack->setCurrentIndex(2);
@@ -72,9 +77,30 @@ void TimelineConflictPanel::refresh()
             if (serial != m_checkSerial)
                 return;
             m_checking = false;
+            const std::vector<ContentId> renamed = std::exchange(m_renamedWhileChecking, {});
+            if (!renamed.empty() && m_workspace) {
+                app::timeline::relabelConflicts(found, renamed, m_workspace->project(), &m_workspace->libraries());
+                app::timeline::relabelConflicts(broken, renamed, m_workspace->project(), &m_workspace->libraries());
+            }
             showConflicts(std::move(found), std::move(broken));
             Q_EMIT checked();
         });
+}
+
+void TimelineConflictPanel::relabel(const std::vector<ContentId> &renamed)
+{
+    if (!m_workspace)
+        return;
+    if (m_checking) {
+        std::vector<ContentId> merged;
+        std::set_union(m_renamedWhileChecking.begin(), m_renamedWhileChecking.end(), renamed.begin(), renamed.end(),
+            std::back_inserter(merged));
+        m_renamedWhileChecking = std::move(merged);
+        return;
+    }
+    for (const std::size_t row :
+        app::timeline::relabelConflicts(m_conflicts, renamed, m_workspace->project(), &m_workspace->libraries()))
+        m_list->item(int(row))->setText(m_conflicts[row].description);
 }
 
 void TimelineConflictPanel::showConflicts(std::vector<TimelineConflict> found, std::vector<TimelineConflict> broken)

@@ -36,6 +36,11 @@ public:
     // Null unbinds: the panel then shows its empty page.
     void setWorkspace(app::workspace::Workspace *workspace);
     void refresh();
+    // Puts the new names of the renamed entities (ids in order) into the
+    // lines that show them, leaving every other line, the selection and the
+    // scroll as they are; a check still running has them put into its
+    // result when it comes back.
+    void relabel(const std::vector<ContentId> &renamed);
     // A check started by refresh has not come back yet.
     bool isChecking() const { return m_checking; }
 
@@ -64,6 +69,8 @@ private:
     QStackedWidget *m_stack = nullptr;
     std::vector<app::timeline::TimelineConflict> m_conflicts;
     bool m_checking = false;
+    // The entities renamed since the running check copied the project.
+    std::vector<ContentId> m_renamedWhileChecking;
     // Counts the checks started: only the latest one's result is shown.
     quint64 m_checkSerial = 0;
 };

@@ -74,10 +74,17 @@ void TimelineModule::contribute(frame::ModuleContributions &into)
                                   if (m_panel)
                                       m_panel->catchUp();
                               } });
-    into.following.push_back({ kConflictsDock, kFollowedKinds, true, true, [this] {
-                                  if (m_conflicts)
-                                      m_conflicts->refresh();
-                              } });
+    // A rename puts the new name into the lines that show it, no new check.
+    into.following.push_back({ kConflictsDock, kFollowedKinds, true, true,
+        [this] {
+            if (m_conflicts)
+                m_conflicts->refresh();
+        },
+        true,
+        [this](const std::vector<core::foundation::ContentId> &renamed) {
+            if (m_conflicts)
+                m_conflicts->relabel(renamed);
+        } });
     registerCommands(into);
 }
 

@@ -325,3 +325,66 @@ TEST(ContinuityRules, Messages)
     EXPECT_EQ(checkContinuityRules(project, rules), expected);
     EXPECT_TRUE(checkContinuityRules(project, {}).empty());
 }
+
+// A rename puts the new names into the lines that show them and changes no
+// other line: the lines then read, and mark their names, as the checks
+// would word them now, whatever the new name holds (nothing, placeholders,
+// another line's words).
+TEST(TimelineContinuity, ARenamePutsTheNewNamesIntoTheLinesShowingThem)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<std::pair<int, QString>> renames;
+    };
+    const Case cases[] = {
+        { "a participant", { { 1, "Anna Maria" } } },
+        { "a participant and a place", { { 1, "" }, { 10, "Far North" } } },
+        { "placeholders in the name", { { 2, "%2 and %1" } } },
+        { "another line's words", { { 12, "Feast" } } },
+        { "the same name again", { { 2, "Bob" } } },
+        { "an entity no line shows", { { 3, "Cid" } } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Project project;
+        addEntityTo(project, 1, "Ann")->setDeathInstant(205);
+        addEntityTo(project, 2, "Bob")->setBirthInstant(155);
+        addEntityTo(project, 3, "Cid");
+        addEntityTo(project, 10, "North");
+        addEntityTo(project, 11, "South");
+        addEntityTo(project, 12, "East");
+        addMapTo(project, 40, 60, { { cid(12), cid(10), 10 }, { cid(11), cid(12), 100 } });
+        addEventTo(project, 21, "Feast", 10, 100, 100, { 1, 1, 99, 2 });
+        addEventTo(project, 22, "", 11, 150, 10, { 1, 2 });
+        addEventTo(project, 23, "Ride", 12, 205, 5, { 1 });
+        const std::vector<ContinuityRule> rules { { {}, "Titles", cid(1), "rank", ContinuityComparison::isNonEmpty, "",
+                                                      std::nullopt },
+            { {}, "", cid(2), "rank", ContinuityComparison::equals, "x", std::nullopt } };
+        const auto check = [&] {
+            std::vector<TimelineConflict> conflicts = findTimelineConflicts(project, nullptr);
+            for (TimelineConflict &broken : checkContinuityRules(project, rules))
+                conflicts.push_back(std::move(broken));
+            return conflicts;
+        };
+        std::vector<TimelineConflict> conflicts = check();
+        ASSERT_EQ(conflicts.size(), 10u);
+        std::vector<ContentId> renamed;
+        for (const auto &[id, name] : c.renames) {
+            static_cast<Entity *>(project.object(cid(id)))->setName(name);
+            renamed.push_back(cid(id));
+        }
+        const std::vector<TimelineConflict> before = conflicts;
+        const std::vector<std::size_t> changed = relabelConflicts(conflicts, renamed, project, nullptr);
+
+        const std::vector<TimelineConflict> fresh = check();
+        EXPECT_EQ(conflicts, fresh);
+        std::vector<std::size_t> differing;
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_EQ(conflicts[i].names, fresh[i].names) << i;
+            if (before[i].description != fresh[i].description)
+                differing.push_back(i);
+        }
+        EXPECT_EQ(changed, differing);
+    }
+}

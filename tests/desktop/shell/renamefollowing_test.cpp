@@ -9,6 +9,7 @@
 #include "desktop/shell/mainwindow.h"
 
 #include "app/planning/plotoperations.h"
+#include "app/timeline/continuityoperations.h"
 #include "app/workspace/workspace.h"
 #include "core/canvas/canvas.h"
 #include "core/canvas/canvascommands.h"
@@ -19,6 +20,7 @@
 #include "core/entity/fieldvaluecommands.h"
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
+#include "core/timeline/timelinerecords.h"
 #include "core/undo/undostack.h"
 #include "desktop/analytics/pointofviewbalancepanel.h"
 #include "desktop/analytics/statisticspanel.h"
@@ -30,6 +32,7 @@
 #include "desktop/manuscript/plotthreadspanel.h"
 #include "desktop/map/mappanel.h"
 #include "desktop/spreadsheet/spreadsheetpanel.h"
+#include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/ttrpg/statblockspanel.h"
 
 #include "support/windowfixture.h"
@@ -37,6 +40,7 @@
 #include <DockWidget.h>
 
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGraphicsView>
@@ -284,7 +288,7 @@ TEST_F(RenameFollowingTest, PanelsShowingNoEntityNamesPassARenameBy)
 
 // A panel in sight that shows names relabels in place: after a rename, its
 // undo and redo it shows what a panel built now shows, with the same items,
-// the selection and the scrolling kept.
+// the selection and the scrolling kept (and the conflicts not checked again).
 TEST_F(RenameFollowingTest, LabelledPanelsRelabelInPlace)
 {
     open();
@@ -292,7 +296,11 @@ TEST_F(RenameFollowingTest, LabelledPanelsRelabelInPlace)
     auto *pinned = panel<iw::desktop::codex::PinnedPanel>("Pinned");
     auto *graph = panel<codex::RelationshipGraphPanel>("Relationships");
     auto *threads = panel<iw::desktop::manuscript::PlotThreadsPanel>("Plot Threads");
-    ASSERT_TRUE(cards && pinned && graph && threads);
+    auto *conflicts = panel<iw::desktop::timeline::TimelineConflictPanel>("Conflicts");
+    ASSERT_TRUE(cards && pinned && graph && threads && conflicts);
+    const auto checked = [](const iw::desktop::timeline::TimelineConflictPanel &shown) {
+        EXPECT_TRUE(QTest::qWaitFor([&shown] { return !shown.isChecking(); }, 10000));
+    };
     struct Row
     {
         const char *dock;
@@ -409,6 +417,41 @@ TEST_F(RenameFollowingTest, LabelledPanelsRelabelInPlace)
                 fresh.setWorkspace(&window->workspace());
                 return threadTexts(*fresh.threadTree());
             } },
+        { "Conflicts",
+            [&]() -> std::function<void()> {
+                // A rule the entity breaks: a line that shows its name.
+                core::timeline::ContinuityRule rule;
+                rule.name = QStringLiteral("Ranked");
+                rule.entityId = entity->id();
+                rule.fieldKey = QStringLiteral("rank of the test");
+                rule.comparison = core::timeline::ContinuityComparison::isNonEmpty;
+                EXPECT_TRUE(iw::app::timeline::addContinuityRule(window->workspace().project(), stack(), rule).ok());
+                window->catchUpPanels();
+                checked(*conflicts);
+                QListWidget *list = conflicts->list();
+                EXPECT_GT(list->count(), 0);
+                QListWidgetItem *item = list->item(list->count() - 1);
+                list->setCurrentItem(item);
+                std::vector<QListWidgetItem *> items;
+                for (int row = 0; row < list->count(); ++row)
+                    items.push_back(list->item(row));
+                return [=, this] {
+                    EXPECT_FALSE(conflicts->isChecking());
+                    std::vector<QListWidgetItem *> now;
+                    for (int row = 0; row < list->count(); ++row)
+                        now.push_back(list->item(row));
+                    EXPECT_EQ(now, items);
+                    EXPECT_EQ(list->currentItem(), item);
+                    EXPECT_TRUE(item->text().contains(entity->name())) << item->text().toStdString();
+                };
+            },
+            [&] { return rowTexts(*conflicts->list()); },
+            [&] {
+                iw::desktop::timeline::TimelineConflictPanel fresh;
+                fresh.setWorkspace(&window->workspace());
+                checked(fresh);
+                return rowTexts(*fresh.list());
+            } },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.dock);
@@ -480,3 +523,64 @@ TEST_F(RenameFollowingTest, APanelOutOfSightCatchesUpWhenShown)
 }
 
 } // namespace
+
+// What a panel out of sight owed the project is forgotten when another
+// project is opened: the panel is filled from the new project when bound, and
+// showing it then does not do the old project's refresh or renames again
+// (the same rows stay).
+TEST_F(RenameFollowingTest, APanelOutOfSightForgetsWhatItOwedAReplacedProject)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<void()> owe;
+    };
+    const Row rows[] = {
+        { "renames",
+            [this] {
+                stack().push(
+                    std::make_unique<core::entity::SetEntityNameCommand>(entity, QStringLiteral("Renamed Away")));
+            } },
+        { "a pin and a rename",
+            [this] {
+                stack().push(
+                    std::make_unique<core::content::SetPinnedCommand>(&window->workspace().project(), other, true));
+                stack().push(
+                    std::make_unique<core::entity::SetEntityNameCommand>(entity, QStringLiteral("Renamed Away")));
+            } },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        open();
+        auto *pinned = panel<codex::PinnedPanel>("Pinned");
+        ASSERT_TRUE(pinned);
+        showDock("Pinned");
+        window->catchUpPanels();
+        ads::CDockWidget *dock = window->dock(QStringLiteral("Pinned"));
+        dock->toggleView(false);
+        QApplication::processEvents();
+        ASSERT_FALSE(dock->isVisible());
+        row.owe();
+        window->catchUpPanels();
+        QApplication::processEvents();
+
+        ASSERT_TRUE(window->openProjectPath(sampleFolder()).ok());
+        QApplication::processEvents();
+        std::vector<QListWidgetItem *> items;
+        for (int at = 0; at < pinned->list()->count(); ++at)
+            items.push_back(pinned->list()->item(at));
+        showDock("Pinned");
+        window->catchUpPanels();
+        std::vector<QListWidgetItem *> shown;
+        for (int at = 0; at < pinned->list()->count(); ++at)
+            shown.push_back(pinned->list()->item(at));
+        EXPECT_EQ(shown, items);
+        codex::PinnedPanel fresh;
+        fresh.setWorkspace(&window->workspace());
+        fresh.refresh();
+        EXPECT_EQ(rowTexts(*pinned->list()), rowTexts(*fresh.list()));
+        window.reset();
+        entity = nullptr;
+        other = ContentId();
+    }
+}
