@@ -902,19 +902,23 @@ QString DocumentEditor::plainTextSnapshot() const
         const QString between = plainTextBetween(document(), kept.from, kept.newTo);
         const QStringView before = QStringView(kept.text).first(kept.from);
         const QStringView after = QStringView(kept.text).sliced(kept.oldTo);
-        // Made anew rather than replaced in place: the kept text is mostly
-        // shared (the mentions hold it), and replacing would copy it whole
-        // and then move its tail.
-        QString made;
-        made.reserve(before.size() + between.size() + after.size());
-        made.append(before);
-        made.append(between);
-        made.append(after);
+        const qsizetype length = before.size() + between.size() + after.size();
         kept.changed = false;
-        if (made.size() == document()->characterCount() - 1)
-            kept.text = std::move(made);
-        else
+        if (length != document()->characterCount() - 1) {
             m_plainText.reset();
+        } else if (kept.text.isDetached()) {
+            // The editor's alone: the tail moves in the memory it has.
+            kept.text.replace(kept.from, kept.oldTo - kept.from, between);
+        } else {
+            // Shared (a search holds it): made anew in one copy, where
+            // replacing would copy it whole and then move its tail.
+            QString made;
+            made.reserve(length);
+            made.append(before);
+            made.append(between);
+            made.append(after);
+            kept.text = std::move(made);
+        }
     }
     if (!m_plainText || m_plainText->revision != m_charsRevision)
         m_plainText.emplace(KeptPlainText { m_charsRevision, toPlainText() });

@@ -108,7 +108,8 @@ struct EditCase
     std::vector<Step> steps;
 };
 
-const QString kShort = QStringLiteral("The mill stood by the river.\n\nIts wheel had not turned in years.\n\nNobody asked why.");
+const QString kShort
+    = QStringLiteral("The mill stood by the river.\n\nIts wheel had not turned in years.\n\nNobody asked why.");
 const QString kLong = repeated(QStringLiteral("the quiet river bends north "), 12) + QStringLiteral("ends\n\nAfter.");
 
 std::vector<EditCase> editCases()
