@@ -158,7 +158,7 @@ DocumentEditor::DocumentEditor(QWidget *parent) : QTextEdit(parent), m_spellChec
             m_proofreadTimer.start();
     });
     connect(document(), &QTextDocument::contentsChange, this,
-        [this](int, int removed, int added) { noteContentsChange(removed, added); });
+        [this](int position, int removed, int added) { noteContentsChange(position, removed, added); });
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
         if (m_pageView && !m_loading)
             updatePageSize();
@@ -813,18 +813,116 @@ int DocumentEditor::countWordsIn(QStringView text, const std::vector<int> &start
     return count;
 }
 
-void DocumentEditor::noteContentsChange(int charsRemoved, int charsAdded)
+void DocumentEditor::noteContentsChange(int position, int charsRemoved, int charsAdded)
 {
     ++m_textRevision;
-    if (!m_colouring || charsRemoved != charsAdded)
-        ++m_charsRevision;
+    if (m_colouring && charsRemoved == charsAdded)
+        return;
+    const quint64 before = m_charsRevision++;
+    if (m_plainText && m_plainText->revision == before && followPlainText(position, charsRemoved, charsAdded))
+        m_plainText->revision = m_charsRevision;
+    else
+        m_plainText.reset();
 }
+
+bool DocumentEditor::followPlainText(int position, int removed, int added)
+{
+    KeptPlainText &kept = *m_plainText;
+    const qsizetype lengthBefore = kept.text.size() + (kept.changed ? kept.newTo - kept.oldTo : 0);
+    const qsizetype lengthNow = document()->characterCount() - 1;
+    // Qt counts the closing paragraph break of the whole text into an edit
+    // that reaches the end (setting the text, for one); it is never part of
+    // the plain text.
+    const qsizetype gone = std::min<qsizetype>(removed, lengthBefore - position);
+    const qsizetype come = lengthNow - (lengthBefore - gone);
+    if (position < 0 || gone < 0 || come < 0 || come > added || position + come > lengthNow)
+        return false;
+    if (!kept.changed) {
+        kept.changed = true;
+        kept.from = position;
+        kept.oldTo = position + gone;
+        kept.newTo = position + come;
+        return true;
+    }
+    // The span now is the union of the one before and this edit's, in the
+    // positions of the text before the edit; what lies after it is the kept
+    // text's as before.
+    const qsizetype end = std::max<qsizetype>(kept.newTo, position + gone);
+    kept.oldTo += end - kept.newTo;
+    kept.from = std::min<qsizetype>(kept.from, position);
+    kept.newTo = end - gone + come;
+    return true;
+}
+
+namespace {
+
+// The characters of the document's [from, to) as toPlainText gives them:
+// read block by block, as they are stored, then its separators made line
+// breaks and its no-break spaces spaces.
+QString plainTextBetween(const QTextDocument *document, qsizetype from, qsizetype to)
+{
+    QString text;
+    text.reserve(to - from);
+    for (QTextBlock block = document->findBlock(int(from)); block.isValid() && block.position() < to;
+         block = block.next()) {
+        const qsizetype start = block.position();
+        const QString inBlock = block.text();
+        const qsizetype first = std::max(from, start);
+        const qsizetype last = std::min(to, start + inBlock.size());
+        if (last > first)
+            text += QStringView(inBlock).sliced(first - start, last - first);
+        const qsizetype separator = start + block.length() - 1;
+        if (separator >= from && separator < to)
+            text += document->characterAt(int(separator));
+    }
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case 0xfdd0: // where a frame begins
+        case 0xfdd1: // where a frame ends
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            c = u'\n';
+            break;
+        case QChar::Nbsp:
+            c = u' ';
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+} // namespace
 
 QString DocumentEditor::plainTextSnapshot() const
 {
-    if (!m_plainText || m_plainText->first != m_charsRevision)
-        m_plainText.emplace(m_charsRevision, toPlainText());
-    return m_plainText->second;
+    if (m_plainText && m_plainText->revision == m_charsRevision && m_plainText->changed) {
+        KeptPlainText &kept = *m_plainText;
+        const QString between = plainTextBetween(document(), kept.from, kept.newTo);
+        const QStringView before = QStringView(kept.text).first(kept.from);
+        const QStringView after = QStringView(kept.text).sliced(kept.oldTo);
+        const qsizetype length = before.size() + between.size() + after.size();
+        kept.changed = false;
+        if (length != document()->characterCount() - 1) {
+            m_plainText.reset();
+        } else if (kept.text.isDetached()) {
+            // The editor's alone: the tail moves in the memory it has.
+            kept.text.replace(kept.from, kept.oldTo - kept.from, between);
+        } else {
+            // Shared (a search holds it): made anew in one copy, where
+            // replacing would copy it whole and then move its tail.
+            QString made;
+            made.reserve(length);
+            made.append(before);
+            made.append(between);
+            made.append(after);
+            kept.text = std::move(made);
+        }
+    }
+    if (!m_plainText || m_plainText->revision != m_charsRevision)
+        m_plainText.emplace(KeptPlainText { m_charsRevision, toPlainText() });
+    return m_plainText->text;
 }
 
 void DocumentEditor::refreshMentions()

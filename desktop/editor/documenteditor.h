@@ -386,7 +386,7 @@ private:
     static QString joinParts(const QString &text, const std::vector<int> &starts);
     // The words of joinParts(text, starts), as the status bar counts them.
     static int countWordsIn(QStringView text, const std::vector<int> &starts);
-    void noteContentsChange(int charsRemoved, int charsAdded);
+    void noteContentsChange(int position, int charsRemoved, int charsAdded);
     // Equal texts; one shared copy is known equal without reading it.
     static bool sameText(const QString &a, const QString &b)
     {
@@ -461,7 +461,28 @@ private:
     // plain text and the word count are kept until it moves.
     quint64 m_charsRevision = 0;
     bool m_colouring = false;
-    mutable std::optional<std::pair<quint64, QString>> m_plainText;
+    // The plain text as last made and the characters' revision it is kept
+    // for. An edit is not copied in at once: the span it touched (from the
+    // first to the last changed character of all edits since) is noted, and
+    // the next read puts the document's characters there into the kept
+    // text, so that a pause in typing in a long text reads the few
+    // characters typed, not all of it.
+    struct KeptPlainText
+    {
+        quint64 revision = 0;
+        QString text;
+        // The text now is `text` with [from, oldTo) replaced by the
+        // document's [from, newTo).
+        bool changed = false;
+        qsizetype from = 0;
+        qsizetype oldTo = 0;
+        qsizetype newTo = 0;
+    };
+    mutable std::optional<KeptPlainText> m_plainText;
+    // Notes an edit of the document's [position, position + removed),
+    // which now holds `added` characters, in the kept text's span; false
+    // when the edit does not fit the text kept (it is made afresh then).
+    bool followPlainText(int position, int removed, int added);
     struct FoundMentions;
     void startMentions(QString text, std::vector<app::document::MentionName> names);
     void takeMentions(const std::shared_ptr<FoundMentions> &found);

@@ -321,9 +321,19 @@ void DocumentEditor::takeMentions(const std::shared_ptr<FoundMentions> &found)
     m_searchedText.clear();
     // Colouring changes the text document too; only a change of the
     // characters makes the ranges stale, and then the text is searched again.
-    if (found->revision != m_textRevision && !sameText(found->text, plainTextSnapshot())) {
-        refreshMentions();
-        return;
+    if (found->revision != m_textRevision) {
+        // Typing changed the length: the search's copy of the text is let go
+        // of first, so that the editor's kept text, its own again, takes the
+        // typing in place rather than being copied whole.
+        if (found->text.size() != document()->characterCount() - 1) {
+            found->text = QString();
+            refreshMentions();
+            return;
+        }
+        if (!sameText(found->text, plainTextSnapshot())) {
+            refreshMentions();
+            return;
+        }
     }
     m_mentions = std::move(found->mentions);
     m_mentionsText = found->text;

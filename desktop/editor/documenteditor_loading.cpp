@@ -200,7 +200,7 @@ void DocumentEditor::takeLoaded(const std::shared_ptr<LoadedBody> &loaded)
         delete std::exchange(m_proofreadingHighlighter, colouring);
     }
     m_paragraphParts = std::move(loaded->parts);
-    m_plainText.emplace(m_charsRevision, std::move(loaded->plainText));
+    m_plainText.emplace(KeptPlainText { m_charsRevision, std::move(loaded->plainText) });
     m_wordCountCache.emplace(m_charsRevision, loaded->words);
     // A long text is left due, to be checked in slices; a short one is
     // checked now.
@@ -249,7 +249,7 @@ void DocumentEditor::adoptDocument(QTextDocument *made)
     made->documentLayout()->registerHandler(EmbedObjectType, m_embedObject);
     made->documentLayout()->registerHandler(FootnoteRefObjectType, m_footnoteObject);
     connect(made, &QTextDocument::contentsChange, this,
-        [this](int, int removed, int added) { noteContentsChange(removed, added); });
+        [this](int position, int removed, int added) { noteContentsChange(position, removed, added); });
     connect(made, &QTextDocument::contentsChanged, this, [this] {
         if (m_pageView && !m_loading)
             updatePageSize();

@@ -1,0 +1,190 @@
+// The editor keeps the shown text's plain text between edits and patches in
+// what each edit changed, rather than reading the whole text again after
+// every pause in typing. Whatever the edits, the kept text must be the one
+// toPlainText gives: each row is a text and a series of edits, checked with
+// a read after every edit (each patch on its own) and with one read after
+// all of them (the changed spans of several edits taken together).
+
+#include "editortestsupport.h"
+
+#include <QtCore/QMimeData>
+#include <QtGui/QTextCursor>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using iw::test::EditorTest;
+using iw::test::TestEditor;
+
+// Paragraphs longer than this are shown in parts.
+constexpr int kTestBound = 64;
+
+using Step = std::function<void(TestEditor &)>;
+
+Step caretAt(int position)
+{
+    return [position](TestEditor &editor) {
+        QTextCursor cursor(editor.document());
+        cursor.setPosition(position);
+        editor.setTextCursor(cursor);
+    };
+}
+
+Step select(int from, int to)
+{
+    return [from, to](TestEditor &editor) {
+        QTextCursor cursor(editor.document());
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        editor.setTextCursor(cursor);
+    };
+}
+
+// The caret `offset` characters from the start of the paragraph's part
+// after its `part`th cut.
+Step caretAtPart(std::size_t part, int offset)
+{
+    return [part, offset](TestEditor &editor) {
+        const std::vector<int> starts = editor.paragraphPartStarts();
+        ASSERT_GT(starts.size(), part);
+        caretAt(starts[part] + offset)(editor);
+    };
+}
+
+// From `before` characters before the `part`th cut to `after` after it.
+Step selectAcrossCut(std::size_t part, int before, int after)
+{
+    return [part, before, after](TestEditor &editor) {
+        const std::vector<int> starts = editor.paragraphPartStarts();
+        ASSERT_GT(starts.size(), part);
+        select(starts[part] - before, starts[part] + after)(editor);
+    };
+}
+
+Step type(const QString &text)
+{
+    return [text](TestEditor &editor) { QTest::keyClicks(&editor, text); };
+}
+
+Step key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return [key, modifiers](TestEditor &editor) { QTest::keyClick(&editor, key, modifiers); };
+}
+
+Step paste(const QString &text)
+{
+    return [text](TestEditor &editor) {
+        QMimeData data;
+        data.setText(text);
+        editor.insertFromMimeData(&data);
+    };
+}
+
+QString repeated(const QString &piece, int times)
+{
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+QString manyParagraphs(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("Pasted paragraph %1 of the letter.\n\n").arg(i);
+    return text;
+}
+
+struct EditCase
+{
+    const char *name;
+    QString body;
+    std::vector<Step> steps;
+};
+
+const QString kShort
+    = QStringLiteral("The mill stood by the river.\n\nIts wheel had not turned in years.\n\nNobody asked why.");
+const QString kLong = repeated(QStringLiteral("the quiet river bends north "), 12) + QStringLiteral("ends\n\nAfter.");
+
+std::vector<EditCase> editCases()
+{
+    return {
+        { "TypedInsideAParagraph", kShort, { caretAt(9), type(QStringLiteral("old ")) } },
+        { "DeletedBothWays", kShort,
+            { caretAt(12), key(Qt::Key_Backspace), key(Qt::Key_Backspace), key(Qt::Key_Delete) } },
+        { "ReplacedAcrossAParagraphBreak", kShort, { select(20, 40), type(QStringLiteral("X")) } },
+        { "ParagraphBreaksTypedAndTakenOut", kShort,
+            { caretAt(14), key(Qt::Key_Return), key(Qt::Key_Return), key(Qt::Key_Backspace) } },
+        // Each edit lies before, after or across the span of the ones before.
+        { "EditsOnEitherSideOfEachOther", kShort,
+            { caretAt(60), type(QStringLiteral("aa")), caretAt(3), type(QStringLiteral("bb")), caretAt(70),
+                type(QStringLiteral("cc")), select(1, 75), type(QStringLiteral("d")) } },
+        { "ReplacedAcrossAPartCut", kLong, { selectAcrossCut(1, 3, 4), type(QStringLiteral("QQ")) } },
+        { "TypedAtAndAfterACut", kLong,
+            { caretAtPart(0, 0), type(QStringLiteral("at")), caretAtPart(1, 5), key(Qt::Key_Return),
+                type(QStringLiteral("new")) } },
+        { "PartBreakDeleted", kLong, { caretAtPart(1, 0), key(Qt::Key_Backspace), key(Qt::Key_Backspace) } },
+        { "UndoneAndRedone", kShort,
+            { caretAt(10), type(QStringLiteral("x")), key(Qt::Key_Return), type(QStringLiteral("yz")),
+                [](TestEditor &editor) { editor.undo(); }, [](TestEditor &editor) { editor.undo(); },
+                [](TestEditor &editor) { editor.redo(); } } },
+        { "UndoneAcrossAPartCut", kLong,
+            { selectAcrossCut(2, 5, 5), type(QStringLiteral("joined")), [](TestEditor &editor) { editor.undo(); },
+                [](TestEditor &editor) { editor.redo(); } } },
+        { "ManyParagraphsPasted", kShort, { caretAt(30), paste(manyParagraphs(300)), caretAt(5), paste(kShort) } },
+        { "LineBreakAndNoBreakSpace", kShort,
+            { caretAt(8), key(Qt::Key_Return, Qt::ShiftModifier),
+                [](TestEditor &editor) { editor.insertTextAtCursor(QString(QChar::Nbsp)); } } },
+        // A table's frame brings characters of its own into the text.
+        { "TableInsertedAndFilled", kShort,
+            { caretAt(30), [](TestEditor &editor) { editor.insertTable(2, 2); }, type(QStringLiteral("cell")),
+                key(Qt::Key_Tab), type(QStringLiteral("next")), select(25, 40), key(Qt::Key_Delete) } },
+        { "WholeTextReplaced", kLong,
+            { [](TestEditor &editor) { editor.selectAll(); }, type(QStringLiteral("All new.")) } },
+    };
+}
+
+class PlainTextSnapshotTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        editor.setLongParagraphBound(kTestBound);
+    }
+
+    // Shows the row's text and reads it once, so that the edits after are
+    // followed from the text kept.
+    void show(const EditCase &row)
+    {
+        editor.showDocument(addDocument(row.body));
+        QCoreApplication::processEvents();
+        editor.setFocus();
+        ASSERT_EQ(editor.plainTextSnapshot().toStdString(), editor.toPlainText().toStdString());
+    }
+};
+
+TEST_F(PlainTextSnapshotTest, IsToPlainTextAfterEachEditAndAfterAllOfThem)
+{
+    for (const EditCase &row : editCases()) {
+        SCOPED_TRACE(row.name);
+        show(row);
+        for (std::size_t i = 0; i < row.steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            row.steps[i](editor);
+            EXPECT_EQ(editor.plainTextSnapshot().toStdString(), editor.toPlainText().toStdString());
+        }
+        show(row);
+        for (const Step &step : row.steps)
+            step(editor);
+        EXPECT_EQ(editor.plainTextSnapshot().toStdString(), editor.toPlainText().toStdString());
+    }
+}
+
+} // namespace
