@@ -9,6 +9,7 @@
 #include "desktop/map/mapmodule.h"
 #include "desktop/planning/planningmodule.h"
 #include "desktop/research/researchmodule.h"
+#include "desktop/theme/firstpaint.h"
 #include "desktop/timeline/timelinemodule.h"
 
 #include <QtCore/QSettings>
@@ -113,8 +114,18 @@ void MainWindow::restoreLayout()
         QSettings settings;
         m_dockManager->loadPerspectives(settings);
     }
-    if (m_dockManager->perspectiveNames().isEmpty())
-        createBuiltInPerspectives();
+    // A first start makes the built-in perspectives, and writes them to the
+    // settings file, once the window is on screen: the first frame shows
+    // none of them.
+    if (m_dockManager->perspectiveNames().isEmpty()) {
+        theme::runAfterFirstPaint(*this, [this] {
+            // Unless the writer has saved one of their own in the meantime.
+            if (m_dockManager->perspectiveNames().isEmpty()) {
+                createBuiltInPerspectives();
+                rebuildPerspectivesMenu();
+            }
+        });
+    }
     rebuildPerspectivesMenu();
 
     const std::optional<QString> saved = m_settings->value(u"window/dockState");

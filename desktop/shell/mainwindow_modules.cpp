@@ -9,6 +9,7 @@
 #include "desktop/shell/backgroundruns.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/windowmodules.h"
+#include "desktop/theme/firstpaint.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QLoggingCategory>
@@ -167,34 +168,6 @@ std::vector<DockGroup> MainWindow::windowsMenuGroups() const
     return dockMenuGroups(m_moduleContributions.docks);
 }
 
-namespace {
-
-// Runs `then` on the turn of the event loop after the widget's first paint.
-class FirstPaintWatch final : public QObject
-{
-public:
-    FirstPaintWatch(QWidget *widget, std::function<void()> then) : QObject(widget), m_then(std::move(then))
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && m_then) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, parent(), std::exchange(m_then, nullptr));
-            deleteLater();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_then;
-};
-
-} // namespace
-
 void MainWindow::createModuleDocks()
 {
     for (const frame::DockContribution &contribution : m_moduleContributions.docks) {
@@ -210,7 +183,7 @@ void MainWindow::createModuleDocks()
     if (m_firstPaintWatched)
         return;
     m_firstPaintWatched = true;
-    new FirstPaintWatch(this, [this] {
+    theme::runAfterFirstPaint(*this, [this] {
         m_painted = true;
         // The editor's word list decodes on a pool thread once the window is
         // on screen, not on the second core while the window is built.

@@ -11,6 +11,7 @@
 #include "desktop/research/researchmodule.h"
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktop/theme/firstpaint.h"
 #include "desktop/timeline/timelinemodule.h"
 
 #include "support/modalanswers.h"
@@ -78,10 +79,15 @@ protected:
             open[dock->objectName()] = !dock->isClosed();
         return open;
     }
+    // Shown and painted, with what the window keeps for after its first
+    // paint done (that work is queued in turn before this wait's own).
     static void showAndWait(MainWindow &window)
     {
+        bool settled = false;
+        iw::desktop::theme::runAfterFirstPaint(window, [&settled] { settled = true; });
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitFor([&settled] { return settled; }, 5000));
     }
     // Types the name into the next text question and accepts it.
     static void answerName(const QString &name)
@@ -170,6 +176,45 @@ TEST_F(WindowLayoutTest, FirstStartMakesTheBuiltInPerspectivesAndOffersNothing)
     // Reset Layout brings back the first arrangement.
     window.commandAction(QStringLiteral("view.resetLayout"))->trigger();
     EXPECT_EQ(openDocks(window), open);
+}
+
+// The first frame of a first start shows no perspective: they are made, and
+// written for the next start, once the window is on screen; a start that
+// finds them stored lists them from its first frame.
+TEST_F(WindowLayoutTest, FirstStartMakesTheBuiltInPerspectivesAfterTheFirstPaint)
+{
+    const QStringList builtIn { QStringLiteral("Editing"), QStringLiteral("Planning"), QStringLiteral("Writing") };
+    const auto storedNames = [] {
+        QSettings settings;
+        QStringList names;
+        const int count = settings.beginReadArray(QStringLiteral("Perspectives"));
+        for (int index = 0; index < count; ++index) {
+            settings.setArrayIndex(index);
+            names << settings.value(QStringLiteral("Name")).toString();
+        }
+        settings.endArray();
+        names.sort();
+        return names;
+    };
+    {
+        MainWindow window;
+        bool painted = false;
+        iw::desktop::theme::runAfterFirstPaint(window, [&painted] { painted = true; });
+        window.show();
+        ASSERT_FALSE(painted);
+        EXPECT_TRUE(window.dockManager()->perspectiveNames().isEmpty());
+        EXPECT_TRUE(storedNames().isEmpty());
+        EXPECT_EQ(entryTexts(window.perspectivesMenu()),
+            (QStringList { QStringLiteral("&Save Current Layout As…"), QStringLiteral("&Delete Perspective…") }));
+
+        ASSERT_TRUE(QTest::qWaitFor([&painted] { return painted; }, 5000));
+        EXPECT_EQ(window.dockManager()->perspectiveNames(), builtIn);
+        EXPECT_EQ(storedNames(), builtIn);
+        EXPECT_EQ(entryTexts(window.perspectivesMenu()).mid(0, 3), builtIn);
+    }
+    MainWindow again;
+    again.show();
+    EXPECT_EQ(entryTexts(again.perspectivesMenu()).mid(0, 3), builtIn);
 }
 
 // Making the built-in perspectives on a first start shows no dock that the
