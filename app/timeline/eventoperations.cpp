@@ -27,7 +27,7 @@ using core::timeline::TimelineEventFields;
 
 namespace {
 
-Result<TimelineEvent *> eventOf(const core::project::Project &project, ContentId id)
+Result<TimelineEvent *> foundEvent(const core::project::Project &project, ContentId id)
 {
     if (auto *event = id.isNull() ? nullptr : project.objectAs<TimelineEvent>(id))
         return event;
@@ -45,7 +45,7 @@ QString eventName(const TimelineEvent &event)
 
 Result<void> deleteTimelineEvent(core::project::Project &project, core::undo::UndoStack &stack, ContentId eventId)
 {
-    const Result<TimelineEvent *> event = eventOf(project, eventId);
+    const Result<TimelineEvent *> event = foundEvent(project, eventId);
     if (!event)
         return event.error();
     stack.beginMacro(QCoreApplication::translate("EventOperations", "Delete Event “%1”").arg(eventName(**event)));
@@ -57,7 +57,7 @@ Result<void> deleteTimelineEvent(core::project::Project &project, core::undo::Un
 Result<ContentId> duplicateTimelineEvent(
     core::project::Project &project, core::undo::UndoStack &stack, ContentId eventId)
 {
-    const Result<TimelineEvent *> event = eventOf(project, eventId);
+    const Result<TimelineEvent *> event = foundEvent(project, eventId);
     if (!event)
         return event.error();
     // Through the stored form, so that every value the event keeps, its own
@@ -79,7 +79,7 @@ Result<ContentId> duplicateTimelineEvent(
 Result<bool> setTimelineEventStyle(core::project::Project &project, core::undo::UndoStack &stack, ContentId eventId,
     const QString &colour, const QString &meaning)
 {
-    const Result<TimelineEvent *> event = eventOf(project, eventId);
+    const Result<TimelineEvent *> event = foundEvent(project, eventId);
     if (!event)
         return event.error();
     if (!colour.isEmpty() && !QColor::isValidColor(colour))

@@ -478,7 +478,7 @@ void EditorModule::offerToNavigation(DocumentEditor *editor)
         editor, &DocumentEditor::rewriteRangeRequested, navigation, &frame::NavigationService::requestRewrite);
     const frame::ModuleContext *window = &context();
     navigation->setEditorView({ [window] { return window->currentDocument(); },
-        [editor] { return editor->toPlainText(); }, [editor] { return editor->textCursor().selectedText(); },
+        [editor] { return editor->plainTextSnapshot(); }, [editor] { return editor->textCursor().selectedText(); },
         [editor](int start, int length) { return holdStretch(editor, start, length); },
         [editor](ContentId document, const QString &text) {
             if (document.isNull() || editor->currentId() != document)
