@@ -21,6 +21,7 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -910,6 +911,21 @@ MadeChange moveRemovedAside(
 
 } // namespace
 
+namespace {
+
+BeforeSwapsHook &beforeSwapsHook()
+{
+    static BeforeSwapsHook hook;
+    return hook;
+}
+
+} // namespace
+
+BeforeSwapsHook setBeforeSwapsHook(BeforeSwapsHook hook)
+{
+    return std::exchange(beforeSwapsHook(), std::move(hook));
+}
+
 Result<void> SaveJournal::commit(Outcome *outcome)
 {
     State &state = *m_state;
@@ -970,6 +986,9 @@ Result<void> SaveJournal::commit(Outcome *outcome)
         if (!stillExpected(state.root, change))
             return undoFirst(0, Error(ErrorCode::conflict, conflictMessage(state.root + u'/' + change.path)));
     }
+
+    if (beforeSwapsHook())
+        beforeSwapsHook()(state.root);
 
     // 4. Each change in place; the first that cannot be made undoes the rest.
     for (std::size_t i = 0; i < changes.size(); ++i) {

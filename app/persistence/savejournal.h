@@ -9,6 +9,7 @@
 #include <QtCore/QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,14 @@ private:
     explicit SaveJournal(std::unique_ptr<State> state);
     std::unique_ptr<State> m_state;
 };
+
+// For tests only: called by every commit, with the folder's absolute path,
+// after its last look at the files (step 3) and before the first swap, so
+// that a test can play a program that takes no lock writing in that moment.
+// Empty (the default) calls nothing; returns the hook it replaces. Used on
+// the thread that commits.
+using BeforeSwapsHook = std::function<void(const QString &folder)>;
+BeforeSwapsHook setBeforeSwapsHook(BeforeSwapsHook hook);
 
 // The journal's folder of a project folder: "<folder>/.inkwarden-journal".
 QString saveJournalFolder(const QString &folder);

@@ -23,8 +23,15 @@ struct SavedWorkspace
     QString folder = dir.filePath(QStringLiteral("Saga"));
     std::unique_ptr<app::workspace::Workspace> workspace;
 
-    explicit SavedWorkspace(const std::function<void(core::project::Project &)> &fill)
+    explicit SavedWorkspace(const std::function<void(core::project::Project &)> &fill) : SavedWorkspace(fill, QString())
+    { }
+
+    // The same in the given folder (empty: "Saga" in a temporary one), for a
+    // test that needs the project on a disk of its own.
+    SavedWorkspace(const std::function<void(core::project::Project &)> &fill, const QString &at)
     {
+        if (!at.isEmpty())
+            folder = at;
         app::workspace::Workspace blank;
         fill(blank.project());
         EXPECT_TRUE(blank.saveAsFolder(folder).ok());

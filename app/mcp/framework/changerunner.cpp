@@ -47,7 +47,11 @@ McpToolResult runMutation(
 McpToolResult saveCallChange(workspace::Workspace &workspace, McpChangeLog &log, const McpToolResult &done,
     const std::function<void()> &takeBack)
 {
-    const core::foundation::Result<void> saved = workspace.save();
+    // Another program's save met here is merged in and this call's change
+    // saved over it, under the project's lock, rather than refused: only
+    // lines both sides changed (or a program that keeps writing through
+    // every retry) stop it.
+    const core::foundation::Result<void> saved = workspace.saveMerging().saved;
     if (saved.ok()) {
         log.entries.append(done.text);
         return done;

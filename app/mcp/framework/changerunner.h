@@ -43,10 +43,15 @@ McpToolResult runMutation(
     workspace::Workspace &workspace, McpChangeLog &log, const QString &label, const McpMutation &change);
 
 // Saves what a call just changed and gives its answer: done, logged, when the
-// save succeeds. Otherwise takeBack returns the project to where the call
-// found it, and a save of that state takes back whatever the failed save had
-// already written:
-// - when another program saved at the same moment (ErrorCode::conflict),
+// save succeeds. The save is Workspace::saveMerging: what another program
+// saved since the call looked, or writes while this save does, is merged
+// with the call's change (three-way) and taken in, and the merge saved,
+// a bounded number of times under the project's lock; the undo history is
+// dropped then, as by a reload. Otherwise takeBack returns the project to
+// where the call found it, and a save of that state takes back whatever the
+// failed save had already written:
+// - when both sides changed the same lines, or the other program's writes
+//   kept meeting the retries (ErrorCode::conflict),
 //   "Another program saved the project at the same moment, so this change
 //   was not applied. Call again to apply it to their version." with the
 //   result marked conflicted, so that a caller that takes in the other save

@@ -1,11 +1,18 @@
 #include "app/mcp/framework/changerunner.h"
 
+#include "app/persistence/savejournal.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"
 #include "core/entity/entity.h"
+#include "core/project/plotcommands.h"
 #include "core/project/project.h"
+#include "core/project/projectrecords.h"
 
 #include "support/mcpproject.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -46,8 +53,25 @@ QString objectFile(ContentId id)
     return QStringLiteral("objects/") + id.toString() + QStringLiteral(".json");
 }
 
+// Rewrites a JSON file of the folder as a program that takes no lock would.
+void changeJsonOutside(const QString &folder, const QString &relative, const std::function<void(QJsonObject &)> &change)
+{
+    const QString path = folder + u'/' + relative;
+    QJsonObject json = QJsonDocument::fromJson(iw::test::readFile(path)).object();
+    change(json);
+    iw::test::writeFile(path, QJsonDocument(json).toJson(QJsonDocument::Indented));
+}
+
+// Another program changes the call's object file in the very member the call
+// changes: no merge can keep both.
+void tagOutside(const QString &folder, ContentId id)
+{
+    changeJsonOutside(folder, objectFile(id),
+        [](QJsonObject &json) { json.insert(u"tags"_qs, QJsonArray { QStringLiteral("theirs") }); });
+}
+
 enum class Outer { none, openMacro };
-// fails: another program saved a file the call writes, so the save refuses.
+// fails: another program changed what the call changes, so the save refuses.
 enum class Saving { works, fails };
 
 struct RunnerCase
@@ -89,9 +113,9 @@ TEST(ChangeRunner, OneCallIsOneStepAndOneSave)
         const std::vector<ContentId> ids = entityIds(p.project());
         ASSERT_EQ(ids.size(), 2u);
         if (c.saving == Saving::fails) {
-            // Another program saved meanwhile: the workspace refuses to overwrite it.
-            iw::test::writeFile(p.folder() + QStringLiteral("/") + objectFile(ids[0]),
-                iw::test::readFile(p.folder() + QStringLiteral("/") + objectFile(ids[0])) + "\n");
+            // Another program saved meanwhile, changing what the call changes:
+            // the workspace refuses to overwrite it.
+            tagOutside(p.folder(), ids[0]);
         }
         if (c.outer == Outer::openMacro)
             ws.undoStack().beginMacro(QStringLiteral("Assistant request"));
@@ -244,4 +268,155 @@ TEST(ChangeRunner, AFailedCallInsideAnOpenMacroTakesBackOnlyItsOwnPart)
     ws.undoStack().redo();
     EXPECT_EQ(tagsOf(0), kept);
     EXPECT_TRUE(tagsOf(1).empty()) << "redo replayed a refused half-change";
+}
+
+namespace {
+
+// Plays a program that takes no lock writing once, in the moment between a
+// commit's last look at the files and its first swap; set back on leaving.
+class WriteBeforeTheSwaps
+{
+public:
+    explicit WriteBeforeTheSwaps(std::function<void(const QString &folder)> write)
+    {
+        m_previous = iw::app::persistence::setBeforeSwapsHook([this, write = std::move(write)](const QString &folder) {
+            if (m_written)
+                return;
+            m_written = true;
+            write(folder);
+            m_left = iw::test::readFolder(folder);
+        });
+    }
+    ~WriteBeforeTheSwaps() { iw::app::persistence::setBeforeSwapsHook(std::move(m_previous)); }
+    WriteBeforeTheSwaps(const WriteBeforeTheSwaps &) = delete;
+    WriteBeforeTheSwaps &operator=(const WriteBeforeTheSwaps &) = delete;
+
+    bool written() const { return m_written; }
+    // The folder as the other program left it.
+    const iw::test::FolderBytes &left() const { return m_left; }
+
+private:
+    iw::app::persistence::BeforeSwapsHook m_previous;
+    bool m_written = false;
+    iw::test::FolderBytes m_left;
+};
+
+QString entityName(iw::core::project::Project &project, ContentId id)
+{
+    const auto *entity = dynamic_cast<const iw::core::entity::Entity *>(project.object(id));
+    return entity ? entity->name() : QString();
+}
+
+QStringList plotThreadNames(const iw::core::project::Project &project)
+{
+    QStringList names;
+    for (const iw::core::plot::PlotThread &thread : project.plotThreads())
+        names << thread.name;
+    return names;
+}
+
+QStringList savedSearchNames(const iw::core::project::Project &project)
+{
+    QStringList names;
+    for (const iw::core::project::SavedSearch &search : project.savedSearches())
+        names << search.name;
+    return names;
+}
+
+// The project's files, leaving out the journal's own workings.
+iw::test::FolderBytes projectFiles(const iw::test::FolderBytes &folder)
+{
+    iw::test::FolderBytes files;
+    for (const auto &[path, bytes] : folder) {
+        if (!path.startsWith(u'.'))
+            files.emplace(path, bytes);
+    }
+    return files;
+}
+
+} // namespace
+
+// A call's save meets another program's write after its last look, as the
+// files are swapped in: the program changed a file the call does not touch
+// (Birch's) and one it does (project.json). The save takes the swaps made
+// back, merges that write with the call's change and saves again, so the
+// call, run once, succeeds with both changes on disk. When the program also
+// changed what the call changed (Ash's tags), the call is refused as a
+// conflict and the folder holds exactly what that program left.
+TEST(ChangeRunner, AnotherProgramsWriteDuringTheSaveIsMergedOrTheCallRefusedWhole)
+{
+    const struct
+    {
+        const char *name;
+        bool sameMember;
+    } cases[] = {
+        { "beside the call's change", false },
+        { "in the very member the call changes", true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        McpProject p(addTwoEntities);
+        iw::app::workspace::Workspace &ws = p.workspace();
+        const std::vector<ContentId> ids = entityIds(p.project());
+        ASSERT_EQ(ids.size(), 2u);
+        const ContentId ash = entityName(p.project(), ids[0]) == u"Ash"_qs ? ids[0] : ids[1];
+        const ContentId birch = ash == ids[0] ? ids[1] : ids[0];
+        const WriteBeforeTheSwaps other([&](const QString &folder) {
+            changeJsonOutside(folder, objectFile(birch),
+                [](QJsonObject &json) { json.insert(u"name"_qs, u"Birch, renamed outside"_qs); });
+            changeJsonOutside(folder, u"project.json"_qs, [](QJsonObject &json) {
+                QJsonArray searches = json.value(u"savedSearches"_qs).toArray();
+                searches.append(QJsonObject { { u"name"_qs, u"river"_qs }, { u"query"_qs, u"river"_qs } });
+                json.insert(u"savedSearches"_qs, searches);
+            });
+            if (c.sameMember)
+                tagOutside(folder, ash);
+        });
+
+        int runs = 0;
+        const McpToolResult result = runMutation(ws, p.log(), QStringLiteral("MCP: test"), [&]() {
+            ++runs;
+            tagObject(ws, ash, QStringLiteral("mine"));
+            std::vector<iw::core::plot::PlotThread> threads = ws.project().plotThreads();
+            threads.push_back({ u"t1"_qs, u"Flood"_qs, QString(), QString(), ContentId() });
+            ws.undoStack().push(
+                std::make_unique<iw::core::plot::SetPlotThreadsCommand>(&ws.project(), std::move(threads)));
+            return toolOk(QStringLiteral("Tagged and threaded."));
+        });
+        ASSERT_TRUE(other.written()) << "the save never reached its swaps";
+        EXPECT_EQ(runs, 1);
+        EXPECT_FALSE(ws.isModified());
+
+        auto reopened = iw::app::workspace::Workspace::open(p.folder());
+        ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
+        iw::core::project::Project &disk = (*reopened)->project();
+        // The other program's changes are kept either way.
+        EXPECT_EQ(entityName(disk, birch), u"Birch, renamed outside"_qs);
+        EXPECT_EQ(savedSearchNames(disk), QStringList { u"river"_qs });
+        if (!c.sameMember) {
+            ASSERT_TRUE(result.ok) << result.text.toStdString();
+            EXPECT_FALSE(result.conflicted);
+            EXPECT_EQ(p.log().entries, QStringList { u"Tagged and threaded."_qs });
+            EXPECT_EQ(disk.object(ash)->tags(), std::set<QString> { u"mine"_qs });
+            EXPECT_EQ(plotThreadNames(disk), QStringList { u"Flood"_qs });
+            // And the project here is what the disk holds.
+            EXPECT_EQ(entityName(ws.project(), birch), u"Birch, renamed outside"_qs);
+            EXPECT_EQ(savedSearchNames(ws.project()), QStringList { u"river"_qs });
+            EXPECT_EQ(ws.project().object(ash)->tags(), std::set<QString> { u"mine"_qs });
+            EXPECT_FALSE(ws.hasExternalChanges());
+        } else {
+            EXPECT_FALSE(result.ok);
+            EXPECT_TRUE(result.conflicted);
+            EXPECT_TRUE(p.log().entries.isEmpty());
+            EXPECT_EQ(disk.object(ash)->tags(), std::set<QString> { u"theirs"_qs });
+            EXPECT_TRUE(plotThreadNames(disk).isEmpty());
+            EXPECT_EQ(
+                iw::test::changedPaths(projectFiles(other.left()), projectFiles(iw::test::readFolder(p.folder()))),
+                QStringList())
+                << "the refused call left part of its change on disk";
+            EXPECT_TRUE(ws.project().object(ash)->tags().empty());
+            EXPECT_TRUE(plotThreadNames(ws.project()).isEmpty());
+            EXPECT_EQ(ws.undoStack().undoCount(), 0);
+        }
+    }
 }

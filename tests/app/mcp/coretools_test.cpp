@@ -12,6 +12,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -36,8 +39,11 @@ void coreToolsProvokeSaveRefusal(McpProject &p)
     const ContentId id = p.project().objectIds().front();
     p.workspace().undoStack().push(std::make_unique<iw::core::content::SetObjectTagsCommand>(
         p.project().object(id), std::set<QString> { QStringLiteral("pending") }));
+    // Another program changes the same member on disk: no merge keeps both.
     const QString file = p.folder() + u"/objects/"_qs + id.toString() + u".json"_qs;
-    iw::test::writeFile(file, iw::test::readFile(file) + "\n");
+    QJsonObject json = QJsonDocument::fromJson(iw::test::readFile(file)).object();
+    json.insert(u"tags"_qs, QJsonArray { u"theirs"_qs });
+    iw::test::writeFile(file, QJsonDocument(json).toJson(QJsonDocument::Indented));
 }
 
 QJsonObject action(const QString &name)

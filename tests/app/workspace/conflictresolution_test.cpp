@@ -9,7 +9,9 @@
 #include "core/document/documentcommands.h"
 
 #include "support/appfixture.h"
+#include "support/mcpproject.h"
 #include "support/savedworkspace.h"
+#include "support/smalldisk.h"
 
 #include <gtest/gtest.h>
 
@@ -50,10 +52,11 @@ void setResolvedBodyOutside(iw::core::project::Project &project, ContentId id, c
 // would merge, keeping both); North only on disk (merged automatically).
 struct ConflictedChapters
 {
-    iw::test::SavedWorkspace saved { fillResolutionChapters };
+    iw::test::SavedWorkspace saved;
     std::vector<FileMergeResult> plan;
 
-    ConflictedChapters()
+    // folder: where the project is saved (empty: a temporary folder).
+    explicit ConflictedChapters(const QString &folder = QString()) : saved(fillResolutionChapters, folder)
     {
         auto *south = static_cast<Document *>(saved.workspace->project().object(kBellChapter));
         saved.workspace->undoStack().push(
@@ -157,6 +160,29 @@ TEST_F(ConflictResolutionTest, AFileThatCannotBeWrittenStopsBeforeTheReload)
         = iw::app::workspace::applyConflictResolution(workspace, conflicted.plan, resolution);
     EXPECT_EQ(result.stage, ResolutionStage::notWritten);
     EXPECT_FALSE(result.message.isEmpty());
+    EXPECT_EQ(resolvedBody(workspace.project(), kBellChapter), QStringLiteral("Mine."));
+    EXPECT_TRUE(workspace.isModified());
+    EXPECT_TRUE(workspace.undoStack().canUndo());
+}
+
+// The resolution cannot reach a disk that turned read-only during the
+// review: the failure is reported as such, and the project here keeps the
+// writer's unsaved edit.
+TEST_F(ConflictResolutionTest, AReadOnlyDiskIsReportedAndTheProjectKept)
+{
+    iw::test::SmallDisk disk;
+    IW_REQUIRE_SMALL_DISK(disk);
+    iw::test::TemporaryUserData userData;
+    ConflictedChapters conflicted(disk.filePath(QStringLiteral("Saga")));
+    auto &workspace = *conflicted.saved.workspace;
+    const iw::test::FolderBytes before = iw::test::readFolder(conflicted.saved.folder);
+    ASSERT_TRUE(disk.setReadOnly(true));
+    const iw::app::workspace::ResolutionResult result
+        = iw::app::workspace::applyConflictResolution(workspace, conflicted.plan, conflicted.resolve(false));
+    disk.setReadOnly(false);
+    EXPECT_EQ(result.stage, ResolutionStage::notWritten);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("read-only file system"))) << result.message.toStdString();
+    EXPECT_EQ(iw::test::changedPaths(before, iw::test::readFolder(conflicted.saved.folder)), QStringList());
     EXPECT_EQ(resolvedBody(workspace.project(), kBellChapter), QStringLiteral("Mine."));
     EXPECT_TRUE(workspace.isModified());
     EXPECT_TRUE(workspace.undoStack().canUndo());
