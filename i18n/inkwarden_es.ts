@@ -4209,6 +4209,81 @@ La autónoma lo decide todo por sí misma e informa de lo que ha hecho.</transla
     </message>
 </context>
 <context>
+    <name>HelpModule</name>
+    <message>
+        <source>Codex</source>
+        <translation>Códice</translation>
+    </message>
+    <message>
+        <source>Your world bible: characters, places, items and factions. Type a name in your prose and it links here automatically.</source>
+        <translation>La biblia de tu mundo: personajes, lugares, objetos y facciones. Escribe un nombre en tu prosa y se vinculará aquí automáticamente.</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>Write here. Rich text and distraction-free, saved as plain text, and every change is undoable.</source>
+        <translation>Escribe aquí. Texto enriquecido y sin distracciones, guardado como texto sin formato, y cada cambio se puede deshacer.</translation>
+    </message>
+    <message>
+        <source>Inspector</source>
+        <translation>Inspector</translation>
+    </message>
+    <message>
+        <source>Details for whatever you select -- an entity&apos;s fields, or a document&apos;s synopsis and word goal.</source>
+        <translation>Detalles de lo que selecciones: los campos de una entidad, o la sinopsis y el objetivo de palabras de un documento.</translation>
+    </message>
+    <message>
+        <source>Timeline</source>
+        <translation>Línea temporal</translation>
+    </message>
+    <message>
+        <source>A validating chronology on custom calendars; clashes such as two-places-at-once or impossible lifespans are flagged for you.</source>
+        <translation>Una cronología validada con calendarios propios; se te avisa de choques como estar en dos sitios a la vez o vidas imposibles.</translation>
+    </message>
+    <message>
+        <source>Maps</source>
+        <translation>Mapas</translation>
+    </message>
+    <message>
+        <source>Draw regions, routes and pins, and link them to your codex and timeline.</source>
+        <translation>Dibuja regiones, rutas y chinchetas, y vincúlalas a tu códice y a tu línea temporal.</translation>
+    </message>
+    <message>
+        <source>Board &amp; Submissions</source>
+        <translation>Tablero y envíos</translation>
+    </message>
+    <message>
+        <source>Plan with a kanban board; the Submissions tab tracks your queries to agents and publishers.</source>
+        <translation>Planifica con un tablero kanban; la pestaña Envíos sigue tus propuestas a agentes y editoriales.</translation>
+    </message>
+    <message>
+        <source>AI</source>
+        <translation>IA</translation>
+    </message>
+    <message>
+        <source>Bring-your-own-provider AI: ask about your world, brainstorm, and keep your prose and canon in sync. Set it up in Edit ▸ Preferences.</source>
+        <translation>IA con tu propio proveedor: pregunta sobre tu mundo, genera ideas y mantén sincronizados tu prosa y tu canon. Configúrala en Edición ▸ Preferencias.</translation>
+    </message>
+    <message>
+        <source>Statistics</source>
+        <translation>Estadísticas</translation>
+    </message>
+    <message>
+        <source>Track word counts, streaks, goals and pacing as you write.</source>
+        <translation>Sigue el número de palabras, las rachas, los objetivos y el ritmo mientras escribes.</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Atajos de teclado</translation>
+    </message>
+    <message>
+        <source>&lt;table cellspacing=6&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+O&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Open project&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+S&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Save · &lt;b&gt;Ctrl+Shift+S&lt;/b&gt; Save As&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+P&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Quick Open&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+F&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Find &amp;amp; Replace&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+B / I / U&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Bold · Italic · Underline&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+K&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Insert hyperlink&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+L / E / R / J&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Align left · centre · right · justify&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+D&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Today&apos;s note&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+↑ / ↓&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Move document up · down&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+← / →&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Promote · demote document&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <translation>&lt;table cellspacing=6&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+O&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Abrir proyecto&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+S&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Guardar · &lt;b&gt;Ctrl+Shift+S&lt;/b&gt; Guardar como&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+P&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Apertura rápida&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+F&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Buscar y sustituir&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+B / I / U&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Negrita · Cursiva · Subrayado&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+K&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Insertar hipervínculo&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+L / E / R / J&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Alinear a la izquierda · centrar · a la derecha · justificar&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+D&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Nota de hoy&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+↑ / ↓&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Subir · bajar documento&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+← / →&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Subir · bajar de nivel el documento&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
+    </message>
+</context>
+<context>
     <name>HttpAiProvider</name>
     <message>
         <source>AI is not configured: set an endpoint and model in AI ▸ Settings.</source>
@@ -4596,6 +4671,21 @@ La autónoma lo decide todo por sí misma e informa de lo que ha hecho.</transla
     <message>
         <source>set_grammar: &apos;%1&apos; is not a valid rule type. Use none, prefix, suffix, circumfix, replacement, or root (a feature carried by a whole root in a slot).</source>
         <translation>set_grammar: «%1» no es un tipo de regla válido. Usa none, prefix, suffix, circumfix, replacement o root (un rasgo que lleva toda una raíz en una casilla).</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageMenu</name>
+    <message>
+        <source>System default</source>
+        <translation>Predeterminado del sistema</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Lengua</translation>
+    </message>
+    <message>
+        <source>The interface language will change to “%1” when you restart Inkwarden.</source>
+        <translation>El idioma de la interfaz cambiará a «%1» cuando reinicies Inkwarden.</translation>
     </message>
 </context>
 <context>
@@ -15826,81 +15916,6 @@ Elige No para montarla en solo lectura.</translation>
     </message>
 </context>
 <context>
-    <name>iw::desktop::shell::HelpModule</name>
-    <message>
-        <source>Codex</source>
-        <translation>Códice</translation>
-    </message>
-    <message>
-        <source>Your world bible: characters, places, items and factions. Type a name in your prose and it links here automatically.</source>
-        <translation>La biblia de tu mundo: personajes, lugares, objetos y facciones. Escribe un nombre en tu prosa y se vinculará aquí automáticamente.</translation>
-    </message>
-    <message>
-        <source>Editor</source>
-        <translation>Editor</translation>
-    </message>
-    <message>
-        <source>Write here. Rich text and distraction-free, saved as plain text, and every change is undoable.</source>
-        <translation>Escribe aquí. Texto enriquecido y sin distracciones, guardado como texto sin formato, y cada cambio se puede deshacer.</translation>
-    </message>
-    <message>
-        <source>Inspector</source>
-        <translation>Inspector</translation>
-    </message>
-    <message>
-        <source>Details for whatever you select -- an entity&apos;s fields, or a document&apos;s synopsis and word goal.</source>
-        <translation>Detalles de lo que selecciones: los campos de una entidad, o la sinopsis y el objetivo de palabras de un documento.</translation>
-    </message>
-    <message>
-        <source>Timeline</source>
-        <translation>Línea temporal</translation>
-    </message>
-    <message>
-        <source>A validating chronology on custom calendars; clashes such as two-places-at-once or impossible lifespans are flagged for you.</source>
-        <translation>Una cronología validada con calendarios propios; se te avisa de choques como estar en dos sitios a la vez o vidas imposibles.</translation>
-    </message>
-    <message>
-        <source>Maps</source>
-        <translation>Mapas</translation>
-    </message>
-    <message>
-        <source>Draw regions, routes and pins, and link them to your codex and timeline.</source>
-        <translation>Dibuja regiones, rutas y chinchetas, y vincúlalas a tu códice y a tu línea temporal.</translation>
-    </message>
-    <message>
-        <source>Board &amp; Submissions</source>
-        <translation>Tablero y envíos</translation>
-    </message>
-    <message>
-        <source>Plan with a kanban board; the Submissions tab tracks your queries to agents and publishers.</source>
-        <translation>Planifica con un tablero kanban; la pestaña Envíos sigue tus propuestas a agentes y editoriales.</translation>
-    </message>
-    <message>
-        <source>AI</source>
-        <translation>IA</translation>
-    </message>
-    <message>
-        <source>Bring-your-own-provider AI: ask about your world, brainstorm, and keep your prose and canon in sync. Set it up in Edit ▸ Preferences.</source>
-        <translation>IA con tu propio proveedor: pregunta sobre tu mundo, genera ideas y mantén sincronizados tu prosa y tu canon. Configúrala en Edición ▸ Preferencias.</translation>
-    </message>
-    <message>
-        <source>Statistics</source>
-        <translation>Estadísticas</translation>
-    </message>
-    <message>
-        <source>Track word counts, streaks, goals and pacing as you write.</source>
-        <translation>Sigue el número de palabras, las rachas, los objetivos y el ritmo mientras escribes.</translation>
-    </message>
-    <message>
-        <source>Keyboard Shortcuts</source>
-        <translation>Atajos de teclado</translation>
-    </message>
-    <message>
-        <source>&lt;table cellspacing=6&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+O&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Open project&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+S&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Save · &lt;b&gt;Ctrl+Shift+S&lt;/b&gt; Save As&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+P&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Quick Open&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+F&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Find &amp;amp; Replace&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+B / I / U&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Bold · Italic · Underline&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+K&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Insert hyperlink&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+L / E / R / J&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Align left · centre · right · justify&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+D&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Today&apos;s note&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+↑ / ↓&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Move document up · down&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+← / →&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Promote · demote document&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
-        <translation>&lt;table cellspacing=6&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+O&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Abrir proyecto&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+S&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Guardar · &lt;b&gt;Ctrl+Shift+S&lt;/b&gt; Guardar como&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+P&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Apertura rápida&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+F&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Buscar y sustituir&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+B / I / U&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Negrita · Cursiva · Subrayado&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+K&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Insertar hipervínculo&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+L / E / R / J&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Alinear a la izquierda · centrar · a la derecha · justificar&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+D&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Nota de hoy&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+↑ / ↓&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Subir · bajar documento&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Ctrl+Shift+← / →&lt;/b&gt;&lt;/td&gt;&lt;td&gt;Subir · bajar de nivel el documento&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
-    </message>
-</context>
-<context>
     <name>iw::desktop::shell::MainWindow</name>
     <message>
         <source>Audience</source>
@@ -16217,10 +16232,6 @@ Review them first? Nothing you have written is lost either way — it stays open
         <translation>Este proyecto tiene cambios sin guardar. ¿Guardarlos antes de cerrar?</translation>
     </message>
     <message>
-        <source>&amp;Clear Recent</source>
-        <translation>&amp;Borrar recientes</translation>
-    </message>
-    <message>
         <source>Inkwarden is already open. Where should “%1” open?</source>
         <translation>Inkwarden ya está abierto. ¿Dónde debe abrirse «%1»?</translation>
     </message>
@@ -16231,10 +16242,6 @@ Review them first? Nothing you have written is lost either way — it stays open
     <message>
         <source>New Window</source>
         <translation>En una ventana nueva</translation>
-    </message>
-    <message>
-        <source>System default</source>
-        <translation>Predeterminado del sistema</translation>
     </message>
     <message>
         <source>A plugin command failed: %1</source>
@@ -16307,14 +16314,6 @@ Review them first? Nothing you have written is lost either way — it stays open
     <message>
         <source>&amp;Redo %1</source>
         <translation>&amp;Rehacer %1</translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>Idioma</translation>
-    </message>
-    <message>
-        <source>The interface language will change to “%1” when you restart Inkwarden.</source>
-        <translation>El idioma de la interfaz cambiará a «%1» cuando reinicies Inkwarden.</translation>
     </message>
     <message>
         <source>That item no longer exists in this project.</source>
@@ -16572,6 +16571,13 @@ Se ha conservado tu propia disposición. ¿Quieres cambiar a la nueva?</translat
     <message>
         <source>Nothing to show here yet.</source>
         <translation>Todavía no hay nada que mostrar aquí.</translation>
+    </message>
+</context>
+<context>
+    <name>iw::desktop::shell::RecentProjects</name>
+    <message>
+        <source>&amp;Clear Recent</source>
+        <translation>&amp;Borrar recientes</translation>
     </message>
 </context>
 <context>
