@@ -928,6 +928,12 @@ QString DocumentEditor::plainTextSnapshot() const
 void DocumentEditor::refreshMentions()
 {
     const bool searchable = m_workspace && isEnabled();
+    // Mentions found in a text of another length are for a text gone since:
+    // they are let go of before the text is read, so that the kept text,
+    // the editor's alone again, takes the typing in place rather than being
+    // copied whole while they still share it.
+    if (!m_mentionsText.isNull() && m_mentionsText.size() != document()->characterCount() - 1)
+        forgetMentions();
     QString text = searchable ? plainTextSnapshot() : QString();
     // The same text searched with the same names finds what is shown: kept,
     // rather than searched again (a long text's mentions would go missing

@@ -5,14 +5,19 @@
 // a read after every edit (each patch on its own) and with one read after
 // all of them (the changed spans of several edits taken together).
 
+#include "app/document/mentionindex.h"
+#include "core/entity/entity.h"
 #include "editortestsupport.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QMimeData>
+#include <QtCore/QThreadPool>
 #include <QtGui/QTextCursor>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -184,6 +189,61 @@ TEST_F(PlainTextSnapshotTest, IsToPlainTextAfterEachEditAndAfterAllOfThem)
         for (const Step &step : row.steps)
             step(editor);
         EXPECT_EQ(editor.plainTextSnapshot().toStdString(), editor.toPlainText().toStdString());
+    }
+}
+
+// Mentions found in the kept text share it. Once typing has made them stale,
+// the pause lets go of them before reading the text, so that the kept text
+// takes each keystroke in the memory it has rather than being copied whole,
+// a copy that stalls the window for a long text. Found on the GUI thread for
+// a short text, on the pool for a long one.
+TEST_F(PlainTextSnapshotTest, TakesTypingInPlaceOnceItsMentionsAreFound)
+{
+    workspace->project().addObject(std::make_unique<iw::core::entity::Entity>(
+        iw::core::foundation::ContentId::create(), iw::core::foundation::CategoryId(), QStringLiteral("Mira Quell")));
+    editor.reloadCodexNames();
+    const QString sentence = QStringLiteral("Mira Quell waited by the mill. ");
+    const auto settled = [this] {
+        editor.refreshMentions();
+        const QDeadlineTimer deadline(std::chrono::minutes(2));
+        do {
+            QThreadPool::globalInstance()->waitForDone(int(deadline.remainingTime()));
+            QCoreApplication::sendPostedEvents();
+        } while (editor.mentionsPending() && !deadline.hasExpired());
+        return !editor.mentionsPending();
+    };
+    const struct
+    {
+        const char *name;
+        QString body;
+    } rows[] = {
+        { "short text", repeated(sentence, 3) },
+        { "long text", repeated(sentence, 4000) },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        editor.showDocument(addDocument(row.body));
+        ASSERT_TRUE(loadSettles());
+        ASSERT_TRUE(settled());
+        const QChar *kept = nullptr;
+        for (const QString &typed : { QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z") }) {
+            SCOPED_TRACE(typed.toStdString());
+            QTextCursor cursor(editor.document());
+            cursor.setPosition(5);
+            cursor.insertText(typed);
+            ASSERT_TRUE(settled());
+            // The first keystroke may move the text into memory with room to
+            // grow; the ones after find it where it is.
+            if (kept) {
+                EXPECT_EQ(editor.plainTextSnapshot().constData(), kept);
+            }
+            kept = editor.plainTextSnapshot().constData();
+            EXPECT_EQ(editor.plainTextSnapshot().toStdString(), editor.toPlainText().toStdString());
+            const iw::app::document::MentionIndex index(workspace->project(), &workspace->libraries());
+            const std::vector<iw::desktop::editor::MentionRange> expected = index.findMentions(editor.toPlainText());
+            EXPECT_GE(expected.size(), 2u);
+            EXPECT_EQ(editor.mentions(), expected);
+        }
     }
 }
 
