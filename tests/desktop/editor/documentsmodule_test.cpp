@@ -8,6 +8,7 @@
 #include "desktop/editor/documenteditor.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/frame/windowcommands.h"
+#include "support/baremodulecontext.h"
 
 #include "app/document/documenttreemodel.h"
 #include "app/events/projectevents.h"
@@ -29,27 +30,7 @@ namespace {
 using iw::core::foundation::ContentId;
 using iw::desktop::editor::DocumentsModule;
 
-// A window of one workspace, no docks and no dialogs shown.
-class BareContext final : public iw::desktop::frame::ModuleContext
-{
-public:
-    iw::app::workspace::Workspace *workspace() const override { return m_workspace.get(); }
-    iw::app::settings::Settings *settings() const override { return nullptr; }
-    QWidget *dialogParent() const override { return &m_window; }
-    iw::desktop::frame::WindowCommands &commands() override { return m_commands; }
-    iw::desktop::frame::NavigationService &navigation() override { return m_navigation; }
-    void raiseDock(const QString &) override { }
-    void showStatus(const QString &, int) override { }
-    void bindWhenShown(const QString &, iw::app::workspace::Workspace *,
-        const std::function<void(iw::app::workspace::Workspace *)> &) override
-    { }
-    void secureUnsavedWork() override { }
-
-    std::unique_ptr<iw::app::workspace::Workspace> m_workspace = std::make_unique<iw::app::workspace::Workspace>();
-    mutable QWidget m_window;
-    iw::desktop::frame::WindowCommands m_commands;
-    iw::desktop::frame::NavigationService m_navigation;
-};
+using BareContext = iw::test::BareModuleContext;
 
 struct CommandRow
 {

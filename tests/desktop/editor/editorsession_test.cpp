@@ -7,6 +7,7 @@
 #include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/frame/windowcommands.h"
+#include "support/baremodulecontext.h"
 
 #include <QtGui/QTextCursor>
 #include <QtTest/QTest>
@@ -24,7 +25,7 @@ using iw::desktop::frame::EditorSession;
 
 // A window of one workspace with one document, no docks and no dialogs
 // shown.
-class OneDocumentWindow final : public iw::desktop::frame::ModuleContext
+class OneDocumentWindow final : public iw::test::BareModuleContext
 {
 public:
     OneDocumentWindow()
@@ -35,23 +36,7 @@ public:
         m_workspace->project().addObject(std::move(document));
     }
 
-    iw::app::workspace::Workspace *workspace() const override { return m_workspace.get(); }
-    iw::app::settings::Settings *settings() const override { return nullptr; }
-    QWidget *dialogParent() const override { return &m_window; }
-    iw::desktop::frame::WindowCommands &commands() override { return m_commands; }
-    iw::desktop::frame::NavigationService &navigation() override { return m_navigation; }
-    void raiseDock(const QString &) override { }
-    void showStatus(const QString &, int) override { }
-    void bindWhenShown(const QString &, iw::app::workspace::Workspace *,
-        const std::function<void(iw::app::workspace::Workspace *)> &) override
-    { }
-    void secureUnsavedWork() override { }
-
     const ContentId documentId = ContentId::create();
-    std::unique_ptr<iw::app::workspace::Workspace> m_workspace = std::make_unique<iw::app::workspace::Workspace>();
-    mutable QWidget m_window;
-    iw::desktop::frame::WindowCommands m_commands;
-    iw::desktop::frame::NavigationService m_navigation;
 };
 
 // What the window heard through the session, in order.
