@@ -340,8 +340,11 @@ bool CodexModule::selfTestFieldDrop()
     context().navigation().showObject(entityId);
     if (m_inspector->entityId() != entityId)
         m_inspector->setEntity(entityId);
-    qInfo().noquote() << "selftest: skipped the document inspector -- it is not part of this build";
-    qInfo().noquote() << "selftest: both inspectors built their panels";
+    if (m_inspector->entityId() != entityId) {
+        qWarning().noquote() << "selftest: the entity inspector did not take the entity shown";
+        return false;
+    }
+    qInfo().noquote() << "selftest: the entity inspector shows the entity chosen";
 
     const std::vector<core::taxonomy::Field> before = taxonomy.effectiveFields(categoryId);
     moveFieldBefore(QStringLiteral("literate"), QStringLiteral("trade"));
