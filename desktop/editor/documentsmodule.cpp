@@ -25,6 +25,7 @@
 #include "desktop/editor/documentdetails.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/stylepanel.h"
+#include "desktop/frame/documenttrees.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/frame/windowcommands.h"
 
@@ -94,8 +95,35 @@ QString styleSuppressionsPath()
 
 } // namespace
 
+class DocumentsModule::Trees final : public frame::DocumentTrees
+{
+public:
+    explicit Trees(DocumentsModule &module) : m_module(module) { }
+
+    app::document::DocumentTreeModel *model() const override { return m_module.m_model; }
+    QTreeView *documentsTree() const override { return m_module.m_documentsTree; }
+    QTreeView *outlineView() const override { return m_module.m_outlineView; }
+    bool select(ContentId document) override
+    {
+        QTreeView *tree = m_module.m_documentsTree;
+        const QModelIndex index = document.isNull() ? QModelIndex() : m_module.m_model->indexOf(document);
+        if (!tree || !index.isValid())
+            return false;
+        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+            tree->expand(parent);
+        tree->setCurrentIndex(index);
+        tree->scrollTo(index);
+        return true;
+    }
+
+private:
+    DocumentsModule &m_module;
+};
+
 DocumentsModule::DocumentsModule(frame::ModuleContext &context)
-    : WindowModule(context), m_model(new app::document::DocumentTreeModel(context.dialogParent()))
+    : WindowModule(context),
+      m_model(new app::document::DocumentTreeModel(context.dialogParent())),
+      m_trees(std::make_unique<Trees>(*this))
 { }
 
 app::workspace::Workspace &DocumentsModule::workspace() const
@@ -134,6 +162,7 @@ void DocumentsModule::contribute(frame::ModuleContributions &into)
         dock.buildsAtStart = true;
         into.docks.push_back(std::move(dock));
     }
+    into.documentTrees = m_trees.get();
 
     // Every command waits for the window's parts (attach); those that act
     // on the current document also for one.

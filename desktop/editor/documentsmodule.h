@@ -3,11 +3,13 @@
 #include "core/foundation/id.h"
 #include "core/foundation/result.h"
 #include "desktop/frame/windowmodule.h"
+#include "desktop/frame/writingdocks.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMetaObject>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAbstractItemView;
@@ -35,11 +37,9 @@ enum class DocumentKind;
 
 namespace iw::desktop::editor {
 
-// The object names of the module's docks, each also the untranslated
-// English title: they key the saved layout, the Windows menu and
-// navigation, so they never change with the interface language.
-inline constexpr char documentsDockName[] = "Documents";
-inline constexpr char outlineDockName[] = "Outline";
+// The module's docks, named where the window places them.
+using frame::documentsDockName;
+using frame::outlineDockName;
 
 class DocumentEditor;
 class DocumentInspector;
@@ -107,6 +107,8 @@ public:
     void fillDocumentContextMenu(QMenu &menu);
 
 private:
+    class Trees;
+
     // The Documents dock's pane: the Manuscript tool bar over the tree.
     QWidget *createDocumentsPane();
     QWidget *createOutlineView();
@@ -174,6 +176,8 @@ private:
 
     WindowParts m_parts;
     app::document::DocumentTreeModel *m_model = nullptr;
+    // What the window reaches of the trees.
+    std::unique_ptr<Trees> m_trees;
     QTreeView *m_documentsTree = nullptr;
     QTreeView *m_outlineView = nullptr;
     // The connections to the window's parts made in attach, and those of

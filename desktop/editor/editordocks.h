@@ -1,13 +1,13 @@
 #pragma once
 
-// The object names of the editor module's docks, each also the untranslated
-// English title: they key the saved layout, the Windows menu and
-// navigation, so they never change with the interface language.
+#include "desktop/frame/writingdocks.h"
+
+// The editor module's docks, named where the window places them.
 namespace iw::desktop::editor {
 
-inline constexpr char editorDockName[] = "Editor";
-inline constexpr char documentInfoDockName[] = "Document Info";
-inline constexpr char footnotesDockName[] = "Footnotes";
-inline constexpr char styleDockName[] = "Style";
+using frame::documentInfoDockName;
+using frame::editorDockName;
+using frame::footnotesDockName;
+using frame::styleDockName;
 
 } // namespace iw::desktop::editor

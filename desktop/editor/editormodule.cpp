@@ -246,9 +246,25 @@ public:
         if (DocumentEditor *editor = m_module.m_editor)
             editor->reloadCodexNames();
     }
+    void applySettings() override
+    {
+        if (!m_released)
+            m_module.applyEditorSettings();
+    }
+    void bindPanels(app::workspace::Workspace *workspace) override
+    {
+        if (!m_released)
+            m_module.bindPanels(workspace);
+    }
+    void showInPanels(core::foundation::ContentId id) override
+    {
+        if (!m_released)
+            m_module.showDocument(id);
+    }
     void observe(Observers observers) override { m_observers = std::move(observers); }
     void release() override
     {
+        m_released = true;
         m_observers = {};
         DocumentEditor *editor = m_module.m_editor;
         m_module.detach();
@@ -273,10 +289,16 @@ public:
         if (m_observers.wordsCounted)
             m_observers.wordsCounted(words);
     }
+    void documentCommitted(core::foundation::ContentId document) const
+    {
+        if (m_observers.documentCommitted)
+            m_observers.documentCommitted(document);
+    }
 
 private:
     EditorModule &m_module;
     Observers m_observers;
+    bool m_released = false;
 };
 
 EditorModule::EditorModule(frame::ModuleContext &context)
@@ -528,11 +550,16 @@ void EditorModule::attach(DocumentEditor *editor, QVBoxLayout *pane)
     QObject::connect(
         countLater, &QTimer::timeout, &m_receiver, [session, editor] { session->wordsCounted(editor->wordCount()); });
     QObject::connect(editor, &QTextEdit::textChanged, countLater, qOverload<>(&QTimer::start));
+    // The trees show a committed document's new title and figures.
+    QObject::connect(editor, &DocumentEditor::documentCommitted, &m_receiver,
+        [session](core::foundation::ContentId document) { session->documentCommitted(document); });
 
     m_toolBar = createToolBar();
     pane->insertWidget(0, m_toolBar);
     context().registerToolBar(m_toolBar, QStringLiteral("format"), tr("Format"));
     m_findBar = new FindReplaceBar(editor);
+    // The window finds it by name, not by type.
+    m_findBar->setObjectName(QStringLiteral("findReplaceBar"));
     pane->addWidget(m_findBar);
 }
 

@@ -44,6 +44,16 @@ public:
     // The entity names the editor links were renamed, added or taken away.
     virtual void reloadCodexNames() = 0;
 
+    // The editor's preferences and its side panels, which are there whether
+    // or not the editor is made (until release). applySettings puts the
+    // editor keys into effect: on the editor once made, and on the View
+    // menu's mode toggles. bindPanels binds the side panels to the
+    // workspace (null: none); showInPanels shows the current document of
+    // the trees in those that follow it. Panels not built need nothing.
+    virtual void applySettings() = 0;
+    virtual void bindPanels(app::workspace::Workspace *workspace) = 0;
+    virtual void showInPanels(core::foundation::ContentId id) = 0;
+
     // What the window follows of the editor; each may be empty.
     struct Observers
     {
@@ -55,6 +65,9 @@ public:
         std::function<void()> pendingEditsChanged;
         // The words of the shown text, counted once typing pauses.
         std::function<void(int words)> wordsCounted;
+        // The editor wrote its text into the document, whose title and
+        // figures may have changed.
+        std::function<void(core::foundation::ContentId document)> documentCommitted;
     };
     virtual void observe(Observers observers) = 0;
     // The window is going: no observer is called any more, nothing reaches

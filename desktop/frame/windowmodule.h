@@ -48,6 +48,7 @@ class Workspace;
 // naming its panels.
 namespace iw::desktop::frame {
 
+class DocumentTrees;
 class EditorSession;
 class NavigationService;
 class WindowCommands;
@@ -174,6 +175,9 @@ struct ModuleContributions
     // The window's document editor, given by the one module that holds it;
     // null while none does.
     EditorSession *editorSession = nullptr;
+    // The manuscript's trees, given by the one module that holds them; null
+    // while none does.
+    DocumentTrees *documentTrees = nullptr;
 };
 
 // What the window offers its modules. Not owned by a module; it outlives

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "desktop/editor/documentsmodule.h"
-#include "desktop/editor/editordocks.h"
 #include "desktop/frame/windowmodule.h"
+#include "desktop/frame/writingdocks.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -24,12 +23,12 @@ inline constexpr char codexDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Code
 inline constexpr char markdownPreviewDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Markdown Preview");
 // The editor and documents modules' docks, which the window places and
 // perspectives name.
-using editor::documentInfoDockName;
-using editor::documentsDockName;
-using editor::editorDockName;
-using editor::footnotesDockName;
-using editor::outlineDockName;
-using editor::styleDockName;
+using frame::documentInfoDockName;
+using frame::documentsDockName;
+using frame::editorDockName;
+using frame::footnotesDockName;
+using frame::outlineDockName;
+using frame::styleDockName;
 
 struct DockSpec
 {

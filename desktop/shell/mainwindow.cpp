@@ -16,10 +16,7 @@
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
-#include "desktop/codex/codexcards.h"
-#include "desktop/editor/documenteditor.h"
-#include "desktop/editor/documentsmodule.h"
-#include "desktop/editor/editormodule.h"
+#include "desktop/frame/documenttrees.h"
 #include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/plugin/desktopplugincontext.h"
@@ -87,7 +84,7 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
 
     // Before the following table is made: the modules add their rows.
     createModules(extraModules);
-    m_documentModel = module<editor::DocumentsModule>()->documentModel();
+    m_documentModel = m_moduleContributions.documentTrees->model();
     m_objectMenuEntries = new ObjectMenuEntries(
         moduleContext(), [this] { commitPendingEdits(); }, this);
     seedDefaultCategories();
@@ -201,10 +198,8 @@ MainWindow::~MainWindow()
     // already; nor the application's focus changes, which the widgets' own
     // ends set off.
     disconnect(qApp, nullptr, this, nullptr);
-    if (frame::EditorSession *session = editorSession()) {
-        QObject::disconnect(session->widget(), nullptr, m_documentModel, nullptr);
+    if (frame::EditorSession *session = m_moduleContributions.editorSession)
         session->release();
-    }
     bindModules(nullptr);
     m_codexModel->setProject(nullptr);
     m_documentModel->setProject(nullptr);
@@ -363,22 +358,21 @@ void MainWindow::rebuildAudienceCombo()
 
 void MainWindow::applyEditorSettings()
 {
-    if (auto *editing = module<editor::EditorModule>())
-        editing->applyEditorSettings();
+    if (frame::EditorSession *session = m_moduleContributions.editorSession)
+        session->applySettings();
     m_wordCountLabel->setVisible(
         m_settings->value(u"editor/showWordCount").value_or(QStringLiteral("true")) != QStringLiteral("false"));
 }
 
 QToolBar *MainWindow::editorToolBar() const
 {
-    const auto *editing = module<editor::EditorModule>();
-    return editing ? editing->toolBar() : nullptr;
+    const auto found = m_paneToolBars.find(QStringLiteral("format"));
+    return found == m_paneToolBars.end() ? nullptr : found->second;
 }
 
-editor::FindReplaceBar *MainWindow::findReplaceBar() const
+QWidget *MainWindow::findReplaceBar() const
 {
-    const auto *editing = module<editor::EditorModule>();
-    return editing ? editing->findBar() : nullptr;
+    return findChild<QWidget *>(QStringLiteral("findReplaceBar"));
 }
 
 void MainWindow::updateWordCount(int count)

@@ -102,8 +102,7 @@ class Workspace;
 } // namespace iw::app::workspace
 namespace iw::desktop::editor {
 class DocumentEditor;
-class FindReplaceBar;
-} // namespace iw::desktop::editor
+}
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
 }
@@ -384,10 +383,11 @@ public:
     // project's history.
     void updateUndoActions();
 
-    // Puts the editor keys into effect: the editor module's, and the
+    // Puts the editor keys into effect: the editor session's, and the
     // word-count label.
     void applyEditorSettings();
-    // The editor module's format tool bar and find bar.
+    // The editor's format tool bar (the tool bar registered as "format")
+    // and its find bar, null until made.
     QToolBar *editorToolBar() const;
     // The document editor of the "Editor" dock, null before the docks are
     // made.
@@ -451,7 +451,7 @@ public:
 
     // The self-test of this window (windowselftest.h).
     WindowSelfTest selfTest();
-    editor::FindReplaceBar *findReplaceBar() const;
+    QWidget *findReplaceBar() const;
 
     app::workspace::Workspace &workspace() const { return *m_workspace; }
     // The owner of the open project, which tells when it goes.
@@ -475,7 +475,7 @@ public:
     app::entity::CodexTreeModel *codexModel() const { return m_codexModel; }
     app::document::DocumentTreeModel *documentModel() const { return m_documentModel; }
     QTreeView *codexTree() const { return m_codexTree; }
-    // The documents module's trees, null until their docks are made.
+    // The manuscript's trees, null until their docks are made.
     QTreeView *documentsTree() const;
     QTreeView *outlineView() const;
     QComboBox *audienceCombo() const { return m_audienceCombo; }
@@ -533,8 +533,8 @@ private:
     // before they existed) go back, closed, beside the docks of their
     // place, so the Windows menu opens them docked.
     void placeUnplacedDocks();
-    // The editor module's side panels bound to the workspace, showing the
-    // current document (mainwindow_navigation.cpp).
+    // The editor's side panels bound to the workspace, showing the current
+    // document (mainwindow_navigation.cpp).
     void bindEditorPanels();
     // The panels that follow the current document, and through the
     // navigation service the modules' panels.
@@ -653,7 +653,7 @@ private:
     // blank workspace the window starts with.
     app::workspace::RecoveryState *m_recovery = nullptr;
     app::entity::CodexTreeModel *m_codexModel = nullptr;
-    // The documents module's.
+    // The manuscript's trees' (frame::DocumentTrees).
     app::document::DocumentTreeModel *m_documentModel = nullptr;
     QTextBrowser *m_markdownPreview = nullptr;
     QLabel *m_wordCountLabel = nullptr;

@@ -17,6 +17,7 @@
 #include "desktop/editor/documentsmodule.h"
 #include "desktop/editor/editormodule.h"
 #include "desktop/editor/footnotespanel.h"
+#include "desktop/frame/documenttrees.h"
 #include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/manuscript/manuscriptmodule.h"
@@ -91,11 +92,10 @@ void MainWindow::connectEditor()
     frame::EditorSession *session = editorSession();
     if (!session)
         return;
-    session->observe({ [this] { updateUndoActions(); }, [this] { updateModifiedMark(); },
-        [this](int words) { updateWordCount(words); } });
     // The trees show a committed document's new title and figures.
-    connect(documentEditor(), &editor::DocumentEditor::documentCommitted, m_documentModel,
-        &app::document::DocumentTreeModel::refreshDocument);
+    session->observe({ [this] { updateUndoActions(); }, [this] { updateModifiedMark(); },
+        [this](int words) { updateWordCount(words); },
+        [this](ContentId document) { m_documentModel->refreshDocument(document); } });
 }
 
 void MainWindow::registerDocumentCommands()
@@ -130,14 +130,14 @@ void MainWindow::registerDocumentCommands()
 
 QTreeView *MainWindow::documentsTree() const
 {
-    const auto *documents = module<editor::DocumentsModule>();
-    return documents ? documents->documentsTree() : nullptr;
+    const frame::DocumentTrees *trees = m_moduleContributions.documentTrees;
+    return trees ? trees->documentsTree() : nullptr;
 }
 
 QTreeView *MainWindow::outlineView() const
 {
-    const auto *documents = module<editor::DocumentsModule>();
-    return documents ? documents->outlineView() : nullptr;
+    const frame::DocumentTrees *trees = m_moduleContributions.documentTrees;
+    return trees ? trees->outlineView() : nullptr;
 }
 
 ads::CDockWidget *MainWindow::dock(const QString &objectName) const

@@ -15,13 +15,11 @@
 #include "core/undo/undostack.h"
 #include "desktop/codex/codexmodule.h"
 #include "desktop/codex/pinnedpanel.h"
-#include "desktop/editor/documenteditor.h"
-#include "desktop/editor/editormodule.h"
+#include "desktop/frame/documenttrees.h"
 #include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/frame/windowcommands.h"
 
-#include <QtGui/QTextCursor>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTreeView>
@@ -62,15 +60,15 @@ void MainWindow::raiseDock(const QString &objectName)
 
 void MainWindow::bindEditorPanels()
 {
-    if (auto *editing = module<editor::EditorModule>())
-        editing->bindPanels(m_workspace);
+    if (frame::EditorSession *session = m_moduleContributions.editorSession)
+        session->bindPanels(m_workspace);
     showDocumentInPanels(m_currentDocument);
 }
 
 void MainWindow::showDocumentInPanels(ContentId id)
 {
-    if (auto *editing = module<editor::EditorModule>())
-        editing->showDocument(id);
+    if (frame::EditorSession *session = m_moduleContributions.editorSession)
+        session->showInPanels(id);
     m_navigation->publishCurrentDocument(id);
 }
 
@@ -90,13 +88,8 @@ bool MainWindow::navigateToObject(ContentId id)
     if (object->kind() != ObjectKind::document)
         return false;
 
-    const QModelIndex index = m_documentModel->indexOf(id);
-    if (index.isValid()) {
+    if (m_moduleContributions.documentTrees && m_moduleContributions.documentTrees->select(id)) {
         // The tree's current-row handler shows the document everywhere.
-        QTreeView *tree = documentsTree();
-        expandAncestors(tree, index);
-        tree->setCurrentIndex(index);
-        tree->scrollTo(index);
         raiseDock(QString::fromLatin1(documentsDockName));
         return true;
     }

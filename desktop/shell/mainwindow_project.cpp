@@ -1,6 +1,5 @@
 #include "desktop/shell/mainwindow.h"
 
-#include "desktop/editor/documenteditor.h"
 #include "desktop/shell/pendingpanel.h"
 
 #include "app/content/displayname.h"
@@ -14,7 +13,7 @@
 #include "core/content/contentobject.h"
 #include "core/foundation/version.h"
 #include "core/project/project.h"
-#include "desktop/codex/codexcards.h"
+#include "desktop/frame/documenttrees.h"
 #include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/project/externalchanges.h"
@@ -25,7 +24,6 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStatusBar>
-#include <QtWidgets/QTreeView>
 
 #include <algorithm>
 
@@ -150,15 +148,8 @@ void MainWindow::rebindReloaded(ContentId documentToSelect)
     bindWorkspace();
     restoreTreesAfterReplacement();
     selectInCodexTree(entity, category);
-    const QModelIndex row = documentToSelect.isNull() ? QModelIndex() : m_documentModel->indexOf(documentToSelect);
-    if (row.isValid()) {
-        for (QModelIndex parent = row.parent(); parent.isValid(); parent = parent.parent())
-            documentsTree()->expand(parent);
-        documentsTree()->setCurrentIndex(row);
-        documentsTree()->scrollTo(row);
-    } else {
+    if (!m_moduleContributions.documentTrees || !m_moduleContributions.documentTrees->select(documentToSelect))
         m_currentDocument = editorSession() ? editorSession()->shownDocument() : ContentId();
-    }
     if (focus && focus->isVisible() && QApplication::focusWidget() != focus)
         focus->setFocus(Qt::OtherFocusReason);
     // Typing the editor carried over is still to be saved.

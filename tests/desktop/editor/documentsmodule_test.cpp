@@ -6,6 +6,7 @@
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/frame/documenttrees.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/frame/windowcommands.h"
 #include "support/baremodulecontext.h"
@@ -204,6 +205,64 @@ TEST_F(DocumentsModuleTest, TreesChooseTheirCurrentRowThroughNavigation)
         ASSERT_EQ(chosen.count(), 1);
         EXPECT_EQ(chosen.at(0).at(0).value<ContentId>(), *each.chosen);
     }
+    module.documentModel()->setEvents(nullptr);
+}
+
+// The window goes to a document through the module's trees: its row
+// becomes current in the Documents tree with its ancestors expanded, which
+// chooses it as a click would; an id without a row (none, a document the
+// project does not list) and a tree not made yet change nothing.
+TEST_F(DocumentsModuleTest, TreesSelectTheDocumentTheWindowGoesTo)
+{
+    const iw::core::foundation::Result<ContentId> nested
+        = iw::app::document::createDocument(m_context.m_workspace->undoStack(), m_context.m_workspace->project(),
+            { QStringLiteral("Scene"), iw::core::document::DocumentKind::prose, m_document });
+    ASSERT_TRUE(nested);
+    iw::desktop::frame::ModuleContributions contributions;
+    DocumentsModule module { m_context };
+    module.contribute(contributions);
+    iw::desktop::frame::DocumentTrees *trees = contributions.documentTrees;
+    ASSERT_NE(trees, nullptr);
+    EXPECT_EQ(trees->model(), module.documentModel());
+    EXPECT_FALSE(trees->select(*nested));
+    module.documentModel()->setEvents(&m_context.m_workspace->events());
+    std::unique_ptr<QWidget> documentsPane(contributions.docks.front().create());
+    std::unique_ptr<QWidget> outlinePane(contributions.docks.back().create());
+    QTreeView *tree = trees->documentsTree();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree, module.documentsTree());
+    EXPECT_EQ(trees->outlineView(), module.outlineView());
+    const QModelIndex parentRow = module.documentModel()->indexOf(m_document);
+    const QModelIndex nestedRow = module.documentModel()->indexOf(*nested);
+    ASSERT_TRUE(nestedRow.isValid());
+    tree->collapseAll();
+
+    const struct
+    {
+        const char *name;
+        ContentId target;
+        bool selected;
+    } cases[] = {
+        { "nested document", *nested, true },
+        { "top-level document", m_document, true },
+        { "null id", ContentId(), false },
+        { "id of nothing", ContentId::create(), false },
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        const QModelIndex before = tree->currentIndex();
+        QSignalSpy chosen(&m_context.m_navigation, &iw::desktop::frame::NavigationService::documentChosen);
+        EXPECT_EQ(trees->select(row.target), row.selected);
+        if (!row.selected) {
+            EXPECT_EQ(tree->currentIndex(), before);
+            EXPECT_EQ(chosen.count(), 0);
+            continue;
+        }
+        EXPECT_EQ(tree->currentIndex(), module.documentModel()->indexOf(row.target));
+        ASSERT_EQ(chosen.count(), 1);
+        EXPECT_EQ(chosen.at(0).at(0).value<ContentId>(), row.target);
+    }
+    EXPECT_TRUE(tree->isExpanded(parentRow));
     module.documentModel()->setEvents(nullptr);
 }
 

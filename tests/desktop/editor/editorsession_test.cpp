@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -44,6 +45,7 @@ struct HeardFromSession
 {
     QStringList calls;
     int words = -1;
+    std::vector<ContentId> committed;
 };
 
 class EditorSessionTest : public ::testing::Test
@@ -63,7 +65,8 @@ protected:
     void observe()
     {
         m_session->observe({ [this] { m_heard.calls << QStringLiteral("undo"); },
-            [this] { m_heard.calls << QStringLiteral("pending"); }, [this](int words) { m_heard.words = words; } });
+            [this] { m_heard.calls << QStringLiteral("pending"); }, [this](int words) { m_heard.words = words; },
+            [this](ContentId document) { m_heard.committed.push_back(document); } });
     }
     QString body() const
     {
@@ -126,6 +129,8 @@ TEST_F(EditorSessionTest, TypingReachesTheObserversUntilTheSessionIsReleased)
     EXPECT_EQ(body(), QStringLiteral("It was late. Rain"));
     EXPECT_EQ(m_context.m_workspace->undoStack().undoCount(), stepsBefore + 1);
     EXPECT_FALSE(m_session->hasPendingEdits());
+    // The trees hear of it, to show the new title and figures.
+    EXPECT_EQ(m_heard.committed, std::vector<ContentId> { m_context.documentId });
 
     // The window goes: nothing the editor does afterwards reaches the
     // window or the project.
@@ -139,6 +144,7 @@ TEST_F(EditorSessionTest, TypingReachesTheObserversUntilTheSessionIsReleased)
     EXPECT_EQ(m_heard.words, -1);
     m_context.m_navigation.commitEditorText();
     EXPECT_EQ(body(), QStringLiteral("It was late. Rain"));
+    EXPECT_TRUE(m_heard.committed.empty());
 }
 
 } // namespace
