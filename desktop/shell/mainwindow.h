@@ -46,7 +46,6 @@ class QMenu;
 class QShowEvent;
 class QSplitter;
 class QToolBar;
-class QTextBrowser;
 class QThread;
 class QTreeView;
 
@@ -655,7 +654,6 @@ private:
     app::entity::CodexTreeModel *m_codexModel = nullptr;
     // The manuscript's trees' (frame::DocumentTrees).
     app::document::DocumentTreeModel *m_documentModel = nullptr;
-    QTextBrowser *m_markdownPreview = nullptr;
     QLabel *m_wordCountLabel = nullptr;
     QComboBox *m_audienceCombo = nullptr;
     QTreeView *m_codexTree = nullptr;

@@ -1,6 +1,7 @@
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/dockchrome.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktop/shell/markdownpreview.h"
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
@@ -34,7 +35,6 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
-#include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeView>
 
@@ -334,12 +334,6 @@ void MainWindow::chooseDocument(ContentId id)
 // |                          |                                    | publishCurrentDocument                      |
 void MainWindow::createDocks()
 {
-    m_markdownPreview = new QTextBrowser;
-    m_markdownPreview->setReadOnly(true);
-    m_markdownPreview->setOpenLinks(false);
-    m_markdownPreview->setPlaceholderText(
-        tr("Turn on View ▸ Markdown Source Mode to preview the rendered Markdown here."));
-
     // The docking library's sheet styles its title bars only (dockchrome.h);
     // it is set once every dock is placed.
     const QString librarySheet = m_dockManager->styleSheet();
@@ -365,6 +359,9 @@ void MainWindow::createDocks()
     m_dockChrome = new DockChrome(m_dockManager, this);
 
     QWidget *codexPane = createCodexPane();
+    // The preview's dock starts closed: its browser is made when first shown.
+    auto *preview
+        = new MarkdownPreview(tr("Turn on View ▸ Markdown Source Mode to preview the rendered Markdown here."));
 
     // Every dock of the catalogue, in its order. A panel whose own widget is
     // not built yet is a stand-in that follows the workspace.
@@ -379,14 +376,15 @@ void MainWindow::createDocks()
         if (name == QLatin1String(codexDockName)) {
             widget = codexPane;
         } else if (name == QLatin1String(markdownPreviewDockName)) {
-            widget = m_markdownPreview;
+            widget = preview;
         } else {
             auto *pending = new PendingPanel(m_workspace);
             m_pendingPanels[name] = pending;
             widget = pending;
         }
-        // The pane is a tool bar over a view that scrolls.
-        makeDock(spec.name, widget, widget == codexPane);
+        // The codex pane is a tool bar over a view that scrolls; the preview
+        // is a browser that scrolls.
+        makeDock(spec.name, widget, widget == codexPane || widget == preview);
     }
     // The documents module's trees choose the current document.
     connect(m_navigation, &frame::NavigationService::documentChosen, this, &MainWindow::chooseDocument);
