@@ -1,7 +1,9 @@
+#include "desktop/shell/appearance.h"
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/languagemenu.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/menutable.h"
+#include "desktop/shell/preferences.h"
 #include "desktop/shell/recentprojects.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
@@ -85,7 +87,7 @@ void MainWindow::registerWindowCommands()
     setCommand(QStringLiteral("view.showAllPanels"), [this] { showAllPanels(); });
     setCommand(QStringLiteral("view.resetLayout"), [this] { resetLayout(); });
     setCommand(QStringLiteral("help.checkUpdates"), [this] { m_updateCheck->request(true); });
-    setCommand(QStringLiteral("edit.preferences"), [this] { showPreferences(); });
+    setCommand(QStringLiteral("edit.preferences"), [this] { m_preferences->show(); });
     registerProjectDialogCommands();
 }
 
@@ -151,9 +153,7 @@ void MainWindow::addMenuRows(const QStringList &topMenus)
             rebuildPerspectivesMenu();
             break;
         case MenuRowKind::themes:
-            m_themeMenu = menu->addMenu(menuText(row.text));
-            m_themeMenu->menuAction()->setToolTip(menuText(row.toolTip));
-            rebuildThemeMenu();
+            m_appearance->addThemeMenu(menu, menuText(row.text), menuText(row.toolTip));
             break;
         case MenuRowKind::languages:
             addLanguageMenu(menu, menuText(row.text), menuText(row.toolTip), this);
