@@ -20,7 +20,6 @@
 #include "desktop/editor/editormodule.h"
 #include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
-#include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/project/externalchanges.h"
 #include "desktop/shell/appearance.h"
 #include "desktop/shell/backgroundruns.h"
@@ -228,8 +227,6 @@ MainWindow::~MainWindow()
     m_toolbars = nullptr;
     delete m_shortcuts;
     m_shortcuts = nullptr;
-    delete m_pluginContext;
-    m_pluginContext = nullptr;
     delete m_settings;
     m_settings = nullptr;
 }

@@ -460,7 +460,6 @@ public:
     QComboBox *audienceCombo() const { return m_audienceCombo; }
     app::workspace::AutosaveController *autosaveController() const { return m_autosave; }
     app::mcp::McpServer *toolRegistry() const { return m_mcpServer.get(); }
-    plugin::DesktopPluginContext *pluginContext() const { return m_pluginContext; }
     ShortcutRegistry *shortcutRegistry() const { return m_shortcuts; }
     ToolbarRegistry *toolbarRegistry() const { return m_toolbars; }
     // The window's commands by id: each part of the window defines the
@@ -518,8 +517,6 @@ private:
     // The panels that follow the current document, and through the
     // navigation service the modules' panels.
     void showDocumentInPanels(core::foundation::ContentId id);
-    // The plug-in panels as tabs of the target area.
-    void mountPluginPanels(ads::CDockAreaWidget *target);
     void connectAutosave();
     void applyAutosaveSettings();
     void rebuildMcpServer();
@@ -618,7 +615,6 @@ private:
     bool m_undoEnabled = false;
     bool m_redoEnabled = false;
     app::plugin::PluginHost m_pluginHost;
-    plugin::DesktopPluginContext *m_pluginContext = nullptr;
     ShortcutRegistry *m_shortcuts = nullptr;
     ToolbarRegistry *m_toolbars = nullptr;
     Appearance *m_appearance = nullptr;

@@ -3,6 +3,7 @@
 #include "desktop/shell/languagemenu.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/menutable.h"
+#include "desktop/shell/pluginmodule.h"
 #include "desktop/shell/preferences.h"
 #include "desktop/shell/recentprojects.h"
 #include "desktop/shell/shortcutregistry.h"
@@ -168,10 +169,12 @@ void MainWindow::addMenuRows(const QStringList &topMenus)
             for (const plugin::CommandContribution &command : m_contributions.commands()) {
                 QAction *contributed = menu->addAction(command.title);
                 connect(contributed, &QAction::triggered, this, [this, command] {
-                    if (!m_workspace || !m_pluginContext)
+                    const auto *plugins = module<PluginModule>();
+                    plugin::DesktopPluginContext *pluginContext = plugins ? plugins->pluginContext() : nullptr;
+                    if (!m_workspace || !pluginContext)
                         return;
                     QString failure;
-                    if (!plugin::runPluginCommand(command, *m_pluginContext, failure))
+                    if (!plugin::runPluginCommand(command, *pluginContext, failure))
                         statusBar()->showMessage(tr("A plugin command failed: %1").arg(failure), 12000);
                     // What the plug-in changed behind the undo stack's back
                     // is told now.

@@ -127,6 +127,7 @@ public:
     {
         return &m_window.m_contributions.services().promptCommands();
     }
+    const plugin::WindowContributionRegistry *pluginContributions() const override { return &m_window.m_contributions; }
     void setAssistantBusy(bool busy) override { m_window.setAssistantBusy(busy); }
     void addStatusWidget(QWidget *widget) override { m_window.statusBar()->addPermanentWidget(widget); }
 
