@@ -39,6 +39,9 @@ namespace iw::app::workspace {
 class ProjectSession;
 class Workspace;
 } // namespace iw::app::workspace
+namespace iw::desktop::plugin {
+class WindowContributionRegistry;
+}
 
 // What a feature adds to the main window, declared in one place by the
 // feature's own module: its docks, commands, menu entries, the change events
@@ -71,7 +74,7 @@ struct DockContribution
     const char *name = nullptr;
     // The untranslated Windows-menu group as the window names its groups
     // ("&Tabletop"); a group the window does not have comes last, under
-    // groupTitle.
+    // groupTitle. None: the dock is listed under Windows › Other.
     const char *group = nullptr;
     // The translated title and group.
     QString title;
@@ -311,6 +314,8 @@ public:
     virtual app::ai::ApiKeyStorage *apiKeyStorage() { return nullptr; }
     // The prompt commands the plug-ins add; null without a window.
     virtual const std::vector<app::ai::PromptCommand> *pluginPromptCommands() const { return nullptr; }
+    // Everything the plug-ins add to the window; null without a window.
+    virtual const plugin::WindowContributionRegistry *pluginContributions() const { return nullptr; }
     // While the assistant changes the project, the window neither closes
     // nor replaces it.
     virtual void setAssistantBusy(bool busy) { static_cast<void>(busy); }

@@ -91,6 +91,9 @@ std::vector<DockGroup> dockMenuGroups(const std::vector<frame::DockContribution>
         result.push_back({ dockTitle(group), names });
     }
     for (const frame::DockContribution &dock : moduleDocks) {
+        // Listed with the other docks no group names.
+        if (!dock.group)
+            continue;
         const auto sameGroup = [&dock](const auto &group) { return qstrcmp(group.first, dock.group) == 0; };
         const auto known = std::find_if(groups.begin(), groups.end(), sameGroup);
         const QString title = known != groups.end() ? dockTitle(known->first) : dock.groupTitle;

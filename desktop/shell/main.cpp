@@ -6,6 +6,7 @@
 
 #include "app/settings/startup.h"
 #include "core/foundation/version.h"
+#include "desktop/shell/appearance.h"
 #include "desktop/shell/appicon.h"
 #include "desktop/shell/launchrequest.h"
 #include "desktop/shell/mainwindow.h"
@@ -173,8 +174,8 @@ int main(int argc, char **argv)
 
     int exitCode = 0;
     {
-        iw::desktop::shell::MainWindow::applySavedTheme();
-        iw::desktop::shell::MainWindow::applySavedUiFontScale();
+        iw::desktop::shell::Appearance::applySavedTheme();
+        iw::desktop::shell::Appearance::applySavedUiFontScale();
         iw::desktop::shell::MainWindow window;
         if (instanceServer && instanceServer->isListening()) {
             QObject::connect(instanceServer.get(), &iw::desktop::shell::SingleInstanceServer::launchRequested, &window,

@@ -1,7 +1,5 @@
 #include "desktop/shell/mainwindow.h"
 
-#include "app/ai/apikeystorage.h"
-#include "app/ai/secretstore.h"
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
 #include "app/events/projectevents.h"
@@ -19,21 +17,21 @@
 #include "desktop/frame/documenttrees.h"
 #include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
-#include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/project/externalchanges.h"
+#include "desktop/shell/appearance.h"
 #include "desktop/shell/backgroundruns.h"
+#include "desktop/shell/dockchrome.h"
 #include "desktop/shell/helpmodule.h"
 #include "desktop/shell/objectmenuentries.h"
 #include "desktop/shell/pendingpanel.h"
+#include "desktop/shell/preferences.h"
 #include "desktop/shell/recentprojects.h"
-#include "desktop/shell/settingsdialog.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
 #include "desktop/shell/updatecheck.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSettings>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -81,6 +79,14 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     m_pluginHost.loadFrom(pluginFolder.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/plugins")
                                                  : QFileInfo(pluginFolder).absoluteFilePath(),
         m_contributions);
+    // The docking library's sheet reads the palette when it is set.
+    m_appearance = new Appearance(*m_settings, m_contributions.services(), *this, [this] {
+        if (m_dockChrome)
+            m_dockChrome->setStyleSheet(m_dockStyleSheet);
+    });
+    m_preferences = std::make_unique<Preferences>(
+        Preferences::Parts { m_settings, m_shortcuts, m_toolbars, &m_contributions.services(), &m_pluginHost,
+            m_appearance, [this] { applyEditorSettings(); }, [this] { applyAutosaveSettings(); }, this });
 
     // Before the following table is made: the modules add their rows.
     createModules(extraModules);
@@ -141,9 +147,7 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     bindModifiedObserver();
     applyEditorSettings();
     applyAutosaveSettings();
-    applyTheme(savedTheme());
-
-    setAnimated(m_settings->value(u"a11y/reduceMotion").value_or(QString()) != QStringLiteral("true"));
+    m_appearance->applySaved();
 
     if (m_documentModel->rowCount() > 0)
         documentsTree()->setCurrentIndex(m_documentModel->index(0, 0));
@@ -218,8 +222,6 @@ MainWindow::~MainWindow()
     m_toolbars = nullptr;
     delete m_shortcuts;
     m_shortcuts = nullptr;
-    delete m_pluginContext;
-    m_pluginContext = nullptr;
     delete m_settings;
     m_settings = nullptr;
 }
@@ -236,13 +238,7 @@ WindowSelfTest MainWindow::selfTest()
     parts.dock = [this](const QString &name) { return dock(name); };
     parts.windowsMenuGroups = [this] { return windowsMenuGroups(); };
     parts.windowsMenuDocks = [this] { return windowsMenuDocks(); };
-    parts.buildPreferences = [this] {
-        // With the theme the preferences would show.
-        const QString themeName
-            = QSettings().value(QStringLiteral("appearance/theme"), QStringLiteral("Light")).toString();
-        const SettingsDialog preferences(m_settings, themeName, m_shortcuts, m_toolbars, &m_contributions.services(),
-            m_pluginHost.records(), &apiKeyStorage(), this);
-    };
+    parts.buildPreferences = [this] { m_preferences->build(); };
     parts.modules = [this] { return selfTestModules(); };
     return WindowSelfTest(std::move(parts));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/ai/airecords.h"
-#include "app/ai/timedsecretstore.h"
 #include "app/mcp/framework/changerunner.h"
 #include "app/mcp/framework/mcpserver.h"
 #include "core/foundation/id.h"
@@ -58,10 +57,6 @@ class CDockWidget;
 namespace iw::core::undo {
 class Command;
 }
-namespace iw::app::ai {
-class ApiKeyStorage;
-class SecretStore;
-} // namespace iw::app::ai
 namespace iw::app::document {
 class DocumentTreeModel;
 }
@@ -118,8 +113,10 @@ namespace iw::desktop::shell {
 using frame::WindowCommands;
 using ModuleFactory = std::function<std::unique_ptr<frame::WindowModule>(frame::ModuleContext &)>;
 
+class Appearance;
 class DockChrome;
 class PendingPanel;
+class Preferences;
 class CancelledWorkers;
 class ShortcutRegistry;
 class ObjectMenuEntries;
@@ -139,11 +136,10 @@ class UpdateCheck;
 // the welcome, sample, new-project and template commands in
 // mainwindow_start.cpp, the menus and their commands in mainwindow_menus.cpp,
 // the panes' menus and keys in mainwindow_panes.cpp,
-// the preferences put into effect in mainwindow_settings.cpp, the
-// dock layout and perspectives in
+// the audience view and the new layout's offer in mainwindow_settings.cpp,
+// the dock layout and perspectives in
 // mainwindow_layout.cpp, navigation and the refresh of every view in
-// mainwindow_navigation.cpp, the font scale and editor view commands in
-// mainwindow_chrome.cpp).
+// mainwindow_navigation.cpp).
 // GUI thread only.
 class MainWindow : public QMainWindow
 {
@@ -410,20 +406,10 @@ public:
     UpdateCheck &updateCheck() const { return *m_updateCheck; }
     void scheduleUpdateCheck();
 
-    // Preferences put into effect; each reads the settings again.
-    static void applySavedTheme();
-    static void applySavedUiFontScale();
-    static void setUiFontScale(double scale);
-    static void applyThemePalette(const app::settings::Theme &theme);
-    // The preferences' new interface font scale: the application font, then
-    // every widget polished again so style sheets follow.
-    void applyUiFontScaleEverywhere(double scale);
-    void applyTheme(const app::settings::Theme &theme);
+    // The look the writer chose (appearance.h).
+    Appearance &appearance() const { return *m_appearance; }
     void applyAudienceView();
     void offerNewDefaultLayout();
-    void rebuildThemeMenu();
-    // The saved theme among the built-in, custom and plug-in ones.
-    app::settings::Theme savedTheme() const;
 
     // The overlay that walks through the main panels (helpmodule.h).
     void startGuidedTour();
@@ -437,16 +423,9 @@ public:
     void addAiExclusionAction(QMenu *menu, core::foundation::ContentId id);
     void addLockAction(QMenu *menu, core::foundation::ContentId id);
 
-    // Edit > Preferences…: the modal preferences dialog, whose every change
-    // is put into effect here as it is made (mainwindow_preferences.cpp).
-    void showPreferences();
-    // Where the AI service key is kept: the platform's secret store, made
-    // on first use (or the one set here, for tests), never the settings.
-    // Either is asked on a thread of its own and waited for at most the
-    // answer limit (see TimedSecretStore).
-    app::ai::ApiKeyStorage &apiKeyStorage();
-    void setSecretStore(std::unique_ptr<app::ai::SecretStore> store,
-        std::chrono::milliseconds answerLimit = app::ai::TimedSecretStore::defaultLimit);
+    // Edit › Preferences… and where the AI service key is kept
+    // (preferences.h).
+    Preferences &preferences() const { return *m_preferences; }
 
     // The self-test of this window (windowselftest.h).
     WindowSelfTest selfTest();
@@ -480,7 +459,6 @@ public:
     QComboBox *audienceCombo() const { return m_audienceCombo; }
     app::workspace::AutosaveController *autosaveController() const { return m_autosave; }
     app::mcp::McpServer *toolRegistry() const { return m_mcpServer.get(); }
-    plugin::DesktopPluginContext *pluginContext() const { return m_pluginContext; }
     ShortcutRegistry *shortcutRegistry() const { return m_shortcuts; }
     ToolbarRegistry *toolbarRegistry() const { return m_toolbars; }
     // The window's commands by id: each part of the window defines the
@@ -538,8 +516,6 @@ private:
     // The panels that follow the current document, and through the
     // navigation service the modules' panels.
     void showDocumentInPanels(core::foundation::ContentId id);
-    // The plug-in panels as tabs of the target area.
-    void mountPluginPanels(ads::CDockAreaWidget *target);
     void connectAutosave();
     void applyAutosaveSettings();
     void rebuildMcpServer();
@@ -638,11 +614,10 @@ private:
     bool m_undoEnabled = false;
     bool m_redoEnabled = false;
     app::plugin::PluginHost m_pluginHost;
-    plugin::DesktopPluginContext *m_pluginContext = nullptr;
     ShortcutRegistry *m_shortcuts = nullptr;
     ToolbarRegistry *m_toolbars = nullptr;
-    std::unique_ptr<app::ai::SecretStore> m_secretStore;
-    std::unique_ptr<app::ai::ApiKeyStorage> m_apiKeys;
+    Appearance *m_appearance = nullptr;
+    std::unique_ptr<Preferences> m_preferences;
     // The open project's owner; m_workspace is its workspace, followed in
     // replaceWorkspace and the destructor only.
     app::workspace::ProjectSession *m_session = nullptr;
@@ -664,7 +639,6 @@ private:
     QMenu *m_perspectivesMenu = nullptr;
     QMenu *m_windowsMenu = nullptr;
     bool m_layoutRestored = false;
-    QMenu *m_themeMenu = nullptr;
     QToolBar *m_mainToolBar = nullptr;
     std::map<QString, QAction *> m_commandActions;
     project::ExternalChanges *m_externalChanges = nullptr;

@@ -24,7 +24,6 @@
 #include "desktop/manuscript/manuscriptmodule.h"
 #include "desktop/media/mediamodule.h"
 #include "desktop/planning/planningmodule.h"
-#include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/research/researchmodule.h"
 #include "desktop/theme/toolbarentries.h"
 #include "desktop/timeline/timelinemodule.h"
@@ -398,7 +397,6 @@ void MainWindow::createDocks()
             m_navigation->publishCodexShown(entity, core::foundation::CategoryId());
         } });
     placeDocks();
-    mountPluginPanels(m_bottomArea);
 
     m_dockStyleSheet = DockChrome::withoutButtonIcons(librarySheet)
         + QStringLiteral("\nads--CDockWidgetTab QLabel { color: palette(text); }");
@@ -460,31 +458,6 @@ void MainWindow::placeDocks()
             named(module.name)->toggleView(false);
         else if (module.startsCurrent)
             named(module.name)->setAsCurrentTab();
-    }
-}
-
-void MainWindow::mountPluginPanels(ads::CDockAreaWidget *target)
-{
-    if (!m_pluginContext) {
-        m_pluginContext = new plugin::DesktopPluginContext([this] { return m_workspace; }, this);
-    }
-    for (const plugin::PanelContribution &contribution : m_contributions.panels()) {
-        if (contribution.id.isEmpty() || !contribution.factory)
-            continue;
-        QString failure;
-        QWidget *widget = plugin::createPluginPanel(contribution, *m_pluginContext, failure);
-        if (!failure.isEmpty())
-            statusBar()->showMessage(tr("A plugin panel failed to load: %1").arg(failure), 12000);
-        if (!widget)
-            continue;
-        auto *created = new ads::CDockWidget(contribution.title);
-        created->setObjectName(contribution.id);
-        created->setWindowTitle(contribution.title);
-        created->setAccessibleName(contribution.title);
-        widget->setAccessibleName(contribution.title);
-        created->setWidget(widget, ads::CDockWidget::AutoScrollArea);
-        m_docks[contribution.id] = created;
-        m_dockManager->addDockWidgetTabToArea(created, target);
     }
 }
 

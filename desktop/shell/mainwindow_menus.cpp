@@ -1,7 +1,10 @@
+#include "desktop/shell/appearance.h"
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/languagemenu.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/menutable.h"
+#include "desktop/shell/pluginmodule.h"
+#include "desktop/shell/preferences.h"
 #include "desktop/shell/recentprojects.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
@@ -85,7 +88,7 @@ void MainWindow::registerWindowCommands()
     setCommand(QStringLiteral("view.showAllPanels"), [this] { showAllPanels(); });
     setCommand(QStringLiteral("view.resetLayout"), [this] { resetLayout(); });
     setCommand(QStringLiteral("help.checkUpdates"), [this] { m_updateCheck->request(true); });
-    setCommand(QStringLiteral("edit.preferences"), [this] { showPreferences(); });
+    setCommand(QStringLiteral("edit.preferences"), [this] { m_preferences->show(); });
     registerProjectDialogCommands();
 }
 
@@ -151,9 +154,7 @@ void MainWindow::addMenuRows(const QStringList &topMenus)
             rebuildPerspectivesMenu();
             break;
         case MenuRowKind::themes:
-            m_themeMenu = menu->addMenu(menuText(row.text));
-            m_themeMenu->menuAction()->setToolTip(menuText(row.toolTip));
-            rebuildThemeMenu();
+            m_appearance->addThemeMenu(menu, menuText(row.text), menuText(row.toolTip));
             break;
         case MenuRowKind::languages:
             addLanguageMenu(menu, menuText(row.text), menuText(row.toolTip), this);
@@ -168,10 +169,12 @@ void MainWindow::addMenuRows(const QStringList &topMenus)
             for (const plugin::CommandContribution &command : m_contributions.commands()) {
                 QAction *contributed = menu->addAction(command.title);
                 connect(contributed, &QAction::triggered, this, [this, command] {
-                    if (!m_workspace || !m_pluginContext)
+                    const auto *plugins = module<PluginModule>();
+                    plugin::DesktopPluginContext *pluginContext = plugins ? plugins->pluginContext() : nullptr;
+                    if (!m_workspace || !pluginContext)
                         return;
                     QString failure;
-                    if (!plugin::runPluginCommand(command, *m_pluginContext, failure))
+                    if (!plugin::runPluginCommand(command, *pluginContext, failure))
                         statusBar()->showMessage(tr("A plugin command failed: %1").arg(failure), 12000);
                     // What the plug-in changed behind the undo stack's back
                     // is told now.

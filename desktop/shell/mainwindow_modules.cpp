@@ -7,6 +7,7 @@
 #include "desktop/editor/documenteditor.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/shell/backgroundruns.h"
+#include "desktop/shell/preferences.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/windowmodules.h"
 #include "desktop/theme/firstpaint.h"
@@ -121,11 +122,12 @@ public:
     {
         return { m_window.m_mcpServer.get(), m_window.m_mcpGeneration, &m_window.m_changeLog };
     }
-    app::ai::ApiKeyStorage *apiKeyStorage() override { return &m_window.apiKeyStorage(); }
+    app::ai::ApiKeyStorage *apiKeyStorage() override { return &m_window.m_preferences->apiKeyStorage(); }
     const std::vector<app::ai::PromptCommand> *pluginPromptCommands() const override
     {
         return &m_window.m_contributions.services().promptCommands();
     }
+    const plugin::WindowContributionRegistry *pluginContributions() const override { return &m_window.m_contributions; }
     void setAssistantBusy(bool busy) override { m_window.setAssistantBusy(busy); }
     void addStatusWidget(QWidget *widget) override { m_window.statusBar()->addPermanentWidget(widget); }
 

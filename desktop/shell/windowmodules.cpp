@@ -23,6 +23,7 @@
 #include "desktop/frame/windowcommands.h"
 #include "desktop/shell/distractionfreemodule.h"
 #include "desktop/shell/helpmodule.h"
+#include "desktop/shell/pluginmodule.h"
 #include "desktop/shell/quickopenmodule.h"
 #include "desktop/ttrpg/ttrpgmodule.h"
 
@@ -87,6 +88,7 @@ std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::Modu
     modules.push_back(make<QuickOpenModule>(context));
     modules.push_back(make<HelpModule>(context));
     modules.push_back(make<DistractionFreeModule>(context));
+    modules.push_back(make<PluginModule>(context));
     return modules;
 }
 

@@ -1,4 +1,5 @@
 #include "desktop/shell/mainwindow.h"
+#include "desktop/shell/preferences.h"
 
 #include "app/ai/apikeystorage.h"
 #include "app/ai/personas.h"
@@ -175,7 +176,7 @@ TEST_F(AiCommandsTest, OkInAiSettingsDoesNotWaitForASecretStoreThatDoesNotAnswer
 {
     auto hanging = std::make_unique<iw::test::HangingSecretStore>();
     iw::test::HangingSecretStore *store = hanging.get();
-    window->setSecretStore(std::move(hanging), std::chrono::milliseconds(300));
+    window->preferences().setSecretStore(std::move(hanging), std::chrono::milliseconds(300));
     iw::test::whenModalOpens<iw::desktop::ai::AiSettingsDialog>([](iw::desktop::ai::AiSettingsDialog *dialog) {
         dialog->form()->keyEdit()->setText(QStringLiteral("sk-typed-123"));
         dialog->buttons()->button(QDialogButtonBox::Ok)->click();
@@ -187,7 +188,7 @@ TEST_F(AiCommandsTest, OkInAiSettingsDoesNotWaitForASecretStoreThatDoesNotAnswer
     EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_TRUE(window->statusBar()->currentMessage().contains(QStringLiteral("kept for this session only")))
         << window->statusBar()->currentMessage().toStdString();
-    EXPECT_EQ(window->apiKeyStorage().key(), QStringLiteral("sk-typed-123"));
+    EXPECT_EQ(window->preferences().apiKeyStorage().key(), QStringLiteral("sk-typed-123"));
     QSettings settings;
     for (const QString &key : settings.allKeys())
         EXPECT_FALSE(settings.value(key).toString().contains(QStringLiteral("sk-typed-123"))) << key.toStdString();

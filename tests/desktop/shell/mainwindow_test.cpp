@@ -1,6 +1,7 @@
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/pendingpanel.h"
+#include "desktop/shell/pluginmodule.h"
 #include "desktop/shell/recentprojects.h"
 
 #include "app/document/documenttreemodel.h"
@@ -126,7 +127,9 @@ TEST_F(MainWindowTest, EveryDockOfTheCatalogueExistsOnceInItsPlaceAndStartState)
 TEST_F(MainWindowTest, OpeningTheSampleRetargetsEveryPanelModelAndContext)
 {
     MainWindow window;
-    iw::desktop::plugin::DesktopPluginContext *context = window.pluginContext();
+    const auto *plugins = window.module<iw::desktop::shell::PluginModule>();
+    ASSERT_NE(plugins, nullptr);
+    iw::desktop::plugin::DesktopPluginContext *context = plugins->pluginContext();
     ASSERT_NE(context, nullptr);
     const iw::core::project::Project *blank = &context->project();
 
@@ -137,7 +140,7 @@ TEST_F(MainWindowTest, OpeningTheSampleRetargetsEveryPanelModelAndContext)
     iw::app::workspace::Workspace &workspace = window.workspace();
     EXPECT_EQ(QDir(workspace.folderPath()).canonicalPath(), QDir(folder).canonicalPath());
     // The context kept from the start answers with the new project.
-    EXPECT_EQ(window.pluginContext(), context);
+    EXPECT_EQ(plugins->pluginContext(), context);
     EXPECT_EQ(&context->project(), &workspace.project());
     EXPECT_NE(&context->project(), blank);
     EXPECT_EQ(&context->workspace(), &workspace);

@@ -1,7 +1,9 @@
 // The Preferences command on the real window: each change made in the
 // dialog is stored and put into effect while the dialog is still open.
 
+#include "desktop/shell/appearance.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktop/shell/preferences.h"
 #include "desktop/shell/settingsdialog.h"
 
 #include "app/settings/settings.h"
@@ -34,6 +36,7 @@
 
 namespace {
 
+using iw::desktop::shell::Appearance;
 using iw::desktop::shell::MainWindow;
 using iw::desktop::shell::SettingsDialog;
 
@@ -43,8 +46,8 @@ protected:
     void TearDown() override
     {
         iw::test::stopModalAnswers();
-        MainWindow::applyThemePalette(iw::app::settings::lightTheme());
-        MainWindow::setUiFontScale(1.0);
+        Appearance::applyThemePalette(iw::app::settings::lightTheme());
+        Appearance::setUiFontScale(1.0);
     }
 };
 
@@ -60,7 +63,7 @@ QLabel *wordCountLabel(const MainWindow &window)
 TEST_F(PreferencesTest, EachChangeIsStoredAndTheWindowReactsWhileTheDialogIsOpen)
 {
     MainWindow window;
-    window.setSecretStore(std::make_unique<iw::test::MemorySecretStore>());
+    window.preferences().setSecretStore(std::make_unique<iw::test::MemorySecretStore>());
     const double baseSize = QApplication::font().pointSizeF();
     struct Case
     {
@@ -120,7 +123,7 @@ TEST_F(PreferencesTest, ACommandReboundInTheKeyboardPageKeepsItsKeyOnTheMenuAndA
     const QKeySequence rebound = QKeySequence::fromString(QStringLiteral("Ctrl+Alt+Q"), QKeySequence::PortableText);
     {
         MainWindow window;
-        window.setSecretStore(std::make_unique<iw::test::MemorySecretStore>());
+        window.preferences().setSecretStore(std::make_unique<iw::test::MemorySecretStore>());
         for (const iw::desktop::shell::ShortcutInfo &row : window.shortcutRegistry()->commands()) {
             SCOPED_TRACE(row.id.toStdString());
             EXPECT_FALSE(row.customised);
@@ -134,7 +137,7 @@ TEST_F(PreferencesTest, ACommandReboundInTheKeyboardPageKeepsItsKeyOnTheMenuAndA
             }
             dialog->reject();
         });
-        window.showPreferences();
+        window.preferences().show();
         EXPECT_EQ(window.commandAction(QStringLiteral("file.quickOpen"))->shortcut(), rebound);
     }
     MainWindow restarted;
@@ -144,7 +147,7 @@ TEST_F(PreferencesTest, ACommandReboundInTheKeyboardPageKeepsItsKeyOnTheMenuAndA
 TEST_F(PreferencesTest, ANewCustomThemeJoinsTheThemeMenu)
 {
     MainWindow window;
-    window.setSecretStore(std::make_unique<iw::test::MemorySecretStore>());
+    window.preferences().setSecretStore(std::make_unique<iw::test::MemorySecretStore>());
     iw::app::settings::Theme dusk = iw::app::settings::sepiaTheme();
     dusk.name = QStringLiteral("Dusk");
     iw::app::settings::saveCustomThemes(window.settings(), { dusk });
@@ -155,7 +158,7 @@ TEST_F(PreferencesTest, ANewCustomThemeJoinsTheThemeMenu)
         EXPECT_EQ(QGuiApplication::palette().color(QPalette::Window), QColor(dusk.window));
         dialog->reject();
     });
-    window.showPreferences();
+    window.preferences().show();
     for (QAction *top : window.menuBar()->actions()) {
         if (top->text() != QStringLiteral("&View"))
             continue;

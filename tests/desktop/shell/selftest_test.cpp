@@ -1,6 +1,7 @@
 // The self-test's Windows-menu walk, and a full run on the built window.
 
 #include "desktop/shell/mainwindow.h"
+#include "desktop/shell/preferences.h"
 
 #include "support/memorysecretstore.h"
 #include "support/windowfixture.h"
@@ -49,7 +50,7 @@ TEST_F(SelfTestTest, TheMenuWalkCountsEveryActionOnceAndEverySubmenuOnce)
 TEST_F(SelfTestTest, AFullRunOnTheBuiltWindowPassesAndCountsTheDialogsItBuilt)
 {
     MainWindow window;
-    window.setSecretStore(std::make_unique<iw::test::MemorySecretStore>());
+    window.preferences().setSecretStore(std::make_unique<iw::test::MemorySecretStore>());
     window.show();
     const int built = window.selfTest().run();
     EXPECT_GE(built, 11);
@@ -58,7 +59,7 @@ TEST_F(SelfTestTest, AFullRunOnTheBuiltWindowPassesAndCountsTheDialogsItBuilt)
 TEST_F(SelfTestTest, ADockMissingFromTheWindowsMenuFailsTheRun)
 {
     MainWindow window;
-    window.setSecretStore(std::make_unique<iw::test::MemorySecretStore>());
+    window.preferences().setSecretStore(std::make_unique<iw::test::MemorySecretStore>());
     ads::CDockWidget *someDock = window.dockManager()->dockWidgetsMap().first();
     for (QAction *top : window.menuBar()->actions()) {
         if (top->text() != QStringLiteral("&Windows") || !top->menu())

@@ -1,6 +1,7 @@
 // Preferences put into effect by the window: the theme's palette, the Theme
 // submenu, and the one-time offer of the new default layout.
 
+#include "desktop/shell/appearance.h"
 #include "desktop/shell/mainwindow.h"
 
 #include "app/settings/theme.h"
@@ -23,12 +24,13 @@
 
 namespace {
 
+using iw::desktop::shell::Appearance;
 using iw::desktop::shell::MainWindow;
 
 class SettingsApplicationTest : public iw::test::WindowTest
 {
 protected:
-    void TearDown() override { MainWindow::applyThemePalette(iw::app::settings::lightTheme()); }
+    void TearDown() override { Appearance::applyThemePalette(iw::app::settings::lightTheme()); }
 
     static QMenu *themeMenu(const MainWindow &window)
     {
@@ -58,7 +60,7 @@ TEST_F(SettingsApplicationTest, ThePaletteFollowsTheThemeAndDisabledTextItsBrigh
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
-        MainWindow::applyThemePalette(row.theme);
+        Appearance::applyThemePalette(row.theme);
         const QPalette palette = QApplication::palette();
         EXPECT_EQ(palette.color(QPalette::Active, QPalette::Window), QColor(row.theme.window));
         EXPECT_EQ(palette.color(QPalette::Active, QPalette::Base), QColor(row.theme.base));
@@ -90,7 +92,7 @@ TEST_F(SettingsApplicationTest, ChoosingAThemeStoresItAndTheNextWindowStartsWith
         dark->trigger();
         EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(iw::app::settings::darkTheme().window));
     }
-    MainWindow::applyThemePalette(iw::app::settings::lightTheme());
+    Appearance::applyThemePalette(iw::app::settings::lightTheme());
     MainWindow window;
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(iw::app::settings::darkTheme().window));
     for (QAction *action : themeMenu(window)->actions())

@@ -2,6 +2,7 @@
 // distraction-free mode, the keyboard help, the tour's return to the layout,
 // the word count, and the reactions to the editor and the pinned panel.
 
+#include "desktop/shell/appearance.h"
 #include "desktop/shell/distractionfreemodule.h"
 #include "desktop/shell/guidedtour.h"
 #include "desktop/shell/helpmodule.h"
@@ -42,6 +43,7 @@
 namespace {
 
 using iw::core::foundation::ContentId;
+using iw::desktop::shell::Appearance;
 using iw::desktop::shell::MainWindow;
 
 class WindowChromeTest : public iw::test::WindowTest
@@ -50,7 +52,7 @@ protected:
     void TearDown() override
     {
         iw::test::stopModalAnswers();
-        MainWindow::applyThemePalette(iw::app::settings::lightTheme());
+        Appearance::applyThemePalette(iw::app::settings::lightTheme());
     }
 
     static std::map<QString, bool> openDocks(const MainWindow &window)
@@ -104,16 +106,16 @@ TEST_F(WindowChromeTest, FontScalesDoNotCompoundAndReachEveryPanel)
 {
     MainWindow window;
     window.show();
-    window.applyUiFontScaleEverywhere(1.0);
+    window.appearance().applyUiFontScaleEverywhere(1.0);
     const double base = QApplication::font().pointSizeF();
     ASSERT_GT(base, 0);
-    window.applyUiFontScaleEverywhere(1.25);
-    window.applyUiFontScaleEverywhere(1.25);
+    window.appearance().applyUiFontScaleEverywhere(1.25);
+    window.appearance().applyUiFontScaleEverywhere(1.25);
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(QApplication::font().pointSizeF(), base * 1.25);
     EXPECT_DOUBLE_EQ(window.documentsTree()->font().pointSizeF(), base * 1.25);
     EXPECT_DOUBLE_EQ(window.codexTree()->font().pointSizeF(), base * 1.25);
-    window.applyUiFontScaleEverywhere(1.0);
+    window.appearance().applyUiFontScaleEverywhere(1.0);
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(window.documentsTree()->font().pointSizeF(), base);
 }

@@ -7,6 +7,7 @@
 #include "core/entity/entity.h"
 #include "core/project/project.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktop/shell/preferences.h"
 #include "support/loopbackhttp.h"
 #include "support/memorysecretstore.h"
 #include "support/modalanswers.h"
@@ -46,7 +47,7 @@ protected:
     void buildWindow()
     {
         window = std::make_unique<desktop::shell::MainWindow>();
-        window->setSecretStore(std::make_unique<MemorySecretStore>());
+        window->preferences().setSecretStore(std::make_unique<MemorySecretStore>());
     }
 
     // Declared before the window, so the window (and its requests) go first.
