@@ -248,6 +248,32 @@ void CodexInspector::rebuild()
         m_page = std::move(kept);
 }
 
+void CodexInspector::relabel()
+{
+    const core::entity::Entity *entity = nullptr;
+    const core::project::Project *owner = nullptr;
+    if (m_workspace && m_page && m_categoryId.isNull() && !m_entityId.isNull()) {
+        const app::library::MountedLibraries &libraries = m_workspace->libraries();
+        entity = dynamic_cast<const core::entity::Entity *>(libraries.findObject(m_workspace->project(), m_entityId));
+        owner = libraries.owningProject(m_workspace->project(), m_entityId);
+    }
+    const core::project::Project *source = owner ? owner : (m_workspace ? &m_workspace->project() : nullptr);
+    if (!entity || m_page->source != source || m_page->fields.size() != m_cardEntries.size()) {
+        rebuild();
+        return;
+    }
+    // A rename changes which texts name the entity and the names the
+    // references and mention lines show; where each property comes from
+    // and which buttons its card offers stay as they were.
+    catchUpWithProject();
+    m_page->name->setText(entity->name());
+    for (std::size_t i = 0; i < m_cardEntries.size(); ++i)
+        refreshFieldValue(m_cardEntries[i], *entity, m_page->fields[i].effective.field);
+    refreshAliases(*entity);
+    refreshBacklinks();
+    refreshExpandCollapseButton();
+}
+
 std::vector<CodexInspector::PageField> CodexInspector::pageFields(const core::entity::Entity &entity,
     const std::vector<core::taxonomy::EffectiveField> &fields, const core::taxonomy::Taxonomy &taxonomy) const
 {

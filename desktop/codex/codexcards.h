@@ -81,6 +81,11 @@ public:
     void setCategory(core::foundation::CategoryId id);
     void refresh() { rebuild(); }
     void rebuild();
+    // The shown entity was only renamed (its name or aliases): the header,
+    // the aliases, the references' choices (which list names) and the
+    // documents naming it are shown again; every other card stays as it is.
+    // Anything else shown is rebuilt.
+    void relabel();
     // Takes the focus from an editor inside the inspector, which commits what
     // it holds; the window calls it before saving, opening and closing.
     void commitPendingEdits();
@@ -96,6 +101,9 @@ public:
     // and the y of the drop line (-1: none).
     QString dropBeforeKey() const { return m_dropBeforeKey; }
     int dropIndicatorY() const { return m_dropIndicatorY; }
+    // How often a property card's origin and buttons were set from the
+    // taxonomy since the inspector was made; a rename sets none.
+    int cardDecorations() const { return m_cardDecorations; }
 
 Q_SIGNALS:
     void entityEdited();
@@ -181,6 +189,8 @@ private:
         const std::vector<core::taxonomy::EffectiveField> &fields, const std::vector<PageField> &page);
     void refreshFieldCard(CardEntry &entry, const core::entity::Entity &entity,
         const core::taxonomy::EffectiveField &effective, const core::taxonomy::Taxonomy &taxonomy);
+    // The card's title and value, the parts that may show names.
+    void refreshFieldValue(CardEntry &entry, const core::entity::Entity &entity, const core::taxonomy::Field &field);
     void refreshIndentation();
     core::entity::Entity *editableEntity() const;
     // The project holding the shown entity when it may be edited (the open
@@ -238,6 +248,8 @@ private:
     void buildAliasesSection(const core::entity::Entity &entity, bool editable);
     // Aliases, gallery and backlinks of the page on screen for the entity.
     void refreshSections(const core::entity::Entity &entity);
+    void refreshAliases(const core::entity::Entity &entity);
+    void refreshBacklinks();
     void buildGallerySection(const core::entity::Entity &entity, bool editable);
     QWidget *buildGalleryBody(const core::entity::Entity &entity, bool editable);
     // Adds the card of the documents mentioning the entity, if any, and
@@ -269,6 +281,7 @@ private:
     std::optional<SourceStamp> m_readStamp;
     std::map<core::foundation::CategoryId, ReferenceChoices> m_referenceChoices;
     std::optional<EntityPage> m_page;
+    int m_cardDecorations = 0;
 };
 
 } // namespace iw::desktop::codex

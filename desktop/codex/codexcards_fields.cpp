@@ -157,14 +157,7 @@ void CodexInspector::refreshFieldCard(CardEntry &entry, const core::entity::Enti
     const core::taxonomy::EffectiveField &effective, const core::taxonomy::Taxonomy &taxonomy)
 {
     const Field &field = effective.field;
-    const QString value = shownValue(entity, field);
-    entry.card->setTitle(cardTitle(field, value));
-    if (field.isFixed()) {
-        if (auto *label = qobject_cast<QLabel *>(entry.card->body()))
-            label->setText(displayValue(field, value));
-    } else {
-        refreshValueEditor(entry, field, value);
-    }
+    refreshFieldValue(entry, entity, field);
     if (effective.entityId.isNull()) {
         entry.origin = decorateCategoryField(entry, entity, field, taxonomy);
     } else {
@@ -173,9 +166,22 @@ void CodexInspector::refreshFieldCard(CardEntry &entry, const core::entity::Enti
     }
 }
 
+void CodexInspector::refreshFieldValue(CardEntry &entry, const core::entity::Entity &entity, const Field &field)
+{
+    const QString value = shownValue(entity, field);
+    entry.card->setTitle(cardTitle(field, value));
+    if (field.isFixed()) {
+        if (auto *label = qobject_cast<QLabel *>(entry.card->body()))
+            label->setText(displayValue(field, value));
+    } else {
+        refreshValueEditor(entry, field, value);
+    }
+}
+
 CategoryId CodexInspector::decorateCategoryField(
     CardEntry &entry, const core::entity::Entity &entity, const Field &field, const core::taxonomy::Taxonomy &taxonomy)
 {
+    ++m_cardDecorations;
     const std::vector<CategoryId> defining = taxonomy.categoriesDefiningField(entity.categoryId(), field.key());
     const CategoryId origin = defining.empty() ? CategoryId() : defining.front();
     const core::taxonomy::Category *declaring = defining.empty() ? nullptr : taxonomy.category(origin);
@@ -221,6 +227,7 @@ CategoryId CodexInspector::decorateCategoryField(
 void CodexInspector::decorateOwnField(
     CardEntry &entry, const core::entity::Entity &entity, const core::taxonomy::EffectiveField &effective)
 {
+    ++m_cardDecorations;
     PropertyCard *card = entry.card;
     if (effective.entityId != entity.id()) {
         const QString owner = m_workspace

@@ -118,12 +118,7 @@ void CodexInspector::buildAliasesSection(const core::entity::Entity &entity, boo
 
 void CodexInspector::refreshSections(const core::entity::Entity &entity)
 {
-    const QString aliases = joinedAliases(entity.aliases());
-    m_page->aliases->setTitle(aliases);
-    if (auto *edit = qobject_cast<theme::GrowingTextEdit *>(m_page->aliases->body());
-        edit && edit->toPlainText() != aliases) {
-        edit->setPlainText(aliases);
-    }
+    refreshAliases(entity);
 
     const std::vector<ContentId> &gallery = entity.gallery();
     m_page->gallery->setTitle(tr("%n image(s)", nullptr, int(gallery.size())));
@@ -132,6 +127,21 @@ void CodexInspector::refreshSections(const core::entity::Entity &entity)
         m_page->gallery->setBody(buildGalleryBody(entity, true));
     m_page->galleryEmpty = gallery.empty();
 
+    refreshBacklinks();
+}
+
+void CodexInspector::refreshAliases(const core::entity::Entity &entity)
+{
+    const QString aliases = joinedAliases(entity.aliases());
+    m_page->aliases->setTitle(aliases);
+    if (auto *edit = qobject_cast<theme::GrowingTextEdit *>(m_page->aliases->body());
+        edit && edit->toPlainText() != aliases) {
+        edit->setPlainText(aliases);
+    }
+}
+
+void CodexInspector::refreshBacklinks()
+{
     // The documents' card is the last one, before the closing stretch.
     if (m_page->backlinks) {
         std::erase(m_cards, m_page->backlinks);

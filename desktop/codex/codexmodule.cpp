@@ -91,8 +91,10 @@ void CodexModule::contribute(frame::ModuleContributions &into)
 
     // Which changes concern the shown entity or category the inspector
     // learns from the events themselves (followEvents).
+    // A rename of the shown entity relabels its page in place.
     into.following.push_back(
-        { inspectorDockName, frame::kindBit(ObjectKind::entity), true, false, [this] { catchUpInspector(); } });
+        { inspectorDockName, frame::kindBit(ObjectKind::entity), true, false, [this] { catchUpInspector(); }, true,
+            [this](const std::vector<ContentId> &renamed) { catchUpInspector(&renamed); } });
     into.following.push_back({ pinnedDockName, everyKind, false, true,
         [this] {
             if (m_pinned)

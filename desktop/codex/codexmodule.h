@@ -75,7 +75,8 @@ private:
     // entity or category; the window's following table brings the inspector
     // up to date on the next turn of the event loop.
     void followEvents(app::workspace::Workspace *workspace);
-    void catchUpInspector();
+    // renamed: the ids a step renamed and nothing else changed, when given.
+    void catchUpInspector(const std::vector<core::foundation::ContentId> *renamed = nullptr);
     void rebuildInspector() const;
     void editEntityLifespan();
     void removeField(const QString &key);

@@ -120,7 +120,7 @@ void CodexModule::followEvents(app::workspace::Workspace *workspace)
         }));
 }
 
-void CodexModule::catchUpInspector()
+void CodexModule::catchUpInspector(const std::vector<ContentId> *renamed)
 {
     if (!std::exchange(m_inspectorStale, false) || !m_inspector)
         return;
@@ -130,7 +130,10 @@ void CodexModule::catchUpInspector()
     const QWidget *focus = QApplication::focusWidget();
     if (focus && m_inspector->isAncestorOf(focus))
         return;
-    m_inspector->rebuild();
+    if (renamed && listsId(*renamed, currentEntity()))
+        m_inspector->relabel();
+    else
+        m_inspector->rebuild();
 }
 
 void CodexModule::rebuildInspector() const

@@ -26,12 +26,16 @@
 #include "desktop/analytics/statisticspanel.h"
 #include "desktop/canvas/canvascarditem.h"
 #include "desktop/canvas/canvaspanel.h"
+#include "desktop/codex/codexcards.h"
+#include "desktop/codex/codexmodule.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/codex/relationshipgraphpanel.h"
 #include "desktop/codex/relationshipgraphview.h"
 #include "desktop/manuscript/plotthreadspanel.h"
 #include "desktop/map/mappanel.h"
 #include "desktop/spreadsheet/spreadsheetpanel.h"
+#include "desktop/theme/elidinglabel.h"
+#include "desktop/theme/propertycard.h"
 #include "desktop/timeline/timelineconflictpanel.h"
 #include "desktop/ttrpg/statblockspanel.h"
 
@@ -184,6 +188,18 @@ QStringList threadTexts(const QTreeWidget &tree)
     return texts;
 }
 
+// The inspector's labels and its cards' titles and summaries, sorted.
+QStringList inspectorTexts(const codex::CodexInspector &inspector)
+{
+    QStringList texts;
+    for (const iw::desktop::theme::ElidingLabel *label : inspector.findChildren<iw::desktop::theme::ElidingLabel *>())
+        texts << label->text();
+    for (const iw::desktop::theme::PropertyCard *card : inspector.cards())
+        texts << card->title() + u'|' + card->summary();
+    texts.sort();
+    return texts;
+}
+
 QStringList rowTexts(const QListWidget &list)
 {
     QStringList texts;
@@ -288,7 +304,8 @@ TEST_F(RenameFollowingTest, PanelsShowingNoEntityNamesPassARenameBy)
 
 // A panel in sight that shows names relabels in place: after a rename, its
 // undo and redo it shows what a panel built now shows, with the same items,
-// the selection and the scrolling kept (and the conflicts not checked again).
+// the selection and the scrolling kept (and the conflicts not checked again,
+// the inspector's cards not told again where their properties come from).
 TEST_F(RenameFollowingTest, LabelledPanelsRelabelInPlace)
 {
     open();
@@ -297,7 +314,8 @@ TEST_F(RenameFollowingTest, LabelledPanelsRelabelInPlace)
     auto *graph = panel<codex::RelationshipGraphPanel>("Relationships");
     auto *threads = panel<iw::desktop::manuscript::PlotThreadsPanel>("Plot Threads");
     auto *conflicts = panel<iw::desktop::timeline::TimelineConflictPanel>("Conflicts");
-    ASSERT_TRUE(cards && pinned && graph && threads && conflicts);
+    codex::CodexInspector *inspector = window->module<codex::CodexModule>()->inspector();
+    ASSERT_TRUE(cards && pinned && graph && threads && conflicts && inspector);
     const auto checked = [](const iw::desktop::timeline::TimelineConflictPanel &shown) {
         EXPECT_TRUE(QTest::qWaitFor([&shown] { return !shown.isChecking(); }, 10000));
     };
@@ -451,6 +469,30 @@ TEST_F(RenameFollowingTest, LabelledPanelsRelabelInPlace)
                 fresh.setWorkspace(&window->workspace());
                 checked(fresh);
                 return rowTexts(*fresh.list());
+            } },
+        { "Inspector",
+            [&]() -> std::function<void()> {
+                EXPECT_TRUE(window->navigateToEntity(entity->id()));
+                window->catchUpPanels();
+                EXPECT_EQ(inspector->entityId(), entity->id());
+                // Every card but the documents naming the entity, the
+                // last, which follows the name.
+                std::vector<iw::desktop::theme::PropertyCard *> kept = inspector->cards();
+                EXPECT_GT(kept.size(), 2U);
+                kept.pop_back();
+                const int decorations = inspector->cardDecorations();
+                return [=] {
+                    const std::vector<iw::desktop::theme::PropertyCard *> &now = inspector->cards();
+                    EXPECT_TRUE(now.size() > kept.size() && std::equal(kept.begin(), kept.end(), now.begin()));
+                    EXPECT_EQ(inspector->cardDecorations(), decorations);
+                };
+            },
+            [&] { return inspectorTexts(*inspector); },
+            [&] {
+                codex::CodexInspector fresh;
+                fresh.setWorkspace(&window->workspace());
+                fresh.setEntity(entity->id());
+                return inspectorTexts(fresh);
             } },
     };
     for (const Row &row : rows) {
