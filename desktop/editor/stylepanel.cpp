@@ -14,7 +14,6 @@
 #include <QtWidgets/QTextEdit>
 
 #include <algorithm>
-#include <utility>
 
 namespace iw::desktop::editor {
 
@@ -69,7 +68,6 @@ void StylePanel::refresh()
 {
     const quint64 number = ++m_checkNumber;
     if (!m_editor) {
-        m_spare = QString();
         showIssues({}, QString());
         return;
     }
@@ -81,7 +79,6 @@ void StylePanel::refresh()
         return found;
     };
     if (text.size() < m_poolFrom) {
-        m_spare = QString();
         showIssues(sorted(app::style::runStyleRules(*m_rules, text)), text);
         return;
     }
@@ -94,23 +91,13 @@ void StylePanel::refresh()
     };
     m_checkRun = frame::runOnPool<Checked>(
         this,
-        [rules = m_rules, shared = text, spare = std::exchange(m_spare, QString()), sorted,
-            started = m_checkStarted]() mutable {
+        [rules = m_rules, shared = text, sorted, started = m_checkStarted]() mutable {
             // The editor's text is shared with the editor, which keeps it up
             // to date in place while it is its alone: held for the whole
             // check, the next keystroke would copy all of it on the GUI
             // thread. The check copies it here and lets go of it at once; a
             // keystroke meanwhile copies it itself, as a shared string does.
-            // The copy goes into the memory of the check before when it
-            // fits: fresh memory is cleared page by page as it is first
-            // written, which makes a copy of a long text many times slower.
-            QString own = std::move(spare);
-            if (own.isDetached() && own.capacity() >= shared.size()) {
-                own.resize(shared.size());
-                std::copy_n(shared.constData(), shared.size(), own.data());
-            } else {
-                own = QString(shared.constData(), shared.size());
-            }
+            QString own(shared.constData(), shared.size());
             shared = QString();
             if (started)
                 started();
@@ -120,7 +107,6 @@ void StylePanel::refresh()
         [this, number](Checked checked) {
             if (number == m_checkNumber)
                 showIssues(std::move(checked.issues), checked.text);
-            m_spare = std::move(checked.text);
         });
 }
 

@@ -83,9 +83,6 @@ private:
     quint64 m_checkNumber = 0;
     frame::PoolRun m_checkRun;
     std::function<void()> m_checkStarted;
-    // The copy the last check on the pool made, kept for the next one to
-    // copy into while the texts are long.
-    QString m_spare;
     std::vector<app::style::StyleIssue> m_issues;
     app::style::StyleSuppressions *m_suppressions = nullptr;
     QMetaObject::Connection m_editorConnection;
