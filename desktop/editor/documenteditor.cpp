@@ -781,35 +781,57 @@ bool DocumentEditor::event(QEvent *event)
 
 int DocumentEditor::wordCount() const
 {
-    // Several panels ask after the same edit; a long text is read once.
-    if (m_wordCountCache && m_wordCountCache->first == m_charsRevision)
-        return m_wordCountCache->second;
-    const int count = countWordsIn(plainTextSnapshot(), paragraphPartStarts());
-    m_wordCountCache.emplace(m_charsRevision, count);
-    return count;
+    // Several panels ask after the same edit, and the count of a long text
+    // is kept with its plain text, which a pause in typing counts again
+    // only around what was typed (plainTextSnapshot).
+    const QString text = plainTextSnapshot();
+    KeptPlainText &kept = *m_plainText;
+    if (!kept.words) {
+        kept.wordParts = paragraphPartStarts();
+        kept.words = countWordsIn(text, kept.wordParts);
+    }
+    return *kept.words;
 }
 
 int DocumentEditor::countWordsIn(QStringView text, const std::vector<int> &starts)
 {
+    return countWordsAround(text, starts, 0, text.size());
+}
+
+int DocumentEditor::countWordsAround(QStringView text, const std::vector<int> &starts, qsizetype from, qsizetype to)
+{
     // The words of joinParts(text, starts), counted without making it: the
     // paragraph break before each part is stepped over, and a word goes on
-    // across it.
+    // across it. A word is counted at its first character.
+    const auto wordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'\'' || c == QChar(0x2019); };
+    const auto partBreak = [&starts](qsizetype at) { return std::binary_search(starts.begin(), starts.end(), at + 1); };
+    qsizetype before = from - 1;
+    while (before >= 0 && partBreak(before))
+        --before;
+    bool inWord = before >= 0 && wordChar(text[before]);
     int count = 0;
-    bool inWord = false;
-    qsizetype from = 0;
-    const auto countUpTo = [&](qsizetype to) {
-        for (const QChar c : text.sliced(from, to - from)) {
-            const bool wordChar = c.isLetterOrNumber() || c == u'\'' || c == QChar(0x2019);
-            if (wordChar && !inWord)
+    qsizetype at = from;
+    const auto countUpTo = [&](qsizetype end) {
+        for (; at < end; ++at) {
+            const bool isWordChar = wordChar(text[at]);
+            if (isWordChar && !inWord)
                 ++count;
-            inWord = wordChar;
+            inWord = isWordChar;
         }
     };
-    for (const int start : starts) {
-        countUpTo(start - 1);
-        from = start;
+    // The first part start whose paragraph break lies at or after `from`.
+    auto next = std::upper_bound(starts.begin(), starts.end(), from);
+    for (; next != starts.end() && *next - 1 < to; ++next) {
+        countUpTo(*next - 1);
+        at = *next;
     }
-    countUpTo(text.size());
+    countUpTo(to);
+    // The character after: whether a word starts there depends on the
+    // characters before it.
+    for (; next != starts.end() && *next - 1 == at; ++next)
+        at = *next;
+    if (at < text.size() && wordChar(text[at]) && !inWord)
+        ++count;
     return count;
 }
 
@@ -893,6 +915,22 @@ QString plainTextBetween(const QTextDocument *document, qsizetype from, qsizetyp
     return text;
 }
 
+// Whether the part starts before an edit of [from, oldTo), now [from,
+// newTo), and after it are the same away from the edit: those up to `from`
+// where they were, those after it moved by its change of length. Only then
+// does the word count change only around the edit.
+bool partsAgreeAround(
+    const std::vector<int> &before, const std::vector<int> &after, qsizetype from, qsizetype oldTo, qsizetype newTo)
+{
+    const auto leadBefore = std::upper_bound(before.begin(), before.end(), from);
+    const auto leadAfter = std::upper_bound(after.begin(), after.end(), from);
+    if (!std::equal(before.begin(), leadBefore, after.begin(), leadAfter))
+        return false;
+    return std::equal(std::upper_bound(before.begin(), before.end(), oldTo), before.end(),
+        std::upper_bound(after.begin(), after.end(), newTo), after.end(),
+        [oldTo, newTo](int a, int b) { return a - oldTo == b - newTo; });
+}
+
 } // namespace
 
 QString DocumentEditor::plainTextSnapshot() const
@@ -904,8 +942,14 @@ QString DocumentEditor::plainTextSnapshot() const
         const QStringView after = QStringView(kept.text).sliced(kept.oldTo);
         const qsizetype length = before.size() + between.size() + after.size();
         kept.changed = false;
+        // The words of the text before the patch, less those it can change;
+        // what the patched text has there is counted back in below.
+        std::optional<int> words = std::exchange(kept.words, std::nullopt);
+        if (words)
+            *words -= countWordsAround(kept.text, kept.wordParts, kept.from, kept.oldTo);
         if (length != document()->characterCount() - 1) {
             m_plainText.reset();
+            words.reset();
         } else if (kept.text.isDetached()) {
             // The editor's alone: the tail moves in the memory it has.
             kept.text.replace(kept.from, kept.oldTo - kept.from, between);
@@ -918,6 +962,13 @@ QString DocumentEditor::plainTextSnapshot() const
             made.append(between);
             made.append(after);
             kept.text = std::move(made);
+        }
+        if (words) {
+            std::vector<int> parts = paragraphPartStarts();
+            if (partsAgreeAround(kept.wordParts, parts, kept.from, kept.oldTo, kept.newTo)) {
+                kept.words = *words + countWordsAround(kept.text, parts, kept.from, kept.newTo);
+                kept.wordParts = std::move(parts);
+            }
         }
     }
     if (!m_plainText || m_plainText->revision != m_charsRevision)

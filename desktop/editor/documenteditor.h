@@ -386,6 +386,10 @@ private:
     static QString joinParts(const QString &text, const std::vector<int> &starts);
     // The words of joinParts(text, starts), as the status bar counts them.
     static int countWordsIn(QStringView text, const std::vector<int> &starts);
+    // The words of joinParts(text, starts) that begin in [from, to) or at
+    // the first character after it: all of the count an edit of [from, to)
+    // can change.
+    static int countWordsAround(QStringView text, const std::vector<int> &starts, qsizetype from, qsizetype to);
     void noteContentsChange(int position, int charsRemoved, int charsAdded);
     // Equal texts; one shared copy is known equal without reading it.
     static bool sameText(const QString &a, const QString &b)
@@ -477,6 +481,11 @@ private:
         qsizetype from = 0;
         qsizetype oldTo = 0;
         qsizetype newTo = 0;
+        // The words of `text` and the part starts they were counted with,
+        // once counted: a patch counts again only around what it changed,
+        // while the parts away from it stay as they were.
+        std::optional<int> words {};
+        std::vector<int> wordParts {};
     };
     mutable std::optional<KeptPlainText> m_plainText;
     // Notes an edit of the document's [position, position + removed),
@@ -543,9 +552,6 @@ private:
     // paragraph's first, which follows the writer's edits.
     std::vector<QTextCursor> m_paragraphParts;
     int m_longParagraphBound = 64 * 1024;
-    // The last word count and the characters' revision it was counted for
-    // (splitting a paragraph into parts leaves the count as it is).
-    mutable std::optional<std::pair<quint64, int>> m_wordCountCache;
     qsizetype m_loadOnPoolFrom = 256 * 1024;
     // The load under way, and its run; where the writer was, to be restored
     // once its text is in.

@@ -201,7 +201,8 @@ void DocumentEditor::takeLoaded(const std::shared_ptr<LoadedBody> &loaded)
     }
     m_paragraphParts = std::move(loaded->parts);
     m_plainText.emplace(KeptPlainText { m_charsRevision, std::move(loaded->plainText) });
-    m_wordCountCache.emplace(m_charsRevision, loaded->words);
+    m_plainText->words = loaded->words;
+    m_plainText->wordParts = paragraphPartStarts();
     // A long text is left due, to be checked in slices; a short one is
     // checked now.
     updateHighlighter();
@@ -240,7 +241,6 @@ void DocumentEditor::adoptDocument(QTextDocument *made)
     setDocument(made);
     delete old;
     ++m_charsRevision;
-    m_wordCountCache.reset();
     m_plainText.reset();
     // Showing a document lays out what is in view; the rest waits for the
     // font and the page, as when a text is set (holdLayout).

@@ -84,11 +84,29 @@ void StylePanel::refresh()
     }
     // The previous check, if still out, is of no use any more; it is let go
     // of rather than waited for.
-    m_checkRun = frame::runOnPool<std::vector<StyleIssue>>(
-        this, [rules = m_rules, text, sorted] { return sorted(app::style::runStyleRules(*rules, text)); },
-        [this, number, text](std::vector<StyleIssue> found) {
+    struct Checked
+    {
+        std::vector<StyleIssue> issues;
+        QString text;
+    };
+    m_checkRun = frame::runOnPool<Checked>(
+        this,
+        [rules = m_rules, shared = text, sorted, started = m_checkStarted]() mutable {
+            // The editor's text is shared with the editor, which keeps it up
+            // to date in place while it is its alone: held for the whole
+            // check, the next keystroke would copy all of it on the GUI
+            // thread. The check copies it here and lets go of it at once; a
+            // keystroke meanwhile copies it itself, as a shared string does.
+            QString own(shared.constData(), shared.size());
+            shared = QString();
+            if (started)
+                started();
+            std::vector<StyleIssue> found = sorted(app::style::runStyleRules(*rules, own));
+            return Checked { std::move(found), std::move(own) };
+        },
+        [this, number](Checked checked) {
             if (number == m_checkNumber)
-                showIssues(std::move(found), text);
+                showIssues(std::move(checked.issues), checked.text);
         });
 }
 

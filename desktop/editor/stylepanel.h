@@ -6,6 +6,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,10 @@ public:
     // Returns once the last check started on the pool has ended; its issues
     // arrive with the next turn of the event loop.
     void joinCheck() { m_checkRun.join(); }
+    // Called on the pool as each check starts there, once it holds a copy of
+    // the text of its own and nothing of the editor's: for tests that hold a
+    // check while the editor is typed in.
+    void setCheckStarted(std::function<void()> started) { m_checkStarted = std::move(started); }
     // The context menu of a row of the list, built for its issue; null for a
     // point without an issue. The caller owns it.
     QMenu *buildContextMenu(const QPoint &position);
@@ -77,6 +82,7 @@ private:
     // number is the latest, and an edit moves it on.
     quint64 m_checkNumber = 0;
     frame::PoolRun m_checkRun;
+    std::function<void()> m_checkStarted;
     std::vector<app::style::StyleIssue> m_issues;
     app::style::StyleSuppressions *m_suppressions = nullptr;
     QMetaObject::Connection m_editorConnection;

@@ -7,6 +7,7 @@
 
 #include "app/document/mentionindex.h"
 #include "core/entity/entity.h"
+#include "desktop/editor/stylepanel.h"
 #include "editortestsupport.h"
 
 #include <QtCore/QDeadlineTimer>
@@ -19,10 +20,12 @@
 
 #include <chrono>
 #include <functional>
+#include <semaphore>
 #include <vector>
 
 namespace {
 
+using iw::desktop::editor::StylePanel;
 using iw::test::EditorTest;
 using iw::test::TestEditor;
 
@@ -116,6 +119,9 @@ struct EditCase
 const QString kShort
     = QStringLiteral("The mill stood by the river.\n\nIts wheel had not turned in years.\n\nNobody asked why.");
 const QString kLong = repeated(QStringLiteral("the quiet river bends north "), 12) + QStringLiteral("ends\n\nAfter.");
+// A paragraph with no space to cut after: its words go on across the cuts.
+const QString kUnbroken
+    = QStringLiteral("Before.\n\n") + repeated(QStringLiteral("abcdefgh"), 20) + QStringLiteral(" end");
 
 std::vector<EditCase> editCases()
 {
@@ -150,6 +156,9 @@ std::vector<EditCase> editCases()
         { "TableInsertedAndFilled", kShort,
             { caretAt(30), [](TestEditor &editor) { editor.insertTable(2, 2); }, type(QStringLiteral("cell")),
                 key(Qt::Key_Tab), type(QStringLiteral("next")), select(25, 40), key(Qt::Key_Delete) } },
+        { "WordAtACutSplitAndJoined", kUnbroken,
+            { caretAtPart(0, 0), type(QStringLiteral(" ")), key(Qt::Key_Backspace), caretAtPart(1, 1),
+                type(QStringLiteral("x y")), caretAtPart(0, 0), key(Qt::Key_Backspace) } },
         { "WholeTextReplaced", kLong,
             { [](TestEditor &editor) { editor.selectAll(); }, type(QStringLiteral("All new.")) } },
     };
@@ -190,6 +199,80 @@ TEST_F(PlainTextSnapshotTest, IsToPlainTextAfterEachEditAndAfterAllOfThem)
             step(editor);
         EXPECT_EQ(editor.plainTextSnapshot().toStdString(), editor.toPlainText().toStdString());
     }
+}
+
+// The word count is kept with the plain text and counted again only around
+// what each read patches in: it must be what a fresh count of the same text
+// finds, after each edit and after all of them at once.
+TEST_F(PlainTextSnapshotTest, WordCountIsAFreshCountAfterEachEditAndAfterAllOfThem)
+{
+    // The paragraph breaks before the parts taken out, in an editor that
+    // has counted nothing yet.
+    const auto freshCount = [this] {
+        QString joined = editor.toPlainText();
+        const std::vector<int> starts = editor.paragraphPartStarts();
+        for (auto start = starts.rbegin(); start != starts.rend(); ++start)
+            joined.remove(*start - 1, 1);
+        TestEditor fresh;
+        fresh.setPlainText(joined);
+        return fresh.wordCount();
+    };
+    for (const EditCase &row : editCases()) {
+        SCOPED_TRACE(row.name);
+        show(row);
+        EXPECT_EQ(editor.wordCount(), freshCount());
+        for (std::size_t i = 0; i < row.steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            row.steps[i](editor);
+            EXPECT_EQ(editor.wordCount(), freshCount());
+        }
+        show(row);
+        EXPECT_EQ(editor.wordCount(), freshCount());
+        for (const Step &step : row.steps)
+            step(editor);
+        EXPECT_EQ(editor.wordCount(), freshCount());
+    }
+}
+
+// A style check on the pool reads a long text for a while. It takes a copy
+// of its own as it starts and lets go of the editor's, so a keystroke
+// meanwhile goes into the kept text in the memory it has instead of copying
+// all of it on the GUI thread.
+TEST_F(PlainTextSnapshotTest, TakesTypingInPlaceWhileAStyleCheckRuns)
+{
+    editor.showDocument(addDocument(repeated(QStringLiteral("The letter was written by Kara. "), 400)));
+    ASSERT_TRUE(loadSettles());
+    const auto typeAt = [this](int position, const QString &typed) {
+        QTextCursor cursor(editor.document());
+        cursor.setPosition(position);
+        cursor.insertText(typed);
+    };
+    // The first keystrokes may move the text into memory of its own with
+    // room to grow (the mentions found as it was shown share it); then it
+    // stays where it is.
+    for (const QString &typed : { QStringLiteral("a"), QStringLiteral("b") }) {
+        typeAt(5, typed);
+        editor.plainTextSnapshot();
+    }
+    const QChar *kept = editor.plainTextSnapshot().constData();
+    typeAt(5, QStringLiteral("c"));
+    ASSERT_EQ(editor.plainTextSnapshot().constData(), kept);
+    std::binary_semaphore started(0);
+    std::binary_semaphore goOn(0);
+    StylePanel panel;
+    panel.setPoolFrom(0);
+    panel.setCheckStarted([&] {
+        started.release();
+        goOn.acquire();
+    });
+    panel.setEditor(&editor);
+    panel.setCheckStarted({});
+    started.acquire();
+    typeAt(5, QStringLiteral("y"));
+    EXPECT_EQ(editor.plainTextSnapshot().constData(), kept);
+    EXPECT_EQ(editor.plainTextSnapshot().toStdString(), editor.toPlainText().toStdString());
+    goOn.release();
+    panel.joinCheck();
 }
 
 // Mentions found in the kept text share it. Once typing has made them stale,
