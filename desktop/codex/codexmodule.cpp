@@ -9,6 +9,7 @@
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/codex/relationshipgraphpanel.h"
+#include "desktop/frame/codextree.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/frame/windowcommands.h"
 
@@ -39,6 +40,28 @@ constexpr std::uint32_t everyKind = ~std::uint32_t(0);
 
 } // namespace
 
+class CodexModule::Tree final : public frame::CodexTree
+{
+public:
+    explicit Tree(CodexModule &module) : m_module(module) { }
+
+    void fillContextMenu(QMenu &menu, bool onItem) override { m_module.fillContextMenu(menu, onItem); }
+    void move(ContentId entity, CategoryId category, CategoryId parentCategory, ContentId parentEntity) override
+    {
+        m_module.moveTreeRow(entity, category, parentCategory, parentEntity);
+    }
+    void reorder(const std::vector<app::entity::CodexOrderEntry> &entries) override
+    {
+        m_module.reorderTreeRows(entries);
+    }
+
+private:
+    CodexModule &m_module;
+};
+
+CodexModule::CodexModule(frame::ModuleContext &context) : WindowModule(context), m_tree(std::make_unique<Tree>(*this))
+{ }
+
 CodexModule::~CodexModule()
 {
     // The connections call back into this module.
@@ -49,6 +72,7 @@ CodexModule::~CodexModule()
 void CodexModule::contribute(frame::ModuleContributions &into)
 {
     using frame::DockPlace;
+    into.codexTree = m_tree.get();
     // Built with the window: it shows the codex tree's current row from the
     // first one on.
     into.docks.push_back({ inspectorDockName, kWorld, text(kInspectorTitle), text(kWorld), DockPlace::rightLower, true,

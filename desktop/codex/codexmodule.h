@@ -7,10 +7,14 @@
 #include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
 
+#include <memory>
 #include <vector>
 
 class QMenu;
 
+namespace iw::app::entity {
+struct CodexOrderEntry;
+}
 namespace iw::core::content {
 class ContentObject;
 }
@@ -40,16 +44,16 @@ inline constexpr char emptyMenuId[] = "codex.emptyMenu";
 inline constexpr char aiExclusionMenuId[] = "codex.aiExclusionEntry";
 
 // The codex's commands on the tree's current category or entity, the tree's
-// context menus, and the Inspector, Pinned and Relationships docks. What is
-// current in the tree, and selecting a row there, go through the navigation
-// service; each command pushes one undo step and selects what it made or
-// changed.
+// context menus and drops (frame::CodexTree), and the Inspector, Pinned and
+// Relationships docks. What is current in the tree, and selecting a row
+// there, go through the navigation service; each command and drop pushes one
+// undo step and selects what it made or changed.
 class CodexModule final : public frame::WindowModule
 {
     Q_DECLARE_TR_FUNCTIONS(CodexModule)
 
 public:
-    using WindowModule::WindowModule;
+    explicit CodexModule(frame::ModuleContext &context);
     ~CodexModule() override;
 
     void contribute(frame::ModuleContributions &into) override;
@@ -68,6 +72,8 @@ public:
     void moveFieldBefore(const QString &key, const QString &beforeKey);
 
 private:
+    class Tree;
+
     // The inspector and its answers to its requests
     // (codexmodule_cards.cpp).
     QWidget *createInspector();
@@ -88,6 +94,10 @@ private:
 
     void defineCommands(frame::ModuleContributions &into);
     void fillContextMenu(QMenu &menu, bool onItem);
+    // The tree's drops (frame::CodexTree).
+    void moveTreeRow(core::foundation::ContentId entity, core::foundation::CategoryId category,
+        core::foundation::CategoryId parentCategory, core::foundation::ContentId parentEntity);
+    void reorderTreeRows(const std::vector<app::entity::CodexOrderEntry> &entries);
 
     QWidget *dialogParent() const { return context().dialogParent(); }
     app::workspace::Workspace &workspace() const { return *context().workspace(); }
@@ -129,6 +139,8 @@ private:
     bool confirmEntityOwnField(const core::entity::Entity &entity, const core::taxonomy::Field &field);
     void showInRelationshipGraph();
 
+    // What the window reaches of the codex tree's answers.
+    std::unique_ptr<Tree> m_tree;
     QPointer<PinnedPanel> m_pinned;
     QPointer<RelationshipGraphPanel> m_graph;
     QPointer<CodexInspector> m_inspector;

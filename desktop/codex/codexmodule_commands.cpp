@@ -88,6 +88,32 @@ void CodexModule::select(ContentId entity, CategoryId category) const
     context().navigation().selectInCodex(entity, category);
 }
 
+void CodexModule::reorderTreeRows(const std::vector<app::entity::CodexOrderEntry> &entries)
+{
+    if (!context().workspace())
+        return;
+    if (app::entity::reorderCodex(workspace().undoStack(), workspace().project(), entries))
+        select(currentEntity(), currentCategory());
+}
+
+void CodexModule::moveTreeRow(ContentId entity, CategoryId category, CategoryId parentCategory, ContentId parentEntity)
+{
+    if (!context().workspace())
+        return;
+    core::project::Project &project = workspace().project();
+    core::undo::UndoStack &stack = workspace().undoStack();
+    // The tree offers only drops it accepts; one it refuses changes nothing.
+    if (!entity.isNull()) {
+        if (!app::entity::moveEntityToCategory(stack, project, entity, parentCategory))
+            return;
+    } else if (category.isNull()
+        || !app::entity::moveCategory(stack, project, category, { parentCategory, parentEntity })) {
+        return;
+    }
+    select(entity, category);
+    context().navigation().requestCodexRedraw();
+}
+
 void CodexModule::showRefusal(const QString &title, const core::foundation::Error &error) const
 {
     QMessageBox::information(dialogParent(), title, error.message());

@@ -51,6 +51,7 @@ class WindowContributionRegistry;
 // naming its panels.
 namespace iw::desktop::frame {
 
+class CodexTree;
 class DocumentTrees;
 class EditorSession;
 class NavigationService;
@@ -181,6 +182,9 @@ struct ModuleContributions
     // The manuscript's trees, given by the one module that holds them; null
     // while none does.
     DocumentTrees *documentTrees = nullptr;
+    // The codex tree's context menus and drops, answered by the one module
+    // that holds the codex's commands; null while none does.
+    CodexTree *codexTree = nullptr;
 };
 
 // What the window offers its modules. Not owned by a module; it outlives

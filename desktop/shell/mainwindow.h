@@ -77,9 +77,6 @@ namespace iw::app::entity {
 class CodexTreeModel;
 struct CodexOrderEntry;
 } // namespace iw::app::entity
-namespace iw::core::entity {
-class Entity;
-}
 namespace iw::core::taxonomy {
 class Field;
 class Taxonomy;
@@ -658,9 +655,8 @@ private:
     core::foundation::CategoryId m_currentCategory;
 
 public:
-    // The codex tree's current entity (mainwindow_navigation.cpp), and its
-    // drops: each one undo step.
-    core::entity::Entity *currentEntityObject() const;
+    // The codex tree's drops, passed to the module that answers them
+    // (mainwindow_navigation.cpp): each one undo step.
     void applyCodexOrder(const std::vector<app::entity::CodexOrderEntry> &entries);
     void moveCodexItem(core::foundation::ContentId entity, core::foundation::CategoryId category,
         core::foundation::CategoryId parentCategory, core::foundation::ContentId parentEntity);

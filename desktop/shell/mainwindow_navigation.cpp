@@ -2,23 +2,17 @@
 
 #include "app/content/displayname.h"
 #include "app/document/documenttreemodel.h"
-#include "app/entity/categoryoperations.h"
-#include "app/entity/codexorder.h"
 #include "app/entity/codextree.h"
-#include "app/entity/entityoperations.h"
 #include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
-#include "core/undo/undostack.h"
-#include "desktop/codex/codexmodule.h"
-#include "desktop/codex/pinnedpanel.h"
+#include "desktop/frame/codextree.h"
 #include "desktop/frame/documenttrees.h"
 #include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
-#include "desktop/frame/windowcommands.h"
 
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
@@ -29,9 +23,9 @@
 
 #include <algorithm>
 
-// Going to an object in the panel of its kind, and the codex tree's own
-// answers: its drops and its context menu (whose entries are the codex
-// module's).
+// Going to an object in the panel of its kind, and the codex tree's
+// requests: its context menu and drops, which the codex module answers
+// (frame::CodexTree).
 namespace iw::desktop::shell {
 
 using core::content::ObjectKind;
@@ -155,13 +149,6 @@ void MainWindow::selectInCodexTree(ContentId entity, CategoryId category)
     }
 }
 
-core::entity::Entity *MainWindow::currentEntityObject() const
-{
-    if (!m_workspace || m_currentEntity.isNull())
-        return nullptr;
-    return m_workspace->project().objectAs<core::entity::Entity>(m_currentEntity);
-}
-
 // Built anew on every request from what is selected, so that its entries
 // always match the selection; a right click on an item selects it first.
 void MainWindow::showCodexContextMenu(const QPoint &pos)
@@ -179,29 +166,20 @@ void MainWindow::showCodexContextMenu(const QPoint &pos)
 
 void MainWindow::fillCodexContextMenu(QMenu &menu, bool onItem)
 {
-    m_commands.fillMenu(QString::fromLatin1(onItem ? codex::itemMenuId : codex::emptyMenuId), menu);
+    if (frame::CodexTree *tree = m_moduleContributions.codexTree)
+        tree->fillContextMenu(menu, onItem);
 }
 
 void MainWindow::applyCodexOrder(const std::vector<app::entity::CodexOrderEntry> &entries)
 {
-    if (app::entity::reorderCodex(m_workspace->undoStack(), m_workspace->project(), entries))
-        selectInCodexTree(m_currentEntity, m_currentCategory);
+    if (frame::CodexTree *tree = m_moduleContributions.codexTree)
+        tree->reorder(entries);
 }
 
 void MainWindow::moveCodexItem(ContentId entity, CategoryId category, CategoryId parentCategory, ContentId parentEntity)
 {
-    core::project::Project &project = m_workspace->project();
-    core::undo::UndoStack &stack = m_workspace->undoStack();
-    // The tree offers only drops it accepts; one it refuses changes nothing.
-    if (!entity.isNull()) {
-        if (!app::entity::moveEntityToCategory(stack, project, entity, parentCategory))
-            return;
-    } else if (category.isNull()
-        || !app::entity::moveCategory(stack, project, category, { parentCategory, parentEntity })) {
-        return;
-    }
-    selectInCodexTree(entity, category);
-    m_navigation->requestCodexRedraw();
+    if (frame::CodexTree *tree = m_moduleContributions.codexTree)
+        tree->move(entity, category, parentCategory, parentEntity);
 }
 
 } // namespace iw::desktop::shell

@@ -600,6 +600,55 @@ TEST_F(CodexCommandTableTest, TreeDropsBecomeOneStepEach)
     EXPECT_EQ(iw::app::persistence::projectFiles(project), before);
 }
 
+// After a drop the tree shows where the row went: the moved row is current,
+// its ancestors expanded; a reorder leaves the current row current.
+TEST_F(CodexCommandTableTest, TreeDropsLeaveTheDroppedRowCurrent)
+{
+    struct DropRow
+    {
+        const char *name;
+        std::function<void(iw::app::entity::CodexTreeModel *, const World &)> drop;
+        ContentId entity;
+        CategoryId category;
+    };
+    MainWindow window;
+    open(window);
+    const std::vector<DropRow> rows = {
+        { "entity onto a category",
+            [](auto *model, const World &w) {
+                Q_EMIT model->moveRequested(w.bram, CategoryId(), w.places, ContentId());
+            },
+            world.bram, CategoryId() },
+        { "category under another",
+            [](auto *model, const World &w) {
+                Q_EMIT model->moveRequested(ContentId(), w.heroes, w.places, ContentId());
+            },
+            ContentId(), world.heroes },
+        { "reorder among siblings",
+            [](auto *model, const World &w) {
+                Q_EMIT model->orderRequested({ { w.aria, w.people, 2 } });
+            },
+            world.aria, CategoryId() },
+    };
+    iw::app::entity::CodexTreeModel *model = window.codexModel();
+    QTreeView *tree = window.codexTree();
+    for (const DropRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(window.navigateToEntity(world.aria));
+        tree->collapseAll();
+        const int steps = window.workspace().undoStack().undoCount();
+        row.drop(model, world);
+        EXPECT_EQ(window.workspace().undoStack().undoCount(), steps + 1);
+        const QModelIndex expected
+            = row.entity.isNull() ? model->indexForCategory(row.category) : model->indexForEntity(row.entity);
+        ASSERT_TRUE(expected.isValid());
+        EXPECT_EQ(tree->currentIndex(), expected);
+        EXPECT_EQ(window.currentEntity(), row.entity);
+        for (QModelIndex parent = expected.parent(); parent.isValid(); parent = parent.parent())
+            EXPECT_TRUE(tree->isExpanded(parent)) << parent.data().toString().toStdString();
+    }
+}
+
 // Tidy Up Properties never changes a project it could not back up first.
 TEST_F(CodexCommandTableTest, TidyUpWithoutASaveLocationIsRefusedBeforeAnyChange)
 {
