@@ -14,6 +14,7 @@
 #include "app/workspace/workspace.h"
 #include "desktop/ai/aichatpanel.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktop/shell/preferences.h"
 #include "desktopbench.h"
 #include "support/chatreplies.h"
 #include "support/loopbackhttp.h"
@@ -82,7 +83,7 @@ void BM_WindowChatRequest(benchmark::State &state)
     server.answer(kChatPath, test::HttpAnswer::delayed(test::chatAnswer(QStringLiteral("A slow answer.")), kDelayMs));
     configure(server);
     desktop::shell::MainWindow window;
-    window.setSecretStore(std::make_unique<test::MemorySecretStore>());
+    window.preferences().setSecretStore(std::make_unique<test::MemorySecretStore>());
     window.setWorkspace(std::make_unique<app::workspace::Workspace>());
     auto *panel = qobject_cast<desktop::ai::AiChatPanel *>(window.panel(QStringLiteral("AI Chat")));
     if (!panel) {
