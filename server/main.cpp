@@ -19,6 +19,7 @@
 #include <QtCore/QStringDecoder>
 #include <QtGui/QGuiApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -148,6 +149,9 @@ int runServer(int argc, char **argv)
         return 1;
     }
     const std::unique_ptr<iw::app::workspace::Workspace> workspace = std::move(opened).value();
+    // A call whose save keeps meeting another program's writes is retried
+    // for a while before it is refused: its caller waits for the answer.
+    workspace->setMergingPatience(std::chrono::seconds(2));
     if (!workspace->interruptedSaveMessage().isEmpty())
         writeError(QStringLiteral("inkwarden-mcp: %1\n").arg(workspace->interruptedSaveMessage()));
     for (const QString &note : workspace->loadNotes())

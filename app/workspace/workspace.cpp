@@ -21,6 +21,7 @@
 #include <QtCore/QJsonDocument>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -407,19 +408,41 @@ Workspace::MergingSave Workspace::saveMerging()
         return outcome;
     }
     // Under the lock no other Inkwarden program saves: a second round only
-    // follows a program that takes no lock writing into the first.
+    // follows a program that takes no lock writing into the first. Such a
+    // program may write again and again (a sync client, a script in a loop)
+    // while each round's writes are synced, so rounds go on while the
+    // patience lasts; a pause between them, growing, lets a burst of its
+    // writes pass.
     constexpr int kAttempts = 3;
+    constexpr std::chrono::milliseconds kLongestPause { 32 };
+    const auto started = std::chrono::steady_clock::now();
+    const auto patienceLeft = [&](int attempt) {
+        return attempt < kAttempts || std::chrono::steady_clock::now() - started < m_mergingPatience;
+    };
+    std::chrono::milliseconds pause { 1 };
     for (int attempt = 1;; ++attempt) {
         outcome.saved = save();
-        if (outcome.saved.ok() || outcome.saved.code() != ErrorCode::conflict || attempt == kAttempts)
+        if (outcome.saved.ok() || outcome.saved.code() != ErrorCode::conflict || !patienceLeft(attempt))
             return outcome;
         bool raced = false;
         Result<ReloadAdopted> merged = mergeDiskChanges(&raced);
+        if (merged.ok() && merged->adoption == ReloadAdoption::failed) {
+            // What this workspace holds is on disk, merged: a failure to
+            // read it back is no failure of the save. Another round would
+            // take the merge's own writes, which the records do not hold,
+            // for another program's.
+            outcome.saved = Result<void>::success();
+            outcome.takeInFailure = merged->message;
+            return outcome;
+        }
         if (merged.ok()) {
             addTakeIn(outcome.merged, *merged);
-        } else if (!raced || attempt == kAttempts) {
+        } else if (!raced || !patienceLeft(attempt)) {
             outcome.saved = merged.error();
             return outcome;
+        } else if (m_mergingPatience.count() > 0) {
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, kLongestPause);
         }
     }
 }
@@ -485,10 +508,7 @@ Result<Workspace::ReloadAdopted> Workspace::mergeDiskChanges(bool *raced)
     if (Result<void> committed = persistence::commitSave(m_folderPath, writes, true, &written, &seen); !committed.ok())
         return racedBy(committed.error());
     const std::shared_ptr<const ReloadBase> base = currentReloadBase();
-    adopted = takeInReload(readDiskUnlocked(*base));
-    if (adopted.adoption == ReloadAdoption::failed)
-        return Error(adopted.message);
-    return adopted;
+    return takeInReload(readDiskUnlocked(*base));
 }
 
 struct Workspace::PlanWrite

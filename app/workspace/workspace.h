@@ -273,7 +273,9 @@ public:
     // ErrorCode::conflict and save()'s message; nothing is written or taken
     // in then, and the writer reviews them (planExternalMerge). A program that takes no
     // lock writing into the merge is met by the merge's checked writes as
-    // by a save's, and the merge is tried again (three times in all).
+    // by a save's, and the merge is tried again: three times in all, and
+    // then on, after short pauses that grow, for as long as
+    // mergingPatience() allows since the save began (see there).
     // A folder project takes in the objects whose files changed (adoptReload's
     // objects), a single-file project the file whole (as reloadFromDisk);
     // either drops the undo history, as a reload does. Blocks on the disk.
@@ -285,6 +287,13 @@ public:
         // What was taken in along the way, for the caller to follow (also
         // when the save failed after it): unchanged when nothing was.
         ReloadAdopted merged;
+        // Why a merge that reached the disk, this workspace's changes with
+        // it, could not be taken in (the folder could not be read again
+        // right after it was written); empty otherwise. The save has
+        // succeeded then, and stopped there: the project here still lacks
+        // the other program's changes, and the caller reads the project
+        // again (reloadFromDisk) or tells the writer.
+        QString takeInFailure;
     };
     MergingSave saveMerging();
 
@@ -308,6 +317,13 @@ public:
     core::foundation::Result<LockGuard> lockProject();
     std::chrono::milliseconds lockPatience() const { return m_lockPatience; }
     void setLockPatience(std::chrono::milliseconds patience) { m_lockPatience = patience; }
+    // How long saveMerging keeps retrying, under the lock, while a program
+    // that takes no lock keeps writing into its saves and merges. Zero (the
+    // default) stops after three rounds, so that a Save of the desktop never
+    // holds its window long; the server, whose caller waits for an answer
+    // anyway, gives it time rather than refusing a change nobody else made.
+    std::chrono::milliseconds mergingPatience() const { return m_mergingPatience; }
+    void setMergingPatience(std::chrono::milliseconds patience) { m_mergingPatience = patience; }
 
     bool hasExternalChanges() const;
     // hasExternalChanges looking only at these files (paths relative to the
@@ -450,7 +466,9 @@ private:
     // One merge of saveMerging, under the lock: the disk's side read, merged
     // with this workspace's, the result written and taken in. raced is set
     // when a program that takes no lock wrote into it (ErrorCode::conflict
-    // then too, but a new look may merge).
+    // then too, but a new look may merge). Once the merge is written, it
+    // succeeds: a take-in that fails then is told as the adoption failed,
+    // with its message.
     core::foundation::Result<ReloadAdopted> mergeDiskChanges(bool *raced);
     // The reload of a single-file project from the archive already open:
     // what was written into its working folder since the last load or save,
@@ -503,6 +521,7 @@ private:
     // open project writes while this holds it (see claimWorkingFolder).
     filestore::ProjectLock m_folderClaim;
     std::chrono::milliseconds m_lockPatience { 20000 };
+    std::chrono::milliseconds m_mergingPatience { 0 };
     persistence::LoadReport m_loadReport;
     // Which object files of the folder hold which object revisions.
     persistence::SavedObjects m_savedObjects;

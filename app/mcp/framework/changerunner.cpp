@@ -51,10 +51,23 @@ McpToolResult saveCallChange(workspace::Workspace &workspace, McpChangeLog &log,
     // saved over it, under the project's lock, rather than refused: only
     // lines both sides changed (or a program that keeps writing through
     // every retry) stop it.
-    const core::foundation::Result<void> saved = workspace.saveMerging().saved;
+    const workspace::Workspace::MergingSave merging = workspace.saveMerging();
+    const core::foundation::Result<void> &saved = merging.saved;
     if (saved.ok()) {
         log.entries.append(done.text);
-        return done;
+        if (merging.takeInFailure.isEmpty())
+            return done;
+        // The change is on disk, merged with the other program's; only
+        // reading that back failed. The project is read again; when that
+        // fails too, the answer says so beside the change, which is done.
+        if (workspace.reloadFromDisk().ok())
+            return done;
+        McpToolResult told = done;
+        told.text = done.text + QStringLiteral("\n\n")
+            + QStringLiteral("It was saved together with another program's changes, but the project could not be read "
+                             "again afterwards, so the other program's changes are not shown here yet: %1")
+                  .arg(merging.takeInFailure);
+        return told;
     }
     takeBack();
     if (saved.code() == core::foundation::ErrorCode::conflict) {

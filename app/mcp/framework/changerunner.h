@@ -46,8 +46,14 @@ McpToolResult runMutation(
 // save succeeds. The save is Workspace::saveMerging: what another program
 // saved since the call looked, or writes while this save does, is merged
 // with the call's change (three-way) and taken in, and the merge saved,
-// a bounded number of times under the project's lock; the undo history is
-// dropped then, as by a reload. Otherwise takeBack returns the project to
+// again while the workspace's merging patience lasts (three rounds at least)
+// under the project's lock; the undo history is
+// dropped then, as by a reload. A merge that reached the disk but could not
+// be taken in is saved all the same: the project is read again, and when
+// that fails too the answer adds "It was saved together with another
+// program's changes, but the project could not be read again afterwards, so
+// the other program's changes are not shown here yet: %1". Otherwise
+// takeBack returns the project to
 // where the call found it, and a save of that state takes back whatever the
 // failed save had already written:
 // - when both sides changed the same lines, or the other program's writes

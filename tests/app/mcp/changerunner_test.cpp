@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <stdexcept>
 
@@ -272,32 +273,35 @@ TEST(ChangeRunner, AFailedCallInsideAnOpenMacroTakesBackOnlyItsOwnPart)
 
 namespace {
 
-// Plays a program that takes no lock writing once, in the moment between a
-// commit's last look at the files and its first swap; set back on leaving.
+// Plays a program that takes no lock writing, in the moment between a
+// commit's last look at the files and its first swap, in that many commits
+// (the first ones; negative: every one); set back on leaving.
 class WriteBeforeTheSwaps
 {
 public:
-    explicit WriteBeforeTheSwaps(std::function<void(const QString &folder)> write)
+    explicit WriteBeforeTheSwaps(std::function<void(const QString &folder)> write, int times = 1)
     {
-        m_previous = iw::app::persistence::setBeforeSwapsHook([this, write = std::move(write)](const QString &folder) {
-            if (m_written)
-                return;
-            m_written = true;
-            write(folder);
-            m_left = iw::test::readFolder(folder);
-        });
+        m_previous
+            = iw::app::persistence::setBeforeSwapsHook([this, times, write = std::move(write)](const QString &folder) {
+                  if (times >= 0 && m_writes >= times)
+                      return;
+                  ++m_writes;
+                  write(folder);
+                  m_left = iw::test::readFolder(folder);
+              });
     }
     ~WriteBeforeTheSwaps() { iw::app::persistence::setBeforeSwapsHook(std::move(m_previous)); }
     WriteBeforeTheSwaps(const WriteBeforeTheSwaps &) = delete;
     WriteBeforeTheSwaps &operator=(const WriteBeforeTheSwaps &) = delete;
 
-    bool written() const { return m_written; }
-    // The folder as the other program left it.
+    bool written() const { return m_writes > 0; }
+    int writes() const { return m_writes; }
+    // The folder as the other program last left it.
     const iw::test::FolderBytes &left() const { return m_left; }
 
 private:
     iw::app::persistence::BeforeSwapsHook m_previous;
-    bool m_written = false;
+    int m_writes = 0;
     iw::test::FolderBytes m_left;
 };
 
@@ -419,4 +423,122 @@ TEST(ChangeRunner, AnotherProgramsWriteDuringTheSaveIsMergedOrTheCallRefusedWhol
             EXPECT_EQ(ws.undoStack().undoCount(), 0);
         }
     }
+}
+
+// Another program that takes no lock adds a saved search to project.json in
+// the moment before the swaps of commit after commit, as a sync client or a
+// script in a loop does while each of the call's saves syncs its files. Three
+// rounds of save and merge meet it; with patience to spare the save goes on
+// until that program pauses, and the call succeeds with every search of
+// theirs and its own thread on disk. Without patience, or against a program
+// that never pauses, the call is refused whole: the folder is as that
+// program last left it.
+TEST(ChangeRunner, AProgramThatKeepsWritingIsOutwaitedWhilePatienceLasts)
+{
+    using std::chrono::milliseconds;
+    const struct
+    {
+        const char *name;
+        int writes;
+        milliseconds patience;
+        bool saved;
+    } cases[] = {
+        { "more rounds than three, with patience", 6, milliseconds(60000), true },
+        { "more rounds than three, without patience", 6, milliseconds(0), false },
+        { "every round, with patience running out", -1, milliseconds(50), false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        McpProject p(addTwoEntities);
+        iw::app::workspace::Workspace &ws = p.workspace();
+        ws.setMergingPatience(c.patience);
+        int searches = 0;
+        const WriteBeforeTheSwaps other(
+            [&](const QString &folder) {
+                changeJsonOutside(folder, u"project.json"_qs, [&](QJsonObject &json) {
+                    QJsonArray list = json.value(u"savedSearches"_qs).toArray();
+                    const QString name = QStringLiteral("river %1").arg(++searches);
+                    list.append(QJsonObject { { u"name"_qs, name }, { u"query"_qs, u"river"_qs } });
+                    json.insert(u"savedSearches"_qs, list);
+                });
+            },
+            c.writes);
+
+        const McpToolResult result = runMutation(ws, p.log(), QStringLiteral("MCP: test"), [&]() {
+            std::vector<iw::core::plot::PlotThread> threads = ws.project().plotThreads();
+            threads.push_back({ u"t1"_qs, u"Flood"_qs, QString(), QString(), ContentId() });
+            ws.undoStack().push(
+                std::make_unique<iw::core::plot::SetPlotThreadsCommand>(&ws.project(), std::move(threads)));
+            return toolOk(QStringLiteral("Threaded."));
+        });
+        // Three rounds at least met that program's writes; a saved call
+        // outlasted them all.
+        if (c.saved)
+            EXPECT_EQ(other.writes(), c.writes);
+        else
+            EXPECT_GE(other.writes(), 3);
+
+        auto reopened = iw::app::workspace::Workspace::open(p.folder());
+        ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
+        iw::core::project::Project &disk = (*reopened)->project();
+        QStringList theirs;
+        for (int i = 1; i <= searches; ++i)
+            theirs << QStringLiteral("river %1").arg(i);
+        EXPECT_EQ(savedSearchNames(disk), theirs);
+        EXPECT_EQ(result.ok, c.saved) << result.text.toStdString();
+        if (c.saved) {
+            EXPECT_EQ(p.log().entries, QStringList { u"Threaded."_qs });
+            EXPECT_EQ(plotThreadNames(disk), QStringList { u"Flood"_qs });
+            EXPECT_EQ(plotThreadNames(ws.project()), QStringList { u"Flood"_qs });
+            EXPECT_EQ(savedSearchNames(ws.project()), theirs);
+            EXPECT_FALSE(ws.isModified());
+        } else {
+            EXPECT_TRUE(result.conflicted);
+            EXPECT_TRUE(p.log().entries.isEmpty());
+            EXPECT_TRUE(plotThreadNames(disk).isEmpty());
+            EXPECT_EQ(
+                iw::test::changedPaths(projectFiles(other.left()), projectFiles(iw::test::readFolder(p.folder()))),
+                QStringList())
+                << "the refused call left part of its change on disk";
+        }
+    }
+}
+
+// A call's save meets another program's write to the call's object file (in
+// a member the call leaves alone) and merges it in; in the moment before
+// the merge's swaps that program leaves project.json, which the merge does
+// not write, unreadable. The merge is on disk, the call's change with it,
+// so the call is done and logged, its object file holding both changes; that
+// the project could not be read back is told beside it, not as a refusal.
+TEST(ChangeRunner, AMergeOnDiskThatCannotBeReadBackLeavesTheCallDone)
+{
+    McpProject p(addTwoEntities);
+    iw::app::workspace::Workspace &ws = p.workspace();
+    const std::vector<ContentId> ids = entityIds(p.project());
+    ASSERT_EQ(ids.size(), 2u);
+    const ContentId ash = ids[0];
+    int round = 0;
+    const WriteBeforeTheSwaps other(
+        [&](const QString &folder) {
+            if (++round == 1)
+                changeJsonOutside(
+                    folder, objectFile(ash), [](QJsonObject &json) { json.insert(u"name"_qs, u"Renamed outside"_qs); });
+            else
+                iw::test::writeFile(folder + u"/project.json"_qs, "{ \"cut short");
+        },
+        2);
+
+    const McpToolResult result = runMutation(ws, p.log(), QStringLiteral("MCP: test"), [&]() {
+        tagObject(ws, ash, QStringLiteral("mine"));
+        return toolOk(QStringLiteral("Tagged."));
+    });
+    ASSERT_EQ(other.writes(), 2) << "the merge never reached its swaps";
+    ASSERT_TRUE(result.ok) << result.text.toStdString();
+    EXPECT_FALSE(result.conflicted);
+    EXPECT_TRUE(result.text.startsWith(u"Tagged.\n\n"_qs)) << "the failed read-back is not told";
+    EXPECT_EQ(p.log().entries, QStringList { u"Tagged."_qs });
+    const QJsonObject onDisk
+        = QJsonDocument::fromJson(iw::test::readFile(p.folder() + u'/' + objectFile(ash))).object();
+    EXPECT_EQ(onDisk.value(u"name"_qs).toString(), u"Renamed outside"_qs);
+    EXPECT_EQ(onDisk.value(u"tags"_qs).toArray(), QJsonArray { u"mine"_qs });
 }
