@@ -8,6 +8,7 @@ namespace iw::desktop::editor {
 using frame::documentInfoDockName;
 using frame::editorDockName;
 using frame::footnotesDockName;
+using frame::markdownPreviewDockName;
 using frame::styleDockName;
 
 } // namespace iw::desktop::editor

@@ -15,6 +15,7 @@
 #include "desktop/editor/findreplacebar.h"
 #include "desktop/editor/footnotespanel.h"
 #include "desktop/editor/formattingtarget.h"
+#include "desktop/editor/markdownpreview.h"
 #include "desktop/editor/stylepanel.h"
 #include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
@@ -173,6 +174,7 @@ const char *const kEditorTitle = QT_TRANSLATE_NOOP("EditorModule", "Editor");
 const char *const kDocumentInfoTitle = QT_TRANSLATE_NOOP("EditorModule", "Document Info");
 const char *const kFootnotesTitle = QT_TRANSLATE_NOOP("EditorModule", "Footnotes");
 const char *const kStyleTitle = QT_TRANSLATE_NOOP("EditorModule", "Style");
+const char *const kMarkdownPreviewTitle = QT_TRANSLATE_NOOP("EditorModule", "Markdown Preview");
 const char *const kWriting = QT_TRANSLATE_NOOP("EditorModule", "&Writing");
 const char *const kProgress = QT_TRANSLATE_NOOP("EditorModule", "Pro&gress");
 
@@ -319,9 +321,13 @@ void EditorModule::contribute(frame::ModuleContributions &into)
         return frame::DockContribution { name, group, text(title), text(group), place, startsOpen, startsCurrent, false,
             [this, name] { return createPanel(name); } };
     };
+    frame::DockContribution preview
+        = sidePanel(markdownPreviewDockName, kMarkdownPreviewTitle, kWriting, DockPlace::rightUpper, false, false);
+    // A browser, which scrolls by itself.
+    preview.scrollsItself = true;
     for (frame::DockContribution dock :
         { editorDock, sidePanel(documentInfoDockName, kDocumentInfoTitle, kWriting, DockPlace::rightUpper, true, true),
-            sidePanel(footnotesDockName, kFootnotesTitle, kWriting, DockPlace::rightUpper, false, false),
+            sidePanel(footnotesDockName, kFootnotesTitle, kWriting, DockPlace::rightUpper, false, false), preview,
             sidePanel(styleDockName, kStyleTitle, kProgress, DockPlace::bottom, true, false) }) {
         dock.buildsAtStart = true;
         into.docks.push_back(std::move(dock));
@@ -394,6 +400,9 @@ void EditorModule::contribute(frame::ModuleContributions &into)
 // | DocumentEditor      | textChanged                  | inspector word count (300 ms)             |
 // | DocumentEditor      | documentShown                | FootnotesPanel::refresh                   |
 // | DocumentEditor      | styleIgnoresChanged          | StylePanel::refresh                       |
+// | DocumentEditor      | documentShown,               | MarkdownPreview::refresh                  |
+// |                     | sourceModeChanged            |                                           |
+// | DocumentEditor      | textChanged                  | MarkdownPreview's render timer (250 ms)   |
 QWidget *EditorModule::createPanel(const char *name)
 {
     if (!m_editor)
@@ -430,6 +439,14 @@ QWidget *EditorModule::createPanel(const char *name)
         QObject::connect(style, &StylePanel::suppressionsChanged, editor, [editor] { editor->rehighlight(); });
         QObject::connect(editor, &DocumentEditor::styleIgnoresChanged, style, &StylePanel::refresh);
         return style;
+    }
+    if (qstrcmp(name, markdownPreviewDockName) == 0) {
+        // Its dock starts closed: the preview's browser is made, and the
+        // text rendered, when it is first shown.
+        auto *preview = new MarkdownPreview;
+        m_preview = preview;
+        preview->setEditor(editor);
+        return preview;
     }
     return nullptr;
 }
@@ -566,6 +583,8 @@ void EditorModule::attach(DocumentEditor *editor, QVBoxLayout *pane)
 void EditorModule::detach()
 {
     QObject::disconnect(m_editor, nullptr, &m_receiver, nullptr);
+    if (m_preview)
+        m_preview->setEditor(nullptr);
     m_editor = nullptr;
     m_target = nullptr;
 }

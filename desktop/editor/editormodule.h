@@ -33,6 +33,7 @@ class DocumentInspector;
 class FindReplaceBar;
 class FootnotesPanel;
 class FormattingTarget;
+class MarkdownPreview;
 class StylePanel;
 
 // The document editor in the window: its dock (the editor with the format
@@ -41,12 +42,12 @@ class StylePanel;
 // bar under it with the Find and Replace commands), what the other features
 // reach of it through the navigation service, the View menu's editor modes
 // with the other editor preferences put into effect, and the editor's side
-// panels (Document Info, Footnotes, Style). The View menu's typewriter and
-// focus modes and zoom act on the editor. The window reaches the editor
-// through the module's frame::EditorSession. The docks are built with the
-// window, the editor first. Each tool bar entry acts on the formatting
-// target the module has when it runs; without one it does nothing. GUI
-// thread only.
+// panels (Document Info, Footnotes, Style, Markdown Preview). The View
+// menu's typewriter and focus modes and zoom act on the editor. The window
+// reaches the editor through the module's frame::EditorSession. The docks
+// are built with the window, the editor first. Each tool bar entry acts on
+// the formatting target the module has when it runs; without one it does
+// nothing. GUI thread only.
 class EditorModule final : public frame::WindowModule
 {
     Q_DECLARE_TR_FUNCTIONS(EditorModule)
@@ -134,6 +135,7 @@ private:
     QPointer<DocumentInspector> m_details;
     QPointer<FootnotesPanel> m_footnotes;
     QPointer<StylePanel> m_stylePanel;
+    QPointer<MarkdownPreview> m_preview;
     std::unique_ptr<app::style::StyleSuppressions> m_styleSuppressions;
     // The checkable formatting buttons and the state each shows.
     std::vector<std::pair<QAction *, int>> m_formatActions;

@@ -13,5 +13,6 @@ inline constexpr char editorDockName[] = "Editor";
 inline constexpr char documentInfoDockName[] = "Document Info";
 inline constexpr char footnotesDockName[] = "Footnotes";
 inline constexpr char styleDockName[] = "Style";
+inline constexpr char markdownPreviewDockName[] = "Markdown Preview";
 
 } // namespace iw::desktop::frame

@@ -34,7 +34,6 @@ const std::vector<DockSpec> &dockCatalogue()
     static const std::vector<DockSpec> catalogue = [] {
         std::vector<DockSpec> specs = {
             { codexDockName, kWorld, leftLower, true, true },
-            { markdownPreviewDockName, kWriting, rightUpper, false, false },
         };
         for (const frame::DockContribution &dock : builtInModuleDocks())
             specs.push_back({ dock.name, dock.group, dock.place, dock.startsOpen, dock.startsCurrent, dock.title });

@@ -20,13 +20,13 @@ using frame::DockPlace;
 // The window's own docks by object name, each also the source text of its
 // title.
 inline constexpr char codexDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Codex");
-inline constexpr char markdownPreviewDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Markdown Preview");
 // The editor and documents modules' docks, which the window places and
 // perspectives name.
 using frame::documentInfoDockName;
 using frame::documentsDockName;
 using frame::editorDockName;
 using frame::footnotesDockName;
+using frame::markdownPreviewDockName;
 using frame::outlineDockName;
 using frame::styleDockName;
 

@@ -1,7 +1,6 @@
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/dockchrome.h"
 #include "desktop/shell/mainwindow.h"
-#include "desktop/shell/markdownpreview.h"
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
@@ -306,10 +305,11 @@ void MainWindow::chooseDocument(ContentId id)
 // | editor module wires it)  |                                    | module's), linkToEntity                     |
 // | DocumentEditor (the      | rewriteRangeRequested              | NavigationService::requestRewrite (the AI   |
 // | editor module wires it)  |                                    | module's)                                   |
-// | DocumentEditor           | textChanged                        | preview timer (250 ms), word counts         |
+// | DocumentEditor           | textChanged                        | word counts                                 |
 // |                          |                                    | (inspector, status bar: connectEditor,      |
 // |                          |                                    | sprint)                                     |
-// | DocumentEditor           | documentShown, sourceModeChanged   | reloadMarkdownPreview; FootnotesPanel       |
+// | DocumentEditor (the      | documentShown, sourceModeChanged,  | MarkdownPreview; FootnotesPanel             |
+// | editor module wires it)  | textChanged                        |                                             |
 // | DocumentEditor           | documentCommitted                  | DocumentTreeModel::refreshDocument          |
 // |                          |                                    | (connectEditor)                             |
 // | Pinned, Agenda, Canvas, Map, Comments, Corkboard, Plot Threads, Beat Sheet, Relationships,             |
@@ -358,9 +358,6 @@ void MainWindow::createDocks()
     m_dockChrome = new DockChrome(m_dockManager, this);
 
     QWidget *codexPane = createCodexPane();
-    // The preview's dock starts closed: its browser is made when first shown.
-    auto *preview
-        = new MarkdownPreview(tr("Turn on View ▸ Markdown Source Mode to preview the rendered Markdown here."));
 
     // Every dock of the catalogue, in its order. A panel whose own widget is
     // not built yet is a stand-in that follows the workspace.
@@ -374,16 +371,13 @@ void MainWindow::createDocks()
         QWidget *widget = nullptr;
         if (name == QLatin1String(codexDockName)) {
             widget = codexPane;
-        } else if (name == QLatin1String(markdownPreviewDockName)) {
-            widget = preview;
         } else {
             auto *pending = new PendingPanel(m_workspace);
             m_pendingPanels[name] = pending;
             widget = pending;
         }
-        // The codex pane is a tool bar over a view that scrolls; the preview
-        // is a browser that scrolls.
-        makeDock(spec.name, widget, widget == codexPane || widget == preview);
+        // The codex pane is a tool bar over a view that scrolls.
+        makeDock(spec.name, widget, widget == codexPane);
     }
     // The documents module's trees choose the current document.
     connect(m_navigation, &frame::NavigationService::documentChosen, this, &MainWindow::chooseDocument);

@@ -1,0 +1,127 @@
+#include "desktop/editor/markdownpreview.h"
+
+#include "app/markup/markdownhtml.h"
+#include "core/document/document.h"
+#include "desktop/editor/documenteditor.h"
+
+#include <QtWidgets/QTextBrowser>
+#include <QtWidgets/QVBoxLayout>
+
+#include <utility>
+
+namespace iw::desktop::editor {
+
+namespace {
+
+// Whether the editor shows a document's Markdown source: a screenplay keeps
+// its own form in either mode.
+bool showsMarkdown(const DocumentEditor &editor)
+{
+    const core::document::Document *shown = editor.currentDocument();
+    return editor.isSourceMode() && shown && shown->kind() != core::document::DocumentKind::screenplay;
+}
+
+} // namespace
+
+MarkdownPreview::MarkdownPreview(QWidget *parent) : LazyPanel(parent)
+{
+    m_renderTimer.setSingleShot(true);
+    m_renderTimer.setInterval(250);
+    QObject::connect(&m_renderTimer, &QTimer::timeout, this, [this] { refresh(); });
+}
+
+MarkdownPreview::~MarkdownPreview()
+{
+    m_renderRun.dropOrJoin();
+}
+
+void MarkdownPreview::setEditor(DocumentEditor *editor)
+{
+    if (m_editor)
+        QObject::disconnect(m_editor, nullptr, this, nullptr);
+    m_editor = editor;
+    if (editor) {
+        QObject::connect(editor, &DocumentEditor::documentShown, this, [this] { refresh(); });
+        QObject::connect(editor, &DocumentEditor::sourceModeChanged, this, [this] { refresh(); });
+        QObject::connect(editor, &QTextEdit::textChanged, this, [this] { editorTextChanged(); });
+    }
+    refresh();
+}
+
+QTextBrowser *MarkdownPreview::browser() const
+{
+    ensureBuilt();
+    return m_browser;
+}
+
+void MarkdownPreview::build()
+{
+    m_browser = new QTextBrowser;
+    m_browser->setReadOnly(true);
+    m_browser->setOpenLinks(false);
+    m_browser->setPlaceholderText(tr("Turn on View ▸ Markdown Source Mode to preview the rendered Markdown here."));
+    // The dock names its pane; the browser is what a screen reader reaches.
+    m_browser->setAccessibleName(accessibleName());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_browser);
+}
+
+void MarkdownPreview::showEvent(QShowEvent *event)
+{
+    LazyPanel::showEvent(event);
+    if (m_stale)
+        refresh();
+}
+
+void MarkdownPreview::editorTextChanged()
+{
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
+    // Typing in rich-text mode leaves the preview empty as it is.
+    if (m_editor && showsMarkdown(*m_editor))
+        m_renderTimer.start();
+}
+
+void MarkdownPreview::refresh()
+{
+    m_renderTimer.stop();
+    const quint64 request = ++m_request;
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
+    DocumentEditor *editor = m_editor;
+    if (!editor || !showsMarkdown(*editor)) {
+        browser()->clear();
+        return;
+    }
+    // A text on its way into the editor comes with documentShown.
+    if (editor->isLoading())
+        return;
+    QString text = editor->plainTextSnapshot();
+    if (text.size() < m_poolFrom) {
+        browser()->setHtml(app::markup::markdownToHtml(text));
+        return;
+    }
+    // The worker renders from a copy of its own and lets go of the editor's
+    // text at once: while that text is shared, each keystroke's snapshot
+    // would copy it whole rather than change it in place.
+    m_renderRun = frame::runOnPool<QString>(
+        this,
+        [handed = std::move(text)]() mutable {
+            const QString own(handed.constData(), handed.size());
+            handed = QString();
+            return app::markup::markdownToHtml(own);
+        },
+        [this, request](QString html) {
+            if (request == m_request)
+                browser()->setHtml(html);
+        });
+}
+
+} // namespace iw::desktop::editor
