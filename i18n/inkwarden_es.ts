@@ -2427,10 +2427,6 @@ Todas sus entidades, y las de todas las categorías que dependen de ella, obtien
         <source>Codex</source>
         <translation>Códice</translation>
     </message>
-    <message>
-        <source>Markdown Preview</source>
-        <translation>Vista previa de Markdown</translation>
-    </message>
 </context>
 <context>
     <name>DocumentEditing</name>
@@ -3448,6 +3444,10 @@ Todas sus entidades, y las de todas las categorías que dependen de ella, obtien
     <message>
         <source>Pro&amp;gress</source>
         <translation>Pro&amp;greso</translation>
+    </message>
+    <message>
+        <source>Markdown Preview</source>
+        <translation>Vista previa de Markdown</translation>
     </message>
 </context>
 <context>
@@ -5372,6 +5372,13 @@ La autónoma lo decide todo por sí misma e informa de lo que ha hecho.</transla
     </message>
 </context>
 <context>
+    <name>MarkdownPreview</name>
+    <message>
+        <source>Turn on View ▸ Markdown Source Mode to preview the rendered Markdown here.</source>
+        <translation>Activa Ver ▸ Modo de código Markdown para previsualizar aquí el Markdown representado.</translation>
+    </message>
+</context>
+<context>
     <name>McpServer</name>
     <message>
         <source>Another program saved the project while changes made here were still unsaved, and both sides changed %1. The project was not reloaded, so those unsaved changes are not lost; saving stays refused until they are undone (undo_last) or the project is reconciled in the desktop app.</source>
@@ -6639,6 +6646,13 @@ La autónoma lo decide todo por sí misma e informa de lo que ha hecho.</transla
     <message>
         <source>&apos;%1&apos; threw while %2: %3</source>
         <translation>«%1» ha lanzado una excepción al %2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>PluginModule</name>
+    <message>
+        <source>A plugin panel failed to load: %1</source>
+        <translation>No se ha podido cargar un panel de complemento: %1</translation>
     </message>
 </context>
 <context>
@@ -16024,14 +16038,6 @@ Este es un **documento en prosa**. Usa la barra de herramientas Formato para la 
     <message>
         <source>Collapse All</source>
         <translation>Plegar todo</translation>
-    </message>
-    <message>
-        <source>Turn on View ▸ Markdown Source Mode to preview the rendered Markdown here.</source>
-        <translation>Activa Ver ▸ Modo de código Markdown para previsualizar aquí el Markdown representado.</translation>
-    </message>
-    <message>
-        <source>A plugin panel failed to load: %1</source>
-        <translation>No se ha podido cargar un panel de complemento: %1</translation>
     </message>
     <message>
         <source>Merged external changes into the project.</source>
