@@ -20,6 +20,7 @@
 #include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/frame/windowcommands.h"
+#include "desktop/theme/firstpaint.h"
 #include "desktop/theme/themedicons.h"
 #include "desktop/theme/toolbarentries.h"
 
@@ -30,6 +31,8 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QActionGroup>
+#include <QtGui/QFontInfo>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QColorDialog>
@@ -212,6 +215,26 @@ frame::NavigationService::HeldStretch holdStretch(DocumentEditor *editor, int st
                 return true;
             } };
 }
+
+// Holds the font box's place until the tool bar has painted. A font box
+// lists every family of the system as it is made, a large share of building
+// the window before it can paint; this one shows the family at the cursor
+// only, at the width a font box asks for (Qt's: fourteen "m"), so that the
+// box that replaces it moves nothing.
+constexpr char kFontBoxStandIn[] = "fontBoxStandIn";
+
+class FontBoxStandIn final : public QComboBox
+{
+public:
+    explicit FontBoxStandIn(QWidget *parent) : QComboBox(parent) { addItem(QString()); }
+
+    QSize sizeHint() const override
+    {
+        QSize size = QComboBox::sizeHint();
+        size.setWidth(QFontMetrics(font()).horizontalAdvance(QLatin1Char('m')) * 14);
+        return size;
+    }
+};
 
 } // namespace
 
@@ -606,13 +629,14 @@ QAction *EditorModule::addButton(QToolBar *toolBar, int iconId, const QString &t
 
 void EditorModule::addFontBoxes(QToolBar *toolBar)
 {
-    m_fontCombo = new QFontComboBox(toolBar);
-    m_fontCombo->setEditable(false);
-    m_fontCombo->setToolTip(tr("Font family"));
-    m_fontCombo->setAccessibleName(tr("Font family"));
-    QObject::connect(m_fontCombo, &QFontComboBox::currentFontChanged, &m_receiver, [this](const QFont &font) {
-        if (m_target && !font.family().isEmpty())
-            m_target->setFontFamily(font.family());
+    auto *standIn = new FontBoxStandIn(toolBar);
+    standIn->setObjectName(QLatin1String(kFontBoxStandIn));
+    standIn->setToolTip(tr("Font family"));
+    standIn->setAccessibleName(tr("Font family"));
+    toolBar->addWidget(standIn);
+    theme::runAfterFirstPaint(*toolBar, [this, receiver = QPointer<QObject>(&m_receiver)] {
+        if (receiver)
+            fontBox();
     });
     m_sizeCombo = new QComboBox(toolBar);
     m_sizeCombo->setEditable(true);
@@ -648,8 +672,39 @@ void EditorModule::addFontBoxes(QToolBar *toolBar)
     });
     QObject::connect(m_sizeCombo, &QComboBox::activated, &m_receiver,
         [this, applySize](int index) { applySize(m_sizeCombo->itemText(index)); });
-    toolBar->addWidget(m_fontCombo);
     toolBar->addWidget(m_sizeCombo);
+}
+
+QFontComboBox *EditorModule::fontBox()
+{
+    QComboBox *standIn = fontBoxStandIn();
+    if (m_fontCombo || !standIn)
+        return m_fontCombo;
+    m_fontCombo = new QFontComboBox(m_toolBar);
+    m_fontCombo->setEditable(false);
+    m_fontCombo->setToolTip(tr("Font family"));
+    m_fontCombo->setAccessibleName(tr("Font family"));
+    if (m_target)
+        m_fontCombo->setCurrentFont(m_target->currentCharFormat().font());
+    QObject::connect(m_fontCombo, &QFontComboBox::currentFontChanged, &m_receiver, [this](const QFont &font) {
+        if (m_target && !font.family().isEmpty())
+            m_target->setFontFamily(font.family());
+    });
+    for (QAction *entry : m_toolBar->actions()) {
+        if (m_toolBar->widgetForAction(entry) == standIn) {
+            m_toolBar->insertWidget(entry, m_fontCombo);
+            // The entry owns the stand-in and takes it out of the tool bar.
+            delete entry;
+            break;
+        }
+    }
+    return m_fontCombo;
+}
+
+QComboBox *EditorModule::fontBoxStandIn() const
+{
+    return m_toolBar ? m_toolBar->findChild<QComboBox *>(QLatin1String(kFontBoxStandIn), Qt::FindDirectChildrenOnly)
+                     : nullptr;
 }
 
 QToolBar *EditorModule::createToolBar()
@@ -800,6 +855,8 @@ void EditorModule::updateFormatActions()
     if (m_fontCombo) {
         const QSignalBlocker blocker(m_fontCombo);
         m_fontCombo->setCurrentFont(format.font());
+    } else if (QComboBox *standIn = fontBoxStandIn()) {
+        standIn->setItemText(0, QFontInfo(format.font()).family());
     }
     if (format.fontPointSize() > 0)
         showFontSize(QString::number(int(format.fontPointSize())));

@@ -87,6 +87,10 @@ public:
 
     // Null until attached, or until their docks are made.
     QToolBar *toolBar() const { return m_toolBar; }
+    // The format tool bar's font box, made now if it was not yet (it is made
+    // on the turn after the tool bar's first paint); null without a tool
+    // bar.
+    QFontComboBox *fontBox();
     FindReplaceBar *findBar() const { return m_findBar; }
     DocumentInspector *details() const;
     FootnotesPanel *footnotes() const;
@@ -119,6 +123,8 @@ private:
     // A tool-bar button with a tool tip that names its shortcut.
     QAction *addButton(QToolBar *toolBar, int iconId, const QString &text, const QString &toolTip,
         const QKeySequence &shortcut, std::function<void()> onTrigger);
+    // The tool bar's stand-in for the font box while there is one.
+    QComboBox *fontBoxStandIn() const;
     // Shows a size in the font size box without applying it.
     void showFontSize(const QString &text);
     QAction *modeAction(const char *commandId) const;

@@ -6,9 +6,12 @@
 
 #include "support/windowfixture.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QSettings>
+#include <QtGui/QFontInfo>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFontComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -431,6 +434,64 @@ TEST_F(EditorToolBarTest, CombosAndMenusReachTheEditor)
     editing(window).updateFormatActions();
     for (const char *text : { "Left", "Centre", "Right", "Justify" })
         EXPECT_FALSE(button(window, QString::fromLatin1(text))->isChecked()) << text;
+}
+
+// Made, a font box lists every family of the system: the tool bar holds its
+// place with a stand-in until it has painted, or until the box is asked
+// for. The box then takes the stand-in's place at its width, shows the
+// family at the cursor and hands the editor the family chosen.
+TEST_F(EditorToolBarTest, TheFontBoxComesAfterTheFirstPaintOrWhenAskedForAndSetsTheFamily)
+{
+    // A family the system knows by its own name (the list gives some a
+    // foundry too), after another one.
+    const QFontComboBox families;
+    int chosen = families.count() - 1;
+    while (chosen > 0 && QFontInfo(QFont(families.itemText(chosen))).family() != families.itemText(chosen))
+        --chosen;
+    ASSERT_GE(chosen, 1);
+    const QString family = families.itemText(chosen);
+    const auto namedFontFamily = [](const QToolBar *toolBar) {
+        QList<QComboBox *> found;
+        for (QComboBox *box : toolBar->findChildren<QComboBox *>()) {
+            if (box->accessibleName() == QStringLiteral("Font family"))
+                found << box;
+        }
+        return found;
+    };
+    for (const bool shown : { true, false }) {
+        SCOPED_TRACE(shown ? "after the first paint" : "asked for before the window is shown");
+        MainWindow window;
+        RecordingEditor editor;
+        editor.format.setFontFamilies({ family });
+        editing(window).setFormattingTarget(&editor);
+        QToolBar *toolBar = window.editorToolBar();
+        EXPECT_EQ(toolBar->findChild<QFontComboBox *>(), nullptr);
+        const QList<QComboBox *> standIns = namedFontFamily(toolBar);
+        ASSERT_EQ(standIns.size(), 1);
+        EXPECT_EQ(standIns.front()->currentText(), family);
+        const int width = standIns.front()->sizeHint().width();
+
+        QFontComboBox *box = nullptr;
+        if (shown) {
+            window.show();
+            QElapsedTimer waited;
+            waited.start();
+            while (!(box = toolBar->findChild<QFontComboBox *>()) && waited.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        } else {
+            box = editing(window).fontBox();
+        }
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(editing(window).fontBox(), box);
+        EXPECT_EQ(namedFontFamily(toolBar), QList<QComboBox *>({ box }));
+        EXPECT_EQ(toolBar->widgetForAction(toolBar->actions().front()), box);
+        EXPECT_EQ(box->sizeHint().width(), width);
+        EXPECT_EQ(box->currentText(), family);
+
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Up);
+        EXPECT_EQ(editor.calls, QStringList(QStringLiteral("family ") + families.itemText(chosen - 1)));
+    }
 }
 
 TEST_F(EditorToolBarTest, TheRealEditorTakesSizesAndShowsItsFormat)
