@@ -475,8 +475,17 @@ Result<Workspace::ReloadAdopted> Workspace::mergeDiskChanges(bool *raced)
             = diskSideOfMerge(planMergeWith(remote), remote, m_loadReport.skipped);
         if (!changes.ok())
             return changes.error();
-        if (Result<void> reloaded = reloadBundle(std::move(archive).value(), changes.value()); !reloaded.ok())
-            return racedBy(reloaded.error());
+        bool packed = false;
+        if (Result<void> reloaded = reloadBundle(std::move(archive).value(), changes.value(), &packed);
+            !reloaded.ok()) {
+            if (!packed)
+                return racedBy(reloaded.error());
+            // The file holds the merge: only reading it back failed, as
+            // when a folder's merge cannot be taken in.
+            adopted.adoption = ReloadAdoption::failed;
+            adopted.message = reloaded.message();
+            return adopted;
+        }
         adopted.adoption = ReloadAdoption::replaced;
         return adopted;
     }
@@ -1223,7 +1232,7 @@ Result<void> Workspace::reloadFromDisk()
 }
 
 Result<void> Workspace::reloadBundle(
-    std::unique_ptr<persistence::ArchiveFile> archive, const persistence::BundleChanges &merged)
+    std::unique_ptr<persistence::ArchiveFile> archive, const persistence::BundleChanges &merged, bool *packed)
 {
     // Merged files and deletions of a reconcile (and imported media) are
     // in the working folder only; taking the file's version over them
@@ -1250,13 +1259,17 @@ Result<void> Workspace::reloadBundle(
         persistence::BundleReplacement replacement;
         replacement.isExpected
             = [read](const QString &displaced) { return sameFileAs(read, filestore::fileStamp(displaced)); };
-        if (Result<void> packed = persistence::writeChangedBundle(*archive, changes, m_bundleFilePath, &replacement);
-            !packed.ok())
-            return packed;
+        if (Result<void> written = persistence::writeChangedBundle(*archive, changes, m_bundleFilePath, &replacement);
+            !written.ok())
+            return written;
+        if (packed)
+            *packed = true;
         Result<std::unique_ptr<persistence::ArchiveFile>> reopened = persistence::ArchiveFile::open(m_bundleFilePath);
         if (!reopened.ok())
             return Error(unreadableBundleMessage());
         archive = std::move(reopened).value();
+    } else if (packed) {
+        *packed = true;
     }
     // Only the files whose bytes differ from what the folder holds are
     // written; what the edits put there is in the file now too, and what

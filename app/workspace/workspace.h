@@ -288,11 +288,12 @@ public:
         // when the save failed after it): unchanged when nothing was.
         ReloadAdopted merged;
         // Why a merge that reached the disk, this workspace's changes with
-        // it, could not be taken in (the folder could not be read again
-        // right after it was written); empty otherwise. The save has
-        // succeeded then, and stopped there: the project here still lacks
-        // the other program's changes, and the caller reads the project
-        // again (reloadFromDisk) or tells the writer.
+        // it, could not be taken in (the folder, or the single file into its
+        // working folder, could not be read again right after it was
+        // written); empty otherwise. The save has succeeded then, and
+        // stopped there: the project here still lacks the other program's
+        // changes, and the caller reads the project again (reloadFromDisk)
+        // or tells the writer.
         QString takeInFailure;
     };
     MergingSave saveMerging();
@@ -473,9 +474,11 @@ private:
     // The reload of a single-file project from the archive already open:
     // what was written into its working folder since the last load or save,
     // and merged (which wins over the folder for the same file), is packed
-    // into the file first, only while it is still that archive.
-    core::foundation::Result<void> reloadBundle(
-        std::unique_ptr<persistence::ArchiveFile> archive, const persistence::BundleChanges &merged);
+    // into the file first, only while it is still that archive. packed,
+    // when given, is set once the file holds all of that (also when the
+    // reading after it fails).
+    core::foundation::Result<void> reloadBundle(std::unique_ptr<persistence::ArchiveFile> archive,
+        const persistence::BundleChanges &merged, bool *packed = nullptr);
     // reloadBase without its conditions.
     std::shared_ptr<const ReloadBase> currentReloadBase() const;
     // readReload without taking the lock, for a caller that holds it.

@@ -470,6 +470,42 @@ TEST(SaveMerging, EditsWhileTheWorkerWritesKeepTheProjectModified)
     }
 }
 
+// A single file's merge reaches the file, this workspace's change with it,
+// but its working folder cannot take the merged file in (its marker's place
+// is taken by a folder): the save is done, as a folder's is, and the failed
+// read-back is told beside it. Once the folder is fit again a reload shows
+// both sides, and the next save finds nothing more to merge.
+TEST(SaveMerging, ASingleFilesMergeOnDiskThatCannotBeReadBackIsSaved)
+{
+    GroveProject p(MergeForm::singleFile);
+    ASSERT_TRUE(p.ws);
+    setValue(kAsh, u"a"_qs, u"here"_qs).here(*p.ws);
+    tickForStamps();
+    p.saveFromInkwarden(setValue(kBirch, u"a"_qs, u"there"_qs).there);
+    const QString marker = iw::app::workspace::markerPathFor(p.ws->folderPath());
+    QFile::remove(marker);
+    ASSERT_TRUE(QDir().mkpath(marker + u"/in the way"_qs));
+
+    const Workspace::MergingSave saved = p.ws->saveMerging();
+    ASSERT_TRUE(saved.saved.ok()) << saved.saved.message().toStdString();
+    EXPECT_FALSE(saved.takeInFailure.isEmpty());
+    const std::unique_ptr<Project> disk = p.onDisk();
+    ASSERT_TRUE(disk);
+    EXPECT_EQ(valueOf(*disk, kAsh, u"a"_qs), u"here"_qs);
+    EXPECT_EQ(valueOf(*disk, kBirch, u"a"_qs), u"there"_qs);
+
+    ASSERT_TRUE(QDir(marker).removeRecursively());
+    const auto reloaded = p.ws->reloadFromDisk();
+    ASSERT_TRUE(reloaded.ok()) << reloaded.message().toStdString();
+    EXPECT_EQ(valueOf(p.ws->project(), kAsh, u"a"_qs), u"here"_qs);
+    EXPECT_EQ(valueOf(p.ws->project(), kBirch, u"a"_qs), u"there"_qs);
+    p.expectDiskHoldsMemory();
+    tickForStamps();
+    const Workspace::MergingSave again = p.ws->saveMerging();
+    EXPECT_TRUE(again.saved.ok());
+    EXPECT_EQ(again.merged.adoption, Adoption::unchanged);
+}
+
 namespace {
 
 // A record file another program laid out its own way (keys reordered,
