@@ -16,6 +16,7 @@
 #include "desktop/shell/mainwindow.h"
 #include "desktopbench.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QSettings>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
@@ -46,6 +47,44 @@ core::entity::Entity *firstEntity(core::project::Project &opened)
 
 enum class Panels { every, none };
 
+// Counts the events that bring the window up to date: queued calls (the
+// panels' catch-up), timers, layout requests and paints.
+class CatchUpWatch : public QObject
+{
+public:
+    int seen = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MetaCall:
+        case QEvent::Timer:
+        case QEvent::LayoutRequest:
+        case QEvent::UpdateRequest:
+        case QEvent::Paint:
+            ++seen;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// Turns the event loop until a turn delivers none of those events: the
+// catch-up is queued, a layout it changed is requested, and the paints come
+// after the layout, each a turn later than the one before.
+void settle(CatchUpWatch &watch)
+{
+    for (int turn = 0; turn < 20; ++turn) {
+        watch.seen = 0;
+        QCoreApplication::processEvents();
+        if (watch.seen == 0)
+            return;
+    }
+}
+
 void undoAndRepaint(benchmark::State &state, Panels panels)
 {
     // The default layout, not one a former run left behind.
@@ -73,20 +112,21 @@ void undoAndRepaint(benchmark::State &state, Panels panels)
     if (QWidget *focus = QApplication::focusWidget())
         focus->clearFocus();
     QAction *undo = window.commandAction(QStringLiteral("edit.undo"));
+    CatchUpWatch watch;
+    qApp->installEventFilter(&watch);
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         window.workspace().undoStack().push(
             std::make_unique<core::entity::SetEntityNameCommand>(entity, QStringLiteral("Renamed %1").arg(++round)));
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        settle(watch);
         state.ResumeTiming();
         undo->trigger();
         // The panels' catch-up is queued; the repaint is posted by the
-        // widgets that changed.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        // widgets that changed, after the layouts they asked for.
+        settle(watch);
     }
+    qApp->removeEventFilter(&watch);
 }
 
 void undoWithEveryPanelOpen(benchmark::State &state)

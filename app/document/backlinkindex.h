@@ -92,6 +92,15 @@ public:
 
     // A copy of the entity's backlinks; empty when nothing refers to it.
     std::vector<Backlink> mentionsOf(core::foundation::ContentId entity) const;
+    // Calls visit(target, count) once for every id that has backlinks (an
+    // entity, or an id a reference holds that names nothing), with how many
+    // it has, in no order: what counts the backlinks of a whole project need
+    // without looking up every entity.
+    template <typename Visit> void forEachTarget(Visit &&visit) const
+    {
+        for (auto it = m_backlinks.cbegin(); it != m_backlinks.cend(); ++it)
+            visit(it.key(), it->size());
+    }
 
     const MentionIndex &mentionIndex() const { return m_mentions; }
 

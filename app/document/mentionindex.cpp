@@ -213,26 +213,47 @@ void MentionIndex::renamed(const std::vector<ContentId> &ids)
     // and a rename moves no other entity's: the renamed entity's entries are
     // replaced where they stand (or where its id falls when it had none).
     // Reading every object's names again cost a large codex more than the
-    // matcher built from them.
-    const auto ownEnd = [this] {
-        return std::find_if(m_names.begin(), m_names.end(), [](const MentionName &name) { return name.rank >= 2; });
-    };
+    // matcher built from them; so did walking or moving the whole list for
+    // each rename, which the lookups by halves and the replacement in place
+    // of as many names as before avoid.
+    std::vector<MentionName> now;
+    std::vector<MentionName> before;
     for (const ContentId &id : ids) {
         const core::content::ContentObject *object = m_project->object(id);
         if (!dynamic_cast<const core::entity::Entity *>(object)) {
             rebuild();
             return;
         }
-        const auto own = ownEnd();
+        const auto own = std::partition_point(
+            m_names.begin(), m_names.end(), [](const MentionName &name) { return name.rank < 2; });
         const auto first = std::lower_bound(
             m_names.begin(), own, id, [](const MentionName &name, const ContentId &at) { return name.id < at; });
         const auto last = std::upper_bound(
             first, own, id, [](const ContentId &at, const MentionName &name) { return at < name.id; });
-        std::vector<MentionName> now;
+        now.clear();
         addEntity(now, object, id, true);
-        m_matcher.change(std::vector<MentionName>(first, last), now);
-        const auto at = m_names.erase(first, last);
-        m_names.insert(at, std::make_move_iterator(now.begin()), std::make_move_iterator(now.end()));
+        before.assign(first, last);
+        // A name the entity keeps stays in the matcher as it is.
+        std::vector<MentionName> removed;
+        for (const MentionName &name : before) {
+            if (std::none_of(now.begin(), now.end(),
+                    [&name](const MentionName &kept) { return kept.rank == name.rank && kept.name == name.name; }))
+                removed.push_back(name);
+        }
+        std::vector<MentionName> added;
+        for (const MentionName &name : now) {
+            if (std::none_of(before.begin(), before.end(),
+                    [&name](const MentionName &held) { return held.rank == name.rank && held.name == name.name; }))
+                added.push_back(name);
+        }
+        if (!removed.empty() || !added.empty())
+            m_matcher.change(removed, added);
+        if (last - first == std::ptrdiff_t(now.size())) {
+            std::move(now.begin(), now.end(), first);
+        } else {
+            const auto at = m_names.erase(first, last);
+            m_names.insert(at, std::make_move_iterator(now.begin()), std::make_move_iterator(now.end()));
+        }
     }
     // The changes leave slots and paths behind in the matcher; once they
     // outweigh what it holds, it is built again from the names.

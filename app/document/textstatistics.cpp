@@ -269,16 +269,26 @@ MentionCoverage mentionCoverage(const core::project::Project &project)
 
 MentionCoverage mentionCoverage(const core::project::Project &project, const BacklinkIndex &index)
 {
+    const auto isEntity = [](const core::content::ContentObject *object) {
+        return object && object->kind() == ObjectKind::entity
+            && dynamic_cast<const core::entity::Entity *>(object) != nullptr;
+    };
     MentionCoverage coverage;
     for (const auto &[id, object] : project.objects()) {
-        if (object->kind() != ObjectKind::entity || !dynamic_cast<const core::entity::Entity *>(object.get()))
-            continue;
-        const auto mentions = static_cast<int>(index.mentionsOf(id).size());
-        ++coverage.entities;
-        coverage.mentions += mentions;
-        if (mentions == 0)
-            ++coverage.unmentionedEntities;
+        if (isEntity(object.get()))
+            ++coverage.entities;
     }
+    // Few entities are mentioned next to all there are: the counts are read
+    // from the index's targets, so the statistics panel following a rename
+    // does not look up every entity's backlinks.
+    int mentioned = 0;
+    index.forEachTarget([&](const core::foundation::ContentId &target, std::size_t count) {
+        if (count == 0 || !isEntity(project.object(target)))
+            return;
+        ++mentioned;
+        coverage.mentions += static_cast<int>(count);
+    });
+    coverage.unmentionedEntities = coverage.entities - mentioned;
     if (coverage.entities > 0)
         coverage.mentionsPerEntity = static_cast<double>(coverage.mentions) / coverage.entities;
     return coverage;

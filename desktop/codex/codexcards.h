@@ -206,8 +206,9 @@ private:
     void buildLibraryView(
         const core::entity::Entity &entity, const std::vector<core::taxonomy::EffectiveField> &fields, bool writable);
 
-    // Property cards and value editors.
-    theme::PropertyCard *addCard(const QString &cardKey, const QString &name);
+    // Property cards and value editors. at: the layout row the card goes
+    // to, -1 for the end.
+    theme::PropertyCard *addCard(const QString &cardKey, const QString &name, int at = -1);
     void addFieldCard(const core::entity::Entity &entity, const core::taxonomy::EffectiveField &effective,
         const core::taxonomy::Taxonomy &taxonomy);
     // Sets the card's origin summary and the state of its buttons, adding
@@ -252,9 +253,14 @@ private:
     void refreshBacklinks();
     void buildGallerySection(const core::entity::Entity &entity, bool editable);
     QWidget *buildGalleryBody(const core::entity::Entity &entity, bool editable);
-    // Adds the card of the documents mentioning the entity, if any, and
-    // returns it.
-    theme::PropertyCard *buildBacklinksSection();
+    // Adds the card of the documents mentioning the entity, if any, at the
+    // layout row (-1: the end) and returns it.
+    theme::PropertyCard *buildBacklinksSection(int at = -1);
+    // The objects whose texts name the shown entity, each once, in the
+    // backlink index's order.
+    std::vector<core::foundation::ContentId> namingSources();
+    // Shows the sources in the card's list and title, item by item.
+    void fillBacklinks(theme::PropertyCard *card, const std::vector<core::foundation::ContentId> &sources);
     void applyAliases(const QString &text);
     void setGallery(std::vector<core::foundation::ContentId> gallery);
     void addGalleryImage();

@@ -113,7 +113,7 @@ QString CodexInspector::shownValue(const core::entity::Entity &entity, const Fie
     return entity.value(field.key()).value_or(QString());
 }
 
-PropertyCard *CodexInspector::addCard(const QString &cardKey, const QString &name)
+PropertyCard *CodexInspector::addCard(const QString &cardKey, const QString &name, int at)
 {
     auto *card = new PropertyCard(name, this);
     card->setCollapsed(m_collapsedKeys.contains(cardKey));
@@ -124,7 +124,7 @@ PropertyCard *CodexInspector::addCard(const QString &cardKey, const QString &nam
             m_collapsedKeys.erase(cardKey);
         refreshExpandCollapseButton();
     });
-    m_layout->addWidget(card);
+    m_layout->insertWidget(at, card);
     m_cards.push_back(card);
     return card;
 }

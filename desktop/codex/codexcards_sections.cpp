@@ -13,6 +13,7 @@
 #include "core/media/media.h"
 #include "core/project/project.h"
 #include "desktop/theme/growingtextedit.h"
+#include "desktop/theme/listitemsync.h"
 #include "desktop/theme/propertycard.h"
 
 #include <QtCore/QDateTime>
@@ -142,14 +143,23 @@ void CodexInspector::refreshAliases(const core::entity::Entity &entity)
 
 void CodexInspector::refreshBacklinks()
 {
-    // The documents' card is the last one, before the closing stretch.
-    if (m_page->backlinks) {
-        std::erase(m_cards, m_page->backlinks);
-        delete m_page->backlinks;
+    // The card changes in place: a rename that leaves the same documents
+    // naming the entity changes no widget, so the page is neither laid out
+    // nor painted again for it.
+    const std::vector<ContentId> sources = namingSources();
+    if (sources.empty()) {
+        if (m_page->backlinks) {
+            std::erase(m_cards, m_page->backlinks);
+            delete std::exchange(m_page->backlinks, nullptr);
+        }
+        return;
     }
-    delete m_layout->takeAt(m_layout->count() - 1);
-    m_page->backlinks = buildBacklinksSection();
-    m_layout->addStretch(1);
+    if (m_page->backlinks) {
+        fillBacklinks(m_page->backlinks, sources);
+        return;
+    }
+    // The documents' card is the last one, before the closing stretch.
+    m_page->backlinks = buildBacklinksSection(m_layout->count() - 1);
 }
 
 void CodexInspector::applyAliases(const QString &text)
@@ -391,30 +401,49 @@ void CodexInspector::addGalleryImage()
     setGallery(std::move(gallery));
 }
 
-PropertyCard *CodexInspector::buildBacklinksSection()
+std::vector<ContentId> CodexInspector::namingSources()
 {
+    std::vector<ContentId> sources;
     if (!m_workspace)
-        return nullptr;
-    std::vector<ContentId> documents;
+        return sources;
     for (const app::document::Backlink &mention : currentBacklinkIndex().mentionsOf(m_entityId)) {
-        if (std::find(documents.begin(), documents.end(), mention.sourceId) == documents.end())
-            documents.push_back(mention.sourceId);
+        if (std::find(sources.begin(), sources.end(), mention.sourceId) == sources.end())
+            sources.push_back(mention.sourceId);
     }
-    if (documents.empty())
+    return sources;
+}
+
+void CodexInspector::fillBacklinks(PropertyCard *card, const std::vector<ContentId> &sources)
+{
+    auto *list = qobject_cast<QListWidget *>(card->body());
+    if (!list)
+        return;
+    QStringList keys;
+    keys.reserve(qsizetype(sources.size()));
+    for (const ContentId id : sources)
+        keys.append(id.toString());
+    theme::syncListItems(list, keys, [this, &sources](QListWidgetItem *item, int row) {
+        const QString name = app::content::displayName(
+            m_workspace->libraries().findObject(m_workspace->project(), sources[std::size_t(row)]));
+        if (item->text() != name)
+            item->setText(name);
+    });
+    card->setTitle(tr("%n place(s)", nullptr, int(sources.size())));
+}
+
+PropertyCard *CodexInspector::buildBacklinksSection(int at)
+{
+    const std::vector<ContentId> sources = namingSources();
+    if (sources.empty())
         return nullptr;
     auto *list = new QListWidget;
     list->setAccessibleName(tr("Mentioned in"));
     list->setMaximumHeight(120);
-    for (const ContentId id : documents) {
-        auto *item = new QListWidgetItem(
-            app::content::displayName(m_workspace->libraries().findObject(m_workspace->project(), id)), list);
-        item->setData(Qt::UserRole, id.toString());
-    }
     connect(list, &QListWidget::itemClicked, this,
         [this](QListWidgetItem *item) { Q_EMIT sourceActivated(idOfItem(item)); });
-    PropertyCard *card = addCard(QStringLiteral("section:backlinks"), tr("Mentioned in"));
-    card->setTitle(tr("%n place(s)", nullptr, int(documents.size())));
+    PropertyCard *card = addCard(QStringLiteral("section:backlinks"), tr("Mentioned in"), at);
     card->setBody(list);
+    fillBacklinks(card, sources);
     return card;
 }
 

@@ -10,6 +10,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace iw::desktop::theme {
 
@@ -55,7 +56,12 @@ PropertyCard::PropertyCard(const QString &name, QWidget *parent) : QFrame(parent
 
 void PropertyCard::setTitle(const QString &title)
 {
-    m_title = title.simplified();
+    // Owners set every card's title again when anything shown changed;
+    // the same title asks nothing of the header.
+    QString simplified = title.simplified();
+    if (simplified == m_title)
+        return;
+    m_title = std::move(simplified);
     applyHeaderState();
 }
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 using namespace iw::app::document;
 using iw::core::document::Document;
@@ -137,8 +138,9 @@ TEST(BacklinkIndex, RefreshMatchesAFreshIndexAfterEachEdit)
 // the index refreshed after both and compared with one built afresh. The
 // renames are taken in by scanning again only the texts that hold the former
 // or the new names, among them texts where the rename moves a name to
-// another entity, lets a shorter name match inside a longer one, or matches
-// in another letter case.
+// another entity, lets a shorter name match inside a longer one, makes a
+// name the start of another's, adds an alias, or matches in another letter
+// case.
 TEST(BacklinkIndex, RefreshMatchesAFreshIndexAfterEachStepAndItsUndo)
 {
     Project project;
@@ -174,6 +176,15 @@ TEST(BacklinkIndex, RefreshMatchesAFreshIndexAfterEachStepAndItsUndo)
             Refresh::names },
         { "rename in another letter case",
             [&] { return std::make_unique<iw::core::entity::SetEntityNameCommand>(eclair, QStringLiteral("éCLAIRS")); },
+            Refresh::names },
+        { "rename to a prefix of another's alias",
+            [&] { return std::make_unique<iw::core::entity::SetEntityNameCommand>(anna, QStringLiteral("Ann")); },
+            Refresh::names },
+        { "alias added that a text holds",
+            [&] {
+                return std::make_unique<iw::core::entity::SetEntityAliasesCommand>(
+                    eclair, std::set<QString> { QStringLiteral("Stall") });
+            },
             Refresh::names },
         { "name emptied", [&] { return std::make_unique<iw::core::entity::SetEntityNameCommand>(town, QString()); },
             Refresh::names },

@@ -4,6 +4,7 @@
 
 #include "app/persistence/objectformats.h"
 #include "core/document/document.h"
+#include "core/entity/entitycommands.h"
 #include "core/media/media.h"
 #include "core/undo/undostack.h"
 #include "desktop/codex/categorypropertieseditor.h"
@@ -31,6 +32,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <set>
 
 namespace {
 
@@ -565,6 +569,78 @@ TEST_F(InspectorTest, MentionedInFollowsAnEditAndItsUndo)
     inspector.setEntity(codex.bram->id());
     inspector.setEntity(codex.aria->id());
     EXPECT_FALSE(cardNamed(inspector, u"Mentioned in"_qs));
+}
+
+// A rename of the shown entity reaches the card of the documents naming it
+// in place: the card, its list and the items of the documents that still
+// name it stay (the writer's place in the list with them), a document that
+// stops naming it is one item less, and the card goes only when none is left
+// and comes back with the undo.
+TEST_F(InspectorTest, RenamesChangeTheNamingDocumentsCardInPlace)
+{
+    const auto addDocument = [this](const QString &title, const QString &body) {
+        auto document = std::make_unique<iw::core::document::Document>(
+            ContentId::create(), iw::core::document::DocumentKind::prose, title);
+        document->setBody(body);
+        codex.workspace->project().addObject(std::move(document));
+    };
+    addDocument(u"Waiting"_qs, u"Aria waits."_qs);
+    addDocument(u"Riding"_qs, u"Ari rides, ARIA behind."_qs);
+    codex.aria->setAliases({ u"Ari"_qs });
+    inspector.rebuild();
+    iw::core::undo::UndoStack &stack = codex.workspace->undoStack();
+    using iw::core::entity::SetEntityAliasesCommand;
+    using iw::core::entity::SetEntityNameCommand;
+    struct Step
+    {
+        const char *name;
+        std::function<void()> act;
+        QStringList documents; // sorted; empty: no card
+        bool sameCard;
+    };
+    const Step steps[] = {
+        { "another letter case", [&] { stack.push(std::make_unique<SetEntityNameCommand>(codex.aria, u"aRIA"_qs)); },
+            { u"Riding"_qs, u"Waiting"_qs }, true },
+        { "a name no document holds",
+            [&] { stack.push(std::make_unique<SetEntityNameCommand>(codex.aria, u"Arya"_qs)); }, { u"Riding"_qs },
+            true },
+        { "the alias taken away",
+            [&] { stack.push(std::make_unique<SetEntityAliasesCommand>(codex.aria, std::set<QString>())); }, {},
+            false },
+        { "the alias back", [&] { stack.undo(); }, { u"Riding"_qs }, false },
+        { "the name back", [&] { stack.undo(); }, { u"Riding"_qs, u"Waiting"_qs }, true },
+    };
+    const auto card = [this] { return cardNamed(inspector, u"Mentioned in"_qs); };
+    const auto items = [&card] {
+        std::map<QString, QListWidgetItem *> byText;
+        if (PropertyCard *shown = card()) {
+            auto *list = qobject_cast<QListWidget *>(shown->body());
+            for (int row = 0; list && row < list->count(); ++row)
+                byText[list->item(row)->text()] = list->item(row);
+        }
+        return byText;
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        const QPointer<PropertyCard> before = card();
+        const QPointer<QWidget> list = before ? before->body() : nullptr;
+        const std::map<QString, QListWidgetItem *> itemsBefore = items();
+        step.act();
+        inspector.relabel();
+        const std::map<QString, QListWidgetItem *> itemsNow = items();
+        QStringList shown;
+        for (const auto &[text, item] : itemsNow)
+            shown.append(text);
+        EXPECT_EQ(shown, step.documents);
+        if (step.sameCard) {
+            ASSERT_TRUE(before);
+            EXPECT_EQ(card(), before.data());
+            EXPECT_EQ(card()->body(), list.data());
+            for (const auto &[text, item] : itemsNow)
+                EXPECT_EQ(item, itemsBefore.at(text)) << text.toStdString();
+        }
+        EXPECT_EQ(inspector.cards().back()->name(), step.documents.isEmpty() ? u"Gallery"_qs : u"Mentioned in"_qs);
+    }
 }
 
 TEST_F(InspectorTest, AliasesAreTrimmedDistinctAndUnchangedSetsPushNothing)
