@@ -1,6 +1,7 @@
 #include "desktop/codex/codexmodule.h"
 
 #include "app/content/objectoperations.h"
+#include "app/entity/codextree.h"
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
@@ -12,6 +13,7 @@
 #include "desktop/frame/codextree.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/frame/windowcommands.h"
+#include "desktop/frame/writingdocks.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
@@ -27,6 +29,7 @@ namespace {
 const char *const kWorld = QT_TRANSLATE_NOOP("CodexModule", "W&orld");
 const char *const kPlanning = QT_TRANSLATE_NOOP("CodexModule", "&Planning");
 // The dock titles, as the names above.
+const char *const kCodexTitle = QT_TRANSLATE_NOOP("CodexModule", "Codex");
 const char *const kPinnedTitle = QT_TRANSLATE_NOOP("CodexModule", "Pinned");
 const char *const kRelationshipsTitle = QT_TRANSLATE_NOOP("CodexModule", "Relationships");
 const char *const kInspectorTitle = QT_TRANSLATE_NOOP("CodexModule", "Inspector");
@@ -40,26 +43,8 @@ constexpr std::uint32_t everyKind = ~std::uint32_t(0);
 
 } // namespace
 
-class CodexModule::Tree final : public frame::CodexTree
-{
-public:
-    explicit Tree(CodexModule &module) : m_module(module) { }
-
-    void fillContextMenu(QMenu &menu, bool onItem) override { m_module.fillContextMenu(menu, onItem); }
-    void move(ContentId entity, CategoryId category, CategoryId parentCategory, ContentId parentEntity) override
-    {
-        m_module.moveTreeRow(entity, category, parentCategory, parentEntity);
-    }
-    void reorder(const std::vector<app::entity::CodexOrderEntry> &entries) override
-    {
-        m_module.reorderTreeRows(entries);
-    }
-
-private:
-    CodexModule &m_module;
-};
-
-CodexModule::CodexModule(frame::ModuleContext &context) : WindowModule(context), m_tree(std::make_unique<Tree>(*this))
+CodexModule::CodexModule(frame::ModuleContext &context)
+    : WindowModule(context), m_model(new app::entity::CodexTreeModel(context.dialogParent())), m_tree(makeTree())
 { }
 
 CodexModule::~CodexModule()
@@ -67,12 +52,25 @@ CodexModule::~CodexModule()
     // The connections call back into this module.
     for (const QMetaObject::Connection &connection : m_eventConnections)
         QObject::disconnect(connection);
+    for (const QMetaObject::Connection &connection : m_treeConnections)
+        QObject::disconnect(connection);
 }
 
 void CodexModule::contribute(frame::ModuleContributions &into)
 {
     using frame::DockPlace;
     into.codexTree = m_tree.get();
+    // Built with the window: navigation and the pane's menus need the tree
+    // from the start.
+    into.docks.push_back({ frame::codexDockName, kWorld, text(kCodexTitle), text(kWorld), DockPlace::leftLower, true,
+        true, true, [this] { return createTreePane(); }, true });
+    context().navigation().setCodexView({ [this] { return m_currentEntity; }, [this] { return m_currentCategory; },
+        [this](ContentId entity, CategoryId category) { selectRow(entity, category); },
+        [this](ContentId entity, CategoryId category) {
+            m_currentEntity = entity;
+            m_currentCategory = category;
+            context().navigation().publishCodexShown(entity, CategoryId());
+        } });
     // Built with the window: it shows the codex tree's current row from the
     // first one on.
     into.docks.push_back({ inspectorDockName, kWorld, text(kInspectorTitle), text(kWorld), DockPlace::rightLower, true,
@@ -147,6 +145,10 @@ void CodexModule::contribute(frame::ModuleContributions &into)
 
 void CodexModule::bindWorkspace(app::workspace::Workspace *workspace)
 {
+    // Another project, or the project read again, has no current row until
+    // one is chosen (the window chooses the one it had again after a reload).
+    m_currentEntity = ContentId();
+    m_currentCategory = CategoryId();
     if (m_inspector)
         m_inspector->setWorkspace(workspace);
     followEvents(workspace);

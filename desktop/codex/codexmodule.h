@@ -11,10 +11,14 @@
 #include <vector>
 
 class QMenu;
+class QModelIndex;
+class QPoint;
+class QTreeView;
 
 namespace iw::app::entity {
 struct CodexOrderEntry;
-}
+class CodexTreeModel;
+} // namespace iw::app::entity
 namespace iw::core::content {
 class ContentObject;
 }
@@ -43,11 +47,12 @@ inline constexpr char emptyMenuId[] = "codex.emptyMenu";
 // Filled by the window: the "Exclude from AI" entry for the current entity.
 inline constexpr char aiExclusionMenuId[] = "codex.aiExclusionEntry";
 
-// The codex's commands on the tree's current category or entity, the tree's
-// context menus and drops (frame::CodexTree), and the Inspector, Pinned and
-// Relationships docks. What is current in the tree, and selecting a row
-// there, go through the navigation service; each command and drop pushes one
-// undo step and selects what it made or changed.
+// The codex tree (its dock, model, context menus and drops; the frame reaches
+// it as frame::CodexTree), the codex's commands on the tree's current
+// category or entity, and the Inspector, Pinned and Relationships docks.
+// What is current in the tree, and selecting a row there, go through the
+// navigation service; each command and drop pushes one undo step and selects
+// what it made or changed.
 class CodexModule final : public frame::WindowModule
 {
     Q_DECLARE_TR_FUNCTIONS(CodexModule)
@@ -92,9 +97,18 @@ private:
     bool selfTestFieldDrop();
     bool selfTestEntityOwnProperty();
 
+    // The tree's pane: the tree over the model, under the pane's tool bar;
+    // its current row is the codex's (codexmodule_tree.cpp).
+    std::unique_ptr<frame::CodexTree> makeTree();
+    QWidget *createTreePane();
+    void showTreeRow(const QModelIndex &index);
+    void showTreeContextMenu(const QPoint &pos);
+    // frame::CodexTree::select.
+    bool selectRow(core::foundation::ContentId entity, core::foundation::CategoryId category);
+
     void defineCommands(frame::ModuleContributions &into);
     void fillContextMenu(QMenu &menu, bool onItem);
-    // The tree's drops (frame::CodexTree).
+    // The tree's drops.
     void moveTreeRow(core::foundation::ContentId entity, core::foundation::CategoryId category,
         core::foundation::CategoryId parentCategory, core::foundation::ContentId parentEntity);
     void reorderTreeRows(const std::vector<app::entity::CodexOrderEntry> &entries);
@@ -139,8 +153,14 @@ private:
     bool confirmEntityOwnField(const core::entity::Entity &entity, const core::taxonomy::Field &field);
     void showInRelationshipGraph();
 
-    // What the window reaches of the codex tree's answers.
-    std::unique_ptr<Tree> m_tree;
+    // Parented to the window; the view is the tree's dock's.
+    app::entity::CodexTreeModel *m_model = nullptr;
+    QPointer<QTreeView> m_view;
+    core::foundation::ContentId m_currentEntity;
+    core::foundation::CategoryId m_currentCategory;
+    std::vector<QMetaObject::Connection> m_treeConnections;
+    // What the window reaches of the codex tree.
+    std::unique_ptr<frame::CodexTree> m_tree;
     QPointer<PinnedPanel> m_pinned;
     QPointer<RelationshipGraphPanel> m_graph;
     QPointer<CodexInspector> m_inspector;

@@ -2,37 +2,35 @@
 
 #include "core/foundation/id.h"
 
-#include <vector>
-
-class QMenu;
+class QTreeView;
 
 namespace iw::app::entity {
-struct CodexOrderEntry;
+class CodexTreeModel;
 }
 
 namespace iw::desktop::frame {
 
-// The codex tree's answers as the frame reaches them: the module that holds
-// the codex's commands gives this (ModuleContributions::codexTree), and the
-// window, which shows the tree, hands it the tree's context menus and drops
-// without knowing the module. Owned by its module. GUI thread only.
+// The codex tree as the frame reaches it: the module that holds the tree
+// gives this (ModuleContributions::codexTree), and the window binds its
+// model to each workspace, keeps its open rows across a replacement of the
+// project and goes to an entity through it without knowing the module. The
+// tree's context menus, drops and current row are the module's own. Owned by
+// its module. GUI thread only.
 class CodexTree
 {
 public:
     virtual ~CodexTree() = default;
 
-    // The context menu's entries for what is current in the tree; onItem:
-    // the click hit a row (which is current by then).
-    virtual void fillContextMenu(QMenu &menu, bool onItem) = 0;
-    // A row dropped under a category or an entity: an entity moves to the
-    // category, a category under the parent. One undo step, the moved row
-    // current afterwards; a drop the project refuses changes nothing.
-    virtual void move(core::foundation::ContentId entity, core::foundation::CategoryId category,
-        core::foundation::CategoryId parentCategory, core::foundation::ContentId parentEntity)
-        = 0;
-    // Rows dropped between their siblings: one undo step, or none when the
-    // order stays; the current row stays current.
-    virtual void reorder(const std::vector<app::entity::CodexOrderEntry> &entries) = 0;
+    // The model the tree shows; it lives as long as the module.
+    virtual app::entity::CodexTreeModel *model() const = 0;
+    // The tree, null until its dock is made.
+    virtual QTreeView *view() const = 0;
+    // Makes the entity's row, else the category's, current, its ancestors
+    // expanded and the row scrolled into view: the codex then shows it as a
+    // click would. False, changing nothing, when the tree has no such row
+    // (an entity of a mounted library, one the audience hides) or is not
+    // made yet.
+    virtual bool select(core::foundation::ContentId entity, core::foundation::CategoryId category) = 0;
 };
 
 } // namespace iw::desktop::frame

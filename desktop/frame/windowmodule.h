@@ -182,8 +182,8 @@ struct ModuleContributions
     // The manuscript's trees, given by the one module that holds them; null
     // while none does.
     DocumentTrees *documentTrees = nullptr;
-    // The codex tree's context menus and drops, answered by the one module
-    // that holds the codex's commands; null while none does.
+    // The codex tree and its model, given by the one module that holds
+    // them; null while none does.
     CodexTree *codexTree = nullptr;
 };
 

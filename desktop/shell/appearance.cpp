@@ -1,6 +1,7 @@
 #include "desktop/shell/appearance.h"
 
 #include "desktop/shell/settingsdialog.h"
+#include "desktop/shell/welcomedialog.h"
 #include "desktop/theme/programstyle.h"
 
 #include "app/plugin/contributionregistry.h"
@@ -199,6 +200,14 @@ void Appearance::follow(SettingsDialog &dialog, const QString &themeNameShown)
         applyTheme(savedTheme());
         rebuildThemeMenu();
     }
+}
+
+void Appearance::follow(WelcomeDialog &dialog)
+{
+    connect(&dialog, &WelcomeDialog::themeChangeRequested, this, [this](const QString &name) {
+        applyTheme(app::settings::builtInTheme(name));
+        rebuildThemeMenu();
+    });
 }
 
 } // namespace iw::desktop::shell

@@ -19,6 +19,7 @@ struct Theme;
 namespace iw::desktop::shell {
 
 class SettingsDialog;
+class WelcomeDialog;
 
 // The look the writer chose, put into effect on the whole application: the
 // colour theme (built-in, custom or a plug-in's, stored under
@@ -62,6 +63,9 @@ public:
     // into effect as they are made; the dialog must be built with the saved
     // theme's name.
     void follow(SettingsDialog &dialog, const QString &themeNameShown);
+    // The welcome's theme choice (a built-in theme, stored by the dialog) is
+    // put into effect as it is made.
+    void follow(WelcomeDialog &dialog);
 
 private:
     void rebuildThemeMenu();

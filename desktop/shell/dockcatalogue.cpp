@@ -30,11 +30,8 @@ const char *const kAssistant = QT_TRANSLATE_NOOP("DockCatalogue", "&Assistant");
 
 const std::vector<DockSpec> &dockCatalogue()
 {
-    using enum DockPlace;
     static const std::vector<DockSpec> catalogue = [] {
-        std::vector<DockSpec> specs = {
-            { codexDockName, kWorld, leftLower, true, true },
-        };
+        std::vector<DockSpec> specs;
         for (const frame::DockContribution &dock : builtInModuleDocks())
             specs.push_back({ dock.name, dock.group, dock.place, dock.startsOpen, dock.startsCurrent, dock.title });
         return specs;

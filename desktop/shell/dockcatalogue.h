@@ -17,11 +17,9 @@ namespace iw::desktop::shell {
 
 using frame::DockPlace;
 
-// The window's own docks by object name, each also the source text of its
-// title.
-inline constexpr char codexDockName[] = QT_TRANSLATE_NOOP("DockCatalogue", "Codex");
-// The editor and documents modules' docks, which the window places and
-// perspectives name.
+// The editor, documents and codex modules' docks, which the window places
+// and perspectives name.
+using frame::codexDockName;
 using frame::documentInfoDockName;
 using frame::documentsDockName;
 using frame::editorDockName;
@@ -47,8 +45,8 @@ struct DockSpec
     QString title = {};
 };
 
-// Every built-in dock: the window's own in creation order, then those of
-// the built-in modules (windowmodules.h).
+// Every built-in dock, those of the built-in modules (windowmodules.h) in
+// their order.
 const std::vector<DockSpec> &dockCatalogue();
 // The row of that object name, or null.
 const DockSpec *findDockSpec(const QString &objectName);

@@ -14,6 +14,7 @@
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
+#include "desktop/frame/codextree.h"
 #include "desktop/frame/documenttrees.h"
 #include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
@@ -21,7 +22,6 @@
 #include "desktop/shell/appearance.h"
 #include "desktop/shell/backgroundruns.h"
 #include "desktop/shell/dockchrome.h"
-#include "desktop/shell/helpmodule.h"
 #include "desktop/shell/objectmenuentries.h"
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/preferences.h"
@@ -64,7 +64,6 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     m_session = new app::workspace::ProjectSession(std::make_unique<app::workspace::Workspace>(), this);
     m_workspace = m_session->workspace();
     m_cancelledRuns = std::make_unique<CancelledWorkers>();
-    m_codexModel = new app::entity::CodexTreeModel(this);
     m_wordCountLabel = new QLabel(this);
     m_audienceCombo = new QComboBox(this);
     m_audienceCombo->setAccessibleName(tr("Audience"));
@@ -91,6 +90,7 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     // Before the following table is made: the modules add their rows.
     createModules(extraModules);
     m_documentModel = m_moduleContributions.documentTrees->model();
+    m_codexModel = m_moduleContributions.codexTree->model();
     m_objectMenuEntries = new ObjectMenuEntries(
         moduleContext(), [this] { commitPendingEdits(); }, this);
     seedDefaultCategories();
@@ -158,33 +158,6 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
 void MainWindow::scheduleUpdateCheck()
 {
     m_updateCheck->schedule();
-}
-
-void MainWindow::startGuidedTour()
-{
-    if (auto *help = module<HelpModule>())
-        help->start();
-}
-
-// The docks' context menus take the shared entries from here.
-void MainWindow::addAiExclusionAction(QMenu *menu, ContentId id)
-{
-    m_objectMenuEntries->addAiExclusion(menu, id);
-}
-
-void MainWindow::addLockAction(QMenu *menu, ContentId id)
-{
-    m_objectMenuEntries->addLock(menu, id);
-}
-
-void MainWindow::showObjectVisibility(ContentId id)
-{
-    m_objectMenuEntries->showVisibility(id);
-}
-
-void MainWindow::toggleObjectPin(ContentId id)
-{
-    m_objectMenuEntries->togglePin(id);
 }
 
 MainWindow::~MainWindow()

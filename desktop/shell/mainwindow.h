@@ -75,8 +75,7 @@ struct ObjectChanges;
 }
 namespace iw::app::entity {
 class CodexTreeModel;
-struct CodexOrderEntry;
-} // namespace iw::app::entity
+}
 namespace iw::core::taxonomy {
 class Field;
 class Taxonomy;
@@ -327,9 +326,6 @@ public:
     // (any letter case); false when none does.
     bool selectObjectForCapture(const QString &text);
 
-    // Selects the entity, else the category, in the codex tree when it is
-    // shown there.
-    void selectInCodexTree(core::foundation::ContentId entity, core::foundation::CategoryId category);
     // Tells what changed behind the undo stack's back, then brings the
     // views a change concerned up to date at once instead of on the next
     // turn of the event loop (mainwindow_following.cpp).
@@ -408,8 +404,6 @@ public:
     void applyAudienceView();
     void offerNewDefaultLayout();
 
-    // The overlay that walks through the main panels (helpmodule.h).
-    void startGuidedTour();
     void updateWordCountLabel(int words);
     // The "View as" chooser: the author view and the project's audiences;
     // the chosen audience stays chosen while it exists. No change of view.
@@ -417,8 +411,6 @@ public:
 
     // The entries object context menus share (objectmenuentries.h).
     ObjectMenuEntries &objectMenuEntries() const { return *m_objectMenuEntries; }
-    void addAiExclusionAction(QMenu *menu, core::foundation::ContentId id);
-    void addLockAction(QMenu *menu, core::foundation::ContentId id);
 
     // Edit › Preferences… and where the AI service key is kept
     // (preferences.h).
@@ -447,9 +439,11 @@ public:
         }
         return nullptr;
     }
+    // The codex module's tree and its model (frame::CodexTree), the tree
+    // null until its dock is made.
     app::entity::CodexTreeModel *codexModel() const { return m_codexModel; }
     app::document::DocumentTreeModel *documentModel() const { return m_documentModel; }
-    QTreeView *codexTree() const { return m_codexTree; }
+    QTreeView *codexTree() const;
     // The manuscript's trees, null until their docks are made.
     QTreeView *documentsTree() const;
     QTreeView *outlineView() const;
@@ -467,8 +461,9 @@ public:
     // window.
     std::vector<DockGroup> windowsMenuGroups() const;
     core::foundation::ContentId currentDocument() const { return m_currentDocument; }
-    core::foundation::ContentId currentEntity() const { return m_currentEntity; }
-    core::foundation::CategoryId currentCategory() const { return m_currentCategory; }
+    // What is current in the codex (the navigation service's).
+    core::foundation::ContentId currentEntity() const;
+    core::foundation::CategoryId currentCategory() const;
 
 Q_SIGNALS:
     // A load started by loadProject or its kin has ended.
@@ -498,7 +493,6 @@ private:
     // a scroll area of the library's unless it scrolls by itself.
     ads::CDockWidget *makeDock(
         const char *name, QWidget *widget, bool scrollsItself = false, const QString &moduleTitle = QString());
-    QWidget *createCodexPane();
     // The commands that open the project's list dialogs
     // (mainwindow_project.cpp).
     void registerProjectDialogCommands();
@@ -517,7 +511,6 @@ private:
     void applyAutosaveSettings();
     void rebuildMcpServer();
     void updateWordCount(int count);
-    void showCodexRow(const QModelIndex &index);
     // The document chosen in the manuscript's trees becomes current, shown
     // in the editor and the panels that follow it.
     void chooseDocument(core::foundation::ContentId id);
@@ -585,7 +578,6 @@ private:
     // (Workspace::saveMerging): the objects it changed, or the project
     // replaced whole.
     void followSaveMerge(bool replaced);
-    void applyNamedTheme(const QString &name);
     void routeUndo(bool backwards);
 
     // The in-process tool registry over the current workspace and the
@@ -623,12 +615,12 @@ private:
     // The unsaved changes of the bound workspace kept on disk; none for the
     // blank workspace the window starts with.
     app::workspace::RecoveryState *m_recovery = nullptr;
+    // The codex tree's (frame::CodexTree).
     app::entity::CodexTreeModel *m_codexModel = nullptr;
     // The manuscript's trees' (frame::DocumentTrees).
     app::document::DocumentTreeModel *m_documentModel = nullptr;
     QLabel *m_wordCountLabel = nullptr;
     QComboBox *m_audienceCombo = nullptr;
-    QTreeView *m_codexTree = nullptr;
     // The docks by object name, and the panels that wait for their own
     // widgets (each shows an empty state and follows the workspace).
     std::map<QString, ads::CDockWidget *> m_docks;
@@ -651,24 +643,6 @@ private:
     std::map<QString, QToolBar *> m_paneToolBars;
     // The shown document's revision when the editor last read or wrote it.
     core::foundation::ContentId m_currentDocument;
-    core::foundation::ContentId m_currentEntity;
-    core::foundation::CategoryId m_currentCategory;
-
-public:
-    // The codex tree's drops, passed to the module that answers them
-    // (mainwindow_navigation.cpp): each one undo step.
-    void applyCodexOrder(const std::vector<app::entity::CodexOrderEntry> &entries);
-    void moveCodexItem(core::foundation::ContentId entity, core::foundation::CategoryId category,
-        core::foundation::CategoryId parentCategory, core::foundation::ContentId parentEntity);
-    void showObjectVisibility(core::foundation::ContentId id);
-    void toggleObjectPin(core::foundation::ContentId id);
-    void showCodexContextMenu(const QPoint &pos);
-    // The codex menu's entries for the current selection (the codex
-    // module's); onItem: the click hit an item.
-    void fillCodexContextMenu(QMenu &menu, bool onItem);
-
-private:
-    // (codex and timeline commands end)
 
     // Hands the documents module the window's editor, its side panels and
     // the Documents tree, which its commands work on.

@@ -1,6 +1,7 @@
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/dockchrome.h"
 #include "desktop/shell/mainwindow.h"
+#include "desktop/shell/objectmenuentries.h"
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
@@ -110,11 +111,11 @@ void MainWindow::registerDocumentCommands()
     parts.current = [this] { return m_currentDocument; };
     parts.setCurrent = [this](ContentId id) { m_currentDocument = id; };
     parts.addObjectEntries = [this](QMenu &menu, ContentId id) {
-        menu.addAction(tr("Visibility…"), this, [this, id] { showObjectVisibility(id); });
-        addAiExclusionAction(&menu, id);
-        addLockAction(&menu, id);
+        menu.addAction(tr("Visibility…"), this, [this, id] { m_objectMenuEntries->showVisibility(id); });
+        m_objectMenuEntries->addAiExclusion(&menu, id);
+        m_objectMenuEntries->addLock(&menu, id);
     };
-    parts.togglePin = [this](ContentId id) { toggleObjectPin(id); };
+    parts.togglePin = [this](ContentId id) { m_objectMenuEntries->togglePin(id); };
     parts.addFootnote = [this, editing] {
         editor::FootnotesPanel *panel = editing ? editing->footnotes() : nullptr;
         if (!panel)
@@ -221,65 +222,6 @@ void MainWindow::fillIfPending(const QString &dockName)
     fill();
 }
 
-QWidget *MainWindow::createCodexPane()
-{
-    m_codexTree = new QTreeView;
-    m_codexTree->setModel(m_codexModel);
-    // Every row is one line of text: the view measures one row, not every
-    // row of a large codex.
-    m_codexTree->setUniformRowHeights(true);
-    m_codexTree->setHeaderHidden(true);
-    m_codexTree->setToolTip(tr("Your worldbuilding codex: categories and entities. Right-click for actions; F2 "
-                               "renames, Del deletes."));
-    m_codexTree->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_codexTree->setDragDropMode(QAbstractItemView::InternalMove);
-    m_codexTree->setDefaultDropAction(Qt::MoveAction);
-    m_codexTree->setDropIndicatorShown(true);
-    connect(m_codexTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        [this](const QModelIndex &current) { showCodexRow(current); });
-    connect(m_codexTree, &QWidget::customContextMenuRequested, this, &MainWindow::showCodexContextMenu);
-    connect(m_codexModel, &app::entity::CodexTreeModel::moveRequested, this, &MainWindow::moveCodexItem);
-    connect(m_codexModel, &app::entity::CodexTreeModel::orderRequested, this, &MainWindow::applyCodexOrder);
-    connect(m_codexModel, &QAbstractItemModel::modelReset, m_navigation, &frame::NavigationService::publishCodexReset);
-    // The codex module's menu for the current entity has the window's
-    // "Exclude from AI" entry.
-    m_commands.defineMenu(QString::fromLatin1(codex::aiExclusionMenuId), [this](QMenu &menu) {
-        if (m_workspace && !m_currentEntity.isNull())
-            addAiExclusionAction(&menu, m_currentEntity);
-    });
-
-    addPaneKeys(m_codexTree, QStringLiteral("codex"));
-
-    auto *toolBar = new QToolBar(tr("Codex"));
-    toolBar->setObjectName(QStringLiteral("codexToolBar"));
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    addPaneMenus(toolBar, QStringLiteral("codex"));
-    toolBar->addSeparator();
-    connect(toolBar->addAction(tr("Expand All")), &QAction::triggered, m_codexTree, &QTreeView::expandAll);
-    connect(toolBar->addAction(tr("Collapse All")), &QAction::triggered, m_codexTree, &QTreeView::collapseAll);
-    registerPaneToolBar(toolBar, QStringLiteral("codex"), tr("Codex"));
-    QWidget *pane = theme::barePane(m_codexTree);
-    static_cast<QVBoxLayout *>(pane->layout())->insertWidget(0, toolBar);
-    return pane;
-}
-
-void MainWindow::showCodexRow(const QModelIndex &index)
-{
-    const ContentId entity = m_codexModel->entityIdAt(index);
-    if (!entity.isNull()) {
-        m_currentEntity = entity;
-        const auto *record = dynamic_cast<const core::entity::Entity *>(m_workspace->project().object(entity));
-        m_currentCategory = record ? record->categoryId() : core::foundation::CategoryId();
-        m_navigation->publishCodexShown(entity, m_currentCategory);
-        m_commands.updateEnabled();
-        return;
-    }
-    m_currentEntity = ContentId();
-    m_currentCategory = m_codexModel->categoryIdAt(index);
-    m_navigation->publishCodexShown(ContentId(), m_currentCategory);
-    m_commands.updateEnabled();
-}
-
 void MainWindow::chooseDocument(ContentId id)
 {
     m_currentDocument = id;
@@ -292,11 +234,10 @@ void MainWindow::chooseDocument(ContentId id)
 }
 
 // The connections between the panels and the window are made here as each
-// panel is created. Made now: the codex tree's current row (current entity
-// and category), the document the manuscript's trees choose (the documents
-// module's, through the navigation service), the codex pane's tool bar and
-// focus keys (mainwindow_panes.cpp). Each row below joins with the panel or window
-// command it names, in the same place:
+// panel is created. Made now: the document the manuscript's trees choose
+// (the documents module's, through the navigation service); the codex tree,
+// its model, rows, menus and drops are the codex module's own. Each row below
+// joins with the panel or window command it names, in the same place:
 //
 // | sender                   | signal or trigger                  | reaction                                    |
 // |--------------------------|------------------------------------|---------------------------------------------|
@@ -322,12 +263,8 @@ void MainWindow::chooseDocument(ContentId id)
 // | NavigationService        | documentMenuRequested              | showCorkboardContextMenu                    |
 // | the document tree model  | modelReset, rowsInserted           | the outline's rows expanded (the documents  |
 // | (the documents module)   |                                    | module's)                                   |
-// | codex and document model | moveRequested, orderRequested      | moveCodexItem, applyCodexOrder, moveDocument|
-// | the codex model          | modelReset                         | NavigationService::publishCodexReset        |
-// | the codex rows           | current row, navigateToEntity      | NavigationService::publishCodexShown (the   |
-// |                          |                                    | codex module's inspector)                   |
-// | the three tree views     | customContextMenuRequested         | showCodexContextMenu, showDocumentContext...|
-// | codex rows               | current row                        | the codex inspector                         |
+// | the document model       | moveRequested, orderRequested      | moveDocument                                |
+// | the two document trees   | customContextMenuRequested         | showDocumentContext...                      |
 // | NavigationService (the   | documentChosen                     | chooseDocument: editor, document info,      |
 // | documents, outline rows) |                                    | footnotes, NavigationService::              |
 // |                          |                                    | publishCurrentDocument                      |
@@ -357,8 +294,6 @@ void MainWindow::createDocks()
     }
     m_dockChrome = new DockChrome(m_dockManager, this);
 
-    QWidget *codexPane = createCodexPane();
-
     // Every dock of the catalogue, in its order. A panel whose own widget is
     // not built yet is a stand-in that follows the workspace.
     for (const DockSpec &spec : dockCatalogue()) {
@@ -368,28 +303,14 @@ void MainWindow::createDocks()
             = [&name](const frame::DockContribution &module) { return name == QLatin1String(module.name); };
         if (std::any_of(m_moduleContributions.docks.begin(), m_moduleContributions.docks.end(), named))
             continue;
-        QWidget *widget = nullptr;
-        if (name == QLatin1String(codexDockName)) {
-            widget = codexPane;
-        } else {
-            auto *pending = new PendingPanel(m_workspace);
-            m_pendingPanels[name] = pending;
-            widget = pending;
-        }
-        // The codex pane is a tool bar over a view that scrolls.
-        makeDock(spec.name, widget, widget == codexPane);
+        auto *pending = new PendingPanel(m_workspace);
+        m_pendingPanels[name] = pending;
+        makeDock(spec.name, pending);
     }
     // The documents module's trees choose the current document.
     connect(m_navigation, &frame::NavigationService::documentChosen, this, &MainWindow::chooseDocument);
     createModuleDocks();
     connectEditor();
-    m_navigation->setCodexView({ [this] { return m_currentEntity; }, [this] { return m_currentCategory; },
-        [this](ContentId entity, core::foundation::CategoryId category) { selectInCodexTree(entity, category); },
-        [this](ContentId entity, core::foundation::CategoryId category) {
-            m_currentEntity = entity;
-            m_currentCategory = category;
-            m_navigation->publishCodexShown(entity, core::foundation::CategoryId());
-        } });
     placeDocks();
 
     m_dockStyleSheet = DockChrome::withoutButtonIcons(librarySheet)

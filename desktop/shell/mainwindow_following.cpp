@@ -7,9 +7,6 @@
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/project/project.h"
-#include "desktop/editor/documentdetails.h"
-#include "desktop/editor/documenteditor.h"
-#include "desktop/editor/footnotespanel.h"
 
 #include <QtWidgets/QTreeView>
 
@@ -266,7 +263,7 @@ void MainWindow::keepTreesAcrossReplacement()
     m_keptExpandedCategories.clear();
     forEachExpanded(documentsTree(), QModelIndex(),
         [this](const QModelIndex &index) { m_keptExpandedDocuments.push_back(m_documentModel->documentId(index)); });
-    forEachExpanded(m_codexTree, QModelIndex(), [this](const QModelIndex &index) {
+    forEachExpanded(codexTree(), QModelIndex(), [this](const QModelIndex &index) {
         if (const ContentId entity = m_codexModel->entityIdAt(index); !entity.isNull())
             m_keptExpandedEntities.push_back(entity);
         else
@@ -279,9 +276,9 @@ void MainWindow::restoreTreesAfterReplacement()
     for (const ContentId &id : m_keptExpandedDocuments)
         expandWithAncestors(documentsTree(), m_documentModel->indexOf(id));
     for (const ContentId &id : m_keptExpandedEntities)
-        expandWithAncestors(m_codexTree, m_codexModel->indexForEntity(id));
+        expandWithAncestors(codexTree(), m_codexModel->indexForEntity(id));
     for (const CategoryId &id : m_keptExpandedCategories)
-        expandWithAncestors(m_codexTree, m_codexModel->indexForCategory(id));
+        expandWithAncestors(codexTree(), m_codexModel->indexForCategory(id));
     m_keptExpandedDocuments.clear();
     m_keptExpandedEntities.clear();
     m_keptExpandedCategories.clear();

@@ -1,6 +1,5 @@
 #include "desktop/shell/mainwindow.h"
 
-#include "desktop/editor/documenteditor.h"
 #include "desktop/shell/backgroundruns.h"
 #include "desktop/shell/recentprojects.h"
 #include "desktop/shell/shortcutregistry.h"

@@ -10,16 +10,9 @@
 #include "desktop/shell/toolbarregistry.h"
 #include "desktop/shell/updatecheck.h"
 
-#include "app/document/documenttreemodel.h"
-#include "app/entity/codextree.h"
-#include "app/events/projectevents.h"
-#include "app/settings/settings.h"
 #include "app/workspace/workspace.h"
-#include "core/document/document.h"
 #include "core/undo/undostack.h"
-#include "desktop/codex/codexcards.h"
-#include "desktop/editor/documenteditor.h"
-#include "desktop/plugin/desktopplugincontext.h"
+#include "desktop/frame/editorsession.h"
 #include "desktop/project/externalchanges.h"
 #include "desktop/theme/themedicons.h"
 #include "desktop/theme/toolbarentries.h"
@@ -162,27 +155,10 @@ void MainWindow::addMenuRows(const QStringList &topMenus)
         case MenuRowKind::mainToolBar:
             createMainToolBar();
             break;
-        case MenuRowKind::pluginCommands: {
-            if (m_contributions.commands().empty())
-                break;
-            menu->addSeparator();
-            for (const plugin::CommandContribution &command : m_contributions.commands()) {
-                QAction *contributed = menu->addAction(command.title);
-                connect(contributed, &QAction::triggered, this, [this, command] {
-                    const auto *plugins = module<PluginModule>();
-                    plugin::DesktopPluginContext *pluginContext = plugins ? plugins->pluginContext() : nullptr;
-                    if (!m_workspace || !pluginContext)
-                        return;
-                    QString failure;
-                    if (!plugin::runPluginCommand(command, *pluginContext, failure))
-                        statusBar()->showMessage(tr("A plugin command failed: %1").arg(failure), 12000);
-                    // What the plug-in changed behind the undo stack's back
-                    // is told now.
-                    m_workspace->events().catchUp();
-                });
-            }
+        case MenuRowKind::pluginCommands:
+            if (auto *plugins = module<PluginModule>())
+                plugins->addCommandEntries(*menu);
             break;
-        }
         case MenuRowKind::entry: {
             const QString id = QString::fromLatin1(row.commandId);
             QAction *action = menu->addAction(menuText(row.text));

@@ -2,19 +2,16 @@
 
 #include "app/content/displayname.h"
 #include "app/document/documenttreemodel.h"
-#include "app/entity/codextree.h"
 #include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/document/document.h"
-#include "core/entity/entity.h"
 #include "core/project/project.h"
 #include "desktop/frame/codextree.h"
 #include "desktop/frame/documenttrees.h"
 #include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
 
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTreeView>
 
@@ -23,25 +20,13 @@
 
 #include <algorithm>
 
-// Going to an object in the panel of its kind, and the codex tree's
-// requests: its context menu and drops, which the codex module answers
-// (frame::CodexTree).
+// Going to an object in the panel of its kind; the codex tree and what is
+// current in it are the codex module's (frame::CodexTree).
 namespace iw::desktop::shell {
 
 using core::content::ObjectKind;
 using core::foundation::CategoryId;
 using core::foundation::ContentId;
-
-namespace {
-
-// Expands every collapsed ancestor, so the row can be seen.
-void expandAncestors(QTreeView *tree, const QModelIndex &index)
-{
-    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-        tree->expand(parent);
-}
-
-} // namespace
 
 void MainWindow::raiseDock(const QString &objectName)
 {
@@ -101,18 +86,13 @@ bool MainWindow::navigateToEntity(ContentId id)
         = id.isNull() ? nullptr : m_workspace->libraries().findObject(m_workspace->project(), id);
     if (!object || object->kind() != ObjectKind::entity)
         return false;
-    const QModelIndex index = m_codexModel->indexForEntity(id);
-    if (index.isValid()) {
-        // The codex tree's current-row handler shows the entity.
-        expandAncestors(m_codexTree, index);
-        m_codexTree->setCurrentIndex(index);
-        m_codexTree->scrollTo(index, QAbstractItemView::EnsureVisible);
+    // The codex tree's current row shows the entity.
+    if (frame::CodexTree *codex = m_moduleContributions.codexTree; codex && codex->select(id, CategoryId())) {
         raiseDock(QString::fromLatin1(codexDockName));
         return true;
     }
     // An entity of a mounted library, or one the audience view hides.
-    m_currentEntity = id;
-    m_navigation->publishCodexShown(id, CategoryId());
+    m_navigation->setCodexCurrent(id, m_navigation->codexCategory());
     return true;
 }
 
@@ -135,51 +115,19 @@ bool MainWindow::selectObjectForCapture(const QString &text)
     return false;
 }
 
-void MainWindow::selectInCodexTree(ContentId entity, CategoryId category)
+QTreeView *MainWindow::codexTree() const
 {
-    QModelIndex index;
-    if (!entity.isNull())
-        index = m_codexModel->indexForEntity(entity);
-    else if (!category.isNull())
-        index = m_codexModel->indexForCategory(category);
-    if (index.isValid()) {
-        expandAncestors(m_codexTree, index);
-        m_codexTree->setCurrentIndex(index);
-        m_codexTree->scrollTo(index, QAbstractItemView::EnsureVisible);
-    }
+    return m_moduleContributions.codexTree ? m_moduleContributions.codexTree->view() : nullptr;
 }
 
-// Built anew on every request from what is selected, so that its entries
-// always match the selection; a right click on an item selects it first.
-void MainWindow::showCodexContextMenu(const QPoint &pos)
+ContentId MainWindow::currentEntity() const
 {
-    if (!m_workspace)
-        return;
-    const QModelIndex hit = m_codexTree->indexAt(pos);
-    const bool onItem = hit.isValid();
-    if (onItem)
-        m_codexTree->setCurrentIndex(hit);
-    QMenu menu(this);
-    fillCodexContextMenu(menu, onItem);
-    menu.exec(m_codexTree->viewport()->mapToGlobal(pos));
+    return m_navigation->codexEntity();
 }
 
-void MainWindow::fillCodexContextMenu(QMenu &menu, bool onItem)
+CategoryId MainWindow::currentCategory() const
 {
-    if (frame::CodexTree *tree = m_moduleContributions.codexTree)
-        tree->fillContextMenu(menu, onItem);
-}
-
-void MainWindow::applyCodexOrder(const std::vector<app::entity::CodexOrderEntry> &entries)
-{
-    if (frame::CodexTree *tree = m_moduleContributions.codexTree)
-        tree->reorder(entries);
-}
-
-void MainWindow::moveCodexItem(ContentId entity, CategoryId category, CategoryId parentCategory, ContentId parentEntity)
-{
-    if (frame::CodexTree *tree = m_moduleContributions.codexTree)
-        tree->move(entity, category, parentCategory, parentEntity);
+    return m_navigation->codexCategory();
 }
 
 } // namespace iw::desktop::shell

@@ -1,6 +1,8 @@
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/panecommands.h"
 
+#include "desktop/frame/navigationservice.h"
+
 #include <QtGui/QAction>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QMenu>
@@ -54,7 +56,7 @@ void MainWindow::addPaneKeys(QAbstractItemView *view, const QString &name)
 PaneSelection MainWindow::paneSelection(const QString &view) const
 {
     if (view == QStringLiteral("codex"))
-        return { !m_currentEntity.isNull(), !m_currentCategory.isNull() };
+        return { !m_navigation->codexEntity().isNull(), !m_navigation->codexCategory().isNull() };
     return {};
 }
 

@@ -54,8 +54,6 @@ std::unique_ptr<app::workspace::Workspace> MainWindow::replaceWorkspace(
         editor->setWorkspace(nullptr);
     m_workspace = m_session->workspace();
     m_currentDocument = ContentId();
-    m_currentEntity = ContentId();
-    m_currentCategory = {};
     // The old workspace's recovery state goes (its changes were saved or
     // discarded); changes a session that ended unexpectedly left for the new
     // project come back before anything is bound to it.
@@ -141,13 +139,11 @@ void MainWindow::rebindReloaded(ContentId documentToSelect)
     // project's events), the trees keep their open rows and the codex its
     // current row, and the keyboard focus stays in the same widget.
     QPointer<QWidget> focus = QApplication::focusWidget();
-    const ContentId entity = m_currentEntity;
-    const core::foundation::CategoryId category = m_currentCategory;
-    m_currentEntity = ContentId();
-    m_currentCategory = {};
+    const ContentId entity = m_navigation->codexEntity();
+    const core::foundation::CategoryId category = m_navigation->codexCategory();
     bindWorkspace();
     restoreTreesAfterReplacement();
-    selectInCodexTree(entity, category);
+    m_navigation->selectInCodex(entity, category);
     if (!m_moduleContributions.documentTrees || !m_moduleContributions.documentTrees->select(documentToSelect))
         m_currentDocument = editorSession() ? editorSession()->shownDocument() : ContentId();
     if (focus && focus->isVisible() && QApplication::focusWidget() != focus)

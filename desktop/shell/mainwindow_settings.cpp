@@ -20,7 +20,7 @@ void MainWindow::applyAudienceView()
     const QString audience = m_audienceCombo->currentData().toString();
     m_codexModel->setAudience(audience);
     m_documentModel->setAudience(audience);
-    m_codexTree->expandAll();
+    codexTree()->expandAll();
     documentsTree()->expandAll();
     outlineView()->expandAll();
 }

@@ -1,3 +1,5 @@
+#include "desktop/shell/appearance.h"
+#include "desktop/shell/helpmodule.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/newprojectdialog.h"
 #include "desktop/shell/welcomedialog.h"
@@ -7,7 +9,6 @@
 #include "app/persistence/contentpack.h"
 #include "app/publishing/exporthelpers.h"
 #include "app/sample/sampleproject.h"
-#include "app/settings/theme.h"
 #include "app/templates/projecttemplates.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
@@ -18,8 +19,6 @@
 #include <QtCore/QSettings>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
-#include <QtGui/QPalette>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QMessageBox>
@@ -57,7 +56,7 @@ void MainWindow::showWelcomeOnFirstRun()
 void MainWindow::showWelcome()
 {
     WelcomeDialog dialog(this);
-    connect(&dialog, &WelcomeDialog::themeChangeRequested, this, &MainWindow::applyNamedTheme);
+    m_appearance->follow(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     switch (dialog.choice()) {
@@ -71,32 +70,13 @@ void MainWindow::showWelcome()
         openProject();
         break;
     case WelcomeChoice::takeTour:
-        startGuidedTour();
+        if (auto *help = module<HelpModule>())
+            help->start();
         break;
     case WelcomeChoice::blankProject:
     case WelcomeChoice::none:
         break;
     }
-}
-
-void MainWindow::applyNamedTheme(const QString &name)
-{
-    const app::settings::Theme theme = app::settings::builtInTheme(name);
-    QPalette palette;
-    const auto set = [&palette](QPalette::ColorRole role, const QString &colour) {
-        if (QColor(colour).isValid())
-            palette.setColor(role, QColor(colour));
-    };
-    set(QPalette::Window, theme.window);
-    set(QPalette::WindowText, theme.windowText);
-    set(QPalette::Base, theme.base);
-    set(QPalette::Text, theme.text);
-    set(QPalette::Button, theme.button);
-    set(QPalette::ButtonText, theme.buttonText);
-    set(QPalette::Highlight, theme.highlight);
-    set(QPalette::HighlightedText, theme.highlightedText);
-    set(QPalette::Link, theme.link);
-    QApplication::setPalette(palette);
 }
 
 void MainWindow::showAbout()

@@ -7,8 +7,10 @@
 #include "core/document/document.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
+#include "desktop/codex/codexmodule.h"
 #include "desktop/codex/objectsetdialogs.h"
 #include "desktop/frame/navigationservice.h"
+#include "desktop/frame/windowcommands.h"
 #include "desktop/frame/windowmodule.h"
 
 #include <QtWidgets/QMenu>
@@ -20,7 +22,15 @@ using core::foundation::ContentId;
 
 ObjectMenuEntries::ObjectMenuEntries(frame::ModuleContext &context, std::function<void()> commitEdits, QObject *parent)
     : QObject(parent), m_context(context), m_commitEdits(std::move(commitEdits))
-{ }
+{
+    // The codex module's menu for the current entity has the "Exclude from
+    // AI" entry.
+    m_context.commands().defineMenu(QString::fromLatin1(codex::aiExclusionMenuId), [this](QMenu &menu) {
+        const ContentId entity = m_context.navigation().codexEntity();
+        if (m_context.workspace() && !entity.isNull())
+            addAiExclusion(&menu, entity);
+    });
+}
 
 void ObjectMenuEntries::addAiExclusion(QMenu *menu, ContentId id)
 {

@@ -3,10 +3,16 @@
 #include "desktop/plugin/desktopplugincontext.h"
 #include "desktop/plugin/windowcontributionregistry.h"
 
+#include "app/events/projectevents.h"
+#include "app/workspace/workspace.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 
 namespace iw::desktop::shell {
 
+using plugin::CommandContribution;
 using plugin::DesktopPluginContext;
 using plugin::PanelContribution;
 using plugin::WindowContributionRegistry;
@@ -54,6 +60,26 @@ void PluginModule::contribute(frame::ModuleContributions &into)
         dock.buildsAtStart = true;
         dock.create = [widget = panel.widget] { return widget.data(); };
         into.docks.push_back(std::move(dock));
+    }
+}
+
+void PluginModule::addCommandEntries(QMenu &menu)
+{
+    const WindowContributionRegistry *contributions = context().pluginContributions();
+    if (!contributions || contributions->commands().empty())
+        return;
+    menu.addSeparator();
+    for (const CommandContribution &command : contributions->commands()) {
+        QAction *entry = menu.addAction(command.title);
+        QObject::connect(entry, &QAction::triggered, &menu, [this, command] {
+            if (!context().workspace() || !m_pluginContext)
+                return;
+            QString failure;
+            if (!plugin::runPluginCommand(command, *m_pluginContext, failure))
+                context().showStatus(tr("A plugin command failed: %1").arg(failure), 12000);
+            if (app::workspace::Workspace *workspace = context().workspace())
+                workspace->events().catchUp();
+        });
     }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class QMenu;
 class QWidget;
 
 namespace iw::desktop::plugin {
@@ -36,6 +37,11 @@ public:
     // Made when the module contributes to a window; null before, and without
     // a window.
     plugin::DesktopPluginContext *pluginContext() const { return m_pluginContext.get(); }
+    // The plug-ins' commands at the end of the menu, after a separator;
+    // nothing when they add none. An entry runs its command on the open
+    // project (a failure is shown in the status bar), and what the command
+    // changed behind the undo stack's back is told at once.
+    void addCommandEntries(QMenu &menu);
 
 private:
     std::unique_ptr<plugin::DesktopPluginContext> m_pluginContext;

@@ -18,11 +18,13 @@
 #include "core/taxonomy/field.h"
 #include "core/taxonomy/taxonomy.h"
 #include "core/undo/undostack.h"
+#include "desktop/codex/codexmodule.h"
 #include "desktop/codex/codexpickerdialog.h"
 #include "desktop/codex/objectsetdialogs.h"
 #include "desktop/codex/propertycleanupwizard.h"
 #include "desktop/codex/propertydialog.h"
 #include "desktop/frame/navigationservice.h"
+#include "desktop/frame/windowcommands.h"
 
 #include "support/mcpworld.h"
 #include "support/modalanswers.h"
@@ -153,13 +155,13 @@ protected:
             window.codexTree()->setCurrentIndex(QModelIndex());
             break;
         case Selection::category:
-            window.selectInCodexTree(ContentId(), world.people);
+            window.navigation().selectInCodex(ContentId(), world.people);
             break;
         case Selection::subcategory:
-            window.selectInCodexTree(ContentId(), world.heroes);
+            window.navigation().selectInCodex(ContentId(), world.heroes);
             break;
         case Selection::nested:
-            window.selectInCodexTree(ContentId(), world.nested);
+            window.navigation().selectInCodex(ContentId(), world.nested);
             break;
         case Selection::entity:
             ASSERT_TRUE(window.navigateToEntity(world.aria));
@@ -503,7 +505,8 @@ TEST_F(CodexCommandTableTest, ContextMenuFollowsTheClickedItem)
     open(window);
     const auto texts = [&window](bool onItem) {
         QMenu menu;
-        window.fillCodexContextMenu(menu, onItem);
+        window.commands().fillMenu(
+            QString::fromLatin1(onItem ? iw::desktop::codex::itemMenuId : iw::desktop::codex::emptyMenuId), menu);
         QStringList found;
         for (QAction *action : menu.actions()) {
             if (!action->isSeparator())

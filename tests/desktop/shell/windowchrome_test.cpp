@@ -203,7 +203,7 @@ TEST_F(WindowChromeTest, TheTourGivesBackTheLayoutAndIsRememberedAsDone)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.dock(QStringLiteral("Codex"))->toggleView(false);
     const std::map<QString, bool> before = openDocks(window);
-    window.startGuidedTour();
+    window.module<iw::desktop::shell::HelpModule>()->start();
     iw::desktop::shell::GuidedTour *tour = window.module<iw::desktop::shell::HelpModule>()->tour();
     ASSERT_NE(tour, nullptr);
     // The first step lights the Codex, which opens it.
