@@ -77,6 +77,7 @@ void CodexModule::contribute(frame::ModuleContributions &into)
     // first one on.
     into.docks.push_back({ inspectorDockName, kWorld, text(kInspectorTitle), text(kWorld), DockPlace::rightLower, true,
         true, false, [this] { return createInspector(); }, true });
+    frame::showInPerspective(into.docks, frame::writingPerspective, { inspectorDockName });
     into.docks.push_back({ pinnedDockName, kPlanning, text(kPinnedTitle), text(kPlanning), DockPlace::leftLower, true,
         false, false, [this] {
             m_pinned = new PinnedPanel;
@@ -254,7 +255,7 @@ void CodexModule::fillContextMenu(QMenu &menu, bool onItem)
         add(tr("Save as Template…"), "codex.saveEntityAsTemplate");
         add(tr("Tags…"), "codex.editTags");
         add(tr("Visibility…"), "codex.editVisibility");
-        registry.fillMenu(QString::fromLatin1(aiExclusionMenuId), menu);
+        context().addAiExclusionEntry(menu, entityId);
         add(tr("State Over Time…"), "codex.editEntityStates");
         add(tr("Show in Relationship Graph"), "codex.showInRelationshipGraph");
         add(tr("Find Similar…"), "ai.findSimilar");

@@ -40,8 +40,6 @@ inline constexpr char inspectorDockName[] = "Inspector";
 // the empty part of the tree.
 inline constexpr char itemMenuId[] = "codex.itemMenu";
 inline constexpr char emptyMenuId[] = "codex.emptyMenu";
-// Filled by the window: the "Exclude from AI" entry for the current entity.
-inline constexpr char aiExclusionMenuId[] = "codex.aiExclusionEntry";
 
 // The codex's commands on the tree's current category or entity, the tree's
 // context menus and drops (frame::CodexTree), and the Inspector, Pinned and
