@@ -30,6 +30,7 @@
 #include "core/project/project.h"
 #include "desktop/codex/relationshipgraphpanel.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/editor/editormodule.h"
 #include "desktop/project/exportmanuscriptdialog.h"
 #include "desktop/shell/commandpalette.h"
 #include "desktop/shell/mainwindow.h"
@@ -164,7 +165,7 @@ int main(int argc, char **argv)
     while (settling.elapsed() < 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
-    desktop::editor::DocumentEditor *editor = window.documentEditor();
+    desktop::editor::DocumentEditor *editor = window.module<desktop::editor::EditorModule>()->editor();
     const auto holds = [editor](qsizetype length) {
         return [editor, length] { return editor->document()->characterCount() >= length; };
     };

@@ -69,6 +69,7 @@ void AnalyticsModule::contribute(frame::ModuleContributions &into)
              frame::bindPanelWhenShown(context(), kTension, m_tension, m_bound);
              return m_tension.data();
          } });
+    frame::showInPerspective(into.docks, frame::editingPerspective, { kStatistics, kPacing, kPointOfView, kTension });
 
     using frame::kindBit;
     using frame::kindBits;

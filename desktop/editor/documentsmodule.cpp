@@ -24,6 +24,8 @@
 #include "core/undo/undostack.h"
 #include "desktop/editor/documentdetails.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/editor/editormodule.h"
+#include "desktop/editor/footnotespanel.h"
 #include "desktop/editor/stylepanel.h"
 #include "desktop/frame/documenttrees.h"
 #include "desktop/frame/navigationservice.h"
@@ -120,8 +122,9 @@ private:
     DocumentsModule &m_module;
 };
 
-DocumentsModule::DocumentsModule(frame::ModuleContext &context)
+DocumentsModule::DocumentsModule(frame::ModuleContext &context, EditorModule *editing)
     : WindowModule(context),
+      m_editing(editing),
       m_model(new app::document::DocumentTreeModel(context.dialogParent())),
       m_trees(std::make_unique<Trees>(*this))
 { }
@@ -162,6 +165,8 @@ void DocumentsModule::contribute(frame::ModuleContributions &into)
         dock.buildsAtStart = true;
         into.docks.push_back(std::move(dock));
     }
+    frame::showInPerspective(into.docks, frame::writingPerspective, { documentsDockName });
+    frame::showInPerspective(into.docks, frame::planningPerspective, { outlineDockName });
     into.documentTrees = m_trees.get();
 
     // Every command waits for the window's parts (attach); those that act
@@ -332,6 +337,29 @@ void DocumentsModule::attach(WindowParts parts)
         window, [this](ContentId document, const QPoint &globalPos) { showCardMenu(document, globalPos); }));
     loadStyleSuppressions();
     context().commands().updateEnabled();
+}
+
+void DocumentsModule::docksMade()
+{
+    if (!m_editing || !m_editing->editor())
+        return;
+    WindowParts parts;
+    parts.editor = m_editing->editor();
+    parts.details = m_editing->details();
+    parts.stylePanel = m_editing->stylePanel();
+    parts.styleSuppressions = m_editing->styleSuppressions();
+    frame::ModuleContext *window = &context();
+    parts.current = [window] { return window->currentDocument(); };
+    parts.setCurrent = [window](ContentId id) { window->setCurrentDocument(id); };
+    parts.addObjectEntries = [window](QMenu &menu, ContentId id) { window->addObjectEntries(menu, id); };
+    parts.togglePin = [window](ContentId id) { window->toggleObjectPin(id); };
+    parts.addFootnote = [window, editing = m_editing] {
+        // Raised, the dock builds its panel if it had not yet.
+        window->raiseDock(QString::fromLatin1(footnotesDockName));
+        if (FootnotesPanel *panel = editing->footnotes())
+            panel->addFootnote();
+    };
+    attach(std::move(parts));
 }
 
 bool DocumentsModule::documentOperationDone(const core::foundation::Result<void> &done, const QString &title)

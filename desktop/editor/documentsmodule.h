@@ -43,6 +43,7 @@ using frame::outlineDockName;
 
 class DocumentEditor;
 class DocumentInspector;
+class EditorModule;
 class StylePanel;
 
 // The manuscript's trees, the Documents tree (with the Manuscript tool bar
@@ -63,8 +64,11 @@ class DocumentsModule final : public frame::WindowModule
 
 public:
     // Makes the document model, a child of the context's dialog parent
-    // (the window) when there is one.
-    explicit DocumentsModule(frame::ModuleContext &context);
+    // (the window) when there is one. With the window's editor module
+    // (which outlives this one), the module attaches itself to the editor
+    // and its side panels once the window's docks are made, with the
+    // window's current document, object entries and pins from the context.
+    explicit DocumentsModule(frame::ModuleContext &context, EditorModule *editing = nullptr);
     // The window's parts outlive the module: what they still signal while
     // the window takes them down reaches it no more.
     ~DocumentsModule() override;
@@ -95,6 +99,7 @@ public:
     void attach(WindowParts parts);
 
     void contribute(frame::ModuleContributions &into) override;
+    void docksMade() override;
 
     // The model both trees show; it lives as long as the module.
     app::document::DocumentTreeModel *documentModel() const { return m_model; }
@@ -174,6 +179,7 @@ private:
     void loadStyleSuppressions();
     void saveStyleSuppressions();
 
+    EditorModule *m_editing = nullptr;
     WindowParts m_parts;
     app::document::DocumentTreeModel *m_model = nullptr;
     // What the window reaches of the trees.

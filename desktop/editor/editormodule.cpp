@@ -355,6 +355,11 @@ void EditorModule::contribute(frame::ModuleContributions &into)
         dock.buildsAtStart = true;
         into.docks.push_back(std::move(dock));
     }
+    // The editor is in every perspective.
+    frame::showInPerspective(into.docks,
+        frame::writingPerspective | frame::planningPerspective | frame::editingPerspective, { editorDockName });
+    frame::showInPerspective(into.docks, frame::writingPerspective, { documentInfoDockName });
+    frame::showInPerspective(into.docks, frame::editingPerspective, { styleDockName });
 
     // The View menu's toggles are checked before their command runs: the
     // command takes the state the writer chose.
@@ -521,6 +526,10 @@ QWidget *EditorModule::createEditorPane()
     editor->setWorkspace(context().workspace());
     attach(editor, layout);
     offerToNavigation(editor);
+    // The editor's word list decodes on a pool thread once the window is
+    // on screen, not on the second core while the window is built.
+    if (QWidget *window = context().dialogParent())
+        theme::runAfterFirstPaint(*window, [] { DocumentEditor::prepareWordList(); });
     return pane;
 }
 

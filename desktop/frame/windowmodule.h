@@ -17,6 +17,7 @@
 class QAbstractItemView;
 class QAction;
 class QKeySequence;
+class QMenu;
 class QToolBar;
 class QWidget;
 
@@ -57,7 +58,9 @@ class EditorSession;
 class NavigationService;
 class WindowCommands;
 
-// Where a dock sits in the first layout.
+// Where a dock sits in the first layout. Each place is one area of the
+// window: its first dock in declaration order opens it, the others are tabs
+// behind that one in the same order.
 enum class DockPlace {
     leftUpper,
     leftLower,
@@ -66,6 +69,12 @@ enum class DockPlace {
     rightLower,
     bottom,
 };
+
+// The window's built-in perspectives, as bits of
+// DockContribution::perspectives.
+inline constexpr unsigned writingPerspective = 1;
+inline constexpr unsigned planningPerspective = 2;
+inline constexpr unsigned editingPerspective = 4;
 
 struct DockContribution
 {
@@ -95,7 +104,23 @@ struct DockContribution
     // The panel's code loads with a library of its own: a saved layout that
     // shows the dock builds it after the window's first paint, not before.
     bool buildsAfterFirstPaint = false;
+    // The window's built-in perspectives that show the dock (perspective
+    // bits); every other perspective hides it.
+    unsigned perspectives = 0;
 };
+
+// The declared docks of those names are shown in the perspective (one of
+// the perspective bits).
+inline void showInPerspective(
+    std::vector<DockContribution> &docks, unsigned perspective, std::initializer_list<const char *> names)
+{
+    for (DockContribution &dock : docks) {
+        for (const char *name : names) {
+            if (qstrcmp(dock.name, name) == 0)
+                dock.perspectives |= perspective;
+        }
+    }
+}
 
 struct CommandContribution
 {
@@ -273,8 +298,19 @@ public:
         return nullptr;
     }
     // The document current in the window's trees, which its editor shows;
-    // null while none is (or without a window).
+    // null while none is (or without a window). Setting it shows nothing:
+    // the caller shows the document itself.
     virtual core::foundation::ContentId currentDocument() const { return {}; }
+    virtual void setCurrentDocument(core::foundation::ContentId id) { static_cast<void>(id); }
+    // The entries every object's menu shares (visibility, AI exclusion,
+    // lock) for that object, added to the menu; nothing without a window.
+    virtual void addObjectEntries(QMenu &menu, core::foundation::ContentId id)
+    {
+        static_cast<void>(menu);
+        static_cast<void>(id);
+    }
+    // Pins an unpinned object, unpins a pinned one: one step.
+    virtual void toggleObjectPin(core::foundation::ContentId id) { static_cast<void>(id); }
     // The window's dock manager, whose layout a walk through the docks
     // saves and gives back; null without a window.
     virtual ads::CDockManager *dockManager() const { return nullptr; }
@@ -340,6 +376,9 @@ public:
     WindowModule &operator=(const WindowModule &) = delete;
 
     virtual void contribute(ModuleContributions &into) = 0;
+    // The window made every dock, with the panels built at start: the
+    // place for a module to join the panels another module built then.
+    virtual void docksMade() { }
     // The window bound a workspace, replaced it, or closed it (null). Panels
     // not built yet need nothing: they are built on the bound one.
     virtual void bindWorkspace(app::workspace::Workspace *workspace) { static_cast<void>(workspace); }

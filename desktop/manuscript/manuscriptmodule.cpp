@@ -88,6 +88,7 @@ void ManuscriptModule::contribute(frame::ModuleContributions &into)
         } });
     into.docks.push_back({ screenplayDockName, kWriting, text(kScreenplayTitle), text(kWriting), DockPlace::bottom,
         false, false, false, [this] { return createScreenplay(); } });
+    frame::showInPerspective(into.docks, frame::planningPerspective, { corkboardDockName });
 
     const auto refreshing = [](const auto &panel) {
         return [&panel] {

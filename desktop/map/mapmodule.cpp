@@ -38,6 +38,7 @@ void MapModule::contribute(frame::ModuleContributions &into)
 {
     into.docks.push_back({ kMaps, kWorld, text(kMaps), text(kWorld), frame::DockPlace::centre, true, false, false,
         [this] { return createPanel(); } });
+    frame::showInPerspective(into.docks, frame::planningPerspective, { kMaps });
     // The maps follow entities by id (linked regions anchor routes) and show
     // none of their names: a rename passes them by.
     into.following.push_back({ kMaps,

@@ -71,6 +71,8 @@ void PlanningModule::contribute(frame::ModuleContributions &into)
     dock(kGoals, kProgress, DockPlace::bottom, true, m_goals, [] { return new GoalsPanel; });
     into.docks.push_back({ kSprint, kProgress, text(kSprint), text(kProgress), DockPlace::bottom, true, false, false,
         [this] { return createSprint(); } });
+    frame::showInPerspective(
+        into.docks, frame::planningPerspective, { kBoard, kSubmissions, kAgenda, kGoals, kSprint });
 
     const std::uint32_t taskKinds = frame::kindBits({ ObjectKind::task, ObjectKind::document });
     into.following.push_back({ kTasks, taskKinds, false, true, refreshing(m_taskList) });

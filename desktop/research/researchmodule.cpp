@@ -58,6 +58,7 @@ void ResearchModule::contribute(frame::ModuleContributions &into)
              frame::bindPanelWhenShown(context(), kSources, m_sources, context().workspace());
              return m_sources.data();
          } });
+    frame::showInPerspective(into.docks, frame::editingPerspective, { kComments });
 
     into.following.push_back(
         { kSources, frame::kindBits({ ObjectKind::source, ObjectKind::media }), false, true, [this] {

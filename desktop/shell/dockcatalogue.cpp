@@ -26,6 +26,11 @@ const char *const kData = QT_TRANSLATE_NOOP("DockCatalogue", "&Data");
 const char *const kTabletop = QT_TRANSLATE_NOOP("DockCatalogue", "&Tabletop");
 const char *const kAssistant = QT_TRANSLATE_NOOP("DockCatalogue", "&Assistant");
 
+DockSpec specOf(const frame::DockContribution &dock)
+{
+    return { dock.name, dock.group, dock.place, dock.startsOpen, dock.startsCurrent, dock.title, dock.perspectives };
+}
+
 } // namespace
 
 const std::vector<DockSpec> &dockCatalogue()
@@ -33,10 +38,20 @@ const std::vector<DockSpec> &dockCatalogue()
     static const std::vector<DockSpec> catalogue = [] {
         std::vector<DockSpec> specs;
         for (const frame::DockContribution &dock : builtInModuleDocks())
-            specs.push_back({ dock.name, dock.group, dock.place, dock.startsOpen, dock.startsCurrent, dock.title });
+            specs.push_back(specOf(dock));
         return specs;
     }();
     return catalogue;
+}
+
+std::vector<DockSpec> windowDocks(const std::vector<frame::DockContribution> &moduleDocks)
+{
+    std::vector<DockSpec> docks = dockCatalogue();
+    for (const frame::DockContribution &dock : moduleDocks) {
+        if (!findDockSpec(QString::fromLatin1(dock.name)))
+            docks.push_back(specOf(dock));
+    }
+    return docks;
 }
 
 const DockSpec *findDockSpec(const QString &objectName)

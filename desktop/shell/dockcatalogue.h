@@ -43,11 +43,17 @@ struct DockSpec
     // A module's dock: its title, translated by the module. Empty for the
     // window's own, whose title is dockTitle(name).
     QString title = {};
+    // The built-in perspectives that show it (frame::writingPerspective...).
+    unsigned perspectives = 0;
 };
 
 // Every built-in dock, those of the built-in modules (windowmodules.h) in
 // their order.
 const std::vector<DockSpec> &dockCatalogue();
+// The catalogue, then the docks of these (the window's modules') that it
+// does not list, in their order: every dock of a window in the order that
+// opens and fills the areas of the first layout.
+std::vector<DockSpec> windowDocks(const std::vector<frame::DockContribution> &moduleDocks);
 // The row of that object name, or null.
 const DockSpec *findDockSpec(const QString &objectName);
 // The translated title of a dock or group.

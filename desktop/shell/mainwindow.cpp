@@ -206,7 +206,7 @@ WindowSelfTest MainWindow::selfTest()
     parts.windowsMenu = m_windowsMenu;
     parts.docks = m_dockManager;
     parts.workspace = m_workspace;
-    parts.editor = documentEditor();
+    parts.editor = editorSession() ? editorSession()->widget() : nullptr;
     parts.moduleDocks = &m_moduleContributions.docks;
     parts.dock = [this](const QString &name) { return dock(name); };
     parts.windowsMenuGroups = [this] { return windowsMenuGroups(); };

@@ -90,9 +90,6 @@ class ProjectSession;
 class RecoveryState;
 class Workspace;
 } // namespace iw::app::workspace
-namespace iw::desktop::editor {
-class DocumentEditor;
-}
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
 }
@@ -377,9 +374,6 @@ public:
     // The editor's format tool bar (the tool bar registered as "format")
     // and its find bar, null until made.
     QToolBar *editorToolBar() const;
-    // The document editor of the "Editor" dock, null before the docks are
-    // made.
-    editor::DocumentEditor *documentEditor() const;
 
     // Menu commands by id (the ids of menutable.h). The menus look a command
     // up when an entry is triggered: setCommand plugs one in (or replaces
@@ -515,8 +509,6 @@ private:
     // in the editor and the panels that follow it.
     void chooseDocument(core::foundation::ContentId id);
     void restoreGeometryFromSettings();
-    // A tool-bar button that opens the returned (empty) menu.
-    QMenu *addToolBarMenuButton(QToolBar *toolBar, const QString &text);
     // The pane's "New ▾" and "More ▾" buttons with their entries (the pane
     // table), added to the tool bar; the entries' actions by command id.
     std::map<QString, QAction *> addPaneMenus(QToolBar *toolBar, const QString &pane);
@@ -590,7 +582,6 @@ private:
     ads::CDockAreaWidget *m_leftArea = nullptr;
     ads::CDockAreaWidget *m_centreArea = nullptr;
     ads::CDockAreaWidget *m_rightArea = nullptr;
-    ads::CDockAreaWidget *m_bottomArea = nullptr;
     QString m_dockStyleSheet;
     // Styles the docking library's frame (dockchrome.h); a child.
     DockChrome *m_dockChrome = nullptr;
@@ -643,10 +634,6 @@ private:
     std::map<QString, QToolBar *> m_paneToolBars;
     // The shown document's revision when the editor last read or wrote it.
     core::foundation::ContentId m_currentDocument;
-
-    // Hands the documents module the window's editor, its side panels and
-    // the Documents tree, which its commands work on.
-    void registerDocumentCommands();
 
     // Runs the work on a worker behind a window-modal progress dialog whose
     // Cancel sets the flag the work polls; the window keeps painting

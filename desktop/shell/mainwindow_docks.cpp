@@ -3,7 +3,6 @@
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/objectmenuentries.h"
 #include "desktop/shell/pendingpanel.h"
-#include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
 #include "desktop/theme/dialoglayout.h"
 
@@ -12,28 +11,14 @@
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
-#include "desktop/ai/aimodule.h"
-#include "desktop/codex/codexmodule.h"
-#include "desktop/editor/documenteditor.h"
-#include "desktop/editor/documentsmodule.h"
-#include "desktop/editor/editormodule.h"
-#include "desktop/editor/footnotespanel.h"
 #include "desktop/frame/documenttrees.h"
 #include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
-#include "desktop/manuscript/manuscriptmodule.h"
-#include "desktop/media/mediamodule.h"
-#include "desktop/planning/planningmodule.h"
-#include "desktop/research/researchmodule.h"
 #include "desktop/theme/toolbarentries.h"
-#include "desktop/timeline/timelinemodule.h"
 
-#include <QtCore/QTimer>
 #include <QtGui/QFont>
 #include <QtGui/QPalette>
 #include <QtWidgets/QBoxLayout>
-#include <QtWidgets/QMenu>
-#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeView>
 
@@ -43,15 +28,11 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace iw::desktop::shell {
 
 using core::foundation::ContentId;
-
-QMenu *MainWindow::addToolBarMenuButton(QToolBar *toolBar, const QString &text)
-{
-    return theme::ToolBarEntries::addMenuButton(toolBar, text);
-}
 
 void MainWindow::registerPaneToolBar(QToolBar *toolBar, const QString &toolbarId, const QString &title)
 {
@@ -80,12 +61,6 @@ frame::EditorSession *MainWindow::editorSession() const
     return session && session->widget() ? session : nullptr;
 }
 
-editor::DocumentEditor *MainWindow::documentEditor() const
-{
-    frame::EditorSession *session = editorSession();
-    return session ? qobject_cast<editor::DocumentEditor *>(session->widget()) : nullptr;
-}
-
 void MainWindow::connectEditor()
 {
     frame::EditorSession *session = editorSession();
@@ -95,36 +70,6 @@ void MainWindow::connectEditor()
     session->observe({ [this] { updateUndoActions(); }, [this] { updateModifiedMark(); },
         [this](int words) { updateWordCount(words); },
         [this](ContentId document) { m_documentModel->refreshDocument(document); } });
-}
-
-void MainWindow::registerDocumentCommands()
-{
-    auto *documents = module<editor::DocumentsModule>();
-    if (!documents)
-        return;
-    editor::DocumentsModule::WindowParts parts;
-    auto *editing = module<editor::EditorModule>();
-    parts.editor = editing ? editing->editor() : nullptr;
-    parts.details = editing ? editing->details() : nullptr;
-    parts.stylePanel = editing ? editing->stylePanel() : nullptr;
-    parts.styleSuppressions = editing ? editing->styleSuppressions() : nullptr;
-    parts.current = [this] { return m_currentDocument; };
-    parts.setCurrent = [this](ContentId id) { m_currentDocument = id; };
-    parts.addObjectEntries = [this](QMenu &menu, ContentId id) {
-        menu.addAction(tr("Visibility…"), this, [this, id] { m_objectMenuEntries->showVisibility(id); });
-        m_objectMenuEntries->addAiExclusion(&menu, id);
-        m_objectMenuEntries->addLock(&menu, id);
-    };
-    parts.togglePin = [this](ContentId id) { m_objectMenuEntries->togglePin(id); };
-    parts.addFootnote = [this, editing] {
-        editor::FootnotesPanel *panel = editing ? editing->footnotes() : nullptr;
-        if (!panel)
-            return;
-        if (ads::CDockWidget *footnotes = m_dockManager->findDockWidget(QStringLiteral("Footnotes")))
-            footnotes->setAsCurrentTab();
-        panel->addFootnote();
-    };
-    documents->attach(std::move(parts));
 }
 
 QTreeView *MainWindow::documentsTree() const
@@ -312,6 +257,8 @@ void MainWindow::createDocks()
     createModuleDocks();
     connectEditor();
     placeDocks();
+    for (const std::unique_ptr<frame::WindowModule> &module : m_modules)
+        module->docksMade();
 
     m_dockStyleSheet = DockChrome::withoutButtonIcons(librarySheet)
         + QStringLiteral("\nads--CDockWidgetTab QLabel { color: palette(text); }");
@@ -321,58 +268,53 @@ void MainWindow::createDocks()
 
 void MainWindow::placeDocks()
 {
-    using ads::BottomDockWidgetArea;
-    using ads::CenterDockWidgetArea;
-    using ads::LeftDockWidgetArea;
-    using ads::RightDockWidgetArea;
-    const auto tabs = [this](ads::CDockAreaWidget *area, std::initializer_list<const char *> names) {
-        for (const char *name : names)
-            m_dockManager->addDockWidgetTabToArea(dock(QString::fromLatin1(name)), area);
+    // The areas in the order they open: on a side of the window, or below
+    // the area of another place.
+    struct Area
+    {
+        DockPlace place;
+        ads::DockWidgetArea side;
+        std::optional<DockPlace> below;
     };
-    const auto named = [this](const char *name) { return dock(QString::fromLatin1(name)); };
+    static constexpr Area kAreas[] = {
+        { DockPlace::centre, ads::CenterDockWidgetArea, std::nullopt },
+        { DockPlace::leftUpper, ads::LeftDockWidgetArea, std::nullopt },
+        { DockPlace::leftLower, ads::BottomDockWidgetArea, DockPlace::leftUpper },
+        { DockPlace::rightUpper, ads::RightDockWidgetArea, std::nullopt },
+        { DockPlace::rightLower, ads::BottomDockWidgetArea, DockPlace::rightUpper },
+        { DockPlace::bottom, ads::BottomDockWidgetArea, DockPlace::centre },
+    };
+    const std::vector<DockSpec> docks = windowDocks(m_moduleContributions.docks);
+    std::map<DockPlace, ads::CDockAreaWidget *> areas;
+    for (const Area &area : kAreas) {
+        for (const DockSpec &spec : docks) {
+            ads::CDockWidget *placed = dock(QString::fromLatin1(spec.name));
+            if (spec.place != area.place || !placed)
+                continue;
+            if (const auto opened = areas.find(area.place); opened != areas.end()) {
+                m_dockManager->addDockWidgetTabToArea(placed, opened->second);
+                continue;
+            }
+            const auto above = area.below ? areas.find(*area.below) : areas.end();
+            areas[area.place]
+                = m_dockManager->addDockWidget(area.side, placed, above == areas.end() ? nullptr : above->second);
+        }
+    }
+    const auto areaOf = [&areas](DockPlace place) {
+        const auto found = areas.find(place);
+        return found == areas.end() ? nullptr : found->second;
+    };
+    m_centreArea = areaOf(DockPlace::centre);
+    m_leftArea = areaOf(DockPlace::leftUpper);
+    m_rightArea = areaOf(DockPlace::rightUpper);
 
-    m_centreArea = m_dockManager->addDockWidget(CenterDockWidgetArea, named(editorDockName));
-    m_leftArea = m_dockManager->addDockWidget(LeftDockWidgetArea, named(documentsDockName));
-    ads::CDockAreaWidget *leftLower
-        = m_dockManager->addDockWidget(BottomDockWidgetArea, named(codexDockName), m_leftArea);
-    tabs(leftLower, { codex::pinnedDockName, planning::tasksDockName });
-    m_rightArea = m_dockManager->addDockWidget(RightDockWidgetArea, named(documentInfoDockName));
-    tabs(m_rightArea, { research::commentsDockName, footnotesDockName, markdownPreviewDockName });
-    ads::CDockAreaWidget *rightLower
-        = m_dockManager->addDockWidget(BottomDockWidgetArea, named(codex::inspectorDockName), m_rightArea);
-    tabs(rightLower, { ai::aiChatDockName });
-    tabs(m_centreArea, { codex::relationshipsDockName, timeline::kTimelineDock });
-    m_bottomArea = m_dockManager->addDockWidget(BottomDockWidgetArea, named(outlineDockName), m_centreArea);
-    tabs(m_bottomArea,
-        { manuscript::corkboardDockName, manuscript::plotThreadsDockName, manuscript::beatSheetDockName,
-            planning::boardDockName, planning::submissionsDockName, planning::agendaDockName, media::galleryDockName,
-            media::mediaDockName, research::sourcesDockName, media::pdfDockName, manuscript::screenplayDockName,
-            planning::sprintDockName, planning::goalsDockName, styleDockName, timeline::kConflictsDock });
-    // The modules' docks not placed above go at the end of the area of their
-    // place.
-    const std::map<DockPlace, ads::CDockAreaWidget *> areas
-        = { { DockPlace::leftUpper, m_leftArea }, { DockPlace::leftLower, leftLower },
-              { DockPlace::centre, m_centreArea }, { DockPlace::rightUpper, m_rightArea },
-              { DockPlace::rightLower, rightLower }, { DockPlace::bottom, m_bottomArea } };
-    for (const frame::DockContribution &module : m_moduleContributions.docks) {
-        if (ads::CDockWidget *moduleDock = named(module.name); moduleDock && !moduleDock->dockAreaWidget())
-            m_dockManager->addDockWidgetTabToArea(moduleDock, areas.at(module.place));
+    for (const DockSpec &spec : docks) {
+        if (ads::CDockWidget *placed = dock(QString::fromLatin1(spec.name)); placed && !spec.startsOpen)
+            placed->toggleView(false);
     }
-
-    for (const DockSpec &spec : dockCatalogue()) {
-        if (!spec.startsOpen)
-            named(spec.name)->toggleView(false);
-    }
-    for (const DockSpec &spec : dockCatalogue()) {
-        if (spec.startsCurrent)
-            named(spec.name)->setAsCurrentTab();
-    }
-    // Those of modules the catalogue does not list.
-    for (const frame::DockContribution &module : m_moduleContributions.docks) {
-        if (!module.startsOpen)
-            named(module.name)->toggleView(false);
-        else if (module.startsCurrent)
-            named(module.name)->setAsCurrentTab();
+    for (const DockSpec &spec : docks) {
+        if (ads::CDockWidget *placed = dock(QString::fromLatin1(spec.name)); placed && spec.startsCurrent)
+            placed->setAsCurrentTab();
     }
 }
 

@@ -3,14 +3,7 @@
 #include "desktop/shell/mainwindow.h"
 
 #include "app/settings/settings.h"
-#include "desktop/analytics/analyticsmodule.h"
-#include "desktop/codex/codexmodule.h"
-#include "desktop/manuscript/manuscriptmodule.h"
-#include "desktop/map/mapmodule.h"
-#include "desktop/planning/planningmodule.h"
-#include "desktop/research/researchmodule.h"
 #include "desktop/theme/firstpaint.h"
-#include "desktop/timeline/timelinemodule.h"
 
 #include <QtCore/QSettings>
 #include <QtGui/QShowEvent>
@@ -34,24 +27,18 @@ namespace iw::desktop::shell {
 
 namespace {
 
-// The three built-in perspectives and the docks each shows; every other dock
-// is hidden in them.
+// The built-in perspectives; each shows the docks declared with its bit
+// and hides every other.
 struct BuiltInPerspective
 {
     const char *name;
-    std::initializer_list<const char *> docks;
+    unsigned bit;
 };
 
 const BuiltInPerspective kBuiltInPerspectives[] = {
-    { "Writing", { editorDockName, codexDockName, documentsDockName, codex::inspectorDockName, documentInfoDockName } },
-    { "Planning",
-        { editorDockName, manuscript::corkboardDockName, outlineDockName, planning::boardDockName,
-            planning::submissionsDockName, planning::agendaDockName, timeline::kTimelineDock, map::mapsDockName,
-            planning::goalsDockName, planning::sprintDockName } },
-    { "Editing",
-        { editorDockName, styleDockName, timeline::kConflictsDock, analytics::statisticsDockName,
-            analytics::pacingDockName, analytics::pointOfViewDockName, analytics::tensionDockName,
-            research::commentsDockName } },
+    { "Writing", frame::writingPerspective },
+    { "Planning", frame::planningPerspective },
+    { "Editing", frame::editingPerspective },
 };
 
 QSplitter *parentSplitter(QWidget *widget)
@@ -196,10 +183,13 @@ void MainWindow::createBuiltInPerspectives()
     QSettings settings;
     settings.beginWriteArray(QStringLiteral("Perspectives"));
     int index = 0;
+    const std::vector<DockSpec> docks = windowDocks(m_moduleContributions.docks);
     for (const BuiltInPerspective &perspective : kBuiltInPerspectives) {
         QStringList shown;
-        for (const char *name : perspective.docks)
-            shown.append(QString::fromLatin1(name));
+        for (const DockSpec &spec : docks) {
+            if (spec.perspectives & perspective.bit)
+                shown.append(QString::fromLatin1(spec.name));
+        }
         const QByteArray state = dockStateShowingOnly(m_defaultDockState, shown);
         if (state.isEmpty())
             continue;

@@ -69,7 +69,6 @@ void MainWindow::createMenus()
 void MainWindow::registerWindowCommands()
 {
     createProjectActions();
-    registerDocumentCommands();
     registerModuleCommands();
     setCommand(QStringLiteral("file.backUp"), [this] { backUpProject(false); });
     setCommand(QStringLiteral("file.checkExternalChanges"), [this] { m_externalChanges->review(); });

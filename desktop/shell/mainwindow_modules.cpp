@@ -4,9 +4,9 @@
 #include "app/workspace/recoverystate.h"
 #include "app/workspace/workspace.h"
 #include "core/undo/undostack.h"
-#include "desktop/editor/documenteditor.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/shell/backgroundruns.h"
+#include "desktop/shell/objectmenuentries.h"
 #include "desktop/shell/preferences.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/windowmodules.h"
@@ -78,6 +78,15 @@ public:
     }
     QAction *commandAction(const QString &id) const override { return m_window.commandAction(id); }
     ContentId currentDocument() const override { return m_window.m_currentDocument; }
+    void setCurrentDocument(ContentId id) override { m_window.m_currentDocument = id; }
+    void addObjectEntries(QMenu &menu, ContentId id) override
+    {
+        ObjectMenuEntries &entries = *m_window.m_objectMenuEntries;
+        menu.addAction(MainWindow::tr("Visibility…"), &entries, [&entries, id] { entries.showVisibility(id); });
+        entries.addAiExclusion(&menu, id);
+        entries.addLock(&menu, id);
+    }
+    void toggleObjectPin(ContentId id) override { m_window.m_objectMenuEntries->togglePin(id); }
     ads::CDockManager *dockManager() const override { return m_window.m_dockManager; }
     void raiseDock(const QString &name) override
     {
@@ -187,9 +196,6 @@ void MainWindow::createModuleDocks()
     m_firstPaintWatched = true;
     theme::runAfterFirstPaint(*this, [this] {
         m_painted = true;
-        // The editor's word list decodes on a pool thread once the window is
-        // on screen, not on the second core while the window is built.
-        editor::DocumentEditor::prepareWordList();
         // A dock closed in the meantime waits until it is shown again.
         for (const QString &name : std::exchange(m_docksAfterFirstPaint, {})) {
             if (const ads::CDockWidget *target = dock(name); target && target->isVisible())

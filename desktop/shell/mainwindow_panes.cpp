@@ -1,5 +1,6 @@
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/panecommands.h"
+#include "desktop/theme/toolbarentries.h"
 
 #include "desktop/frame/navigationservice.h"
 
@@ -20,7 +21,7 @@ std::map<QString, QAction *> MainWindow::addPaneMenus(QToolBar *toolBar, const Q
     for (const PaneEntry &entry : paneEntries(pane)) {
         QMenu *&menu = menus[entry.menu == PaneMenu::newMenu ? 0 : 1];
         if (!menu)
-            menu = addToolBarMenuButton(toolBar, paneMenuTitle(entry.menu));
+            menu = theme::ToolBarEntries::addMenuButton(toolBar, paneMenuTitle(entry.menu));
         if (!entry.text) {
             menu->addSeparator();
             continue;

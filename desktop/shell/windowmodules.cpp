@@ -64,10 +64,12 @@ std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::Modu
 {
     std::vector<std::unique_ptr<frame::WindowModule>> modules;
     // The manuscript's trees first: a dock the saved layout does not know
-    // goes beside the first dock of its place.
-    modules.push_back(make<editor::DocumentsModule>(context));
+    // goes beside the first dock of its place. Their commands work on the
+    // editor module's editor and side panels.
+    auto editing = std::make_unique<editor::EditorModule>(context);
+    modules.push_back(std::make_unique<editor::DocumentsModule>(context, editing.get()));
     modules.push_back(make<manuscript::ManuscriptModule>(context));
-    modules.push_back(make<editor::EditorModule>(context));
+    modules.push_back(std::move(editing));
     modules.push_back(make<timeline::TimelineModule>(context));
     modules.push_back(make<map::MapModule>(context));
     modules.push_back(make<planning::PlanningModule>(context));

@@ -346,8 +346,13 @@ bool WindowSelfTest::checkProofreading()
                                      "the riders.\n\nShe wrxte it down.\n\nShe couldn't recall the woman's name.\n"));
     const ContentId id = document->id();
     m_parts.workspace->project().addObject(std::move(document));
-    m_parts.editor->showDocument(id);
-    return m_parts.editor->selfTestProofreadingMenu();
+    auto *documentEditor = qobject_cast<editor::DocumentEditor *>(m_parts.editor);
+    if (!documentEditor) {
+        logger().warning(selfTestLog(), "selftest: the window has no document editor");
+        return false;
+    }
+    documentEditor->showDocument(id);
+    return documentEditor->selfTestProofreadingMenu();
 }
 
 bool WindowSelfTest::checkExternalAdopt()
@@ -360,14 +365,19 @@ bool WindowSelfTest::checkExternalAdopt()
     created->setBody(had);
     const ContentId id = created->id();
     m_parts.workspace->project().addObject(std::move(created));
-    m_parts.editor->showDocument(id);
+    auto *documentEditor = qobject_cast<editor::DocumentEditor *>(m_parts.editor);
+    if (!documentEditor) {
+        logger().warning(selfTestLog(), "selftest: the window has no document editor");
+        return false;
+    }
+    documentEditor->showDocument(id);
     auto *document = m_parts.workspace->project().objectAs<core::document::Document>(id);
     if (!document) {
         logger().warning(selfTestLog(), "selftest: the external-adopt document is missing from the project");
         return false;
     }
     document->setBody(saved);
-    m_parts.editor->setWorkspace(m_parts.workspace);
+    documentEditor->setWorkspace(m_parts.workspace);
     if (document->body() == saved) {
         logger().info(selfTestLog(), "selftest: an adopted external change survives the editor rebind");
         return true;

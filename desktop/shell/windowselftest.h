@@ -11,6 +11,7 @@
 class QAction;
 class QMainWindow;
 class QMenu;
+class QWidget;
 
 namespace ads {
 class CDockManager;
@@ -19,9 +20,6 @@ class CDockWidget;
 
 namespace iw::app::workspace {
 class Workspace;
-}
-namespace iw::desktop::editor {
-class DocumentEditor;
 }
 namespace iw::desktop::frame {
 struct DockContribution;
@@ -48,7 +46,8 @@ public:
         QMenu *windowsMenu = nullptr;
         ads::CDockManager *docks = nullptr;
         app::workspace::Workspace *workspace = nullptr;
-        editor::DocumentEditor *editor = nullptr;
+        // The editor session's widget, the document editor.
+        QWidget *editor = nullptr;
         // The docks the modules declared.
         const std::vector<frame::DockContribution> *moduleDocks = nullptr;
         // The window's dock of that object name, or null.

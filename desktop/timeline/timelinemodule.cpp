@@ -69,6 +69,8 @@ void TimelineModule::contribute(frame::ModuleContributions &into)
         false, false, [this] { return createPanel(); }, true });
     into.docks.push_back({ kConflictsDock, kWorldGroup, tr("Conflicts"), tr(kWorldGroup), frame::DockPlace::bottom,
         true, false, false, [this] { return createConflictPanel(); }, true });
+    frame::showInPerspective(into.docks, frame::planningPerspective, { kTimelineDock });
+    frame::showInPerspective(into.docks, frame::editingPerspective, { kConflictsDock });
     // The timeline takes in what its changes name (noted as they come).
     into.following.push_back({ kTimelineDock, kFollowedKinds, true, true, [this] {
                                   if (m_panel)

@@ -21,6 +21,7 @@
 #include "support/loopbackhttp.h"
 #include "support/memorysecretstore.h"
 #include "support/modalanswers.h"
+#include "support/windoweditor.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -116,7 +117,7 @@ protected:
             const auto *document = dynamic_cast<const iw::core::document::Document *>(object.get());
             if (!document || !window->navigateToObject(id))
                 continue;
-            if (window->documentEditor()->toPlainText().trimmed().size() < 40)
+            if (iw::test::documentEditor(*window)->toPlainText().trimmed().size() < 40)
                 continue;
             if (skip-- > 0)
                 continue;
@@ -198,10 +199,10 @@ TEST_F(AiCommandsTest, OkInAiSettingsDoesNotWaitForASecretStoreThatDoesNotAnswer
 TEST_F(AiCommandsTest, SummarizeSendsTheSelectionWithTheSettingsAndShowsTheReply)
 {
     ASSERT_FALSE(openProseDocument().isNull());
-    QTextCursor cursor = window->documentEditor()->textCursor();
+    QTextCursor cursor = iw::test::documentEditor(*window)->textCursor();
     cursor.setPosition(0);
     cursor.setPosition(20, QTextCursor::KeepAnchor);
-    window->documentEditor()->setTextCursor(cursor);
+    iw::test::documentEditor(*window)->setTextCursor(cursor);
     const QString selection = cursor.selectedText();
     server.answer(iw::test::kAiChatPath, chatAnswer(QStringLiteral("A short summary.")));
     Shown shown;
@@ -225,7 +226,7 @@ TEST_F(AiCommandsTest, ContinueAppendsAndTheBudgetWarnsOnceWhenCrossed)
 {
     QSettings().setValue(QStringLiteral("ai/tokenBudget"), QStringLiteral("1000"));
     ASSERT_FALSE(openProseDocument().isNull());
-    const QString before = window->documentEditor()->toPlainText();
+    const QString before = iw::test::documentEditor(*window)->toPlainText();
     server.answerInTurn(iw::test::kAiChatPath,
         { chatAnswer(QStringLiteral("one"), {}, { 900, 90, 990 }),
             chatAnswer(QStringLiteral("two"), {}, { 10, 10, 20 }),
@@ -241,7 +242,7 @@ TEST_F(AiCommandsTest, ContinueAppendsAndTheBudgetWarnsOnceWhenCrossed)
         QTest::qWait(50);
     };
     continueOnce(nullptr);
-    EXPECT_EQ(window->documentEditor()->toPlainText(), before + QStringLiteral("\none"));
+    EXPECT_EQ(iw::test::documentEditor(*window)->toPlainText(), before + QStringLiteral("\none"));
     iw::test::Told crossing;
     continueOnce(&crossing);
     ASSERT_TRUE(QTest::qWaitFor([&] { return crossing.shown; }, 5000));
@@ -249,7 +250,7 @@ TEST_F(AiCommandsTest, ContinueAppendsAndTheBudgetWarnsOnceWhenCrossed)
     EXPECT_TRUE(crossing.text.contains(QStringLiteral("used 1010 AI tokens, passing your budget of 1000")));
     iw::test::stopModalAnswers();
     continueOnce(nullptr);
-    EXPECT_TRUE(window->documentEditor()->toPlainText().endsWith(QStringLiteral("\nthree")));
+    EXPECT_TRUE(iw::test::documentEditor(*window)->toPlainText().endsWith(QStringLiteral("\nthree")));
 
     iw::test::Told usage;
     iw::test::answerMessageBox(QMessageBox::Yes, &usage);
@@ -413,7 +414,7 @@ TEST_F(AiCommandsTest, RunningRequestsKeepTheWindowResponsiveAndCanBeCancelled)
         server.forget();
         const int steps = window->workspace().undoStack().undoCount();
         row.start();
-        const QString text = window->documentEditor()->toPlainText();
+        const QString text = iw::test::documentEditor(*window)->toPlainText();
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.received().size() == 1; }, 10000));
         ASSERT_FALSE(cancelButton()->isHidden());
         // The GUI thread is free: timers fire and widgets answer input while
@@ -439,7 +440,7 @@ TEST_F(AiCommandsTest, RunningRequestsKeepTheWindowResponsiveAndCanBeCancelled)
         QTest::qWait(100);
         EXPECT_FALSE(shown.shown);
         iw::test::stopModalAnswers();
-        EXPECT_EQ(window->documentEditor()->toPlainText(), text);
+        EXPECT_EQ(iw::test::documentEditor(*window)->toPlainText(), text);
     }
 }
 
@@ -448,8 +449,8 @@ TEST_F(AiCommandsTest, RunningRequestsKeepTheWindowResponsiveAndCanBeCancelled)
 TEST_F(AiCommandsTest, ACommandChainFeedsEachAnswerToTheNextCommand)
 {
     ASSERT_FALSE(openProseDocument().isNull());
-    window->documentEditor()->setPlainText(QStringLiteral("one\ntwo\nthree"));
-    window->documentEditor()->selectAll();
+    iw::test::documentEditor(*window)->setPlainText(QStringLiteral("one\ntwo\nthree"));
+    iw::test::documentEditor(*window)->selectAll();
     server.answerInTurn(iw::test::kAiChatPath,
         { chatAnswer(QStringLiteral("first answer")), chatAnswer(QStringLiteral("final answer")) });
     iw::test::whenModalOpens<QDialog>([](QDialog *dialog) {
@@ -622,8 +623,8 @@ TEST_F(AiCommandsTest, GeneratedSpeechIsSavedWholeToTheChosenFile)
     answer.body = audio;
     server.answer("/v1/audio/speech", answer);
     ASSERT_FALSE(openProseDocument().isNull());
-    window->documentEditor()->setPlainText(QStringLiteral("First line.\nSecond line."));
-    window->documentEditor()->selectAll();
+    iw::test::documentEditor(*window)->setPlainText(QStringLiteral("First line.\nSecond line."));
+    iw::test::documentEditor(*window)->selectAll();
     QTemporaryDir out;
     const QString path = QDir(out.path()).filePath(QStringLiteral("speech.mp3"));
     iw::test::chooseInFileDialog(path);
@@ -636,7 +637,7 @@ TEST_F(AiCommandsTest, GeneratedSpeechIsSavedWholeToTheChosenFile)
     EXPECT_EQ(sent.value(QLatin1String("input")).toString(), QStringLiteral("First line.\nSecond line."));
     EXPECT_FALSE(sent.contains(QLatin1String("voice")));
 
-    window->documentEditor()->clear();
+    iw::test::documentEditor(*window)->clear();
     iw::test::Told told;
     iw::test::answerMessageBox(QMessageBox::Ok, &told);
     trigger("ai.generateSpeech");
@@ -676,9 +677,9 @@ TEST_F(AiCommandsTest, AnAnswerLandsOnlyInTheDocumentItWasAskedFrom)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(window->navigateToObject(other));
-        const QString otherText = window->documentEditor()->toPlainText();
+        const QString otherText = iw::test::documentEditor(*window)->toPlainText();
         ASSERT_TRUE(window->navigateToObject(asked));
-        iw::desktop::editor::DocumentEditor *editor = window->documentEditor();
+        iw::desktop::editor::DocumentEditor *editor = iw::test::documentEditor(*window);
         const QString before = editor->toPlainText();
         server.forget();
         server.respond(iw::test::kAiChatPath, [&, meanwhile = row.meanwhile](const iw::test::HttpRequestRecord &) {

@@ -4,6 +4,7 @@
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/toolbarregistry.h"
 
+#include "support/windoweditor.h"
 #include "support/windowfixture.h"
 
 #include <QtCore/QElapsedTimer>
@@ -498,7 +499,7 @@ TEST_F(EditorToolBarTest, TheRealEditorTakesSizesAndShowsItsFormat)
 {
     MainWindow window;
     window.show();
-    iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+    iw::desktop::editor::DocumentEditor *editor = iw::test::documentEditor(window);
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->isEnabled());
     QTextCursor cursor = editor->textCursor();

@@ -9,6 +9,7 @@
 #include "desktop/shell/mainwindow.h"
 
 #include "editortestsupport.h"
+#include "support/windoweditor.h"
 #include "support/windowfixture.h"
 
 #include <DockWidget.h>
@@ -214,7 +215,7 @@ TEST_F(MarkdownPreviewTest, TheWindowsPreviewFollowsTheWindowsEditor)
     dock->toggleView(true);
     auto *pane = dynamic_cast<MarkdownPreview *>(dock->widget());
     ASSERT_NE(pane, nullptr);
-    iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+    iw::desktop::editor::DocumentEditor *editor = iw::test::documentEditor(window);
     ASSERT_NE(editor, nullptr);
     ASSERT_FALSE(window.currentDocument().isNull());
     EXPECT_TRUE(pane->browser()->document()->isEmpty());

@@ -23,6 +23,7 @@
 #include "support/mcpproject.h"
 #include "support/modalanswers.h"
 #include "support/storedfiles.h"
+#include "support/windoweditor.h"
 #include "support/windowfixture.h"
 
 #include <QtCore/QDate>
@@ -257,7 +258,7 @@ TEST_F(DocumentCommandsTest, EveryCommandIsOneLabelledStepThatUndoRestoresExactl
         ASSERT_TRUE(window.hasCommand(id));
         // The editor writes its text back when it lets a document go: it
         // does so once here, so that the comparison sees only the command.
-        window.documentEditor()->commit();
+        iw::test::documentEditor(window)->commit();
         Project &project = window.workspace().project();
         const QString before = storedFiles(project);
         answerInputs(row.answers);
@@ -362,7 +363,7 @@ TEST_F(DocumentCommandsTest, TheWindowAndTheServerAgreeOnTheSameAction)
         MainWindow window;
         bind(window);
         ASSERT_TRUE(window.navigateToObject(this->*row.select));
-        window.documentEditor()->commit();
+        iw::test::documentEditor(window)->commit();
         answerInputs(row.answers);
         if (row.confirm)
             iw::test::answerMessageBox(QMessageBox::Yes);
@@ -466,7 +467,7 @@ TEST_F(DocumentCommandsTest, RefusalsAndNoOpsPushNothing)
         MainWindow window;
         bind(window);
         ASSERT_TRUE(window.navigateToObject(this->*row.select));
-        window.documentEditor()->commit();
+        iw::test::documentEditor(window)->commit();
         const QString before = storedFiles(window.workspace().project());
         answerInputs(row.answers);
         iw::test::Told told;
@@ -504,21 +505,21 @@ TEST_F(DocumentCommandsTest, UndoingARestoredVersionKeepsTheDocumentShown)
     ASSERT_TRUE(window.commands().run(u"doc.versionHistory"_qs));
     iw::test::stopModalAnswers();
     ASSERT_EQ(document(project, sceneB)->body(), u"Old beta."_qs);
-    EXPECT_TRUE(window.documentEditor()->toPlainText().contains(u"Old beta."_qs));
+    EXPECT_TRUE(iw::test::documentEditor(window)->toPlainText().contains(u"Old beta."_qs));
 
     // Undo from the Edit menu, the window shown and the editor focused, as
     // the writer does it.
     window.resize(1280, 800);
     window.show();
     QApplication::processEvents();
-    window.documentEditor()->setFocus();
+    iw::test::documentEditor(window)->setFocus();
     QApplication::processEvents();
     window.commandAction(u"edit.undo"_qs)->trigger();
     QApplication::processEvents();
     EXPECT_EQ(document(project, sceneB)->body(), u"Beta text."_qs);
     EXPECT_EQ(window.currentDocument(), sceneB);
-    EXPECT_EQ(window.documentEditor()->currentId(), sceneB);
-    EXPECT_TRUE(window.documentEditor()->toPlainText().contains(u"Beta text."_qs));
+    EXPECT_EQ(iw::test::documentEditor(window)->currentId(), sceneB);
+    EXPECT_TRUE(iw::test::documentEditor(window)->toPlainText().contains(u"Beta text."_qs));
     EXPECT_EQ(window.documentModel()->documentId(window.documentsTree()->currentIndex()), sceneB);
     auto *info = qobject_cast<iw::desktop::editor::DocumentInspector *>(window.panel(u"Document Info"_qs));
     ASSERT_NE(info, nullptr);
@@ -554,7 +555,7 @@ TEST_F(DocumentCommandsTest, VariantsSwitchBackToTheFirstTextAndNamesExactly)
     bind(window);
     Project &project = window.workspace().project();
     ASSERT_TRUE(window.navigateToObject(sceneA));
-    window.documentEditor()->commit();
+    iw::test::documentEditor(window)->commit();
     const QString start = storedFiles(project);
     QMenu menu;
     window.commands().bindMenu(&menu, u"doc.variants"_qs);
@@ -579,8 +580,8 @@ TEST_F(DocumentCommandsTest, VariantsSwitchBackToTheFirstTextAndNamesExactly)
         (QStringList {
             u"New Variant…"_qs, u"Darker"_qs, u"Draft 1"_qs, u"Rename Active Variant…"_qs, u"Delete Variant…"_qs }));
 
-    window.documentEditor()->selectAll();
-    QTest::keyClicks(window.documentEditor(), u"Night fell."_qs);
+    iw::test::documentEditor(window)->selectAll();
+    QTest::keyClicks(iw::test::documentEditor(window), u"Night fell."_qs);
     // Switch to "Draft 1" and back: the first text and the names return.
     for (int round = 0; round < 2; ++round) {
         Q_EMIT menu.aboutToShow();
@@ -620,7 +621,7 @@ TEST_F(DocumentCommandsTest, InsertCommandsPutTheirItemsIntoTheEditor)
     MainWindow window;
     bind(window);
     ASSERT_TRUE(window.navigateToObject(sceneA));
-    iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+    iw::desktop::editor::DocumentEditor *editor = iw::test::documentEditor(window);
 
     // The embed choices: each name once, sorted without regard to case.
     QStringList offered;
@@ -742,7 +743,7 @@ TEST_F(DocumentCommandsTest, ContextMenuPinsAndRestrictsTheCurrentDocument)
         Project &project = window.workspace().project();
         project.setPinned(sceneB, row.pinnedBefore);
         ASSERT_TRUE(window.navigateToObject(sceneB));
-        window.documentEditor()->commit();
+        iw::test::documentEditor(window)->commit();
         const QString before = storedFiles(project);
         QMenu menu;
         const auto shown = entries(window, menu);
@@ -766,7 +767,7 @@ TEST_F(DocumentCommandsTest, ACitationIsInsertedAndTheSourceCitedOnce)
     bind(window);
     Project &project = window.workspace().project();
     ASSERT_TRUE(window.navigateToObject(sceneA));
-    iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+    iw::desktop::editor::DocumentEditor *editor = iw::test::documentEditor(window);
 
     // No source yet: the refusal, and nothing changes.
     iw::test::Told told;

@@ -23,6 +23,7 @@
 
 #include "support/modalanswers.h"
 #include "support/reopenedproject.h"
+#include "support/windoweditor.h"
 #include "support/windowfixture.h"
 
 #include <QtCore/QDir>
@@ -519,7 +520,7 @@ TEST_F(ExternalChangesTest, AnOutsideEditIsReadOnAWorkerAndChangesOnlyItsOwnRows
     ASSERT_FALSE(chapters.theirs.isNull());
     // The writer is reading the chapter about to change.
     ASSERT_TRUE(window.navigateToObject(chapters.theirs));
-    ASSERT_EQ(window.documentEditor()->currentId(), chapters.theirs);
+    ASSERT_EQ(iw::test::documentEditor(window)->currentId(), chapters.theirs);
     const auto *untouched = window.workspace().project().object(chapters.mine);
     const QString written = QStringLiteral("Rewritten by another program.");
     {
@@ -555,7 +556,7 @@ TEST_F(ExternalChangesTest, AnOutsideEditIsReadOnAWorkerAndChangesOnlyItsOwnRows
     EXPECT_EQ(codexResets.count(), 0);
     EXPECT_EQ(window.workspace().project().object(chapters.mine), untouched);
     EXPECT_EQ(window.documentsTree()->currentIndex(), window.documentModel()->indexOf(chapters.theirs));
-    EXPECT_TRUE(window.documentEditor()->toPlainText().contains(written));
+    EXPECT_TRUE(iw::test::documentEditor(window)->toPlainText().contains(written));
     EXPECT_FALSE(window.isWindowModified());
 }
 

@@ -34,6 +34,7 @@
 #include "support/modalanswers.h"
 #include "support/smalldisk.h"
 #include "support/storedfiles.h"
+#include "support/windoweditor.h"
 #include "support/windowfixture.h"
 
 #include <QtCore/QDir>
@@ -292,7 +293,7 @@ TEST_F(ImportExportCommandsTest, AnExportHoldsTheProjectAsItWasWhenItStarted)
         bind(window);
         const ContentId arrival = iw::test::documentTitled(window.workspace().project(), u"Arrival"_qs)->id();
         ASSERT_TRUE(window.navigateToObject(arrival));
-        iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+        iw::desktop::editor::DocumentEditor *editor = iw::test::documentEditor(window);
         const auto type = [editor](const QString &text) {
             editor->moveCursor(QTextCursor::End);
             QTest::keyClicks(editor, text);
@@ -573,12 +574,13 @@ TEST_F(ImportExportCommandsTest, ScreenplayAndHealthReportFollowTheNamesEnding)
         { "screenplay as Final Draft in capitals", "export.screenplay", "PILOT.FDX",
             [](MainWindow &w, const QByteArray &bytes) {
                 EXPECT_EQ(bytes,
-                    iw::app::document::writeFdx(iw::app::document::parseFountain(w.documentEditor()->toPlainText()))
+                    iw::app::document::writeFdx(
+                        iw::app::document::parseFountain(iw::test::documentEditor(w)->toPlainText()))
                         .toUtf8());
             } },
         { "screenplay under another name is the Fountain text", "export.screenplay", "pilot.txt",
             [](MainWindow &w, const QByteArray &bytes) {
-                EXPECT_EQ(bytes, w.documentEditor()->toPlainText().toUtf8());
+                EXPECT_EQ(bytes, iw::test::documentEditor(w)->toPlainText().toUtf8());
             } },
         { "screenplay as PDF", "export.screenplay", "pilot.pdf",
             [](MainWindow &, const QByteArray &bytes) { EXPECT_TRUE(bytes.startsWith("%PDF-")); } },
@@ -750,7 +752,7 @@ TEST_F(ImportExportCommandsTest, EveryImporterFromTheWindowAddsTheServicesResult
                 return ContentId();
             }());
         // ... in the editor and in the tree, not only as the window's choice.
-        EXPECT_EQ(window.documentEditor()->currentId(), window.currentDocument());
+        EXPECT_EQ(iw::test::documentEditor(window)->currentId(), window.currentDocument());
         EXPECT_EQ(window.documentModel()->documentId(window.documentsTree()->currentIndex()), window.currentDocument());
         iw::core::undo::UndoStack &stack = window.workspace().undoStack();
         EXPECT_EQ(stack.undoCount(), 1);

@@ -16,6 +16,7 @@
 
 #include <DockWidget.h>
 
+#include "support/windoweditor.h"
 #include "support/windowfixture.h"
 
 #include <QtGui/QTextCursor>
@@ -132,7 +133,7 @@ TEST_F(ManuscriptDocksTest, FindInProjectFindsTheTypingAndSelectsTheChosenMatch)
     ProjectFindReplaceDialog *dialog = window.module<ManuscriptModule>()->projectFindDialog();
     ASSERT_NE(dialog, nullptr);
     window.documentsTree()->setCurrentIndex(window.documentModel()->indexOf(typedIn));
-    iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+    iw::desktop::editor::DocumentEditor *editor = iw::test::documentEditor(window);
     ASSERT_EQ(editor->currentId(), typedIn);
     editor->moveCursor(QTextCursor::End);
     QTest::keyClicks(editor, QStringLiteral(" %1 and %1").arg(word));

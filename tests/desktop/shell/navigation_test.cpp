@@ -19,6 +19,7 @@
 #include "desktop/media/mediaviewer.h"
 
 #include "support/samplewindow.h"
+#include "support/windoweditor.h"
 
 #ifdef IW_TEST_HAVE_SCRIPTING
 #include "app/scripting/scriptworld.h"
@@ -148,7 +149,7 @@ TEST_F(NavigationTest, ADocumentIsSelectedInTheTreeAndShownInTheEditor)
     EXPECT_TRUE(window->navigateToObject(last));
     EXPECT_EQ(window->currentDocument(), last);
     EXPECT_EQ(window->documentsTree()->currentIndex(), window->documentModel()->indexOf(last));
-    EXPECT_EQ(window->documentEditor()->currentId(), last);
+    EXPECT_EQ(iw::test::documentEditor(*window)->currentId(), last);
 }
 
 TEST_F(NavigationTest, AnUnknownOrDeletedIdChangesNothingAndSaysSo)
@@ -214,22 +215,22 @@ TEST_F(NavigationTest, UndoingAChangeToTheShownDocumentIsNotWrittenOver)
     ASSERT_TRUE(window->navigateToObject(shown));
     auto *document = project().objectAs<iw::core::document::Document>(shown);
     ASSERT_NE(document, nullptr);
-    ASSERT_EQ(window->documentEditor()->currentId(), shown);
+    ASSERT_EQ(iw::test::documentEditor(*window)->currentId(), shown);
     const QString before = document->body();
     // A change that did not come from the editor, such as a tool's.
     window->workspace().undoStack().push(std::make_unique<iw::core::document::SetDocumentBodyCommand>(
         document, QStringLiteral("Rewritten by the assistant.")));
     window->catchUpPanels();
-    EXPECT_EQ(window->documentEditor()->toPlainText(), QStringLiteral("Rewritten by the assistant."));
+    EXPECT_EQ(iw::test::documentEditor(*window)->toPlainText(), QStringLiteral("Rewritten by the assistant."));
 
     window->documentsTree()->setFocus();
     window->commandAction(QStringLiteral("edit.undo"))->trigger();
     EXPECT_EQ(document->body(), before);
-    EXPECT_NE(window->documentEditor()->toPlainText(), QStringLiteral("Rewritten by the assistant."));
-    EXPECT_EQ(window->documentEditor()->serializeBody(), before);
+    EXPECT_NE(iw::test::documentEditor(*window)->toPlainText(), QStringLiteral("Rewritten by the assistant."));
+    EXPECT_EQ(iw::test::documentEditor(*window)->serializeBody(), before);
     EXPECT_EQ(window->currentDocument(), shown);
     // Showing the document again keeps the model's text.
-    window->documentEditor()->commit();
+    iw::test::documentEditor(*window)->commit();
     EXPECT_EQ(document->body(), before);
 }
 
@@ -238,7 +239,7 @@ TEST_F(NavigationTest, TypingNotYetWrittenBackOutlivesTheUndoOfAnotherChange)
     const ContentId shown = window->documentModel()->documentId(window->documentModel()->index(0, 0));
     ASSERT_TRUE(window->navigateToObject(shown));
     window->show();
-    iw::desktop::editor::DocumentEditor *editor = window->documentEditor();
+    iw::desktop::editor::DocumentEditor *editor = iw::test::documentEditor(*window);
     editor->setFocus();
     editor->moveCursor(QTextCursor::End);
     QTest::keyClicks(editor, QStringLiteral(" Still here."));

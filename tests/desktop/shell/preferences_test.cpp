@@ -14,6 +14,7 @@
 
 #include "support/memorysecretstore.h"
 #include "support/modalanswers.h"
+#include "support/windoweditor.h"
 #include "support/windowfixture.h"
 
 #include <QtGui/QAction>
@@ -86,7 +87,7 @@ TEST_F(PreferencesTest, EachChangeIsStoredAndTheWindowReactsWhileTheDialogIsOpen
                     == QColor(iw::app::settings::highContrastTheme().window);
             } },
         { "editor font size", [](SettingsDialog &d) { d.fontSizeSpin()->setValue(21); }, "editor/fontSize", "21",
-            [&window] { return window.documentEditor()->document()->defaultFont().pointSize() == 21; } },
+            [&window] { return iw::test::documentEditor(window)->document()->defaultFont().pointSize() == 21; } },
         { "word count", [](SettingsDialog &d) { d.wordCountBox()->click(); }, "editor/showWordCount", "false",
             [&window] { return wordCountLabel(window)->isHidden(); } },
         { "autosave", [](SettingsDialog &d) { d.autosaveBox()->click(); }, "editor/autosave", "true",

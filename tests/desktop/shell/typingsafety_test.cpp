@@ -21,6 +21,7 @@
 
 #include "support/modalanswers.h"
 #include "support/reopenedproject.h"
+#include "support/windoweditor.h"
 #include "support/windowfixture.h"
 
 #include <QtCore/QDir>
@@ -115,7 +116,7 @@ protected:
         pair = typingPair(window.workspace().project());
         ASSERT_FALSE(pair.typed.isNull());
         ASSERT_TRUE(window.navigateToObject(pair.typed));
-        iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+        iw::desktop::editor::DocumentEditor *editor = iw::test::documentEditor(window);
         ASSERT_EQ(editor->currentId(), pair.typed);
         editor->setFocus();
         editor->moveCursor(QTextCursor::End);
@@ -123,8 +124,8 @@ protected:
 
     static void type(MainWindow &window, const QString &text)
     {
-        QTest::keyClicks(window.documentEditor(), text);
-        ASSERT_TRUE(window.documentEditor()->toPlainText().contains(text.trimmed()));
+        QTest::keyClicks(iw::test::documentEditor(window), text);
+        ASSERT_TRUE(iw::test::documentEditor(window)->toPlainText().contains(text.trimmed()));
     }
 };
 
@@ -174,7 +175,7 @@ TEST_F(TypingSafetyTest, AnOutsideChangeIsMergedWithWhatTheWriterTyped)
         const QString typed = QStringLiteral(" Typed here and not saved.");
         type(window, typed);
         ASSERT_TRUE(window.isWindowModified());
-        const int cursor = window.documentEditor()->textCursor().position();
+        const int cursor = iw::test::documentEditor(window)->textCursor().position();
 
         const QString elsewhere = QStringLiteral("Written by another program.");
         switch (row.change) {
@@ -230,12 +231,12 @@ TEST_F(TypingSafetyTest, AnOutsideChangeIsMergedWithWhatTheWriterTyped)
         }
         EXPECT_EQ(told.shown, row.told) << told.text.toStdString();
         // The writer goes on where they were.
-        EXPECT_EQ(window.documentEditor()->currentId(), pair.typed);
-        EXPECT_EQ(window.focusWidget(), window.documentEditor());
+        EXPECT_EQ(iw::test::documentEditor(window)->currentId(), pair.typed);
+        EXPECT_EQ(window.focusWidget(), iw::test::documentEditor(window));
         if (row.change == Change::otherDocument) {
-            EXPECT_EQ(window.documentEditor()->textCursor().position(), cursor);
+            EXPECT_EQ(iw::test::documentEditor(window)->textCursor().position(), cursor);
         }
-        EXPECT_TRUE(window.documentEditor()->toPlainText().contains(typed.trimmed()));
+        EXPECT_TRUE(iw::test::documentEditor(window)->toPlainText().contains(typed.trimmed()));
         Q_UNUSED(original);
 
         // Saved, both are on disk.
@@ -256,7 +257,7 @@ TEST_F(TypingSafetyTest, TypingIsAStepOfItsOwnAfterASaveAndAfterLeavingTheDocume
     MainWindow window;
     TypingPair pair;
     openAndFocus(window, sampleFolder(), pair);
-    iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+    iw::desktop::editor::DocumentEditor *editor = iw::test::documentEditor(window);
     iw::core::undo::UndoStack &stack = window.workspace().undoStack();
     const QString before = iw::test::documentBody(window.workspace().project(), pair.typed);
     const auto title = static_cast<Document *>(window.workspace().project().object(pair.typed))->title();
@@ -318,7 +319,7 @@ TEST_F(TypingSafetyTest, ACommandReadsTheProjectWithTheTypingInIt)
     ASSERT_TRUE(window.commands().run(QStringLiteral("test.readBody")));
     EXPECT_TRUE(seen.contains(QStringLiteral("Read by the command."))) << seen.toStdString();
     // The focus stays in the editor.
-    EXPECT_EQ(window.focusWidget(), window.documentEditor());
+    EXPECT_EQ(window.focusWidget(), iw::test::documentEditor(window));
 }
 
 TEST_F(TypingSafetyTest, ReplacingTheProjectAsksFirst)
@@ -389,7 +390,7 @@ TEST_F(TypingSafetyTest, AServerChangingTheProjectLosesNothingTheWriterTyped)
         MainWindow window;
         TypingPair pair;
         openAndFocus(window, path, pair);
-        iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+        iw::desktop::editor::DocumentEditor *editor = iw::test::documentEditor(window);
 
         QTemporaryDir home;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

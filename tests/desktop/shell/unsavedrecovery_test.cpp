@@ -7,6 +7,7 @@
 #include "desktop/shell/mainwindow.h"
 
 #include "support/samplewindow.h"
+#include "support/windoweditor.h"
 #include "support/windowfixture.h"
 
 #ifdef IW_TEST_HAVE_SCRIPTING
@@ -121,7 +122,7 @@ TEST_F(ScriptRecoveryTest, TypedTextIsKeptBeforeARunawayScriptRuns)
     const Document *chapter = unsavedRecoveryChapter(project());
     ASSERT_NE(chapter, nullptr);
     ASSERT_TRUE(window->navigateToObject(chapter->id()));
-    auto *editor = window->documentEditor();
+    auto *editor = iw::test::documentEditor(*window);
     editor->setFocus();
     editor->moveCursor(QTextCursor::End);
     const QString typed = QStringLiteral("Typed before the script hung");

@@ -21,6 +21,7 @@
 #include "desktop/editor/documenteditor.h"
 
 #include "support/samplewindow.h"
+#include "support/windoweditor.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
@@ -310,7 +311,7 @@ TEST_F(ViewFollowingTest, AnUndoKeepsTheEditorsCursorAndScroll)
         body += QStringLiteral("Line %1 of a long chapter.\n\n").arg(line);
     window->workspace().undoStack().push(std::make_unique<iw::core::document::SetDocumentBodyCommand>(document, body));
     QCoreApplication::processEvents();
-    iw::desktop::editor::DocumentEditor *editor = window->documentEditor();
+    iw::desktop::editor::DocumentEditor *editor = iw::test::documentEditor(*window);
     ASSERT_EQ(editor->currentId(), document->id());
     QTextCursor cursor = editor->textCursor();
     cursor.setPosition(editor->document()->characterCount() / 2);

@@ -20,6 +20,7 @@
 #include "desktop/editor/documenteditor.h"
 
 #include "support/modalanswers.h"
+#include "support/windoweditor.h"
 #include "support/windowfixture.h"
 
 #include <QtCore/QSettings>
@@ -251,7 +252,7 @@ TEST_F(WindowChromeTest, UnpinningIsOneUndoStepAndRefreshesThePanels)
 TEST_F(WindowChromeTest, CommittedDocumentsShowTheirNewTitleAndTheSourceMarkFollowsTheEditor)
 {
     MainWindow window;
-    iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+    iw::desktop::editor::DocumentEditor *editor = iw::test::documentEditor(window);
     const ContentId shown = window.currentDocument();
     auto *document = window.workspace().project().objectAs<iw::core::document::Document>(shown);
     ASSERT_NE(document, nullptr);
@@ -277,7 +278,7 @@ TEST_F(WindowChromeTest, LockingKeepsTheTypingAndUndoUnlocksInOneStep)
 {
     MainWindow window;
     window.show();
-    iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+    iw::desktop::editor::DocumentEditor *editor = iw::test::documentEditor(window);
     const ContentId shown = window.currentDocument();
     auto *document = window.workspace().project().objectAs<iw::core::document::Document>(shown);
     ASSERT_NE(document, nullptr);
@@ -305,7 +306,7 @@ TEST_F(WindowChromeTest, LockingKeepsTheTypingAndUndoUnlocksInOneStep)
 TEST_F(WindowChromeTest, TheViewMenuDrivesTheEditorsModesAndZoom)
 {
     MainWindow window;
-    iw::desktop::editor::DocumentEditor *editor = window.documentEditor();
+    iw::desktop::editor::DocumentEditor *editor = iw::test::documentEditor(window);
     window.commandAction(QStringLiteral("view.focus"))->trigger();
     EXPECT_TRUE(editor->focusMode());
     window.commandAction(QStringLiteral("view.focus"))->trigger();

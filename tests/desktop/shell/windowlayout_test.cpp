@@ -16,6 +16,7 @@
 
 #include "support/modalanswers.h"
 #include "support/pluginfolder.h"
+#include "support/windoweditor.h"
 #include "support/windowfixture.h"
 
 #include <QtCore/QFile>
@@ -331,6 +332,39 @@ TEST_F(WindowLayoutTest, EveryDockKeepsTheObjectNameSavedLayoutsKnowItBy)
     }
 }
 
+// A module's dock takes the place, the first tab and the perspectives its
+// module declares, as a built-in one does.
+TEST_F(WindowLayoutTest, AModuleDockTakesTheLayoutItsModuleDeclares)
+{
+    namespace frame = iw::desktop::frame;
+    class PlacedModule final : public frame::WindowModule
+    {
+    public:
+        using WindowModule::WindowModule;
+        void contribute(frame::ModuleContributions &into) override
+        {
+            frame::DockContribution placed { "Placed", nullptr, QStringLiteral("Placed"), {},
+                frame::DockPlace::leftLower, true, true, false, [] { return new QLabel; } };
+            placed.perspectives = frame::writingPerspective | frame::editingPerspective;
+            into.docks.push_back(std::move(placed));
+        }
+    };
+    const iw::desktop::shell::ModuleFactory make
+        = [](frame::ModuleContext &context) { return std::make_unique<PlacedModule>(context); };
+    MainWindow window(QString(), { make }, nullptr);
+    ads::CDockWidget *placed = window.dock(QStringLiteral("Placed"));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->dockAreaWidget(), window.dock(QStringLiteral("Codex"))->dockAreaWidget());
+    EXPECT_EQ(placed->dockAreaWidget()->currentDockWidget(), placed);
+    showAndWait(window);
+    const std::pair<const char *, bool> shownIn[] = { { "Writing", true }, { "Planning", false }, { "Editing", true } };
+    for (const auto &[perspective, shown] : shownIn) {
+        SCOPED_TRACE(perspective);
+        entry(window.perspectivesMenu(), QString::fromLatin1(perspective))->trigger();
+        EXPECT_EQ(!placed->isClosed(), shown);
+    }
+}
+
 TEST_F(WindowLayoutTest, PerspectivesAreSavedRecalledAndDeletedAcrossStarts)
 {
     {
@@ -492,13 +526,13 @@ TEST_F(WindowLayoutTest, ASavedLayoutPutsTheEditorDocksBackWhereTheWriterMovedTh
     EXPECT_TRUE(window.dock(QStringLiteral("Style"))->isClosed());
     QWidget *pane = window.dock(QStringLiteral("Editor"))->widget();
     ASSERT_NE(pane, nullptr);
-    ASSERT_NE(window.documentEditor(), nullptr);
-    for (QWidget *part : { static_cast<QWidget *>(window.documentEditor()),
+    ASSERT_NE(iw::test::documentEditor(window), nullptr);
+    for (QWidget *part : { static_cast<QWidget *>(iw::test::documentEditor(window)),
              static_cast<QWidget *>(window.editorToolBar()), static_cast<QWidget *>(window.findReplaceBar()) }) {
         ASSERT_NE(part, nullptr);
         EXPECT_TRUE(pane->isAncestorOf(part)) << part->metaObject()->className();
     }
-    EXPECT_TRUE(window.documentEditor()->isVisible());
+    EXPECT_TRUE(iw::test::documentEditor(window)->isVisible());
 }
 
 // A saved layout that shows a dock whose panel loads a library of its own

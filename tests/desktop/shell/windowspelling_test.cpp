@@ -6,6 +6,7 @@
 #include "desktop/editor/documenteditor.h"
 #include "desktop/shell/mainwindow.h"
 
+#include "support/windoweditor.h"
 #include "support/windowfixture.h"
 
 #include <QtCore/QThreadPool>
@@ -46,7 +47,7 @@ class MainWindowSpellingCases : public iw::test::WindowTest, public ::testing::W
     int failed = 0;
     {
         MainWindow window;
-        const iw::app::style::SharedListSpellChecker &spelling = window.documentEditor()->spellChecker();
+        const iw::app::style::SharedListSpellChecker &spelling = iw::test::documentEditor(window)->spellChecker();
         // A decode started with the window would have ended once the pool
         // is idle, and the editor would hold the list after the events.
         QThreadPool::globalInstance()->waitForDone();
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Window, MainWindowSpellingCases,
         // The program's way: the first paint starts the decode.
         ListCase { "FirstPaint", [](MainWindow &window) { window.show(); } },
         // The self-test checks spelling without waiting for a paint.
-        ListCase { "SelfTestWait", [](MainWindow &window) { window.documentEditor()->waitForWordList(); } }),
+        ListCase { "SelfTestWait", [](MainWindow &window) { iw::test::documentEditor(window)->waitForWordList(); } }),
     [](const ::testing::TestParamInfo<ListCase> &row) { return std::string(row.param.name); });
 
 } // namespace
