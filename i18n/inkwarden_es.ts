@@ -2001,6 +2001,22 @@ Todas sus entidades, y las de todas las categorías que dependen de ella, obtien
         <source>State Over Time</source>
         <translation>Estado a lo largo del tiempo</translation>
     </message>
+    <message>
+        <source>Codex</source>
+        <translation>Códice</translation>
+    </message>
+    <message>
+        <source>Your worldbuilding codex: categories and entities. Right-click for actions; F2 renames, Del deletes.</source>
+        <translation>El códice de tu mundo: categorías y entidades. Clic derecho para ver acciones; F2 cambia el nombre, Supr elimina.</translation>
+    </message>
+    <message>
+        <source>Expand All</source>
+        <translation>Desplegar todo</translation>
+    </message>
+    <message>
+        <source>Collapse All</source>
+        <translation>Plegar todo</translation>
+    </message>
 </context>
 <context>
     <name>CodexOrderCommand</name>
@@ -2422,10 +2438,6 @@ Todas sus entidades, y las de todas las categorías que dependen de ella, obtien
     <message>
         <source>&amp;Assistant</source>
         <translation>&amp;Asistente</translation>
-    </message>
-    <message>
-        <source>Codex</source>
-        <translation>Códice</translation>
     </message>
 </context>
 <context>
@@ -6653,6 +6665,10 @@ La autónoma lo decide todo por sí misma e informa de lo que ha hecho.</transla
     <message>
         <source>A plugin panel failed to load: %1</source>
         <translation>No se ha podido cargar un panel de complemento: %1</translation>
+    </message>
+    <message>
+        <source>A plugin command failed: %1</source>
+        <translation>Ha fallado una orden de complemento: %1</translation>
     </message>
 </context>
 <context>
@@ -16024,22 +16040,6 @@ Este es un **documento en prosa**. Usa la barra de herramientas Formato para la 
         <translation>Nombre de la plantilla:</translation>
     </message>
     <message>
-        <source>Your worldbuilding codex: categories and entities. Right-click for actions; F2 renames, Del deletes.</source>
-        <translation>El códice de tu mundo: categorías y entidades. Clic derecho para ver acciones; F2 cambia el nombre, Supr elimina.</translation>
-    </message>
-    <message>
-        <source>Codex</source>
-        <translation>Códice</translation>
-    </message>
-    <message>
-        <source>Expand All</source>
-        <translation>Desplegar todo</translation>
-    </message>
-    <message>
-        <source>Collapse All</source>
-        <translation>Plegar todo</translation>
-    </message>
-    <message>
         <source>Merged external changes into the project.</source>
         <translation>Se han combinado los cambios externos en el proyecto.</translation>
     </message>
@@ -16248,10 +16248,6 @@ Review them first? Nothing you have written is lost either way — it stays open
     <message>
         <source>New Window</source>
         <translation>En una ventana nueva</translation>
-    </message>
-    <message>
-        <source>A plugin command failed: %1</source>
-        <translation>Ha fallado una orden de complemento: %1</translation>
     </message>
     <message>
         <source>%1 (not available in this version yet)</source>
