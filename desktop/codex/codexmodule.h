@@ -44,6 +44,8 @@ inline constexpr char inspectorDockName[] = "Inspector";
 // the empty part of the tree.
 inline constexpr char itemMenuId[] = "codex.itemMenu";
 inline constexpr char emptyMenuId[] = "codex.emptyMenu";
+// Filled by the window: the "Exclude from AI" entry for the current entity.
+inline constexpr char aiExclusionMenuId[] = "codex.aiExclusionEntry";
 
 // The codex tree (its dock, model, context menus and drops; the frame reaches
 // it as frame::CodexTree), the codex's commands on the tree's current
