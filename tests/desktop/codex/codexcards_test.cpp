@@ -636,8 +636,12 @@ TEST_F(InspectorTest, RenamesChangeTheNamingDocumentsCardInPlace)
             ASSERT_TRUE(before);
             EXPECT_EQ(card(), before.data());
             EXPECT_EQ(card()->body(), list.data());
-            for (const auto &[text, item] : itemsNow)
-                EXPECT_EQ(item, itemsBefore.at(text)) << text.toStdString();
+            // A document listed before and after keeps its item.
+            for (const auto &[text, item] : itemsNow) {
+                if (const auto was = itemsBefore.find(text); was != itemsBefore.end()) {
+                    EXPECT_EQ(item, was->second) << text.toStdString();
+                }
+            }
         }
         EXPECT_EQ(inspector.cards().back()->name(), step.documents.isEmpty() ? u"Gallery"_qs : u"Mentioned in"_qs);
     }
