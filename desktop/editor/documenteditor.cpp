@@ -12,7 +12,6 @@
 #include "core/document/document.h"
 #include "core/project/project.h"
 #include "desktop/editor/markdownhighlighter.h"
-#include "desktop/editor/pooledtext.h"
 #include "desktop/editor/proofreadinghighlighter.h"
 #include "desktop/editor/textobjects.h"
 
@@ -841,12 +840,6 @@ void DocumentEditor::noteContentsChange(int position, int charsRemoved, int char
     ++m_textRevision;
     if (m_colouring && charsRemoved == charsAdded)
         return;
-    // The text of a search under way shares the kept text. Once typing has
-    // changed its length it is another text: let go of now, so that the
-    // kept text takes the typing in place at the next read rather than
-    // being copied whole.
-    if (!m_searchedText.isNull() && m_searchedText.size() != document()->characterCount() - 1)
-        m_searchedText = QString();
     const quint64 before = m_charsRevision++;
     if (m_plainText && m_plainText->revision == before && followPlainText(position, charsRemoved, charsAdded))
         m_plainText->revision = m_charsRevision;
@@ -981,17 +974,6 @@ QString DocumentEditor::plainTextSnapshot() const
     if (!m_plainText || m_plainText->revision != m_charsRevision)
         m_plainText.emplace(KeptPlainText { m_charsRevision, toPlainText() });
     return m_plainText->text;
-}
-
-std::shared_ptr<PooledText> DocumentEditor::pooledText() const
-{
-    std::shared_ptr<PooledText> pooled = m_pooled.lock();
-    if (!pooled || m_pooledRevision != m_charsRevision) {
-        pooled = std::make_shared<PooledText>(plainTextSnapshot());
-        m_pooled = pooled;
-        m_pooledRevision = m_charsRevision;
-    }
-    return pooled;
 }
 
 void DocumentEditor::refreshMentions()

@@ -41,7 +41,6 @@ namespace iw::desktop::editor {
 class EmbedTextObject;
 class FootnoteRefTextObject;
 class MarkdownHighlighter;
-class PooledText;
 class ProofreadingHighlighter;
 
 using MentionRange = app::document::Mention;
@@ -142,10 +141,6 @@ public:
     // characters and shared by everyone who reads it meanwhile (colouring
     // changes no character); a text loaded on the pool arrives with it.
     QString plainTextSnapshot() const;
-    // The same text for the runs on the pool that read it: one handle per
-    // change of its characters, shared by every run handed it, which copies
-    // it once for all of them (see PooledText).
-    std::shared_ptr<PooledText> pooledText() const;
 
     // The highlighter of the shown text; a text loaded on the pool brings
     // its own, which replaces the one before.
@@ -493,10 +488,6 @@ private:
         std::vector<int> wordParts {};
     };
     mutable std::optional<KeptPlainText> m_plainText;
-    // The handle given out for the characters' revision m_pooledRevision,
-    // while a run still holds it.
-    mutable std::weak_ptr<PooledText> m_pooled;
-    mutable quint64 m_pooledRevision = 0;
     // Notes an edit of the document's [position, position + removed),
     // which now holds `added` characters, in the kept text's span; false
     // when the edit does not fit the text kept (it is made afresh then).
@@ -507,7 +498,7 @@ private:
     void dropMentionMatcher();
     void forgetMentions();
     // The text of the search on the pool whose mentions will be shown (null
-    // when none is, or once typing has changed the text's length), and whether mentionsFound is owed: set when a search
+    // when none is), and whether mentionsFound is owed: set when a search
     // starts on the pool, cleared when the shown text's mentions are told,
     // by whichever search found them, or when nothing is shown.
     QString m_searchedText;

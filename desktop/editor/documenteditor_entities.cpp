@@ -9,7 +9,6 @@
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
 #include "desktop/editor/documenteditor.h"
-#include "desktop/editor/pooledtext.h"
 #include "desktop/editor/proofreadinghighlighter.h"
 
 #include <QtCore/QStringListModel>
@@ -266,7 +265,6 @@ struct DocumentEditor::FoundMentions
 {
     quint64 serial = 0;
     quint64 revision = 0;
-    quint64 charsRevision = 0;
     quint64 matcherGeneration = 0;
     QString text;
     std::shared_ptr<const app::document::MentionMatcher> matcher;
@@ -296,21 +294,17 @@ void DocumentEditor::startMentions(QString text, std::vector<app::document::Ment
 {
     // The names were read here; the pool builds the matcher from them when
     // there is none yet and searches the text, holding nothing of the
-    // project, so the project may go meanwhile. It searches the copy the
-    // other readers on the pool share, not the editor's kept text, which
-    // then takes the typing of a search's whole length in place.
+    // project, so the project may go meanwhile.
     auto found = std::make_shared<FoundMentions>();
     found->serial = m_mentionsSerial;
     found->revision = m_textRevision;
-    found->charsRevision = m_charsRevision;
     found->matcherGeneration = m_mentionMatcherGeneration;
+    found->text = std::move(text);
     found->matcher = m_mentionMatcher;
-    m_searchedText = std::move(text);
+    m_searchedText = found->text;
     m_mentionsAwaited = true;
     m_mentionsRun = frame::startOnPool(
-        [found, pooled = pooledText(), names = std::move(names)]() mutable {
-            found->text = pooled->read();
-            pooled.reset();
+        [found, names = std::move(names)] {
             if (!found->matcher)
                 found->matcher = std::make_shared<const app::document::MentionMatcher>(names);
             found->mentions = found->matcher->findMentions(found->text);
@@ -327,11 +321,10 @@ void DocumentEditor::takeMentions(const std::shared_ptr<FoundMentions> &found)
     m_searchedText.clear();
     // Colouring changes the text document too; only a change of the
     // characters makes the ranges stale, and then the text is searched again.
-    // The search read a copy of its own: the characters' revision tells
-    // whether it is the kept text without comparing them.
-    if (found->revision != m_textRevision && found->charsRevision != m_charsRevision) {
+    if (found->revision != m_textRevision) {
         // Typing changed the length: the search's copy of the text is let go
-        // of before the next search makes one.
+        // of first, so that the editor's kept text, its own again, takes the
+        // typing in place rather than being copied whole.
         if (found->text.size() != document()->characterCount() - 1) {
             found->text = QString();
             refreshMentions();

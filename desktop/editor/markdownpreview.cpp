@@ -3,10 +3,11 @@
 #include "app/markup/markdownhtml.h"
 #include "core/document/document.h"
 #include "desktop/editor/documenteditor.h"
-#include "desktop/editor/pooledtext.h"
 
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QVBoxLayout>
+
+#include <utility>
 
 namespace iw::desktop::editor {
 
@@ -102,16 +103,21 @@ void MarkdownPreview::refresh()
     // A text on its way into the editor comes with documentShown.
     if (editor->isLoading())
         return;
-    const QString text = editor->plainTextSnapshot();
+    QString text = editor->plainTextSnapshot();
     if (text.size() < m_poolFrom) {
         browser()->setHtml(app::markup::markdownToHtml(text));
         return;
     }
-    // Rendered from the copy that the other readers on the pool share
-    // (PooledText), so that the editor's own text takes the next keystroke
-    // in place.
+    // The worker renders from a copy of its own and lets go of the editor's
+    // text at once: while that text is shared, each keystroke's snapshot
+    // would copy it whole rather than change it in place.
     m_renderRun = frame::runOnPool<QString>(
-        this, [pooled = editor->pooledText()] { return app::markup::markdownToHtml(pooled->read()); },
+        this,
+        [handed = std::move(text)]() mutable {
+            const QString own(handed.constData(), handed.size());
+            handed = QString();
+            return app::markup::markdownToHtml(own);
+        },
         [this, request](QString html) {
             if (request == m_request)
                 browser()->setHtml(html);

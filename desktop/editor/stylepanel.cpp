@@ -3,7 +3,6 @@
 #include "app/style/defaultrules.h"
 #include "app/style/suppressions.h"
 #include "desktop/editor/documenteditor.h"
-#include "desktop/editor/pooledtext.h"
 #include "desktop/editor/stylelabels.h"
 
 #include <QtGui/QClipboard>
@@ -84,11 +83,7 @@ void StylePanel::refresh()
         return;
     }
     // The previous check, if still out, is of no use any more; it is let go
-    // of rather than waited for. The check reads the editor's text from the
-    // copy that the other readers on the pool share (PooledText), so that
-    // the editor's own takes the next keystroke in place.
-    const auto *shown = qobject_cast<const DocumentEditor *>(m_editor);
-    std::shared_ptr<PooledText> pooled = shown ? shown->pooledText() : std::make_shared<PooledText>(text);
+    // of rather than waited for.
     struct Checked
     {
         std::vector<StyleIssue> issues;
@@ -96,9 +91,14 @@ void StylePanel::refresh()
     };
     m_checkRun = frame::runOnPool<Checked>(
         this,
-        [rules = m_rules, pooled = std::move(pooled), sorted, started = m_checkStarted]() mutable {
-            QString own = pooled->read();
-            pooled.reset();
+        [rules = m_rules, shared = text, sorted, started = m_checkStarted]() mutable {
+            // The editor's text is shared with the editor, which keeps it up
+            // to date in place while it is its alone: held for the whole
+            // check, the next keystroke would copy all of it on the GUI
+            // thread. The check copies it here and lets go of it at once; a
+            // keystroke meanwhile copies it itself, as a shared string does.
+            QString own(shared.constData(), shared.size());
+            shared = QString();
             if (started)
                 started();
             std::vector<StyleIssue> found = sorted(app::style::runStyleRules(*rules, own));

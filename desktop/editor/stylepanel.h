@@ -50,9 +50,9 @@ public:
     // Returns once the last check started on the pool has ended; its issues
     // arrive with the next turn of the event loop.
     void joinCheck() { m_checkRun.join(); }
-    // Called on the pool as each check starts there, once it holds the copy
-    // of the text that the pool's readers share and nothing of the editor's:
-    // for tests that hold a check while the editor is typed in.
+    // Called on the pool as each check starts there, once it holds a copy of
+    // the text of its own and nothing of the editor's: for tests that hold a
+    // check while the editor is typed in.
     void setCheckStarted(std::function<void()> started) { m_checkStarted = std::move(started); }
     // The context menu of a row of the list, built for its issue; null for a
     // point without an issue. The caller owns it.

@@ -11,18 +11,15 @@
 #include "desktop/editor/documenteditor.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QThreadPool>
 #include <QtGui/QTextDocument>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 
 namespace iw::test {
@@ -91,20 +88,6 @@ protected:
         while (editor.isLoading() && waited.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
         return !editor.isLoading();
-    }
-
-    // Waits until the search of the shown text's mentions has ended,
-    // whichever search found them, and the pool is drained: a result still
-    // to come can no longer change what the test then sees. False if it
-    // never ended within a limit no loaded machine reaches.
-    [[nodiscard]] bool mentionsSettle()
-    {
-        const QDeadlineTimer deadline(std::chrono::minutes(2));
-        do {
-            QThreadPool::globalInstance()->waitForDone(int(deadline.remainingTime()));
-            QCoreApplication::sendPostedEvents();
-        } while (editor.mentionsPending() && !deadline.hasExpired());
-        return !editor.mentionsPending();
     }
 
     // Every test's editor starts without words a former test added.

@@ -7,16 +7,18 @@
 
 #include "app/document/mentionindex.h"
 #include "core/entity/entity.h"
-#include "desktop/editor/pooledtext.h"
 #include "desktop/editor/stylepanel.h"
 #include "editortestsupport.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QMimeData>
+#include <QtCore/QThreadPool>
 #include <QtGui/QTextCursor>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <semaphore>
 #include <vector>
@@ -286,7 +288,12 @@ TEST_F(PlainTextSnapshotTest, TakesTypingInPlaceOnceItsMentionsAreFound)
     const QString sentence = QStringLiteral("Mira Quell waited by the mill. ");
     const auto settled = [this] {
         editor.refreshMentions();
-        return mentionsSettle();
+        const QDeadlineTimer deadline(std::chrono::minutes(2));
+        do {
+            QThreadPool::globalInstance()->waitForDone(int(deadline.remainingTime()));
+            QCoreApplication::sendPostedEvents();
+        } while (editor.mentionsPending() && !deadline.hasExpired());
+        return !editor.mentionsPending();
     };
     const struct
     {
@@ -321,52 +328,6 @@ TEST_F(PlainTextSnapshotTest, TakesTypingInPlaceOnceItsMentionsAreFound)
             EXPECT_EQ(editor.mentions(), expected);
         }
     }
-}
-
-// The readers on the pool of one version of a long text (the mentions
-// search, the style check, the preview) read one copy of it, made for them
-// and not the editor's kept text: mentions found there, still shown while
-// the writer types on, leave the kept text to take each keystroke in place,
-// whoever reads it first after the pause, and a new version is read anew.
-TEST_F(PlainTextSnapshotTest, ReadersOnThePoolShareOneCopyApartFromTheKeptText)
-{
-    workspace->project().addObject(std::make_unique<iw::core::entity::Entity>(
-        iw::core::foundation::ContentId::create(), iw::core::foundation::CategoryId(), QStringLiteral("Mira Quell")));
-    editor.reloadCodexNames();
-    editor.showDocument(addDocument(repeated(QStringLiteral("Mira Quell waited by the mill. "), 4000)));
-    ASSERT_TRUE(loadSettles());
-    const auto typeAt = [this](int position, const QString &typed) {
-        QTextCursor cursor(editor.document());
-        cursor.setPosition(position);
-        cursor.insertText(typed);
-    };
-    // The first keystroke may move the text into memory with room to grow.
-    typeAt(5, QStringLiteral("a"));
-    editor.refreshMentions();
-    ASSERT_TRUE(mentionsSettle());
-    ASSERT_FALSE(editor.mentions().empty());
-
-    const std::shared_ptr<iw::desktop::editor::PooledText> pooled = editor.pooledText();
-    EXPECT_EQ(editor.pooledText(), pooled);
-    const QChar *copy = pooled->read().constData();
-    EXPECT_EQ(pooled->read().constData(), copy);
-    const QChar *kept = editor.plainTextSnapshot().constData();
-    EXPECT_NE(copy, kept);
-
-    // Read before the mentions are searched again, as a word count or a
-    // style check may be.
-    typeAt(5, QStringLiteral("b"));
-    EXPECT_EQ(editor.plainTextSnapshot().constData(), kept);
-    EXPECT_EQ(editor.plainTextSnapshot().toStdString(), editor.toPlainText().toStdString());
-    const std::shared_ptr<iw::desktop::editor::PooledText> next = editor.pooledText();
-    EXPECT_NE(next, pooled);
-    EXPECT_EQ(next->read().toStdString(), editor.toPlainText().toStdString());
-
-    editor.refreshMentions();
-    ASSERT_TRUE(mentionsSettle());
-    EXPECT_EQ(editor.plainTextSnapshot().constData(), kept);
-    const iw::app::document::MentionIndex index(workspace->project(), &workspace->libraries());
-    EXPECT_EQ(editor.mentions(), index.findMentions(editor.toPlainText()));
 }
 
 } // namespace

@@ -8,11 +8,13 @@
 #include "editortestsupport.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QThreadPool>
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 using iw::core::entity::Entity;
@@ -46,6 +48,19 @@ protected:
     {
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::sendPostedEvents();
+    }
+
+    // Waits until the search of the shown text has ended, whichever search
+    // found its mentions, and the pool is drained; false if it never ended
+    // within a limit no loaded machine reaches.
+    [[nodiscard]] bool settle()
+    {
+        const QDeadlineTimer deadline(std::chrono::minutes(2));
+        do {
+            QThreadPool::globalInstance()->waitForDone(int(deadline.remainingTime()));
+            QCoreApplication::sendPostedEvents();
+        } while (editor.mentionsPending() && !deadline.hasExpired());
+        return !editor.mentionsPending();
     }
 
     // A text past the length the editor searches on the pool.
@@ -97,7 +112,7 @@ TEST_F(PooledMentionsTest, TextIsShownAtOnceAndItsMentionsArriveAsTheIndexFindsT
         showNew(body);
         EXPECT_TRUE(editor.mentions().empty());
         EXPECT_TRUE(editor.mentionsPending());
-        ASSERT_TRUE(mentionsSettle());
+        ASSERT_TRUE(settle());
         EXPECT_EQ(found.count(), 1);
         const std::vector<MentionRange> expected = expectedMentions();
         EXPECT_GE(expected.size(), 3u);
@@ -139,7 +154,7 @@ TEST_F(PooledMentionsTest, MentionsFoundForAnOlderTextAreNeverShown)
         showNew(longText());
         c.edit(editor);
         // The search of the shown text, then the one after the edit.
-        ASSERT_TRUE(mentionsSettle());
+        ASSERT_TRUE(settle());
         QObject::disconnect(check);
         EXPECT_GE(arrivals, 1);
         EXPECT_EQ(stale, 0);
@@ -171,7 +186,7 @@ TEST_F(PooledMentionsTest, ASearchOvertakenByOneFoundAtOnceEndsInTheShownTextsMe
         // The names made ready first: from then on only a long text is
         // searched on the pool.
         showNew(u"Arden."_qs);
-        ASSERT_TRUE(mentionsSettle());
+        ASSERT_TRUE(settle());
         QSignalSpy found(&editor, &DocumentEditor::mentionsFound);
         showNew(longText());
         ASSERT_TRUE(editor.mentionsPending());
@@ -182,7 +197,7 @@ TEST_F(PooledMentionsTest, ASearchOvertakenByOneFoundAtOnceEndsInTheShownTextsMe
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
         editor.refreshMentions();
-        ASSERT_TRUE(mentionsSettle());
+        ASSERT_TRUE(settle());
         EXPECT_EQ(found.count(), 1);
         const std::vector<MentionRange> expected = expectedMentions();
         EXPECT_EQ(expected.size(), 2u);
@@ -207,7 +222,7 @@ TEST_F(PooledMentionsTest, ClosingWhileTheSearchRunsIsSafe)
         editor.showDocument(shortId);
         // The short text's mentions, told once, and nothing of the long
         // one's.
-        ASSERT_TRUE(mentionsSettle());
+        ASSERT_TRUE(settle());
         EXPECT_LE(found.count(), 1);
         EXPECT_EQ(editor.mentions().size(), 1u);
         EXPECT_EQ(editor.mentions(), expectedMentions());
