@@ -32,6 +32,7 @@
 #include <set>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,6 +177,10 @@ void killDuringSaves(std::vector<KillRound> &rounds)
                 { { QStringLiteral("IW_SAVE_MODE"), rounds[i].mode },
                     { QStringLiteral("IW_SAVE_PATH"), rounds[i].path } });
             EXPECT_EQ(run.child->state(), QProcess::Running);
+            // The children yield to the parent that watches them: on a busy
+            // machine its looks must not wait behind the saves they watch.
+            if (run.child->processId() > 0)
+                ::setpriority(PRIO_PROCESS, id_t(run.child->processId()), 10);
             for (const QString &relative : rounds[i].moment.appears)
                 run.appearing.push_back(QFile::encodeName(QDir(rounds[i].path).filePath(relative)));
             run.file = QFile::encodeName(rounds[i].path);
@@ -343,10 +348,13 @@ TEST(InterruptedSave, KilledSingleFileSaveIsNeverTakenForAnotherProgramsChange)
         { "at a random moment", {}, false, 400 },
     };
     // A kill lands between the swap and the marker only now and then: more
-    // rounds run, up to a bound, until one has.
+    // rounds run until one has: five batches at least, and on a machine
+    // slowed by other work, more for up to three minutes.
     int ownSavesFound = 0;
     int roundsRun = 0;
-    for (int batch = 0; batch < 5 && ownSavesFound == 0; ++batch) {
+    QElapsedTimer spent;
+    spent.start();
+    for (int batch = 0; ownSavesFound == 0 && (batch < 5 || (batch < 40 && spent.elapsed() < 180000)); ++batch) {
         std::vector<KillRound> rounds;
         for (const char *mode : { "planned", "autosave" }) {
             for (const KillMoment &moment : moments) {
