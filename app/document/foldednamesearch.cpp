@@ -68,8 +68,8 @@ private:
 };
 
 FoldedNameSearch::FoldedNameSearch(const QStringList &names)
-    : m_matcher(style::buildWordListMatcher(names))
-    , m_unitSearch(std::none_of(names.begin(), names.end(), hasSurrogate))
+    : m_matcher(style::buildWordListMatcher(names)),
+      m_unitSearch(std::none_of(names.begin(), names.end(), hasSurrogate))
 {
     if (!m_unitSearch)
         return;
@@ -82,9 +82,9 @@ FoldedNameSearch::~FoldedNameSearch() = default;
 
 bool FoldedNameSearch::holds(QStringView text) const
 {
-    if (m_unitSearch
-        && std::none_of(
-            m_finders.begin(), m_finders.end(), [&text](const Finder &finder) { return finder.foundIn(text); }))
+    if (m_unitSearch && std::none_of(m_finders.begin(), m_finders.end(), [&text](const Finder &finder) {
+            return finder.foundIn(text);
+        }))
         return false;
     return !m_matcher.findHits(text).empty();
 }
