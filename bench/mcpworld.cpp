@@ -11,6 +11,8 @@
 //   get_entity, repeated              the walk and reading the entity
 //   get_entity after a change to      the same call with nothing changed
 //   another entity                    since
+//   get_entity after another entity   the same call with nothing changed
+//   was renamed                       since
 //   search                            one walk matching the query in every
 //                                     object's name and text
 //   get_relationships with a focus    building the relationship graph once
@@ -43,6 +45,7 @@
 #include "core/content/objectcommands.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
+#include "core/entity/entitycommands.h"
 #include "core/entity/fieldvaluecommands.h"
 #include "core/project/objectcommands.h"
 #include "core/task/task.h"
@@ -230,6 +233,21 @@ int main(int argc, char **argv)
     const Percentiles unchanged = timeCalls(calls, getEntityOnce);
     bench::printCallRow(
         "get_entity after another's change", afterChange, "get_entity, nothing changed since", unchanged);
+
+    // Another entity renamed through the undo stack just before each call
+    // (untimed), and back the next time: the mentions the call lists catch
+    // up with a change of the names.
+    const QString otherName = other->name();
+    int renames = 0;
+    const Percentiles afterRename = timeCallsAfter(
+        calls,
+        [&] {
+            ws->undoStack().push(std::make_unique<core::entity::SetEntityNameCommand>(
+                other, ++renames % 2 ? QStringLiteral("Vance Marrow") : otherName));
+        },
+        getEntityOnce);
+    bench::printCallRow("get_entity after another's rename", afterRename, "get_entity, nothing changed since",
+        timeCalls(calls, getEntityOnce));
 
     app::mcp::WorldObjectQuery query;
     query.name = focusName;

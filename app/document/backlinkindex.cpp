@@ -1,5 +1,6 @@
 #include "app/document/backlinkindex.h"
 
+#include "app/document/foldednamesearch.h"
 #include "app/library/mountedlibraries.h"
 #include "app/persistence/parallelfor.h"
 #include "app/style/wordcharacters.h"
@@ -14,9 +15,7 @@
 #include <QtCore/QUuid>
 
 #include <algorithm>
-#include <array>
 #include <iterator>
-#include <string>
 
 namespace iw::app::document {
 
@@ -384,65 +383,6 @@ bool BacklinkIndex::renamedOnly(
     return true;
 }
 
-namespace {
-
-char16_t foldedUnit(char16_t unit)
-{
-    if (unit < 128)
-        return unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit;
-    return QChar(unit).toCaseFolded().unicode();
-}
-
-// Whether a text holds a name unit by unit under case folding: Horspool's
-// search, its shift table indexed by the low byte of the folded unit (units
-// sharing a byte share the smallest shift, which only skips less).
-class FoldedFinder
-{
-public:
-    explicit FoldedFinder(QStringView name)
-    {
-        m_needle.reserve(std::size_t(name.size()));
-        for (const QChar c : name)
-            m_needle.push_back(foldedUnit(c.unicode()));
-        const std::size_t length = m_needle.size();
-        m_shift.fill(length);
-        for (std::size_t i = 0; i + 1 < length; ++i)
-            m_shift[m_needle[i] & 0xff] = length - 1 - i;
-    }
-
-    bool foundIn(QStringView text) const
-    {
-        const std::size_t length = m_needle.size();
-        const std::size_t size = std::size_t(text.size());
-        if (length == 0 || length > size)
-            return false;
-        const char16_t *units = text.utf16();
-        for (std::size_t at = 0; at + length <= size;) {
-            const char16_t last = foldedUnit(units[at + length - 1]);
-            if (last == m_needle[length - 1]) {
-                std::size_t i = length - 1;
-                while (i > 0 && foldedUnit(units[at + i - 1]) == m_needle[i - 1])
-                    --i;
-                if (i == 0)
-                    return true;
-            }
-            at += m_shift[last & 0xff];
-        }
-        return false;
-    }
-
-private:
-    std::u16string m_needle;
-    std::array<std::size_t, 256> m_shift {};
-};
-
-bool hasSurrogate(const QString &text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
-}
-
-} // namespace
-
 std::vector<ContentId> BacklinkIndex::sourcesHolding(const QStringList &names) const
 {
     // A text whose mentions change with a rename holds a former name where
@@ -500,31 +440,12 @@ std::vector<ContentId> BacklinkIndex::sourcesHolding(const QStringList &names) c
 
 std::vector<ContentId> BacklinkIndex::sourcesHoldingByScan(const QStringList &names) const
 {
-    // A text that does not hold one of the names unit by unit under case
-    // folding cannot match it: a skipping search finds the few that do, and
-    // the matcher with only these names confirms them.
-    const style::WordListMatcher matcher = style::buildWordListMatcher(names);
-    // Names with characters beyond the basic plane fold as pairs of units,
-    // which the unit search would not see: those go through the matcher.
-    const bool unitSearch = std::none_of(names.begin(), names.end(), hasSurrogate);
-    std::vector<FoldedFinder> finders;
-    if (unitSearch) {
-        for (const QString &name : names)
-            finders.emplace_back(name);
-    }
+    const FoldedNameSearch search(names);
     const std::vector<ContentId> ids = mentionCandidateIds(*m_project, m_libraries);
     std::vector<char> holds(ids.size(), 0);
     persistence::parallelFor(ids.size(), [&](std::size_t i) {
         const core::content::ContentObject *object = mentionCandidateObject(*m_project, m_libraries, ids[i]);
-        if (!object)
-            return;
-        const QString text = mentionSourceText(object);
-        if (unitSearch && std::none_of(finders.begin(), finders.end(), [&text](const FoldedFinder &finder) {
-                return finder.foundIn(text);
-            }))
-            return;
-        if (!matcher.findHits(text).empty())
-            holds[i] = 1;
+        holds[i] = object && search.holds(mentionSourceText(object));
     });
     std::vector<ContentId> holding;
     for (std::size_t i = 0; i < ids.size(); ++i) {

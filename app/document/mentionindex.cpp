@@ -209,30 +209,31 @@ void MentionIndex::rebuild()
 
 void MentionIndex::renamed(const std::vector<ContentId> &ids)
 {
-    // The project's own names come first, in the id order of its objects,
-    // and a rename moves no other entity's: the renamed entity's entries are
-    // replaced where they stand (or where its id falls when it had none).
-    // Reading every object's names again cost a large codex more than the
-    // matcher built from them; so did walking or moving the whole list for
-    // each rename, which the lookups by halves and the replacement in place
-    // of as many names as before avoid.
+    // The project's own names come first and the libraries' after them, each
+    // part in id order, and a change of one entity moves no other entity's:
+    // the entity's entries are replaced where they stand (or put where its id
+    // falls in its part when it had none there). Reading every object's names
+    // again cost a large codex more than the matcher built from them; so did
+    // walking or moving the whole list for each change, which the lookups by
+    // halves and the replacement in place of as many names as before avoid.
     std::vector<MentionName> now;
     std::vector<MentionName> before;
+    const auto byId = [](const MentionName &name, const ContentId &at) { return name.id < at; };
+    const auto idBefore = [](const ContentId &at, const MentionName &name) { return at < name.id; };
     for (const ContentId &id : ids) {
-        const core::content::ContentObject *object = m_project->object(id);
-        if (!dynamic_cast<const core::entity::Entity *>(object)) {
-            rebuild();
-            return;
-        }
-        const auto own = std::partition_point(
-            m_names.begin(), m_names.end(), [](const MentionName &name) { return name.rank < 2; });
-        const auto first = std::lower_bound(
-            m_names.begin(), own, id, [](const MentionName &name, const ContentId &at) { return name.id < at; });
-        const auto last = std::upper_bound(
-            first, own, id, [](const ContentId &at, const MentionName &name) { return at < name.id; });
+        // What stands for the id now, as readMentionNames finds it: the
+        // project's object, else the first library's.
+        const bool own = m_project->contains(id);
         now.clear();
-        addEntity(now, object, id, true);
-        before.assign(first, last);
+        addEntity(now, mentionCandidateObject(*m_project, m_libraries, id), id, own);
+        const auto split = std::partition_point(
+            m_names.begin(), m_names.end(), [](const MentionName &name) { return name.rank < 2; });
+        const auto ownFirst = std::lower_bound(m_names.begin(), split, id, byId);
+        const auto ownLast = std::upper_bound(ownFirst, split, id, idBefore);
+        const auto libraryFirst = std::lower_bound(split, m_names.end(), id, byId);
+        const auto libraryLast = std::upper_bound(libraryFirst, m_names.end(), id, idBefore);
+        before.assign(ownFirst, ownLast);
+        before.insert(before.end(), libraryFirst, libraryLast);
         // A name the entity keeps stays in the matcher as it is.
         std::vector<MentionName> removed;
         for (const MentionName &name : before) {
@@ -248,12 +249,21 @@ void MentionIndex::renamed(const std::vector<ContentId> &ids)
         }
         if (!removed.empty() || !added.empty())
             m_matcher.change(removed, added);
-        if (last - first == std::ptrdiff_t(now.size())) {
+        const auto first = own ? ownFirst : libraryFirst;
+        const auto last = own ? ownLast : libraryLast;
+        const bool otherEmpty = own ? libraryFirst == libraryLast : ownFirst == ownLast;
+        if (otherEmpty && last - first == std::ptrdiff_t(now.size())) {
             std::move(now.begin(), now.end(), first);
-        } else {
-            const auto at = m_names.erase(first, last);
-            m_names.insert(at, std::make_move_iterator(now.begin()), std::make_move_iterator(now.end()));
+            continue;
         }
+        // The library part is behind the project's: taken out first, it
+        // leaves the project's entries where they were found.
+        const std::ptrdiff_t ownAt = ownFirst - m_names.begin();
+        const std::ptrdiff_t ownCount = ownLast - ownFirst;
+        const auto libraryAt = m_names.erase(libraryFirst, libraryLast) - m_names.begin();
+        m_names.erase(m_names.begin() + ownAt, m_names.begin() + ownAt + ownCount);
+        const auto at = own ? m_names.begin() + ownAt : m_names.begin() + (libraryAt - ownCount);
+        m_names.insert(at, std::make_move_iterator(now.begin()), std::make_move_iterator(now.end()));
     }
     // The changes leave slots and paths behind in the matcher; once they
     // outweigh what it holds, it is built again from the names.

@@ -121,12 +121,14 @@ public:
     MentionIndex(const core::project::Project &project, const library::MountedLibraries *libraries);
 
     void rebuild();
-    // Takes in the entities of the project whose names or aliases alone
-    // changed since the index was built (nothing else of theirs, nothing
-    // added or taken out): the same as rebuild(), without reading every
-    // object's names again or building the matcher from all of them (but for
-    // the occasional build once many changes wore it). An id that is not an
-    // entity of the project itself rebuilds.
+    // Takes in the objects whose names or aliases changed since the index was
+    // built: entities renamed, given or stripped of aliases, added or taken
+    // out, in the project or a mounted library (one the project's object of
+    // the id now hides or uncovers included). The same as rebuild(), without
+    // reading every object's names again or building the matcher from all
+    // of them (but for the occasional build once many changes wore it); an
+    // id whose names did not change costs a lookup. The libraries must be
+    // the ones the index was built with.
     void renamed(const std::vector<core::foundation::ContentId> &ids);
 
     // Every mention in text order; matches never overlap.

@@ -1,15 +1,19 @@
 #include "app/index/projectindex.h"
 
+#include "app/document/foldednamesearch.h"
 #include "app/document/mentionindex.h"
 #include "app/index/journalmarks.h"
 #include "app/library/mountedlibraries.h"
+#include "app/persistence/parallelfor.h"
 #include "core/content/contentobject.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QStringList>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,10 +62,19 @@ const core::document::Document *mentionDocument(const core::content::ContentObje
     return dynamic_cast<const core::document::Document *>(object);
 }
 
+void appendNames(QStringList &to, const MentionNames &names)
+{
+    to.append(names.name);
+    for (const QString &alias : names.aliases)
+        to.append(alias);
+}
+
 // The mentions of every entity in the documents of the project and its
 // libraries. Names change seldom and bodies often: a changed body is scanned
-// again alone, while a change of the names (an entity named, renamed, given
-// an alias, made or taken) builds the name list again and scans every body.
+// again alone. A change of the names (an entity named, renamed, given an
+// alias, made or taken out) changes the name list of those entities alone
+// and scans again only the bodies holding one of their former or new names:
+// a body holding none finds the same under the names before and after.
 struct DocumentMentions
 {
     JournalMarks marks;
@@ -94,10 +107,10 @@ struct DocumentMentions
         documents.erase(found);
     }
 
-    void scan(ContentId id, const core::document::Document &document)
+    void scan(ContentId id, const QString &body)
     {
         Scanned &scanned = documents[id];
-        scanned.body = document.body();
+        scanned.body = body;
         scanned.mentions = names->findMentions(scanned.body);
         // A document never counts as mentioning itself.
         std::erase_if(scanned.mentions, [&id](const document::Mention &mention) { return mention.entityId == id; });
@@ -116,33 +129,77 @@ struct DocumentMentions
             if (std::optional<MentionNames> named = mentionNamesOf(object, project))
                 entityNames.insert(id, std::move(*named));
             else if (const core::document::Document *document = mentionDocument(object))
-                scan(id, *document);
+                scan(id, document->body());
         }
     }
 
-    // Brings the index up to date with the objects of the ids alone.
+    // The documents whose scanned body holds one of the names as the matcher
+    // would find it, in id order.
+    std::vector<ContentId> documentsHolding(const QStringList &held) const
+    {
+        std::vector<std::map<ContentId, Scanned>::const_iterator> all;
+        all.reserve(documents.size());
+        for (auto it = documents.cbegin(); it != documents.cend(); ++it)
+            all.push_back(it);
+        const document::FoldedNameSearch search(held);
+        std::vector<char> holds(all.size(), 0);
+        persistence::parallelFor(all.size(), [&](std::size_t i) { holds[i] = search.holds(all[i]->second.body); });
+        std::vector<ContentId> holding;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (holds[i])
+                holding.push_back(all[i]->first);
+        }
+        return holding;
+    }
+
+    // Brings the index up to date with the objects of the ids alone (sorted,
+    // each once).
     void follow(const core::project::Project &project, const library::MountedLibraries &libraries,
         const std::vector<ContentId> &ids)
     {
+        std::vector<ContentId> renamed;
+        QStringList changedNames; // former and new
         for (const ContentId &id : ids) {
-            const std::optional<MentionNames> named = mentionNamesOf(libraries.findObject(project, id), project);
-            const auto known = entityNames.constFind(id);
-            const bool wasNamed = known != entityNames.constEnd();
-            if (named.has_value() != wasNamed || (named && *named != *known)) {
-                build(project, libraries);
-                return;
+            std::optional<MentionNames> named = mentionNamesOf(libraries.findObject(project, id), project);
+            const auto known = entityNames.find(id);
+            const bool wasNamed = known != entityNames.end();
+            if (named.has_value() == wasNamed && (!named || *named == *known))
+                continue;
+            renamed.push_back(id);
+            if (wasNamed) {
+                appendNames(changedNames, *known);
+                entityNames.erase(known);
             }
+            if (named) {
+                appendNames(changedNames, *named);
+                entityNames.insert(id, std::move(*named));
+            }
+        }
+        std::vector<ContentId> holding;
+        if (!renamed.empty()) {
+            names->renamed(renamed);
+            holding = documentsHolding(changedNames);
         }
         for (const ContentId &id : ids) {
             const core::document::Document *document = mentionDocument(libraries.findObject(project, id));
             const auto scanned = documents.find(id);
             if (document && scanned != documents.end()
                 && scanned->second.body.constData() == document->body().constData()
-                && scanned->second.body.size() == document->body().size())
+                && scanned->second.body.size() == document->body().size()
+                && !std::binary_search(holding.begin(), holding.end(), id))
                 continue;
             forget(id);
             if (document)
-                scan(id, *document);
+                scan(id, document->body());
+        }
+        // The other bodies holding a name are as they were scanned: only
+        // what the names find in them changed.
+        for (const ContentId &id : holding) {
+            if (std::binary_search(ids.begin(), ids.end(), id))
+                continue;
+            const QString body = documents.at(id).body;
+            forget(id);
+            scan(id, body);
         }
     }
 };

@@ -59,6 +59,39 @@ QStringList describeMentions(const std::vector<Mention> &mentions, QStringView t
     return out;
 }
 
+// One edit of the entities, and the numbers of the ids whose names it
+// changed.
+struct RenameStep
+{
+    const char *name;
+    std::function<void()> edit;
+    std::vector<int> changed;
+    QStringList expected = {}; // the mentions in the text after the step; not checked when empty
+};
+
+// Makes each edit and has an index of the project and the libraries take it
+// in by renamed(): after each, it finds in the text what one built afresh
+// finds, and what the step expects.
+void expectRenamedStepsMatchFresh(const Project &project, const iw::app::library::MountedLibraries &libraries,
+    const std::vector<RenameStep> &steps, const QString &text)
+{
+    MentionIndex index(project, &libraries);
+    for (const RenameStep &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.edit();
+        std::vector<ContentId> ids;
+        for (const int number : step.changed)
+            ids.push_back(orderedId(number));
+        index.renamed(ids);
+        const MentionIndex fresh(project, &libraries);
+        const QStringList found = describeMentions(index.findMentions(text), text);
+        EXPECT_EQ(found, describeMentions(fresh.findMentions(text), text));
+        if (!step.expected.isEmpty()) {
+            EXPECT_EQ(found, step.expected);
+        }
+    }
+}
+
 TEST(MentionIndex, NamesAliasesCaseAndWholeWords)
 {
     Project project;
@@ -136,7 +169,7 @@ TEST(MentionIndex, ProjectBeatsLibraryAndRebuildFollowsChanges)
 // finding what one built afresh finds: names that move between entities by
 // rank and by id, a name emptied and given back (its entries put back where
 // its id falls), several entities at once, a project entity over a library
-// one, and an id that is no entity (which rebuilds).
+// one, and an id that is no entity, which changes nothing.
 TEST(MentionIndex, RenamedFindsWhatAFreshIndexFinds)
 {
     Project project;
@@ -153,13 +186,7 @@ TEST(MentionIndex, RenamedFindsWhatAFreshIndexFinds)
     iw::app::library::MountedLibraries libraries = oneLibrary(std::move(library));
     const auto entity = [&project](int number) { return static_cast<Entity *>(project.object(orderedId(number))); };
 
-    struct Step
-    {
-        const char *name;
-        std::function<void()> edit;
-        std::vector<int> renamed;
-    };
-    const Step steps[] = {
+    const std::vector<RenameStep> steps = {
         { "name taken from a library entity", [&] { entity(30)->setName(QStringLiteral("Castle")); }, { 30 } },
         { "name emptied", [&] { entity(20)->setName(QString()); }, { 20 } },
         { "alias the higher id already holds", [&] { entity(50)->setAliases({ QStringLiteral("Old Town") }); },
@@ -178,29 +205,70 @@ TEST(MentionIndex, RenamedFindsWhatAFreshIndexFinds)
             },
             { 10, 50 } },
         { "own alias under another's own name", [&] { entity(40)->setAliases({ QStringLiteral("Town") }); }, { 40 } },
-        { "a document among the ids", [&] { entity(30)->setName(QStringLiteral("Keep")); }, { 30, 60 } },
+        // By the last step the states named were reached: the lower id holds
+        // a shared name of equal rank, a name left behind finds nothing, the library's
+        // name the project took over stands for the project's entity, and the
+        // one it gave back for the library's.
+        { "a document among the ids", [&] { entity(30)->setName(QStringLiteral("Keep")); }, { 30, 60 },
+            { QStringLiteral("Anna@0=50"), QStringLiteral("Bruno@9=20"), QStringLiteral("Town@39=10"),
+                QStringLiteral("Town@45=10"), QStringLiteral("Harbor@57=20"), QStringLiteral("Riverside@65=20"),
+                QStringLiteral("Castle@80=1"), QStringLiteral("Keep@92=30") } },
     };
     const QString text = QStringLiteral("Anna met Bruno by the River at the Old Town, Town, Mill, Harbor, Riverside, "
                                         "the Castle, the Keep and Shadowed.");
-    MentionIndex index(project, &libraries);
-    for (const Step &step : steps) {
-        SCOPED_TRACE(step.name);
-        step.edit();
-        std::vector<ContentId> ids;
-        for (const int number : step.renamed)
-            ids.push_back(orderedId(number));
-        index.renamed(ids);
-        const MentionIndex fresh(project, &libraries);
-        EXPECT_EQ(describeMentions(index.findMentions(text), text), describeMentions(fresh.findMentions(text), text));
-    }
-    // The steps reached the states they name: the lower id holds a shared
-    // name of equal rank, a name left behind finds nothing, the library's
-    // name the project took over stands for the project's entity, and the
-    // one it gave back for the library's.
-    EXPECT_EQ(describeMentions(index.findMentions(text), text),
-        (QStringList { QStringLiteral("Anna@0=50"), QStringLiteral("Bruno@9=20"), QStringLiteral("Town@39=10"),
-            QStringLiteral("Town@45=10"), QStringLiteral("Harbor@57=20"), QStringLiteral("Riverside@65=20"),
-            QStringLiteral("Castle@80=1"), QStringLiteral("Keep@92=30") }));
+    expectRenamedStepsMatchFresh(project, libraries, steps, text);
+}
+
+// Entities made and taken out, in the project and in a library, taken in by
+// renamed() one step after another: the index finds what one built afresh
+// finds, also where the project's object of an id hides a library's entity
+// of that id or uncovers it again, where a name passes to the entity next
+// in line once its holder is gone, and where an entity made is changed again
+// (its names found where they were put).
+TEST(MentionIndex, RenamedTakesInEntitiesMadeAndTakenOut)
+{
+    Project project;
+    auto ownLibrary = std::make_unique<Project>();
+    addMentionEntity(*ownLibrary, orderedId(1), QStringLiteral("Castle"), { QStringLiteral("Keep") });
+    addMentionEntity(*ownLibrary, orderedId(25), QStringLiteral("Harbor"));
+    addMentionEntity(*ownLibrary, orderedId(70), QStringLiteral("Mill"));
+    addMentionEntity(project, orderedId(10), QStringLiteral("Anna"), { QStringLiteral("Old Town") });
+    addMentionEntity(project, orderedId(20), QStringLiteral("Bruno"), { QStringLiteral("Anna") });
+    addMentionEntity(project, orderedId(40), QStringLiteral("Town"));
+    addMentionDocument(project, orderedId(60), QStringLiteral("Anna."));
+    iw::app::library::MountedLibraries libraries = oneLibrary(std::move(ownLibrary));
+    Project &library = *libraries.libraries().front().project;
+
+    const std::vector<RenameStep> steps = {
+        { "project entity taken out, its name passes to another's alias",
+            [&] { (void)project.takeObject(orderedId(10)); }, { 10 } },
+        { "project entity made between two others",
+            [&] { addMentionEntity(project, orderedId(30), QStringLiteral("Old"), { QStringLiteral("Keep") }); },
+            { 30 } },
+        { "project entity made over a library entity's id",
+            [&] { addMentionEntity(project, orderedId(25), QStringLiteral("Port")); }, { 25 } },
+        { "library entity made and another taken out",
+            [&] {
+                addMentionEntity(library, orderedId(5), QStringLiteral("Old Town"));
+                (void)library.takeObject(orderedId(70));
+            },
+            { 5, 70 } },
+        { "project entity over a library's id taken out, uncovering it",
+            [&] { (void)project.takeObject(orderedId(25)); }, { 25 } },
+        { "document over a library entity's id", [&] { addMentionDocument(project, orderedId(1), QString()); }, { 1 } },
+        { "an id nobody holds", [] {}, { 99 } },
+        // By the last step the states named were reached: the alias outlived
+        // its name's holder, the library's own names stand where nothing hides
+        // them, and a document hides the library's castle.
+        { "library entity made before renamed",
+            [&] { static_cast<Entity *>(library.object(orderedId(5)))->setName(QStringLiteral("Castle Keep")); }, { 5 },
+            { QStringLiteral("Anna@0=20"), QStringLiteral("Bruno@9=20"), QStringLiteral("Old@22=30"),
+                QStringLiteral("Town@26=40"), QStringLiteral("Castle Keep@38=5"), QStringLiteral("Town@56=40"),
+                QStringLiteral("Harbor@62=25"), QStringLiteral("Keep@89=30") } },
+    };
+    const QString text = QStringLiteral(
+        "Anna met Bruno in the Old Town by the Castle Keep, then Town, Harbor, Port, Mill and the Keep.");
+    expectRenamedStepsMatchFresh(project, libraries, steps, text);
 }
 
 // The names read on the project's thread, the project and its libraries then
@@ -391,14 +459,7 @@ TEST(MentionIndex, RenamedSharedNamesMatchAFreshIndex)
     iw::app::library::MountedLibraries libraries = oneLibrary(std::move(library));
     const auto entity = [&project](int number) { return static_cast<Entity *>(project.object(orderedId(number))); };
 
-    struct Step
-    {
-        const char *name;
-        std::function<void()> edit;
-        std::vector<int> renamed;
-        QStringList expected; // the mentions in the text after the step
-    };
-    const Step steps[] = {
+    const std::vector<RenameStep> steps = {
         { "the holder of a shared name lets it go to the other",
             [&] { entity(10)->setName(QStringLiteral("Annabel")); }, { 10 },
             { QStringLiteral("Anna@0=30"), QStringLiteral("Nan@6=10"), QStringLiteral("Annabel@11=10"),
@@ -444,18 +505,7 @@ TEST(MentionIndex, RenamedSharedNamesMatchAFreshIndex)
                 QStringLiteral("Keep@27=30"), QStringLiteral("Old@33=40"), QStringLiteral("Keep@37=30") } },
     };
     const QString text = QStringLiteral("Anna, Nan, Annabel, Bruno, Keep, Old Keep.");
-    MentionIndex index(project, &libraries);
-    for (const Step &step : steps) {
-        SCOPED_TRACE(step.name);
-        step.edit();
-        std::vector<ContentId> ids;
-        for (const int number : step.renamed)
-            ids.push_back(orderedId(number));
-        index.renamed(ids);
-        const MentionIndex fresh(project, &libraries);
-        EXPECT_EQ(describeMentions(index.findMentions(text), text), describeMentions(fresh.findMentions(text), text));
-        EXPECT_EQ(describeMentions(index.findMentions(text), text), step.expected);
-    }
+    expectRenamedStepsMatchFresh(project, libraries, steps, text);
 }
 
 // Many renames, one after another, from a few names that entities share,

@@ -167,6 +167,26 @@ std::vector<const TimelineEvent *> piEventsScan(const Project &project, const Co
     return events;
 }
 
+// The documents' mentions of every entity against a backlink index built
+// afresh, its sources other than documents left out.
+void piExpectMentionsMatchFresh(const iw::app::workspace::Workspace &workspace)
+{
+    ProjectIndex &index = workspace.index();
+    const Project &project = workspace.project();
+    const iw::app::library::MountedLibraries &libraries = workspace.libraries();
+    const iw::app::document::BacklinkIndex fresh(project, &libraries);
+    for (const ContentId &id : libraries.allObjects(project)) {
+        const auto *entity = dynamic_cast<const Entity *>(libraries.findObject(project, id));
+        if (!entity)
+            continue;
+        std::vector<iw::app::document::Backlink> expected = fresh.mentionsOf(id);
+        std::erase_if(expected, [&](const iw::app::document::Backlink &mention) {
+            return !dynamic_cast<const Document *>(libraries.findObject(project, mention.sourceId));
+        });
+        EXPECT_EQ(index.documentMentionsOf(id), expected) << entity->name().toStdString();
+    }
+}
+
 // Every index against its scan; the names asked cover each object's.
 void piExpectIndexesMatchScans(const iw::app::workspace::Workspace &workspace, const std::string &step)
 {
@@ -251,18 +271,7 @@ void piExpectIndexesMatchScans(const iw::app::workspace::Workspace &workspace, c
     for (const Timeline *timeline : usable)
         EXPECT_EQ(timelines.eventsOn(timeline->id()), piEventsScan(project, timeline->id()));
 
-    const iw::app::library::MountedLibraries &libraries = workspace.libraries();
-    const iw::app::document::BacklinkIndex fresh(project, &libraries);
-    for (const ContentId &id : libraries.allObjects(project)) {
-        const auto *entity = dynamic_cast<const Entity *>(libraries.findObject(project, id));
-        if (!entity)
-            continue;
-        std::vector<iw::app::document::Backlink> expected = fresh.mentionsOf(id);
-        std::erase_if(expected, [&](const iw::app::document::Backlink &mention) {
-            return !dynamic_cast<const Document *>(libraries.findObject(project, mention.sourceId));
-        });
-        EXPECT_EQ(index.documentMentionsOf(id), expected) << entity->name().toStdString();
-    }
+    piExpectMentionsMatchFresh(workspace);
 }
 
 void piPush(McpProject &p, std::unique_ptr<iw::core::undo::Command> command)
@@ -448,6 +457,88 @@ TEST(ProjectIndex, EveryIndexAnswersAsAFreshScanAfterEveryKindOfChange)
         p.workspace().undoStack().redo();
         piExpectIndexesMatchScans(p.workspace(), "after redo");
     }
+}
+
+// The documents' mentions follow the names one step after another, each step
+// pushed, undone and redone, and after each equal a fresh index's: the bodies
+// hold names that nest, overlap and differ in case, and names that only a
+// whole word matches, so a body left unscanned after a change of the names
+// reaching it would show.
+TEST(ProjectIndex, DocumentMentionsFollowEachChangeOfTheNames)
+{
+    McpProject p([](Project &project) {
+        piAddEntity(project, u"Ash"_qs, { u"the Grey"_qs });
+        piAddEntity(project, u"Ash Grove"_qs);
+        piAddEntity(project, u"Birch"_qs);
+        piAddEntity(project, u"Cedar"_qs);
+        piAddEntity(project, u"Grove Keeper"_qs);
+        piAddEntity(project, u"Rowan"_qs, { u"ash"_qs });
+        addDocument(project, { u"Walk"_qs, {}, 0, u"Ash walked the Ash Grove with Birch."_qs });
+        addDocument(project, { u"Town"_qs, {}, 1, u"The grey old town of ASH, the Grey said."_qs });
+        addDocument(project, { u"Wood"_qs, {}, 2, u"Birchwood and Cedar met by the Grove."_qs });
+        addDocument(project, { u"Keeper"_qs, {}, 3, u"The Ash Grove Keeper and the grove keeper."_qs });
+        addDocument(project, { u"Empty"_qs, {}, 4, u"Nothing of note."_qs });
+    });
+    const auto entity = [&p](const QString &name) { return piEntity(p.project(), name); };
+    const auto rename = [&](const QString &from, const QString &to) {
+        return std::make_unique<iw::core::entity::SetEntityNameCommand>(entity(from), to);
+    };
+    const auto alias = [&](const QString &of, std::set<QString> aliases) {
+        return std::make_unique<iw::core::entity::SetEntityAliasesCommand>(entity(of), std::move(aliases));
+    };
+    struct Step
+    {
+        const char *name;
+        std::function<std::unique_ptr<iw::core::undo::Command>()> command;
+    };
+    const Step steps[] = {
+        { "renamed", [&] { return rename(u"Birch"_qs, u"Elm"_qs); } },
+        { "alias given",
+            [&] {
+                return alias(u"Cedar"_qs, { u"Grove"_qs, u"Nothing"_qs });
+            } },
+        { "alias taken away", [&] { return alias(u"Ash"_qs, {}); } },
+        { "name made a prefix of another's", [&] { return rename(u"Elm"_qs, u"Grove Keeper and"_qs); } },
+        { "another's name made a prefix of it", [&] { return rename(u"Ash Grove"_qs, u"Ash Grove Keeper"_qs); } },
+        { "case changed", [&] { return rename(u"Ash"_qs, u"ASH"_qs); } },
+        { "name another's in another case", [&] { return rename(u"Cedar"_qs, u"birch"_qs); } },
+        { "entity made",
+            [&] {
+                return std::make_unique<iw::core::content::AddObjectCommand>(
+                    &p.project(), std::make_unique<Entity>(ContentId::create(), CategoryId(), u"Walked"_qs));
+            } },
+        { "entity taken out, another's alias takes its name",
+            [&] {
+                return std::make_unique<iw::core::content::RemoveObjectCommand>(&p.project(), entity(u"ASH"_qs)->id());
+            } },
+    };
+    // Asked once first, so that every step is followed, not built afresh.
+    piExpectMentionsMatchFresh(p.workspace());
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        piPush(p, step.command());
+        {
+            SCOPED_TRACE("done");
+            piExpectMentionsMatchFresh(p.workspace());
+        }
+        p.workspace().undoStack().undo();
+        {
+            SCOPED_TRACE("undone");
+            piExpectMentionsMatchFresh(p.workspace());
+        }
+        p.workspace().undoStack().redo();
+        SCOPED_TRACE("redone");
+        piExpectMentionsMatchFresh(p.workspace());
+    }
+    // The steps reached what they name: the alias outlived the name's
+    // holder, and the longer name keeps the words it spans.
+    const Document *keeper = piTitled<Document>(p.project(), u"Keeper"_qs);
+    const std::vector<iw::app::document::Backlink> longer
+        = p.workspace().index().documentMentionsOf(entity(u"Ash Grove Keeper"_qs)->id());
+    EXPECT_EQ(longer, (std::vector<iw::app::document::Backlink> { { keeper->id(), 4, 16 } }));
+    const std::vector<iw::app::document::Backlink> ash
+        = p.workspace().index().documentMentionsOf(entity(u"Rowan"_qs)->id());
+    EXPECT_EQ(ash.size(), 3u);
 }
 
 // A part is made once per index and kept: what a caller keeps beside the
