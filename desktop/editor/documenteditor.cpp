@@ -215,6 +215,8 @@ void DocumentEditor::setWorkspace(app::workspace::Workspace *workspace)
     m_codexNamesPending = true;
     m_codexNames.reset();
     m_completerModel->setStringList({});
+    m_completerNames.clear();
+    m_renamedEntities.clear();
     // Built when a shown document first needs it (refreshMentions).
     dropMentionMatcher();
     // What was typed for the project that goes is the owner's to commit
@@ -229,6 +231,7 @@ void DocumentEditor::setWorkspace(app::workspace::Workspace *workspace)
                 // stack's back) is told as added.
                 followObjects(changes.changed, changes.removed);
                 followObjects(changes.added, {});
+                noteRenamedEntities(changes.renamed);
             });
         m_replacingConnection = connect(events, &app::events::ProjectEvents::projectAboutToBeReplaced, this, [this] {
             m_replacedId = m_currentId;
@@ -458,6 +461,7 @@ void DocumentEditor::followReplacedProject()
     const std::optional<std::pair<QString, QString>> typing = std::exchange(m_replacedTyping, std::nullopt);
     m_codexNamesPending = true;
     m_codexNames.reset();
+    m_renamedEntities.clear();
     dropMentionMatcher();
     m_currentId = ContentId();
     setPending(false);
@@ -1003,8 +1007,10 @@ void DocumentEditor::refreshMentions()
             if (text.size() > kProofreadLaterFrom || names.size() >= kMentionNamesOnPoolFrom) {
                 startMentions(std::move(text), std::move(names));
             } else {
-                if (!m_mentionMatcher)
-                    m_mentionMatcher = std::make_shared<const app::document::MentionMatcher>(names);
+                if (!m_mentionMatcher) {
+                    m_mentionMatcher = std::make_shared<app::document::MentionMatcher>(names);
+                    m_mentionNames = std::move(names);
+                }
                 m_mentions = m_mentionMatcher->findMentions(text);
                 m_mentionsText = std::move(text);
                 found = true;

@@ -171,6 +171,9 @@ public:
     void previousMention();
     std::vector<MentionRange> sortedMentions() const;
     void selectMention(const MentionRange &mention);
+    // Reads every codex name again: the completer's, the dictionary's and
+    // the mentions'. A rename of entities alone is followed by the editor
+    // itself, which changes only their names (see followRenamedEntities).
     void reloadCodexNames();
     void updateCompleterNames();
     void addCodexNamesToDictionary();
@@ -189,6 +192,9 @@ public:
     // Whether the shown text's mentions are still being searched on the
     // pool: mentionsFound follows, whichever search ends up finding them.
     bool mentionsPending() const { return m_mentionsAwaited; }
+    // Counts the mention matchers let go of: one is let go of when the
+    // names are read again in full, not when entities are renamed.
+    quint64 mentionMatcherGeneration() const { return m_mentionMatcherGeneration; }
     QCompleter *completer() const { return m_completer; }
 
     // Context menu, dictionary and typing aids.
@@ -450,7 +456,12 @@ private:
     // The codex's names made ready for searching, built when a shown text
     // first needs them (on the pool for a large codex) and shared with the
     // searches on the pool.
-    std::shared_ptr<const app::document::MentionMatcher> m_mentionMatcher;
+    std::shared_ptr<app::document::MentionMatcher> m_mentionMatcher;
+    // The names m_mentionMatcher was built from, as readMentionNames gave
+    // them and renames changed them since (empty while there is none). The
+    // matcher is changed in place only while no search on the pool holds
+    // it; otherwise a copy is changed.
+    std::vector<app::document::MentionName> m_mentionNames;
     // Counts the matchers let go of (another project, names changed): one
     // built for an older count is not kept.
     quint64 m_mentionMatcherGeneration = 0;
@@ -514,6 +525,21 @@ private:
     std::shared_ptr<CodexNames> m_codexNames;
     frame::PoolRun m_codexNamesRun;
     void takeCodexNames(const std::shared_ptr<CodexNames> &names);
+    // The project's entity names the completer lists, with the entity each
+    // is of, in id order (rank 0 each): what a rename took from the
+    // completer is known from here. Empty until the completer is filled.
+    std::vector<app::document::MentionName> m_completerNames;
+    // The entities renamed since the last turn of the event loop, followed
+    // once on the next (followRenamedEntities).
+    std::vector<core::foundation::ContentId> m_renamedEntities;
+    void noteRenamedEntities(const std::vector<core::foundation::ContentId> &renamed);
+    // Changes only the names of the entities renamed: in the completer, the
+    // dictionary and the mention matcher; the shown text is searched again
+    // only when it holds one of their names before or after. Leaves all
+    // three as reloadCodexNames would.
+    void followRenamedEntities();
+    void followRenamesInCompleter(const std::vector<core::foundation::ContentId> &ids);
+    void followRenamesInMentions(const std::vector<core::foundation::ContentId> &ids);
     // Checks the shown text again after the checker learnt words: a long
     // text a slice at a time.
     void recheckSpelling();

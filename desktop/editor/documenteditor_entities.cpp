@@ -4,7 +4,9 @@
 #include "app/document/entitycards.h"
 #include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
+#include "core/content/contentobject.h"
 #include "core/content/objectlink.h"
+#include "core/entity/entity.h"
 #include "core/project/project.h"
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
@@ -24,7 +26,96 @@
 
 namespace iw::desktop::editor {
 
+using app::document::MentionName;
 using core::foundation::ContentId;
+
+namespace {
+
+// The completer's order: the locale's, then the characters' for names the
+// locale finds equal; each name once.
+void sortCompleterNames(std::vector<QString> &names)
+{
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int order = QString::localeAwareCompare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+}
+
+bool completerLess(const QString &a, const QString &b)
+{
+    const int order = QString::localeAwareCompare(a, b);
+    return order != 0 ? order < 0 : a < b;
+}
+
+// The names the completer lists for one object: an entity's name and
+// aliases as appendEntityNames gives them.
+void appendCompleterNames(std::vector<MentionName> &to, const core::content::ContentObject *object, ContentId id)
+{
+    std::vector<QString> names;
+    app::document::appendEntityNames(object, names);
+    for (QString &name : names)
+        to.push_back({ std::move(name), 0, id });
+}
+
+std::vector<MentionName> readCompleterNames(const core::project::Project &project)
+{
+    std::vector<MentionName> names;
+    for (const auto &[id, object] : project.objects())
+        appendCompleterNames(names, object.get(), id);
+    return names;
+}
+
+// The names one entity of the project gives the mention matcher, as
+// readMentionNames reads them: none for an entity without a name.
+std::vector<MentionName> ownMentionNames(const core::entity::Entity &entity)
+{
+    std::vector<MentionName> names;
+    if (entity.name().isEmpty())
+        return names;
+    names.push_back({ entity.name(), 0, entity.id() });
+    for (const QString &alias : entity.aliases()) {
+        if (!alias.isEmpty())
+            names.push_back({ alias, 1, entity.id() });
+    }
+    return names;
+}
+
+struct NameChanges
+{
+    std::vector<MentionName> removed;
+    std::vector<MentionName> added;
+};
+
+// Puts `now` in place of the names `id` had in `names` (the project's own
+// names first, ranks 0 and 1, each entity's together in id order), and
+// tells which of them went and which came: a name kept is in neither.
+void replaceEntityNames(std::vector<MentionName> &names, ContentId id, std::vector<MentionName> now, NameChanges &into)
+{
+    const auto own
+        = std::partition_point(names.begin(), names.end(), [](const MentionName &name) { return name.rank < 2; });
+    const auto first = std::lower_bound(
+        names.begin(), own, id, [](const MentionName &name, const ContentId &at) { return name.id < at; });
+    const auto last
+        = std::upper_bound(first, own, id, [](const ContentId &at, const MentionName &name) { return at < name.id; });
+    const auto same = [](const MentionName &a, const MentionName &b) { return a.rank == b.rank && a.name == b.name; };
+    for (auto held = first; held != last; ++held) {
+        if (std::none_of(now.begin(), now.end(), [&](const MentionName &kept) { return same(kept, *held); }))
+            into.removed.push_back(*held);
+    }
+    for (const MentionName &name : now) {
+        if (std::none_of(first, last, [&](const MentionName &held) { return same(held, name); }))
+            into.added.push_back(name);
+    }
+    if (last - first == std::ptrdiff_t(now.size())) {
+        std::move(now.begin(), now.end(), first);
+    } else {
+        const auto at = names.erase(first, last);
+        names.insert(at, std::make_move_iterator(now.begin()), std::make_move_iterator(now.end()));
+    }
+}
+
+} // namespace
 
 void DocumentEditor::linkSelectionToObject(ContentId id)
 {
@@ -142,11 +233,19 @@ void DocumentEditor::selectMention(const MentionRange &mention)
 
 void DocumentEditor::updateCompleterNames()
 {
-    QStringList names;
+    m_completerNames.clear();
+    std::vector<QString> sorted;
     if (m_workspace) {
-        for (const QString &name : app::document::entityNameList(m_workspace->project()))
-            names.append(name);
+        m_completerNames = readCompleterNames(m_workspace->project());
+        sorted.reserve(m_completerNames.size());
+        for (const MentionName &name : m_completerNames)
+            sorted.push_back(name.name);
+        sortCompleterNames(sorted);
     }
+    QStringList names;
+    names.reserve(qsizetype(sorted.size()));
+    for (QString &name : sorted)
+        names.append(std::move(name));
     m_completerModel->setStringList(names);
 }
 
@@ -193,8 +292,10 @@ void DocumentEditor::startCodexNames()
     // pool while the text is shown.
     auto names = std::make_shared<CodexNames>();
     const core::project::Project &project = m_workspace->project();
-    for (const core::foundation::ContentId &id : project.objectIds())
-        app::document::appendEntityNames(project.object(id), names->completer);
+    m_completerNames = readCompleterNames(project);
+    names->completer.reserve(m_completerNames.size());
+    for (const MentionName &name : m_completerNames)
+        names->completer.push_back(name.name);
     std::vector<QString> withLibraries;
     for (const core::foundation::ContentId &id : m_workspace->libraries().allObjects(project))
         app::document::appendEntityNames(m_workspace->libraries().findObject(project, id), withLibraries);
@@ -206,12 +307,7 @@ void DocumentEditor::startCodexNames()
     m_codexNames = names;
     m_codexNamesRun = frame::startOnPool(
         [names, libraryNames = std::move(withLibraries)] {
-            std::vector<QString> &sorted = names->completer;
-            std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
-                const int order = QString::localeAwareCompare(a, b);
-                return order != 0 ? order < 0 : a < b;
-            });
-            sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+            sortCompleterNames(names->completer);
             for (const QString &name : libraryNames)
                 names->words.append(name.split(u' ', Qt::SkipEmptyParts));
         },
@@ -250,8 +346,10 @@ void DocumentEditor::reloadCodexNames()
     // text document reports as changes; none of them is an edit.
     const bool loading = std::exchange(m_loading, true);
     // Names still waiting for their first document are read then; names
-    // being sorted on the pool are out of date and read again here.
+    // being sorted on the pool are out of date and read again here. So are
+    // the renames waiting to be followed.
     m_codexNames.reset();
+    m_renamedEntities.clear();
     if (!m_codexNamesPending) {
         addCodexNamesToDictionary();
         updateCompleterNames();
@@ -261,19 +359,160 @@ void DocumentEditor::reloadCodexNames()
     m_loading = loading;
 }
 
+void DocumentEditor::noteRenamedEntities(const std::vector<ContentId> &renamed)
+{
+    if (!m_workspace)
+        return;
+    const bool queued = !m_renamedEntities.empty();
+    const core::project::Project &project = m_workspace->project();
+    for (const ContentId &id : renamed) {
+        const core::content::ContentObject *object = project.object(id);
+        if (object && object->kind() == core::content::ObjectKind::entity)
+            m_renamedEntities.push_back(id);
+    }
+    // Followed once the step's other listeners are done, and once for every
+    // step of the turn.
+    if (!queued && !m_renamedEntities.empty())
+        QMetaObject::invokeMethod(this, &DocumentEditor::followRenamedEntities, Qt::QueuedConnection);
+}
+
+void DocumentEditor::followRenamedEntities()
+{
+    std::vector<ContentId> ids = std::exchange(m_renamedEntities, {});
+    if (!m_workspace || ids.empty())
+        return;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    const core::project::Project &project = m_workspace->project();
+    // One that is no entity any more went after its rename: its names are
+    // read again with every other.
+    if (!std::all_of(ids.begin(), ids.end(), [&project](const ContentId &id) {
+            return dynamic_cast<const core::entity::Entity *>(project.object(id));
+        })) {
+        reloadCodexNames();
+        return;
+    }
+    // As in reloadCodexNames: the colouring that follows is no edit.
+    const bool loading = std::exchange(m_loading, true);
+    followRenamesInCompleter(ids);
+    followRenamesInMentions(ids);
+    m_loading = loading;
+}
+
+void DocumentEditor::followRenamesInCompleter(const std::vector<ContentId> &ids)
+{
+    // Names not read yet are read in full when first needed; names being
+    // sorted on the pool were read before the rename, and are read again.
+    if (m_codexNamesPending)
+        return;
+    if (m_codexNames) {
+        m_codexNames.reset();
+        addCodexNamesToDictionary();
+        updateCompleterNames();
+        return;
+    }
+    const core::project::Project &project = m_workspace->project();
+    NameChanges changes;
+    // The dictionary keeps every word it learnt, as a full reading does: only
+    // the words of the names now are added, and the text checked again only
+    // when one of them was not known.
+    bool learnt = false;
+    for (const ContentId &id : ids) {
+        std::vector<MentionName> now;
+        appendCompleterNames(now, project.object(id), id);
+        for (const MentionName &name : now) {
+            for (const QString &part : name.name.split(u' ', Qt::SkipEmptyParts)) {
+                learnt = learnt || !m_spellChecker.isCorrect(part);
+                m_spellChecker.addWord(part);
+            }
+        }
+        replaceEntityNames(m_completerNames, id, std::move(now), changes);
+    }
+    if (learnt)
+        recheckSpelling();
+    // A name goes from the list when no entity has it any more, and comes
+    // when it was not there yet; the list stays in the completer's order.
+    const auto indexOf = [this](const QString &name) {
+        const QStringList list = m_completerModel->stringList();
+        const auto at = std::lower_bound(list.begin(), list.end(), name, completerLess);
+        return std::pair { int(at - list.begin()), at != list.end() && *at == name };
+    };
+    for (const MentionName &gone : changes.removed) {
+        if (std::any_of(m_completerNames.begin(), m_completerNames.end(),
+                [&gone](const MentionName &held) { return held.name == gone.name; }))
+            continue;
+        if (const auto [row, held] = indexOf(gone.name); held)
+            m_completerModel->removeRows(row, 1);
+    }
+    for (const MentionName &came : changes.added) {
+        if (const auto [row, held] = indexOf(came.name); !held) {
+            m_completerModel->insertRows(row, 1);
+            m_completerModel->setData(m_completerModel->index(row), came.name);
+        }
+    }
+}
+
+void DocumentEditor::followRenamesInMentions(const std::vector<ContentId> &ids)
+{
+    if (!m_mentionMatcher) {
+        // A matcher being built on the pool from the names before the
+        // rename is not kept; the search under way is started again.
+        const bool searching = !m_searchedText.isNull();
+        dropMentionMatcher();
+        if (searching)
+            refreshMentions();
+        return;
+    }
+    const core::project::Project &project = m_workspace->project();
+    NameChanges changes;
+    for (const ContentId &id : ids) {
+        replaceEntityNames(m_mentionNames, id,
+            ownMentionNames(*dynamic_cast<const core::entity::Entity *>(project.object(id))), changes);
+    }
+    if (changes.removed.empty() && changes.added.empty())
+        return;
+    // A search on the pool may be reading the matcher: it is changed in a
+    // copy then.
+    if (m_mentionMatcher.use_count() > 1)
+        m_mentionMatcher = std::make_shared<app::document::MentionMatcher>(*m_mentionMatcher);
+    m_mentionMatcher->change(changes.removed, changes.added);
+    if (m_mentionMatcher->isWorn()) {
+        // Built again from every name, on the pool for a large codex.
+        dropMentionMatcher();
+        refreshMentions();
+        return;
+    }
+    // Only where the text holds a name that went or came can a mention
+    // differ; a search under way used the matcher before the change.
+    bool searchAgain = !m_searchedText.isNull();
+    if (!searchAgain && !m_mentionsText.isNull()) {
+        std::vector<MentionName> changed = std::move(changes.removed);
+        changed.insert(changed.end(), changes.added.begin(), changes.added.end());
+        searchAgain = !app::document::MentionMatcher(changed).findMentions(m_mentionsText).empty();
+    }
+    if (searchAgain) {
+        forgetMentions();
+        refreshMentions();
+    }
+}
+
 struct DocumentEditor::FoundMentions
 {
     quint64 serial = 0;
     quint64 revision = 0;
     quint64 matcherGeneration = 0;
     QString text;
-    std::shared_ptr<const app::document::MentionMatcher> matcher;
+    std::shared_ptr<app::document::MentionMatcher> matcher;
+    // The names a matcher is built from on the pool (none when it was
+    // given one), kept with the matcher it made.
+    std::vector<MentionName> names;
     std::vector<MentionRange> mentions;
 };
 
 void DocumentEditor::dropMentionMatcher()
 {
     m_mentionMatcher.reset();
+    m_mentionNames.clear();
     ++m_mentionMatcherGeneration;
     // Nor is what a search under way finds with them shown.
     forgetMentions();
@@ -301,12 +540,13 @@ void DocumentEditor::startMentions(QString text, std::vector<app::document::Ment
     found->matcherGeneration = m_mentionMatcherGeneration;
     found->text = std::move(text);
     found->matcher = m_mentionMatcher;
+    found->names = std::move(names);
     m_searchedText = found->text;
     m_mentionsAwaited = true;
     m_mentionsRun = frame::startOnPool(
-        [found, names = std::move(names)] {
+        [found] {
             if (!found->matcher)
-                found->matcher = std::make_shared<const app::document::MentionMatcher>(names);
+                found->matcher = std::make_shared<app::document::MentionMatcher>(found->names);
             found->mentions = found->matcher->findMentions(found->text);
         },
         this, [this, found] { takeMentions(found); });
@@ -314,8 +554,10 @@ void DocumentEditor::startMentions(QString text, std::vector<app::document::Ment
 
 void DocumentEditor::takeMentions(const std::shared_ptr<FoundMentions> &found)
 {
-    if (!m_mentionMatcher && found->matcherGeneration == m_mentionMatcherGeneration)
+    if (!m_mentionMatcher && found->matcherGeneration == m_mentionMatcherGeneration) {
         m_mentionMatcher = found->matcher;
+        m_mentionNames = std::move(found->names);
+    }
     if (found->serial != m_mentionsSerial)
         return; // a newer search is on its way, or found them already
     m_searchedText.clear();

@@ -405,13 +405,21 @@ void EditorModule::contribute(frame::ModuleContributions &into)
     into.editorSession = m_session.get();
 
     using core::content::ObjectKind;
-    // Document Info shows the entities a document names and the project's
-    // records; the footnotes are the document's own.
+    // Document Info follows documents, entities and the project's records;
+    // the footnotes are the document's own. Of the names renamed, Document
+    // Info shows only the shown document's title: a rename of anything else
+    // leaves it as it is.
     into.following.push_back(
-        { documentInfoDockName, frame::kindBits({ ObjectKind::document, ObjectKind::entity }), false, true, [this] {
-             if (m_details)
-                 m_details->refresh();
-         } });
+        { documentInfoDockName, frame::kindBits({ ObjectKind::document, ObjectKind::entity }), false, true,
+            [this] {
+                if (m_details)
+                    m_details->refresh();
+            },
+            true,
+            [this](const std::vector<core::foundation::ContentId> &renamed) {
+                if (m_details && std::binary_search(renamed.begin(), renamed.end(), m_details->documentId()))
+                    m_details->refresh();
+            } });
     into.following.push_back({ footnotesDockName, frame::kindBit(ObjectKind::document), false, false, [this] {
                                   if (m_footnotes)
                                       m_footnotes->refresh();

@@ -139,7 +139,8 @@ void MainWindow::followObjectChanges(const app::events::ObjectChanges &changes)
         m_currentDocument = ContentId();
         session->showDocument(ContentId());
     }
-    if ((kinds | renamedKinds) & kindBit(ObjectKind::entity))
+    // The editor follows a rename of entities by itself.
+    if (kinds & kindBit(ObjectKind::entity))
         m_codexNamesStale = true;
     markStale(kinds, false, false, renamedKinds, &changes.renamed);
 }

@@ -1,16 +1,27 @@
 // The mentions of a long text, or of any text over a large codex, are found
 // on the pool: the text is shown at once and its mentions arrive later,
 // never with ranges of an older text.
+//
+// A rename of entities is followed by the editor itself, one entity's names
+// at a time: after the rename, its undo and its redo the mentions, the
+// completer's names and the dictionary are what reading every name again
+// gives, and the mention matcher is changed rather than built again.
 
+#include "app/document/entitycards.h"
 #include "app/document/mentionindex.h"
+#include "app/entity/entityoperations.h"
+#include "app/events/projectevents.h"
 #include "app/library/mountedlibraries.h"
 #include "core/entity/entity.h"
+#include "core/undo/undostack.h"
 #include "editortestsupport.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QStringListModel>
 #include <QtCore/QThreadPool>
 #include <QtTest/QSignalSpy>
+#include <QtWidgets/QCompleter>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +257,157 @@ TEST_F(PooledMentionsTest, ClosingWhileTheSearchRunsIsSafe)
         EXPECT_FALSE(editor.mentionsPending());
         EXPECT_TRUE(editor.mentions().empty());
     }
+}
+
+} // namespace
+
+namespace {
+
+class CodexRenamesTest : public iw::test::EditorTest
+{
+protected:
+    ContentId addEntity(const QString &name, std::set<QString> aliases = {})
+    {
+        auto entity = std::make_unique<Entity>(ContentId::create(), CategoryId(), name);
+        entity->setAliases(std::move(aliases));
+        const ContentId id = entity->id();
+        workspace->project().addObject(std::move(entity));
+        return id;
+    }
+
+    // What reading every name again finds in the shown text.
+    std::vector<MentionRange> freshMentions() const
+    {
+        const iw::app::document::MentionIndex index(workspace->project(), &workspace->libraries());
+        return index.findMentions(editor.toPlainText());
+    }
+
+    // What reading every name again lists in the completer.
+    QStringList freshCompleterNames() const
+    {
+        QStringList names;
+        for (const QString &name : iw::app::document::entityNameList(workspace->project()))
+            names.append(name);
+        return names;
+    }
+
+    QStringList completerNames() const
+    {
+        return static_cast<const QStringListModel *>(editor.completer()->model())->stringList();
+    }
+
+    // The renames are followed on the next turn of the event loop.
+    static void followChanges() { QCoreApplication::sendPostedEvents(); }
+
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        entities.mira = addEntity(u"Mira Quell"_qs, { u"Arden"_qs });
+        entities.vale = addEntity(u"Arden of the Vale"_qs);
+        entities.tobin = addEntity(u"Tobin"_qs);
+        // A codex of some size, as a writer's is: the few names a rename
+        // changes leave its matcher far from worn (a worn one is built
+        // again, rightly, and the tests watch for builds).
+        for (int i = 0; i < 300; ++i)
+            addEntity(u"Walker %1"_qs.arg(i));
+        // Told now, so that the steps below are the renames alone.
+        workspace->events().catchUp();
+        editor.reloadCodexNames();
+        showNew(u"Mira Quell met Arden of the Vale and tobin; Zorvath waits where arden rests."_qs);
+        editor.refreshMentions();
+        // The completer and the dictionary are filled once completing
+        // needs them; the test fills them now.
+        editor.ensureCodexNames();
+        workspace->events().catchUp();
+        followChanges();
+    }
+
+    struct Entities
+    {
+        ContentId mira;
+        ContentId vale;
+        ContentId tobin;
+    };
+    using Stack = iw::core::undo::UndoStack;
+    using Project = iw::core::project::Project;
+    Entities entities;
+};
+
+TEST_F(CodexRenamesTest, RenameUndoAndRedoLeaveWhatAFullReadingGives)
+{
+    using iw::app::entity::renameEntity;
+    using iw::app::entity::setEntityAliases;
+    struct Case
+    {
+        const char *name;
+        std::function<bool(Stack &, Project &, const Entities &)> change;
+        // A word of the new names the dictionary knows afterwards.
+        QString learnt;
+    };
+    const Case cases[] = {
+        { "renamed to a name the text does not hold",
+            [](Stack &stack, Project &project, const Entities &e) {
+                return renameEntity(stack, project, e.tobin, u"Quessa Varn"_qs).ok();
+            },
+            u"Quessa"_qs },
+        { "renamed to a word of the text",
+            [](Stack &stack, Project &project, const Entities &e) {
+                return renameEntity(stack, project, e.tobin, u"Zorvath"_qs).ok();
+            },
+            u"Zorvath"_qs },
+        { "an alias added",
+            [](Stack &stack, Project &project, const Entities &e) {
+                return setEntityAliases(stack, project, e.vale, { u"Zorvath"_qs, u"Vale"_qs }).ok();
+            },
+            u"Zorvath"_qs },
+        { "a name that becomes a prefix of another",
+            [](Stack &stack, Project &project, const Entities &e) {
+                return renameEntity(stack, project, e.vale, u"Arden of"_qs).ok();
+            },
+            QString() },
+        { "a change of letter case",
+            [](Stack &stack, Project &project, const Entities &e) {
+                return renameEntity(stack, project, e.tobin, u"TOBIN"_qs).ok();
+            },
+            QString() },
+        { "a name another entity has as its alias",
+            [](Stack &stack, Project &project, const Entities &e) {
+                return renameEntity(stack, project, e.tobin, u"Arden"_qs).ok();
+            },
+            QString() },
+    };
+    const quint64 generation = editor.mentionMatcherGeneration();
+    iw::core::undo::UndoStack &stack = workspace->undoStack();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<MentionRange> before = editor.mentions();
+        ASSERT_FALSE(before.empty());
+        ASSERT_TRUE(c.change(stack, workspace->project(), entities));
+        followChanges();
+        EXPECT_EQ(editor.mentions(), freshMentions());
+        EXPECT_EQ(completerNames(), freshCompleterNames());
+        if (!c.learnt.isEmpty()) {
+            EXPECT_TRUE(editor.spellChecker().isCorrect(c.learnt));
+        }
+        stack.undo();
+        followChanges();
+        EXPECT_EQ(editor.mentions(), before);
+        EXPECT_EQ(editor.mentions(), freshMentions());
+        EXPECT_EQ(completerNames(), freshCompleterNames());
+        stack.redo();
+        followChanges();
+        EXPECT_EQ(editor.mentions(), freshMentions());
+        EXPECT_EQ(completerNames(), freshCompleterNames());
+        stack.undo();
+        followChanges();
+        EXPECT_EQ(editor.mentionMatcherGeneration(), generation) << "the matcher was built again";
+    }
+    // The full reading agrees with what the renames left.
+    const std::vector<MentionRange> followed = editor.mentions();
+    const QStringList listed = completerNames();
+    editor.reloadCodexNames();
+    EXPECT_EQ(editor.mentions(), followed);
+    EXPECT_EQ(completerNames(), listed);
 }
 
 } // namespace
