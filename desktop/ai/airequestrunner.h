@@ -27,7 +27,7 @@ class ModuleContext;
 
 // What the AI commands share: the record of a running request, a provider
 // that stops calling once its request is cancelled, the one way work goes to
-// the global pool and its result comes back, and the runner that shows what
+// the work pool and its result comes back, and the runner that shows what
 // runs, cancels it and counts the session's tokens.
 namespace iw::desktop::ai {
 
@@ -68,7 +68,7 @@ private:
     std::shared_ptr<std::atomic_bool> m_cancelled;
 };
 
-// Runs `work` on the global pool and hands its result to `done` on the
+// Runs `work` on the work pool and hands its result to `done` on the
 // owner's thread (runOnPool); dropped when the owner is gone by then.
 template <typename T> void runOnWorker(QObject *owner, std::function<T()> work, std::function<void(const T &)> done)
 {

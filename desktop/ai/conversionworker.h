@@ -13,7 +13,7 @@
 #include <memory>
 #include <utility>
 
-// A folder conversion on the global thread pool. The start returns at once;
+// A folder conversion on the work pool. The start returns at once;
 // the run reads only the copies it was given, and its result reaches the
 // view's thread (the GUI thread) through a posted call, dropped when the
 // view is gone by then. The provider is the run's own: it is used and

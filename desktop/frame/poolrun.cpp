@@ -89,13 +89,20 @@ void PoolRun::dropOrJoin()
     m_state->wait();
 }
 
+Q_GLOBAL_STATIC(QThreadPool, theWorkPool)
+
+QThreadPool *workPool()
+{
+    return theWorkPool();
+}
+
 PoolRun startOnPool(std::function<void()> work, QObject *receiver, std::function<void()> done)
 {
     auto state = std::make_shared<PoolRun::State>();
     state->work = std::move(work);
     if (receiver && done)
         state->done = postedTo<>(receiver, std::move(done));
-    QThreadPool::globalInstance()->start([state] { state->runIfQueued(); });
+    workPool()->start([state] { state->runIfQueued(); });
     return PoolRun(state);
 }
 

@@ -6,15 +6,22 @@
 #include <memory>
 
 class QObject;
+class QThreadPool;
 
-// Work the window and its panels run on the global thread pool, with a
+// Work the window and its panels run on a thread pool, with a
 // handle their starter joins: nothing a window started is left running once
 // the window, or the project the work belongs to, goes.
 namespace iw::desktop::frame {
 
 class PoolRun;
 
-// Starts `work` on the global thread pool and returns its handle. Once the
+// The pool the window's work runs on: one of its own with a thread per
+// core, not Qt's global pool. Qt's painting splits large fills and image
+// conversions over the global pool and waits for them on the GUI thread; a
+// search of a long text there would hold every paint until it ended.
+QThreadPool *workPool();
+
+// Starts `work` on the work pool and returns its handle. Once the
 // work has ended (on the pool or in a join), `done`, when given, is posted
 // to the receiver's thread and called there unless the receiver is gone by
 // then. The work reads only what it holds; it drops what it holds as it
@@ -47,7 +54,7 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-// Runs `work` on the global thread pool (startOnPool) and hands its result
+// Runs `work` on the work pool (startOnPool) and hands its result
 // to `done` on the receiver's thread, unless the receiver is gone by then;
 // the run's handle.
 template <typename Result>

@@ -17,7 +17,7 @@
 class QThread;
 class QWidget;
 
-// The window's runs of long AI services on the global thread pool: the
+// The window's runs of long AI services on the work pool: the
 // batches and chains of prompt commands. Each start returns at once; the run
 // reads only the copies it was given, and its result reaches the receiver's
 // thread (the GUI thread) through a posted call, dropped when the receiver

@@ -9,6 +9,7 @@
 #include "core/undo/undostack.h"
 #include "desktop/editor/markdownhighlighter.h"
 #include "desktop/editor/proofreadinghighlighter.h"
+#include "desktop/frame/poolrun.h"
 #include "editortestsupport.h"
 
 #include <QtCore/QThreadPool>
@@ -99,7 +100,7 @@ protected:
     void settle()
     {
         ASSERT_TRUE(loadSettles());
-        QThreadPool::globalInstance()->waitForDone(60000);
+        iw::desktop::frame::workPool()->waitForDone(60000);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         ASSERT_FALSE(editor.isLoading());

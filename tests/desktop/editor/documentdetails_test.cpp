@@ -1,6 +1,7 @@
 #include "desktop/editor/documentdetails.h"
 
 #include "core/undo/undostack.h"
+#include "desktop/frame/poolrun.h"
 #include "desktop/theme/growingtextedit.h"
 #include "desktop/theme/propertycard.h"
 #include "support/manuscriptproject.h"
@@ -190,7 +191,7 @@ TEST_F(DocumentInfo, ALongBodysWordsArriveFromThePoolUnlessOvertaken)
     const int words = 6000 * 10;
     core::document::Document *longOne = manuscript.addDocument(QStringLiteral("Long"), body);
     const auto settle = [] {
-        QThreadPool::globalInstance()->waitForDone(60000);
+        iw::desktop::frame::workPool()->waitForDone(60000);
         QCoreApplication::processEvents();
     };
     panel.setDocument(longOne->id());

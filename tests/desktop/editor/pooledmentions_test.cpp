@@ -14,6 +14,7 @@
 #include "app/library/mountedlibraries.h"
 #include "core/entity/entity.h"
 #include "core/undo/undostack.h"
+#include "desktop/frame/poolrun.h"
 #include "editortestsupport.h"
 
 #include <QtCore/QCoreApplication>
@@ -57,7 +58,7 @@ protected:
     // can no longer change what the test then sees.
     static void drainPool()
     {
-        QThreadPool::globalInstance()->waitForDone();
+        iw::desktop::frame::workPool()->waitForDone();
         QCoreApplication::sendPostedEvents();
     }
 
@@ -68,7 +69,7 @@ protected:
     {
         const QDeadlineTimer deadline(std::chrono::minutes(2));
         do {
-            QThreadPool::globalInstance()->waitForDone(int(deadline.remainingTime()));
+            iw::desktop::frame::workPool()->waitForDone(int(deadline.remainingTime()));
             QCoreApplication::sendPostedEvents();
         } while (editor.mentionsPending() && !deadline.hasExpired());
         return !editor.mentionsPending();

@@ -1,6 +1,7 @@
 #include "desktop/shell/backgroundruns.h"
 
 #include "desktop/ai/conversionworker.h"
+#include "desktop/frame/poolrun.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
@@ -155,7 +156,7 @@ TEST(BackgroundRuns, AConversionReportsOnTheGuiThreadWhileItRunsAndTakesTheWrite
         EXPECT_EQ(dialog.asked.size(), row.asked ? 1u : 0u);
         ASSERT_EQ(proposal->questions.size(), 1u);
         EXPECT_EQ(proposal->questions.front().answer, row.answerUsed);
-        QThreadPool::globalInstance()->waitForDone();
+        iw::desktop::frame::workPool()->waitForDone();
     }
 }
 
@@ -178,7 +179,7 @@ TEST(BackgroundRuns, CancellingAConversionStopsItAtItsNextModelCall)
     EXPECT_TRUE(proposal->cancelled);
     // The call in flight was answered; none followed it.
     EXPECT_EQ(model->calls.load(), 1);
-    QThreadPool::globalInstance()->waitForDone();
+    iw::desktop::frame::workPool()->waitForDone();
 }
 
 TEST(BackgroundRuns, BatchesAndChainsRunOffTheGuiThreadAndStopWhenAsked)
@@ -230,7 +231,7 @@ TEST(BackgroundRuns, BatchesAndChainsRunOffTheGuiThreadAndStopWhenAsked)
         EXPECT_EQ(result->steps.size(), 1u);
         EXPECT_EQ(model->calls.load(), 1);
     }
-    QThreadPool::globalInstance()->waitForDone();
+    iw::desktop::frame::workPool()->waitForDone();
 }
 
 // Cancels the progress dialog of runWithProgress under `window` once it is

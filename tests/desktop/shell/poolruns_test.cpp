@@ -13,6 +13,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
@@ -21,6 +22,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -31,6 +34,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -39,14 +43,14 @@ using iw::desktop::frame::PoolRun;
 using iw::desktop::frame::startOnPool;
 using iw::desktop::shell::MainWindow;
 
-// Holds the global pool's only thread, so that every run started meanwhile
+// Holds the work pool's only thread, so that every run started meanwhile
 // waits in its queue: "in flight" for as long as the gate is shut.
 class PoolGate
 {
 public:
     PoolGate()
     {
-        QThreadPool *pool = QThreadPool::globalInstance();
+        QThreadPool *pool = iw::desktop::frame::workPool();
         EXPECT_TRUE(pool->waitForDone(30000));
         m_threads = pool->maxThreadCount();
         pool->setMaxThreadCount(1);
@@ -59,8 +63,8 @@ public:
     ~PoolGate()
     {
         open();
-        QThreadPool::globalInstance()->waitForDone(30000);
-        QThreadPool::globalInstance()->setMaxThreadCount(m_threads);
+        iw::desktop::frame::workPool()->waitForDone(30000);
+        iw::desktop::frame::workPool()->setMaxThreadCount(m_threads);
     }
     PoolGate(const PoolGate &) = delete;
     PoolGate &operator=(const PoolGate &) = delete;
@@ -115,6 +119,44 @@ TEST(PoolRun, AJoinRunsWorkStillQueuedAndADropNeverRunsIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return told == 1; }, 5000));
     QCoreApplication::processEvents();
     EXPECT_EQ(told, 1) << "only the run that ran reports";
+}
+
+// Qt splits a large image conversion or fill over its global pool and waits
+// for the parts on the GUI thread. The window's work, a search of a long
+// text that runs for seconds, runs on a pool of its own: with every thread
+// of it busy, a paint still ends at once rather than once the work has.
+TEST(PoolRun, WorkOnEveryThreadLeavesQtsPaintingItsThreads)
+{
+    const int threads = iw::desktop::frame::workPool()->maxThreadCount();
+    QSemaphore started;
+    QSemaphore open;
+    std::vector<PoolRun> runs;
+    for (int i = 0; i < threads; ++i) {
+        runs.push_back(startOnPool([&started, &open] {
+            started.release();
+            open.acquire();
+        }));
+    }
+    ASSERT_TRUE(started.tryAcquire(threads, 30000));
+    // Should the conversion wait for the work after all, the work is let go
+    // of after ten seconds, and the conversion has taken them.
+    QSemaphore converted;
+    std::thread watchdog([&converted, &open, threads] {
+        converted.tryAcquire(1, 10000);
+        open.release(threads);
+    });
+    QImage image(2048, 2048, QImage::Format_ARGB32);
+    image.fill(Qt::darkCyan);
+    QElapsedTimer clock;
+    clock.start();
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const qint64 elapsed = clock.elapsed();
+    converted.release();
+    watchdog.join();
+    for (PoolRun &run : runs)
+        run.join();
+    EXPECT_EQ(rgb.pixelColor(1000, 1000), QColor(Qt::darkCyan));
+    EXPECT_LT(elapsed, 5000);
 }
 
 TEST(PoolRun, AJoinWaitsForWorkUnderWayAndTheReportSkipsAReceiverThatWent)
@@ -255,7 +297,7 @@ TEST_F(WindowPoolRunsTest, ClosingOrReplacingWhileEachRunIsInFlightJoinsItAndLos
             const QString folder = copyOfSample(QStringLiteral("Project%1").arg(++project));
             auto window = std::make_unique<MainWindow>();
             ASSERT_TRUE(window->openProjectPath(folder).ok());
-            ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+            ASSERT_TRUE(iw::desktop::frame::workPool()->waitForDone(30000));
             {
                 PoolGate gate;
                 row.start(*window, folder);
@@ -267,7 +309,7 @@ TEST_F(WindowPoolRunsTest, ClosingOrReplacingWhileEachRunIsInFlightJoinsItAndLos
                 }
                 window.reset();
             }
-            ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+            ASSERT_TRUE(iw::desktop::frame::workPool()->waitForDone(30000));
             row.check(folder);
             QDir(QDir(m_copies.path()).filePath(QStringLiteral("Replacing"))).removeRecursively();
             QDir(QDir(m_copies.path()).filePath(QStringLiteral("Next"))).removeRecursively();
