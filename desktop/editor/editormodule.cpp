@@ -360,6 +360,11 @@ void EditorModule::contribute(frame::ModuleContributions &into)
         frame::writingPerspective | frame::planningPerspective | frame::editingPerspective, { editorDockName });
     frame::showInPerspective(into.docks, frame::writingPerspective, { documentInfoDockName });
     frame::showInPerspective(into.docks, frame::editingPerspective, { styleDockName });
+    // The Writing group opens with the editor; its side panels are among
+    // the manuscript's docks.
+    frame::placeInGroup(into.docks,
+        { { editorDockName, 0 }, { documentInfoDockName, 2 }, { footnotesDockName, 6 }, { markdownPreviewDockName, 7 },
+            { styleDockName, 2 } });
 
     // The View menu's toggles are checked before their command runs: the
     // command takes the state the writer chose.
