@@ -111,6 +111,9 @@ void CodexModule::contribute(frame::ModuleContributions &into)
             frame::bindPanelWhenShown(context(), relationshipsDockName, m_graph, context().workspace());
             return m_graph.data();
         } });
+    // The codex opens the World group; the pinned objects close Planning.
+    frame::placeInGroup(into.docks,
+        { { frame::codexDockName, 0 }, { inspectorDockName, 1 }, { relationshipsDockName, 2 }, { pinnedDockName, 6 } });
 
     // Which changes concern the shown entity or category the inspector
     // learns from the events themselves (followEvents).

@@ -167,6 +167,8 @@ void DocumentsModule::contribute(frame::ModuleContributions &into)
     }
     frame::showInPerspective(into.docks, frame::writingPerspective, { documentsDockName });
     frame::showInPerspective(into.docks, frame::planningPerspective, { outlineDockName });
+    // Beside the editor and its Document Info in the Writing group.
+    frame::placeInGroup(into.docks, { { documentsDockName, 1 }, { outlineDockName, 3 } });
     into.documentTrees = m_trees.get();
 
     // Every command waits for the window's parts (attach); those that act

@@ -5,10 +5,14 @@
 
 #include "desktop/editor/editormodule.h"
 
+#include "app/events/projectevents.h"
+#include "app/library/mountedlibraries.h"
 #include "app/settings/settings.h"
 #include "app/style/suppressions.h"
+#include "app/workspace/workspace.h"
 #include "core/content/objectkind.h"
 #include "core/document/document.h"
+#include "core/project/project.h"
 #include "desktop/editor/documentdetails.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/editorformatting.h"
@@ -360,6 +364,11 @@ void EditorModule::contribute(frame::ModuleContributions &into)
         frame::writingPerspective | frame::planningPerspective | frame::editingPerspective, { editorDockName });
     frame::showInPerspective(into.docks, frame::writingPerspective, { documentInfoDockName });
     frame::showInPerspective(into.docks, frame::editingPerspective, { styleDockName });
+    // The Writing group opens with the editor; its side panels are among
+    // the manuscript's docks.
+    frame::placeInGroup(into.docks,
+        { { editorDockName, 0 }, { documentInfoDockName, 2 }, { footnotesDockName, 6 }, { markdownPreviewDockName, 7 },
+            { styleDockName, 2 } });
 
     // The View menu's toggles are checked before their command runs: the
     // command takes the state the writer chose.
@@ -424,6 +433,30 @@ void EditorModule::contribute(frame::ModuleContributions &into)
                                   if (m_footnotes)
                                       m_footnotes->refresh();
                               } });
+    // The editor links the codex's names: an entity added or taken away, or
+    // a category changed, has it read them again. A rename it follows by
+    // itself, one entity's names at a time.
+    into.following.push_back({ editorDockName, frame::kindBit(ObjectKind::entity), true, false,
+        [this] { m_session->reloadCodexNames(); }, false });
+}
+
+void EditorModule::bindWorkspace(app::workspace::Workspace *workspace)
+{
+    QObject::disconnect(m_removals);
+    if (!workspace)
+        return;
+    // The editor follows a change of its own document by itself; its
+    // removal is the window's current document too.
+    m_removals = QObject::connect(&workspace->events(), &app::events::ProjectEvents::objectsChanged, &m_receiver,
+        [this, workspace](const app::events::ObjectChanges &changes) {
+            const core::foundation::ContentId current = context().currentDocument();
+            if (!m_editor || current.isNull()
+                || !std::binary_search(changes.removed.begin(), changes.removed.end(), current)
+                || workspace->libraries().findObject(workspace->project(), current))
+                return;
+            context().setCurrentDocument({});
+            m_editor->showDocument({});
+        });
 }
 
 // The side panels follow the editor; each refresh waits until control is

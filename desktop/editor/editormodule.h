@@ -57,6 +57,9 @@ public:
     ~EditorModule() override;
 
     void contribute(frame::ModuleContributions &into) override;
+    // Follows the workspace's removals: a shown document that is gone (an
+    // undone creation) is let go of at once.
+    void bindWorkspace(app::workspace::Workspace *workspace) override;
 
     // The window is going: nothing reaches the editor or a formatting
     // target any more.
@@ -147,6 +150,8 @@ private:
     std::vector<std::pair<QAction *, int>> m_formatActions;
     // The context of the module's connections: none outlives the module.
     QObject m_receiver;
+    // The bound workspace's removals, followed.
+    QMetaObject::Connection m_removals;
 };
 
 } // namespace iw::desktop::editor

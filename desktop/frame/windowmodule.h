@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QAbstractItemView;
@@ -107,6 +108,9 @@ struct DockContribution
     // The window's built-in perspectives that show the dock (perspective
     // bits); every other perspective hides it.
     unsigned perspectives = 0;
+    // Its place among the docks of its Windows-menu group, lower first;
+    // none: after those that have one, in declaration order.
+    std::optional<int> groupPosition = std::nullopt;
 };
 
 // The declared docks of those names are shown in the perspective (one of
@@ -118,6 +122,19 @@ inline void showInPerspective(
         for (const char *name : names) {
             if (qstrcmp(dock.name, name) == 0)
                 dock.perspectives |= perspective;
+        }
+    }
+}
+
+// The declared docks of those names take these places in their
+// Windows-menu groups (DockContribution::groupPosition).
+inline void placeInGroup(
+    std::vector<DockContribution> &docks, std::initializer_list<std::pair<const char *, int>> places)
+{
+    for (DockContribution &dock : docks) {
+        for (const auto &[name, position] : places) {
+            if (qstrcmp(dock.name, name) == 0)
+                dock.groupPosition = position;
         }
     }
 }

@@ -89,6 +89,8 @@ void ManuscriptModule::contribute(frame::ModuleContributions &into)
     into.docks.push_back({ screenplayDockName, kWriting, text(kScreenplayTitle), text(kWriting), DockPlace::bottom,
         false, false, false, [this] { return createScreenplay(); } });
     frame::showInPerspective(into.docks, frame::planningPerspective, { corkboardDockName });
+    frame::placeInGroup(into.docks,
+        { { corkboardDockName, 4 }, { screenplayDockName, 8 }, { plotThreadsDockName, 3 }, { beatSheetDockName, 4 } });
 
     const auto refreshing = [](const auto &panel) {
         return [&panel] {

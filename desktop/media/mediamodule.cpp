@@ -30,6 +30,7 @@ frame::ModuleContributions declarations()
         { kMedia, kResearch, text(kMedia), text(kResearch), DockPlace::bottom, false, false, false, {} },
         { kPdf, kResearch, text(kPdf), text(kResearch), DockPlace::bottom, false, false, false, {} },
     };
+    frame::placeInGroup(declared.docks, { { kPdf, 1 }, { kMedia, 2 }, { kGallery, 3 } });
     for (const char *id : { "file.openPdf", "editor.readAloud", "editor.stopReading" })
         declared.commands.push_back({ QString::fromLatin1(id), {}, {} });
     // The gallery and the viewer read media objects only.

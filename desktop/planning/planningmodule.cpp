@@ -73,6 +73,9 @@ void PlanningModule::contribute(frame::ModuleContributions &into)
         [this] { return createSprint(); } });
     frame::showInPerspective(
         into.docks, frame::planningPerspective, { kBoard, kSubmissions, kAgenda, kGoals, kSprint });
+    // The board opens the Planning group, the goals the Progress group.
+    frame::placeInGroup(into.docks,
+        { { kBoard, 0 }, { kTasks, 1 }, { kAgenda, 2 }, { kSubmissions, 5 }, { kGoals, 0 }, { kSprint, 1 } });
 
     const std::uint32_t taskKinds = frame::kindBits({ ObjectKind::task, ObjectKind::document });
     into.following.push_back({ kTasks, taskKinds, false, true, refreshing(m_taskList) });

@@ -59,6 +59,9 @@ void ResearchModule::contribute(frame::ModuleContributions &into)
              return m_sources.data();
          } });
     frame::showInPerspective(into.docks, frame::editingPerspective, { kComments });
+    // The comments come after the manuscript's trees and the corkboard in
+    // the Writing group; the sources open the Research group.
+    frame::placeInGroup(into.docks, { { kComments, 5 }, { kSources, 0 } });
 
     into.following.push_back(
         { kSources, frame::kindBits({ ObjectKind::source, ObjectKind::media }), false, true, [this] {

@@ -1,17 +1,10 @@
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/windowmodules.h"
 
-#include "desktop/ai/aimodule.h"
-#include "desktop/codex/codexmodule.h"
-#include "desktop/manuscript/manuscriptmodule.h"
-#include "desktop/media/mediamodule.h"
-#include "desktop/planning/planningmodule.h"
-#include "desktop/research/researchmodule.h"
-#include "desktop/timeline/timelinemodule.h"
-
 #include <QtCore/QCoreApplication>
 
 #include <algorithm>
+#include <iterator>
 
 namespace iw::desktop::shell {
 
@@ -75,49 +68,50 @@ std::vector<DockGroup> dockMenuGroups()
 
 std::vector<DockGroup> dockMenuGroups(const std::vector<frame::DockContribution> &moduleDocks)
 {
-    // The menu's own order, not the creation order of the docks.
-    const std::vector<std::pair<const char *, std::vector<const char *>>> groups = {
-        { kWriting,
-            { editorDockName, documentsDockName, documentInfoDockName, outlineDockName, manuscript::corkboardDockName,
-                research::commentsDockName, footnotesDockName, markdownPreviewDockName,
-                manuscript::screenplayDockName } },
-        { kWorld,
-            { codexDockName, codex::inspectorDockName, codex::relationshipsDockName, timeline::kTimelineDock,
-                timeline::kConflictsDock } },
-        { kPlanning,
-            { planning::boardDockName, planning::tasksDockName, planning::agendaDockName,
-                manuscript::plotThreadsDockName, manuscript::beatSheetDockName, planning::submissionsDockName,
-                codex::pinnedDockName } },
-        { kResearch, { research::sourcesDockName, media::pdfDockName, media::mediaDockName, media::galleryDockName } },
-        { kProgress, { planning::goalsDockName, planning::sprintDockName, styleDockName } },
-        { kData, {} },
-        { kTabletop, {} },
-        { kAssistant, { ai::aiChatDockName } },
+    // The menu's own order of the groups; each dock says where it goes in
+    // its group.
+    const char *const groups[] = { kWriting, kWorld, kPlanning, kResearch, kProgress, kData, kTabletop, kAssistant };
+    struct Listed
+    {
+        QString title;
+        std::vector<const frame::DockContribution *> docks;
     };
-    std::vector<DockGroup> result;
-    for (const auto &[group, docks] : groups) {
-        QStringList names;
-        for (const char *dock : docks)
-            names.append(QString::fromLatin1(dock));
-        result.push_back({ dockTitle(group), names });
-    }
+    std::vector<Listed> listed;
+    for (const char *group : groups)
+        listed.push_back({ dockTitle(group), {} });
     for (const frame::DockContribution &dock : moduleDocks) {
         // Listed with the other docks no group names.
         if (!dock.group)
             continue;
-        const auto sameGroup = [&dock](const auto &group) { return qstrcmp(group.first, dock.group) == 0; };
-        const auto known = std::find_if(groups.begin(), groups.end(), sameGroup);
-        const QString title = known != groups.end() ? dockTitle(known->first) : dock.groupTitle;
+        const auto sameGroup = [&dock](const char *group) { return qstrcmp(group, dock.group) == 0; };
+        const auto *known = std::find_if(std::begin(groups), std::end(groups), sameGroup);
+        const QString title = known != std::end(groups) ? dockTitle(*known) : dock.groupTitle;
         auto found = std::find_if(
-            result.begin(), result.end(), [&title](const DockGroup &group) { return group.title == title; });
-        if (found == result.end())
-            found = result.insert(result.end(), { title, {} });
-        // A dock the group lists already keeps its place there.
-        if (!found->docks.contains(QLatin1String(dock.name)))
-            found->docks.append(QString::fromLatin1(dock.name));
+            listed.begin(), listed.end(), [&title](const Listed &group) { return group.title == title; });
+        if (found == listed.end())
+            found = listed.insert(listed.end(), { title, {} });
+        // A dock declared twice keeps its first place.
+        const auto sameName
+            = [&dock](const frame::DockContribution *other) { return qstrcmp(other->name, dock.name) == 0; };
+        if (std::none_of(found->docks.begin(), found->docks.end(), sameName))
+            found->docks.push_back(&dock);
     }
-    // A group whose docks are all a module's that this window lacks.
-    std::erase_if(result, [](const DockGroup &group) { return group.docks.isEmpty(); });
+    std::vector<DockGroup> result;
+    for (Listed &group : listed) {
+        // A group whose docks are all a module's that this window lacks.
+        if (group.docks.empty())
+            continue;
+        std::stable_sort(group.docks.begin(), group.docks.end(),
+            [](const frame::DockContribution *left, const frame::DockContribution *right) {
+                if (!left->groupPosition || !right->groupPosition)
+                    return left->groupPosition && !right->groupPosition;
+                return *left->groupPosition < *right->groupPosition;
+            });
+        DockGroup menuGroup { group.title, {} };
+        for (const frame::DockContribution *dock : group.docks)
+            menuGroup.docks.append(QString::fromLatin1(dock->name));
+        result.push_back(std::move(menuGroup));
+    }
     return result;
 }
 

@@ -23,11 +23,13 @@
 #include "desktop/shell/backgroundruns.h"
 #include "desktop/shell/dockchrome.h"
 #include "desktop/shell/objectmenuentries.h"
+#include "desktop/shell/panelfollowing.h"
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/preferences.h"
 #include "desktop/shell/recentprojects.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
+#include "desktop/shell/undorouting.h"
 #include "desktop/shell/updatecheck.h"
 
 #include <QtCore/QCoreApplication>
@@ -39,6 +41,7 @@
 #include <QtWidgets/QTreeView>
 
 #include <DockManager.h>
+#include <DockWidget.h>
 
 #include <algorithm>
 
@@ -93,13 +96,24 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     m_codexModel = m_moduleContributions.codexTree->model();
     m_objectMenuEntries = new ObjectMenuEntries(
         moduleContext(), [this] { commitPendingEdits(); }, this);
+    m_following = new PanelFollowing(m_moduleContributions,
+        { [this] { return m_workspace; },
+            [this](const QString &name) {
+                const ads::CDockWidget *target = dock(name);
+                return target && isVisible() && !target->isVisible();
+            } },
+        this);
+    m_undo = std::make_unique<UndoRouting>(m_commands,
+        UndoRouting::Parts { [this] { return m_workspace; }, [this] { return editorSession(); },
+            [this](const QString &id) { return commandAction(id); } });
     seedDefaultCategories();
     addWelcomeDocument();
-    followWorkspaceEvents();
+    m_following->followWorkspaceEvents();
     m_codexModel->setEvents(&m_workspace->events());
     m_documentModel->setEvents(&m_workspace->events());
 
     createDocks();
+    m_following->setPanelsMade(true);
     createMenus();
     // A command reads and changes the project as the writer sees it: what
     // was typed is taken in first.
@@ -111,8 +125,8 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     // panel's handler: the views it changed are brought up to date before
     // it returns rather than on the next turn of the event loop.
     m_commands.setAfterRun([this] {
-        if (m_catchUpQueued)
-            catchUpPanels();
+        if (m_following->catchUpQueued())
+            m_following->catchUp();
     });
     connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateUndoActions);
 
@@ -175,6 +189,7 @@ MainWindow::~MainWindow()
     // already; nor the application's focus changes, which the widgets' own
     // ends set off.
     disconnect(qApp, nullptr, this, nullptr);
+    m_following->setPanelsMade(false);
     if (frame::EditorSession *session = m_moduleContributions.editorSession)
         session->release();
     bindModules(nullptr);
@@ -189,7 +204,7 @@ MainWindow::~MainWindow()
     m_session->close();
     m_workspace = nullptr;
     // A dock shown while the widgets go fills nothing any more.
-    m_pendingFills.clear();
+    m_following->dropPendingFills();
     m_unbuiltDocks.clear();
     delete m_toolbars;
     m_toolbars = nullptr;
@@ -197,6 +212,8 @@ MainWindow::~MainWindow()
     m_shortcuts = nullptr;
     delete m_settings;
     m_settings = nullptr;
+    // The widgets' own ends may still ask for the Edit menu's state.
+    m_undo.reset();
 }
 
 WindowSelfTest MainWindow::selfTest()

@@ -17,7 +17,6 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QPoint>
-#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
@@ -30,7 +29,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -108,6 +106,7 @@ using ModuleFactory = std::function<std::unique_ptr<frame::WindowModule>(frame::
 
 class Appearance;
 class DockChrome;
+class PanelFollowing;
 class PendingPanel;
 class Preferences;
 class CancelledWorkers;
@@ -115,6 +114,7 @@ class ShortcutRegistry;
 class ObjectMenuEntries;
 class RecentProjects;
 class ToolbarRegistry;
+class UndoRouting;
 class UpdateCheck;
 
 // The desktop program's only top-level window: the dock manager with every
@@ -198,71 +198,11 @@ public:
     // is written. Quiet: no message box on failure. False without a project folder or when it
     // could not be written.
     bool backUpProject(bool quiet);
-    // A panel in a dock the writer cannot see fills when the dock is first
-    // shown, not on every load or change (mainwindow_docks.cpp). The bind
-    // lets go of the old workspace at once either way.
-    void bindWhenShown(const QString &dockName, app::workspace::Workspace *workspace,
-        const std::function<void(app::workspace::Workspace *)> &bind);
-    void refreshWhenShown(const QString &dockName, const std::function<void()> &refresh);
-    // A command about to select something in a panel whose fill still waits
-    // fills it first, so the selection lands in the project's own rows.
-    void fillIfPending(const QString &dockName);
-    // The fills waiting for their dock to be shown, by dock name.
-    std::map<QString, std::function<void()>> m_pendingFills;
-
-    // Following the project's changes (mainwindow_following.cpp). The trees
-    // follow the events by themselves; each panel below says which changes
-    // concern it, and one that is out of sight catches up when shown.
-    struct FollowingPanel
-    {
-        QString dock;
-        // A bit per object kind (1 << kind) whose objects the panel shows.
-        std::uint32_t kinds = 0;
-        bool categories = false;
-        bool records = false;
-        // Refreshes the panel when it is built; nothing otherwise.
-        std::function<void()> refresh;
-        bool stale = false;
-        // What renames alone ask of it (see frame::FollowingContribution),
-        // and the ids renamed since it last caught up.
-        bool showsNames = true;
-        std::function<void(const std::vector<core::foundation::ContentId> &)> relabel;
-        std::vector<core::foundation::ContentId> renamed;
-        // Out of sight, it waits to be caught up when shown.
-        bool owedWhenShown = false;
-    };
-    void registerFollowingPanels();
-    // Connects to the workspace's events once per events object; true when
-    // it had not followed them yet.
+    // Following the project's changes and the fills that wait for a dock
+    // to be shown (panelfollowing.h).
     bool followWorkspaceEvents();
-    void followObjectChanges(const app::events::ObjectChanges &changes);
-    void followCategoryChanges();
-    void followRecordChanges();
-    // Expanded rows and current rows of the trees across a replacement of
-    // the project.
-    void keepTreesAcrossReplacement();
     void restoreTreesAfterReplacement();
-    // Marks the panels stale and brings them up to date on the next turn
-    // of the event loop, once per turn.
-    // Refreshes or relabels the following panel at index, whichever it owes.
-    void catchUpPanel(std::size_t index);
-    // Forgets what the panel owed once its dock has no fill waiting.
-    void settleOwed(FollowingPanel &panel);
-    // Forgets what every panel owed the project that was replaced.
-    void forgetOwedWork();
-    void markStale(std::uint32_t kinds, bool categories, bool records, std::uint32_t renamedKinds = 0,
-        const std::vector<core::foundation::ContentId> *renamed = nullptr);
-    std::vector<FollowingPanel> m_followingPanels;
-    QPointer<QObject> m_followedEvents;
-    bool m_catchUpQueued = false;
-    bool m_codexNamesStale = false;
-    // The kind of every object of the project, for the objects a step took
-    // out (the project no longer has them).
-    std::unordered_map<core::foundation::ContentId, std::uint8_t> m_objectKinds;
-    // Kept over a replacement of the project.
-    std::vector<core::foundation::ContentId> m_keptExpandedDocuments;
-    std::vector<core::foundation::ContentId> m_keptExpandedEntities;
-    std::vector<core::foundation::CategoryId> m_keptExpandedCategories;
+    void markStale(std::uint32_t kinds, bool categories, bool records);
     // The same quiet backup on a worker thread (after every load), so that
     // opening a large project does not wait for it.
     void startBackgroundBackup();
@@ -325,7 +265,7 @@ public:
 
     // Tells what changed behind the undo stack's back, then brings the
     // views a change concerned up to date at once instead of on the next
-    // turn of the event loop (mainwindow_following.cpp).
+    // turn of the event loop.
     void catchUpPanels();
     // Shows the dock of that object name and makes it the current tab of its
     // area; an unknown name changes nothing.
@@ -358,14 +298,9 @@ public:
     // The object names of the docks the Windows menu lists, in menu order
     // (a dock listed twice appears twice).
     QStringList windowsMenuDocks() const;
-    // Edit > Undo and Redo: a focused text field with its own history takes
-    // them; otherwise the project's undo stack, whose events the views follow.
+    // Edit › Undo and Redo (undorouting.h).
     void undo();
     void redo();
-    // Edit › Undo and Redo name the step they take back or do again ("Undo
-    // Move Task “X”"), and are disabled when there is none: a text field's
-    // own typing first, then typing the editor has not committed, then the
-    // project's history.
     void updateUndoActions();
 
     // Puts the editor keys into effect: the editor session's, and the
@@ -570,7 +505,6 @@ private:
     // (Workspace::saveMerging): the objects it changed, or the project
     // replaced whole.
     void followSaveMerge(bool replaced);
-    void routeUndo(bool backwards);
 
     // The in-process tool registry over the current workspace and the
     // changes made through it since it was built.
@@ -590,9 +524,7 @@ private:
     // Goes before the child widgets whose actions are bound to it, at a point
     // where nothing triggers them any more.
     WindowCommands m_commands;
-    // Whether Edit › Undo and Redo have a step to take (updateUndoActions).
-    bool m_undoEnabled = false;
-    bool m_redoEnabled = false;
+    std::unique_ptr<UndoRouting> m_undo;
     app::plugin::PluginHost m_pluginHost;
     ShortcutRegistry *m_shortcuts = nullptr;
     ToolbarRegistry *m_toolbars = nullptr;
@@ -616,6 +548,7 @@ private:
     // widgets (each shows an empty state and follows the workspace).
     std::map<QString, ads::CDockWidget *> m_docks;
     std::map<QString, PendingPanel *> m_pendingPanels;
+    PanelFollowing *m_following = nullptr;
     QMenu *m_perspectivesMenu = nullptr;
     QMenu *m_windowsMenu = nullptr;
     bool m_layoutRestored = false;
@@ -659,7 +592,6 @@ private:
     void registerModuleCommands();
     // The module entries of the menus made of these paths.
     void addModuleMenuEntries(const std::map<QString, QMenu *> &menus);
-    void addModuleFollowing();
     // Makes the module's docks, each with its stand-in.
     void createModuleDocks();
     // Builds the panel of a module's dock that has none yet.

@@ -1,16 +1,11 @@
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/dockchrome.h"
 #include "desktop/shell/mainwindow.h"
-#include "desktop/shell/objectmenuentries.h"
+#include "desktop/shell/panelfollowing.h"
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/toolbarregistry.h"
-#include "desktop/theme/dialoglayout.h"
 
 #include "app/document/documenttreemodel.h"
-#include "app/entity/codextree.h"
-#include "app/workspace/workspace.h"
-#include "core/entity/entity.h"
-#include "core/project/project.h"
 #include "desktop/frame/documenttrees.h"
 #include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
@@ -18,9 +13,7 @@
 
 #include <QtGui/QFont>
 #include <QtGui/QPalette>
-#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QToolBar>
-#include <QtWidgets/QTreeView>
 
 #include <DockAreaWidget.h>
 #include <DockManager.h>
@@ -114,57 +107,30 @@ ads::CDockWidget *MainWindow::makeDock(
     connect(created, &ads::CDockWidget::visibilityChanged, this, [this, key = created->objectName()](bool visible) {
         if (visible && !buildAfterFirstPaint(key))
             buildModuleDock(key);
-        const auto pending = m_pendingFills.find(key);
-        if (!visible || pending == m_pendingFills.end())
-            return;
-        const std::function<void()> fill = std::move(pending->second);
-        m_pendingFills.erase(pending);
-        fill();
+        if (visible)
+            m_following->fillIfPending(key);
     });
     return created;
 }
 
-namespace {
-
-// Before the window is up every panel fills at once, as the first layout
-// shows them; afterwards only a dock out of sight waits.
-bool outOfSight(const QWidget &window, const ads::CDockWidget *target)
+bool MainWindow::followWorkspaceEvents()
 {
-    return target && window.isVisible() && !target->isVisible();
+    return m_following->followWorkspaceEvents();
 }
 
-} // namespace
-
-void MainWindow::bindWhenShown(const QString &dockName, app::workspace::Workspace *workspace,
-    const std::function<void(app::workspace::Workspace *)> &bind)
+void MainWindow::restoreTreesAfterReplacement()
 {
-    if (workspace && outOfSight(*this, dock(dockName))) {
-        bind(nullptr);
-        m_pendingFills[dockName] = [this, bind] { bind(m_workspace); };
-        return;
-    }
-    m_pendingFills.erase(dockName);
-    bind(workspace);
+    m_following->restoreTreesAfterReplacement();
 }
 
-void MainWindow::refreshWhenShown(const QString &dockName, const std::function<void()> &refresh)
+void MainWindow::markStale(std::uint32_t kinds, bool categories, bool records)
 {
-    if (outOfSight(*this, dock(dockName))) {
-        // A bind waiting already fills the panel from scratch.
-        m_pendingFills.try_emplace(dockName, refresh);
-        return;
-    }
-    refresh();
+    m_following->markStale(kinds, categories, records);
 }
 
-void MainWindow::fillIfPending(const QString &dockName)
+void MainWindow::catchUpPanels()
 {
-    const auto pending = m_pendingFills.find(dockName);
-    if (pending == m_pendingFills.end())
-        return;
-    const std::function<void()> fill = std::move(pending->second);
-    m_pendingFills.erase(pending);
-    fill();
+    m_following->catchUp();
 }
 
 void MainWindow::chooseDocument(ContentId id)
@@ -178,41 +144,17 @@ void MainWindow::chooseDocument(ContentId id)
     showDocumentInPanels(id);
 }
 
-// The connections between the panels and the window are made here as each
-// panel is created. Made now: the document the manuscript's trees choose
-// (the documents module's, through the navigation service); the codex tree,
-// its model, rows, menus and drops are the codex module's own. Each row below
-// joins with the panel or window command it names, in the same place:
+// The panels are wired by their own modules as each is built (through the
+// navigation service where one feature asks another); the window connects
+// only what it follows itself:
 //
 // | sender                   | signal or trigger                  | reaction                                    |
 // |--------------------------|------------------------------------|---------------------------------------------|
-// | DocumentEditor           | entityLinkActivated, embedActivated| navigateToEntity, navigateToObject          |
-// | DocumentEditor (the      | createEntityRequested, linkTo...   | NavigationService::requestEntity (the codex |
-// | editor module wires it)  |                                    | module's), linkToEntity                     |
-// | DocumentEditor (the      | rewriteRangeRequested              | NavigationService::requestRewrite (the AI   |
-// | editor module wires it)  |                                    | module's)                                   |
-// | DocumentEditor           | textChanged                        | word counts                                 |
-// |                          |                                    | (inspector, status bar: connectEditor,      |
-// |                          |                                    | sprint)                                     |
-// | DocumentEditor (the      | documentShown, sourceModeChanged,  | MarkdownPreview; FootnotesPanel             |
-// | editor module wires it)  | textChanged                        |                                             |
-// | DocumentEditor           | documentCommitted                  | DocumentTreeModel::refreshDocument          |
-// |                          |                                    | (connectEditor)                             |
-// | Pinned, Agenda, Canvas, Map, Comments, Corkboard, Plot Threads, Beat Sheet, Relationships,             |
-// | Pacing, Tension (through | ...Activated / objectChosen        | navigateToObject                            |
-// | the navigation service)  |                                    |                                             |
-// | the four task panels     | tasksChanged                       | refresh all four                            |
-// | Script Console           | worldMutated                       | ProjectEvents::catchUp                      |
-// | DocumentEditor (the      | documentShown                      | NavigationService::publishShownDocument     |
-// | editor module wires it)  |                                    |                                             |
-// | NavigationService        | documentMenuRequested              | showCorkboardContextMenu                    |
-// | the document tree model  | modelReset, rowsInserted           | the outline's rows expanded (the documents  |
-// | (the documents module)   |                                    | module's)                                   |
-// | the document model       | moveRequested, orderRequested      | moveDocument                                |
-// | the two document trees   | customContextMenuRequested         | showDocumentContext...                      |
-// | NavigationService (the   | documentChosen                     | chooseDocument: editor, document info,      |
-// | documents, outline rows) |                                    | footnotes, NavigationService::              |
-// |                          |                                    | publishCurrentDocument                      |
+// | NavigationService (the   | documentChosen                     | chooseDocument: the editor, and the panels  |
+// | documents, outline rows) |                                    | that follow the current document            |
+// | the editor session       | undo state, typing held, words     | Edit menu, modified mark, status bar word   |
+// |                          | counted (connectEditor)            | count                                       |
+// | the editor session       | documentCommitted (connectEditor)  | DocumentTreeModel::refreshDocument          |
 void MainWindow::createDocks()
 {
     // The docking library's sheet styles its title bars only (dockchrome.h);

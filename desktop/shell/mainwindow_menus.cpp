@@ -8,27 +8,22 @@
 #include "desktop/shell/recentprojects.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
+#include "desktop/shell/undorouting.h"
 #include "desktop/shell/updatecheck.h"
 
 #include "app/workspace/workspace.h"
-#include "core/undo/undostack.h"
-#include "desktop/frame/editorsession.h"
 #include "desktop/project/externalchanges.h"
 #include "desktop/theme/themedicons.h"
 #include "desktop/theme/toolbarentries.h"
 
 #include <QtCore/QFileInfo>
 #include <QtGui/QCloseEvent>
-#include <QtGui/QTextDocument>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
-#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QStyle>
-#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeView>
 
@@ -73,10 +68,7 @@ void MainWindow::registerWindowCommands()
     setCommand(QStringLiteral("file.backUp"), [this] { backUpProject(false); });
     setCommand(QStringLiteral("file.checkExternalChanges"), [this] { m_externalChanges->review(); });
     setCommand(QStringLiteral("file.exit"), [this] { close(); });
-    setCommand(QStringLiteral("edit.undo"), [this] { undo(); });
-    setCommand(QStringLiteral("edit.redo"), [this] { redo(); });
-    m_commands.setEnabledWhen(QStringLiteral("edit.undo"), [this] { return m_undoEnabled; });
-    m_commands.setEnabledWhen(QStringLiteral("edit.redo"), [this] { return m_redoEnabled; });
+    m_undo->defineCommands();
     setCommand(QStringLiteral("view.showAllPanels"), [this] { showAllPanels(); });
     setCommand(QStringLiteral("view.resetLayout"), [this] { resetLayout(); });
     setCommand(QStringLiteral("help.checkUpdates"), [this] { m_updateCheck->request(true); });
@@ -283,98 +275,18 @@ void MainWindow::createHelpMenu()
 
 void MainWindow::undo()
 {
-    routeUndo(true);
+    m_undo->undo();
 }
 
 void MainWindow::redo()
 {
-    routeUndo(false);
+    m_undo->redo();
 }
-
-void MainWindow::routeUndo(bool backwards)
-{
-    // A text field with focus takes the keys as its own; the project's undo
-    // stack only gets them when the text has nothing of its own to undo.
-    QWidget *focus = QApplication::focusWidget();
-    if (auto *text = qobject_cast<QTextEdit *>(focus)) {
-        QTextDocument *document = text->document();
-        if (backwards ? document->isUndoAvailable() : document->isRedoAvailable()) {
-            backwards ? text->undo() : text->redo();
-            return;
-        }
-    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
-        QTextDocument *document = plain->document();
-        if (backwards ? document->isUndoAvailable() : document->isRedoAvailable()) {
-            backwards ? plain->undo() : plain->redo();
-            return;
-        }
-    } else if (auto *line = qobject_cast<QLineEdit *>(focus)) {
-        backwards ? line->undo() : line->redo();
-        return;
-    }
-    core::undo::UndoStack &stack = m_workspace->undoStack();
-    backwards ? stack.undo() : stack.redo();
-}
-
-namespace {
-
-// The text document of the focus widget, when it is a text field with a
-// history of its own.
-QTextDocument *focusedTextDocument()
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (auto *text = qobject_cast<QTextEdit *>(focus))
-        return text->isReadOnly() ? nullptr : text->document();
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
-        return plain->isReadOnly() ? nullptr : plain->document();
-    return nullptr;
-}
-
-// A step's label as a menu entry shows it: ampersands kept as text.
-QString menuLabel(QString label)
-{
-    return label.replace(u'&', QStringLiteral("&&"));
-}
-
-} // namespace
 
 void MainWindow::updateUndoActions()
 {
-    QAction *undoAction = commandAction(QStringLiteral("edit.undo"));
-    QAction *redoAction = commandAction(QStringLiteral("edit.redo"));
-    if (!undoAction || !redoAction || !m_workspace)
-        return;
-    const core::undo::UndoStack &stack = m_workspace->undoStack();
-    const QTextDocument *local = focusedTextDocument();
-    auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    QString undoText = tr("&Undo");
-    QString redoText = tr("&Redo");
-    bool canUndo = false;
-    bool canRedo = false;
-    if ((local && local->isUndoAvailable()) || (line && line->isUndoAvailable())) {
-        undoText = tr("&Undo Typing");
-        canUndo = true;
-    } else if (const frame::EditorSession *editor = editorSession(); editor && editor->hasPendingEdits()) {
-        // Undone, the typing is taken in first and is the step taken back.
-        undoText = tr("&Undo Typing in “%1”").arg(menuLabel(editor->shownTitle()));
-        canUndo = true;
-    } else if (stack.canUndo()) {
-        undoText = tr("&Undo %1").arg(menuLabel(stack.undoText()));
-        canUndo = true;
-    }
-    if ((local && local->isRedoAvailable()) || (line && line->isRedoAvailable())) {
-        redoText = tr("&Redo Typing");
-        canRedo = true;
-    } else if (!(editorSession() && editorSession()->hasPendingEdits()) && stack.canRedo()) {
-        redoText = tr("&Redo %1").arg(menuLabel(stack.redoText()));
-        canRedo = true;
-    }
-    m_undoEnabled = canUndo;
-    m_redoEnabled = canRedo;
-    undoAction->setText(undoText);
-    redoAction->setText(redoText);
-    undoAction->setEnabled(m_commands.isEnabled(QStringLiteral("edit.undo")));
-    redoAction->setEnabled(m_commands.isEnabled(QStringLiteral("edit.redo")));
+    if (m_undo)
+        m_undo->update();
 }
 
 } // namespace iw::desktop::shell

@@ -7,6 +7,7 @@
 #include "desktop/frame/navigationservice.h"
 #include "desktop/shell/backgroundruns.h"
 #include "desktop/shell/objectmenuentries.h"
+#include "desktop/shell/panelfollowing.h"
 #include "desktop/shell/preferences.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/windowmodules.h"
@@ -74,7 +75,7 @@ public:
     }
     void refreshWhenShown(const QString &dock, const std::function<void()> &refresh) override
     {
-        m_window.refreshWhenShown(dock, refresh);
+        m_window.m_following->refreshWhenShown(dock, refresh);
     }
     QAction *commandAction(const QString &id) const override { return m_window.commandAction(id); }
     ContentId currentDocument() const override { return m_window.m_currentDocument; }
@@ -100,9 +101,9 @@ public:
     void bindWhenShown(const QString &dock, app::workspace::Workspace *workspace,
         const std::function<void(app::workspace::Workspace *)> &bind) override
     {
-        m_window.bindWhenShown(dock, workspace, bind);
+        m_window.m_following->bindWhenShown(dock, workspace, bind);
     }
-    void bindNow(const QString &dock) override { m_window.fillIfPending(dock); }
+    void bindNow(const QString &dock) override { m_window.m_following->fillIfPending(dock); }
     bool backUpProject() override { return m_window.m_workspace && m_window.backUpProject(false); }
     bool saveProjectQuietly() override
     {
@@ -275,13 +276,6 @@ void MainWindow::addModuleMenuEntries(const std::map<QString, QMenu *> &menus)
     }
 }
 
-void MainWindow::addModuleFollowing()
-{
-    for (const frame::FollowingContribution &row : m_moduleContributions.following)
-        m_followingPanels.push_back({ QString::fromLatin1(row.dock), row.kinds, row.categories, row.records,
-            row.refresh, false, row.showsNames, row.relabel, {} });
-}
-
 void MainWindow::bindModules(app::workspace::Workspace *workspace)
 {
     for (const std::unique_ptr<frame::WindowModule> &module : m_modules)
@@ -302,7 +296,7 @@ bool MainWindow::showInModule(ContentId id, core::content::ObjectKind kind)
         const QString name = QString::fromLatin1(row.dock);
         buildModuleDock(name);
         // The selection lands in the project's own rows.
-        fillIfPending(name);
+        m_following->fillIfPending(name);
         row.select(id);
         raiseDock(name);
         return true;
@@ -318,7 +312,7 @@ bool MainWindow::selfTestModules()
         const QString name = QString::fromLatin1(contribution.name);
         QWidget *built = panel(name);
         // A bind still waiting for the dock to be shown happens now.
-        fillIfPending(name);
+        m_following->fillIfPending(name);
         if (!built || m_unbuiltDocks.count(name)) {
             qWarning().noquote() << "selftest: the module dock" << name << "built no panel";
             passed = false;

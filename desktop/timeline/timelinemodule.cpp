@@ -71,6 +71,8 @@ void TimelineModule::contribute(frame::ModuleContributions &into)
         true, false, false, [this] { return createConflictPanel(); }, true });
     frame::showInPerspective(into.docks, frame::planningPerspective, { kTimelineDock });
     frame::showInPerspective(into.docks, frame::editingPerspective, { kConflictsDock });
+    // After the codex's docks in the World group.
+    frame::placeInGroup(into.docks, { { kTimelineDock, 3 }, { kConflictsDock, 4 } });
     // The timeline takes in what its changes name (noted as they come).
     into.following.push_back({ kTimelineDock, kFollowedKinds, true, true, [this] {
                                   if (m_panel)

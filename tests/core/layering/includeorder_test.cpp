@@ -224,6 +224,51 @@ const std::vector<const char *> kSharedDesktopFolders = {
     "desktop/shell",
 };
 
+// The window's own files (desktop/shell/mainwindow*) are the frame the
+// features plug into: of the desktop they include the shell, the frame and
+// the shared widgets only, and reach a feature through its module.
+const std::vector<const char *> kWindowIncludes = {
+    "desktop/shell",
+    "desktop/frame",
+    "desktop/theme",
+};
+
+struct WindowException
+{
+    const char *included;
+    const char *reason;
+};
+
+// Feature headers the window's files still include; each goes once its
+// include is gone.
+const std::vector<WindowException> kWindowExceptions = {
+    { "desktop/plugin/windowcontributionregistry.h", "the plug-ins' window contributions are a member of the window" },
+    { "desktop/project/externalchanges.h", "the window holds the watch on other programs' saves" },
+    { "desktop/project/projectdialogcommands.h", "the window runs the project's list dialogs" },
+};
+
+bool isWindowFile(const QString &path)
+{
+    return path.startsWith(QLatin1String("desktop/shell/mainwindow"));
+}
+
+// Empty when the window's file may include the header, otherwise why not.
+QString windowIncludeViolation(const QString &file, const QString &included, const std::vector<const char *> &allowed,
+    const std::vector<WindowException> &exceptions)
+{
+    if (!isWindowFile(file) || !included.startsWith(QLatin1String("desktop/")))
+        return {};
+    const QString folder = included.section(QLatin1Char('/'), 0, 1);
+    const auto named = [&folder](const char *each) { return folder == QLatin1String(each); };
+    if (std::any_of(allowed.begin(), allowed.end(), named))
+        return {};
+    const auto excepted = [&included](const WindowException &each) { return included == QLatin1String(each.included); };
+    if (std::any_of(exceptions.begin(), exceptions.end(), excepted))
+        return {};
+    return QStringLiteral("the window's file %1 may not include the feature header %2: go through its module")
+        .arg(file, included);
+}
+
 struct FeatureEdge
 {
     const char *from;
@@ -475,6 +520,35 @@ TEST(IncludeOrder, RulesCatchIncludesAgainstTheOrder)
     }
 }
 
+TEST(IncludeOrder, TheWindowsFilesIncludeOnlyTheFrame)
+{
+    const std::vector<const char *> allowed = { "desktop/shell", "desktop/frame", "desktop/theme" };
+    const std::vector<WindowException> exceptions = { { "desktop/plugin/p.h", "why" } };
+    struct Case
+    {
+        const char *name;
+        const char *file;
+        const char *included;
+        bool allowed;
+    };
+    const Case cases[] = {
+        { "the frame", "desktop/shell/mainwindow_docks.cpp", "desktop/frame/windowmodule.h", true },
+        { "a shell registry", "desktop/shell/mainwindow.h", "desktop/shell/dockcatalogue.h", true },
+        { "the shared widgets", "desktop/shell/mainwindow.cpp", "desktop/theme/firstpaint.h", true },
+        { "a feature's header", "desktop/shell/mainwindow_menus.cpp", "desktop/editor/editormodule.h", false },
+        { "a feature folder nested deeper", "desktop/shell/mainwindow.cpp", "desktop/codex/cards/card.h", false },
+        { "a listed exception", "desktop/shell/mainwindow.h", "desktop/plugin/p.h", true },
+        { "another header of that folder", "desktop/shell/mainwindow.h", "desktop/plugin/q.h", false },
+        { "the service layer", "desktop/shell/mainwindow.cpp", "app/workspace/workspace.h", true },
+        { "another shell file", "desktop/shell/windowmodules.cpp", "desktop/editor/editormodule.h", true },
+    };
+    for (const Case &c : cases) {
+        const QString why
+            = windowIncludeViolation(QString::fromLatin1(c.file), QString::fromLatin1(c.included), allowed, exceptions);
+        EXPECT_EQ(why.isEmpty(), c.allowed) << c.name << ": " << why.toStdString();
+    }
+}
+
 TEST(IncludeOrder, RulesFindALoopInTheTable)
 {
     const IncludeRules loose(
@@ -539,11 +613,18 @@ TEST(IncludeOrder, EverySourceIncludeFollowsTheFolderOrder)
         EXPECT_TRUE(rules.hasRow(folder)) << folder.toStdString() << " needs a row in the folder table";
 
     std::set<std::pair<QString, QString>> pendingSeen;
+    std::set<QString> windowExceptionsSeen;
     for (const Include &include : includes) {
         const QString from = includeFolderOf(include.file);
         const QString why = rules.violation(from, include.included);
         EXPECT_TRUE(why.isEmpty()) << include.file.toStdString() << ':' << include.line << " includes "
                                    << include.included.toStdString() << ": " << why.toStdString();
+        const QString windowWhy
+            = windowIncludeViolation(include.file, include.included, kWindowIncludes, kWindowExceptions);
+        EXPECT_TRUE(windowWhy.isEmpty()) << include.file.toStdString() << ':' << include.line << ": "
+                                         << windowWhy.toStdString();
+        if (isWindowFile(include.file))
+            windowExceptionsSeen.insert(include.included);
         const QString to = includeFolderOf(include.included);
         if (rules.isPending(from, to) || rules.featureEdges().count({ from, to }))
             pendingSeen.insert({ from, to });
@@ -552,6 +633,10 @@ TEST(IncludeOrder, EverySourceIncludeFollowsTheFolderOrder)
     for (const auto &edge : rules.featureEdges()) {
         EXPECT_TRUE(pendingSeen.count(edge)) << edge.first.toStdString() << " no longer includes "
                                              << edge.second.toStdString() << ": remove it from the feature edges";
+    }
+    for (const WindowException &exception : kWindowExceptions) {
+        EXPECT_TRUE(windowExceptionsSeen.count(QString::fromLatin1(exception.included)))
+            << "no window file includes " << exception.included << " any more: remove it from the exceptions";
     }
     // A pending edge whose includes are gone must leave the list, so it
     // cannot hide a new include later.

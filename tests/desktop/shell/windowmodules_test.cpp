@@ -67,6 +67,23 @@ private:
     CounterLog &m_log;
 };
 
+// Two docks in the window's own Writing group: one at the place it declares,
+// one without a place.
+class ShelfModule final : public frame::WindowModule
+{
+public:
+    using WindowModule::WindowModule;
+
+    void contribute(frame::ModuleContributions &into) override
+    {
+        for (const char *name : { "Tally", "Loose" }) {
+            into.docks.push_back({ name, "&Writing", QString::fromLatin1(name), QStringLiteral("&Writing"),
+                frame::DockPlace::bottom, false, false, false, [] { return new QLabel; } });
+        }
+        frame::placeInGroup(into.docks, { { "Tally", 1 } });
+    }
+};
+
 class WindowModulesTest : public iw::test::WindowTest
 {
 protected:
@@ -157,6 +174,31 @@ TEST_F(WindowModulesTest, TheDockIsListedAndBuildsItsPanelOnceWhenFirstNeeded)
     EXPECT_EQ(window->panel(name), built);
     EXPECT_EQ(log.panelsBuilt, 1);
     EXPECT_TRUE(window->selfTest().checkWindow());
+}
+
+TEST_F(WindowModulesTest, ADockTakesThePlaceItDeclaresInItsWindowsMenuGroup)
+{
+    const iw::desktop::shell::ModuleFactory shelf
+        = [](frame::ModuleContext &context) { return std::make_unique<ShelfModule>(context); };
+    const MainWindow window(QString(), std::vector { shelf }, nullptr);
+    QMenu *windows = topMenu(window, QStringLiteral("&Windows"));
+    ASSERT_NE(windows, nullptr);
+    QMenu *writing = nullptr;
+    for (QAction *action : windows->actions()) {
+        if (action->text() == QStringLiteral("&Writing"))
+            writing = action->menu();
+    }
+    ASSERT_NE(writing, nullptr);
+    QStringList listed;
+    for (const QAction *toggle : writing->actions())
+        listed << toggle->text();
+    // After the docks placed at 0 and 1 before it (the editor and the
+    // documents tree), ahead of the others; the one with no place last.
+    ASSERT_GE(listed.size(), 4);
+    EXPECT_EQ(listed.mid(0, 3),
+        (QStringList { QStringLiteral("Editor"), QStringLiteral("Documents"), QStringLiteral("Tally") }));
+    EXPECT_EQ(listed.last(), QStringLiteral("Loose"));
+    EXPECT_EQ(listed.count(QStringLiteral("Tally")), 1);
 }
 
 TEST_F(WindowModulesTest, ShowingTheDockBuildsItsPanel)

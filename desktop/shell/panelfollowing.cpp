@@ -1,45 +1,28 @@
-#include "desktop/shell/mainwindow.h"
+#include "desktop/shell/panelfollowing.h"
 
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
 #include "app/events/projectevents.h"
-#include "app/library/mountedlibraries.h"
 #include "app/workspace/workspace.h"
 #include "core/content/contentobject.h"
 #include "core/project/project.h"
+#include "desktop/frame/codextree.h"
+#include "desktop/frame/documenttrees.h"
+#include "desktop/frame/windowmodule.h"
 
 #include <QtWidgets/QTreeView>
-
-#include <DockWidget.h>
 
 #include <algorithm>
 #include <utility>
 
-// How the window follows the project's change events: the trees edit their
-// rows by themselves; the editor's codex names and every panel below
-// (the modules' included) learn which changes concern them, and catch up once per turn
-// of the event loop (never inside the handler of the panel that made the
-// change), a panel out of sight only when it is shown again.
 namespace iw::desktop::shell {
 
 using core::content::ObjectKind;
 using core::foundation::CategoryId;
 using core::foundation::ContentId;
+using frame::kindBit;
 
 namespace {
-
-constexpr std::uint32_t kindBit(ObjectKind kind)
-{
-    return std::uint32_t(1) << static_cast<std::uint32_t>(kind);
-}
-
-constexpr std::uint32_t kindBits(std::initializer_list<ObjectKind> kinds)
-{
-    std::uint32_t bits = 0;
-    for (const ObjectKind kind : kinds)
-        bits |= kindBit(kind);
-    return bits;
-}
 
 constexpr std::uint32_t everyKind = ~std::uint32_t(0);
 
@@ -52,6 +35,8 @@ bool contains(const std::vector<ContentId> &ids, ContentId id)
 // into expanded rows.
 template <typename Visit> void forEachExpanded(const QTreeView *tree, const QModelIndex &parent, const Visit &visit)
 {
+    if (!tree)
+        return;
     const QAbstractItemModel *model = tree->model();
     const int rows = model->rowCount(parent);
     for (int row = 0; row < rows; ++row) {
@@ -65,22 +50,31 @@ template <typename Visit> void forEachExpanded(const QTreeView *tree, const QMod
 
 void expandWithAncestors(QTreeView *tree, const QModelIndex &index)
 {
+    if (!tree)
+        return;
     for (QModelIndex row = index; row.isValid(); row = row.parent())
         tree->expand(row);
 }
 
 } // namespace
 
-void MainWindow::registerFollowingPanels()
-{
-    addModuleFollowing();
-}
+PanelFollowing::PanelFollowing(const frame::ModuleContributions &contributions, Host host, QObject *parent)
+    : QObject(parent), m_contributions(contributions), m_host(std::move(host))
+{ }
 
-bool MainWindow::followWorkspaceEvents()
+PanelFollowing::~PanelFollowing() = default;
+
+bool PanelFollowing::followWorkspaceEvents()
 {
-    if (m_followingPanels.empty())
-        registerFollowingPanels();
-    app::events::ProjectEvents *events = &m_workspace->events();
+    // The modules declared their rows before the first workspace is
+    // followed.
+    if (m_panels.empty()) {
+        for (const frame::FollowingContribution &row : m_contributions.following)
+            m_panels.push_back({ QString::fromLatin1(row.dock), row.kinds, row.categories, row.records, row.refresh,
+                false, row.showsNames, row.relabel, {} });
+    }
+    app::workspace::Workspace *workspace = m_host.workspace();
+    app::events::ProjectEvents *events = &workspace->events();
     if (m_followedEvents == events)
         return false;
     if (m_followedEvents)
@@ -89,26 +83,29 @@ bool MainWindow::followWorkspaceEvents()
     forgetOwedWork();
     // What happened before is in the project as the panels read it now.
     events->catchUp();
-    m_objectKinds.clear();
-    for (const auto &[id, object] : m_workspace->project().objects())
-        m_objectKinds.emplace(id, static_cast<std::uint8_t>(object->kind()));
-    connect(events, &app::events::ProjectEvents::objectsChanged, this, &MainWindow::followObjectChanges);
-    connect(events, &app::events::ProjectEvents::categoriesChanged, this, &MainWindow::followCategoryChanges);
-    connect(events, &app::events::ProjectEvents::projectRecordsChanged, this, &MainWindow::followRecordChanges);
-    connect(
-        events, &app::events::ProjectEvents::projectAboutToBeReplaced, this, &MainWindow::keepTreesAcrossReplacement);
+    readObjectKinds();
+    connect(events, &app::events::ProjectEvents::objectsChanged, this, &PanelFollowing::followObjectChanges);
+    connect(events, &app::events::ProjectEvents::categoriesChanged, this, [this] { markStale(0, true, false); });
+    connect(events, &app::events::ProjectEvents::projectRecordsChanged, this, [this] { markStale(0, false, true); });
+    connect(events, &app::events::ProjectEvents::projectAboutToBeReplaced, this,
+        &PanelFollowing::keepTreesAcrossReplacement);
     connect(events, &app::events::ProjectEvents::projectReplaced, this, [this] {
         forgetOwedWork();
-        m_objectKinds.clear();
-        for (const auto &[id, object] : m_workspace->project().objects())
-            m_objectKinds.emplace(id, static_cast<std::uint8_t>(object->kind()));
+        readObjectKinds();
     });
     return true;
 }
 
-void MainWindow::followObjectChanges(const app::events::ObjectChanges &changes)
+void PanelFollowing::readObjectKinds()
 {
-    const core::project::Project &project = m_workspace->project();
+    m_objectKinds.clear();
+    for (const auto &[id, object] : m_host.workspace()->project().objects())
+        m_objectKinds.emplace(id, static_cast<std::uint8_t>(object->kind()));
+}
+
+void PanelFollowing::followObjectChanges(const app::events::ObjectChanges &changes)
+{
+    const core::project::Project &project = m_host.workspace()->project();
     std::uint32_t kinds = 0;
     // The kinds of the objects only renamed, which ask less of some panels.
     std::uint32_t renamedKinds = 0;
@@ -127,41 +124,16 @@ void MainWindow::followObjectChanges(const app::events::ObjectChanges &changes)
         if (known != m_objectKinds.end())
             m_objectKinds.erase(known);
     }
-
-    // Before the docks are made there is nothing to bring up to date.
-    frame::EditorSession *session = editorSession();
-    if (!session)
-        return;
-    // A document that is gone (an undone creation) is let go of at once;
-    // the editor follows its own document's change by itself.
-    if (contains(changes.removed, m_currentDocument)
-        && !m_workspace->libraries().findObject(project, m_currentDocument)) {
-        m_currentDocument = ContentId();
-        session->showDocument(ContentId());
-    }
-    // The editor follows a rename of entities by itself.
-    if (kinds & kindBit(ObjectKind::entity))
-        m_codexNamesStale = true;
     markStale(kinds, false, false, renamedKinds, &changes.renamed);
 }
 
-void MainWindow::followCategoryChanges()
-{
-    if (!editorSession())
-        return;
-    m_codexNamesStale = true;
-    markStale(0, true, false);
-}
-
-void MainWindow::followRecordChanges()
-{
-    markStale(0, false, true);
-}
-
-void MainWindow::markStale(std::uint32_t kinds, bool categories, bool records, std::uint32_t renamedKinds,
+void PanelFollowing::markStale(std::uint32_t kinds, bool categories, bool records, std::uint32_t renamedKinds,
     const std::vector<ContentId> *renamed)
 {
-    for (FollowingPanel &panel : m_followingPanels) {
+    // Before the docks are made there is nothing to bring up to date.
+    if (!m_panelsMade)
+        return;
+    for (Panel &panel : m_panels) {
         settleOwed(panel);
         if ((panel.kinds & kinds) != 0 || (categories && panel.categories) || (records && panel.records))
             panel.stale = true;
@@ -175,30 +147,25 @@ void MainWindow::markStale(std::uint32_t kinds, bool categories, bool records, s
     if (m_catchUpQueued)
         return;
     m_catchUpQueued = true;
-    QMetaObject::invokeMethod(this, &MainWindow::catchUpPanels, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &PanelFollowing::catchUp, Qt::QueuedConnection);
 }
 
-void MainWindow::catchUpPanels()
+void PanelFollowing::catchUp()
 {
     m_catchUpQueued = false;
-    frame::EditorSession *session = editorSession();
-    if (!m_workspace || !session)
+    app::workspace::Workspace *workspace = m_host.workspace();
+    if (!workspace || !m_panelsMade)
         return;
     // What changed behind the undo stack's back (a script, a test) is told
     // first; nothing when everything was told.
-    m_workspace->events().catchUp();
+    workspace->events().catchUp();
     m_catchUpQueued = false;
-    if (m_codexNamesStale) {
-        m_codexNamesStale = false;
-        session->reloadCodexNames();
-    }
-    for (std::size_t index = 0; index < m_followingPanels.size(); ++index) {
-        FollowingPanel &panel = m_followingPanels[index];
+    for (std::size_t index = 0; index < m_panels.size(); ++index) {
+        Panel &panel = m_panels[index];
         settleOwed(panel);
         if (!panel.stale && panel.renamed.empty())
             continue;
-        const ads::CDockWidget *target = dock(panel.dock);
-        if (!(target && isVisible() && !target->isVisible())) {
+        if (!m_host.outOfSight(panel.dock)) {
             catchUpPanel(index);
             continue;
         }
@@ -215,7 +182,7 @@ void MainWindow::catchUpPanels()
     }
 }
 
-void MainWindow::settleOwed(FollowingPanel &panel)
+void PanelFollowing::settleOwed(Panel &panel)
 {
     // What a panel out of sight owed went with its waiting fill: a bind
     // that filled it from scratch when shown took the fill's place.
@@ -226,12 +193,12 @@ void MainWindow::settleOwed(FollowingPanel &panel)
     panel.renamed.clear();
 }
 
-void MainWindow::forgetOwedWork()
+void PanelFollowing::forgetOwedWork()
 {
     // The panels are bound to the new project next, which fills them from
     // scratch: a refresh or the old project's renames, owed or waiting for
     // a dock to be shown, would only be the old project's work done again.
-    for (FollowingPanel &panel : m_followingPanels) {
+    for (Panel &panel : m_panels) {
         if (std::exchange(panel.owedWhenShown, false))
             m_pendingFills.erase(panel.dock);
         panel.stale = false;
@@ -239,11 +206,11 @@ void MainWindow::forgetOwedWork()
     }
 }
 
-void MainWindow::catchUpPanel(std::size_t index)
+void PanelFollowing::catchUpPanel(std::size_t index)
 {
-    if (index >= m_followingPanels.size())
+    if (index >= m_panels.size())
         return;
-    FollowingPanel &panel = m_followingPanels[index];
+    Panel &panel = m_panels[index];
     panel.owedWhenShown = false;
     std::vector<ContentId> renamed = std::exchange(panel.renamed, {});
     if (std::exchange(panel.stale, false)) {
@@ -257,29 +224,70 @@ void MainWindow::catchUpPanel(std::size_t index)
     panel.relabel(renamed);
 }
 
-void MainWindow::keepTreesAcrossReplacement()
+void PanelFollowing::bindWhenShown(const QString &dock, app::workspace::Workspace *workspace,
+    const std::function<void(app::workspace::Workspace *)> &bind)
+{
+    if (workspace && m_host.outOfSight(dock)) {
+        bind(nullptr);
+        m_pendingFills[dock] = [this, bind] { bind(m_host.workspace()); };
+        return;
+    }
+    m_pendingFills.erase(dock);
+    bind(workspace);
+}
+
+void PanelFollowing::refreshWhenShown(const QString &dock, const std::function<void()> &refresh)
+{
+    if (m_host.outOfSight(dock)) {
+        // A bind waiting already fills the panel from scratch.
+        m_pendingFills.try_emplace(dock, refresh);
+        return;
+    }
+    refresh();
+}
+
+void PanelFollowing::fillIfPending(const QString &dock)
+{
+    const auto pending = m_pendingFills.find(dock);
+    if (pending == m_pendingFills.end())
+        return;
+    const std::function<void()> fill = std::move(pending->second);
+    m_pendingFills.erase(pending);
+    fill();
+}
+
+void PanelFollowing::keepTreesAcrossReplacement()
 {
     m_keptExpandedDocuments.clear();
     m_keptExpandedEntities.clear();
     m_keptExpandedCategories.clear();
-    forEachExpanded(documentsTree(), QModelIndex(),
-        [this](const QModelIndex &index) { m_keptExpandedDocuments.push_back(m_documentModel->documentId(index)); });
-    forEachExpanded(codexTree(), QModelIndex(), [this](const QModelIndex &index) {
-        if (const ContentId entity = m_codexModel->entityIdAt(index); !entity.isNull())
-            m_keptExpandedEntities.push_back(entity);
-        else
-            m_keptExpandedCategories.push_back(m_codexModel->categoryIdAt(index));
-    });
+    if (const frame::DocumentTrees *trees = m_contributions.documentTrees) {
+        forEachExpanded(trees->documentsTree(), QModelIndex(), [this, trees](const QModelIndex &index) {
+            m_keptExpandedDocuments.push_back(trees->model()->documentId(index));
+        });
+    }
+    if (const frame::CodexTree *codex = m_contributions.codexTree) {
+        forEachExpanded(codex->view(), QModelIndex(), [this, codex](const QModelIndex &index) {
+            if (const ContentId entity = codex->model()->entityIdAt(index); !entity.isNull())
+                m_keptExpandedEntities.push_back(entity);
+            else
+                m_keptExpandedCategories.push_back(codex->model()->categoryIdAt(index));
+        });
+    }
 }
 
-void MainWindow::restoreTreesAfterReplacement()
+void PanelFollowing::restoreTreesAfterReplacement()
 {
-    for (const ContentId &id : m_keptExpandedDocuments)
-        expandWithAncestors(documentsTree(), m_documentModel->indexOf(id));
-    for (const ContentId &id : m_keptExpandedEntities)
-        expandWithAncestors(codexTree(), m_codexModel->indexForEntity(id));
-    for (const CategoryId &id : m_keptExpandedCategories)
-        expandWithAncestors(codexTree(), m_codexModel->indexForCategory(id));
+    if (const frame::DocumentTrees *trees = m_contributions.documentTrees) {
+        for (const ContentId &id : m_keptExpandedDocuments)
+            expandWithAncestors(trees->documentsTree(), trees->model()->indexOf(id));
+    }
+    if (const frame::CodexTree *codex = m_contributions.codexTree) {
+        for (const ContentId &id : m_keptExpandedEntities)
+            expandWithAncestors(codex->view(), codex->model()->indexForEntity(id));
+        for (const CategoryId &id : m_keptExpandedCategories)
+            expandWithAncestors(codex->view(), codex->model()->indexForCategory(id));
+    }
     m_keptExpandedDocuments.clear();
     m_keptExpandedEntities.clear();
     m_keptExpandedCategories.clear();
