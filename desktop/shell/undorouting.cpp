@@ -36,8 +36,7 @@ QString menuLabel(QString label)
 
 } // namespace
 
-UndoRouting::UndoRouting(frame::WindowCommands &commands, Parts parts)
-    : m_commands(commands), m_parts(std::move(parts))
+UndoRouting::UndoRouting(frame::WindowCommands &commands, Parts parts) : m_commands(commands), m_parts(std::move(parts))
 { }
 
 void UndoRouting::defineCommands()
