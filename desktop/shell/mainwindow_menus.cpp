@@ -13,7 +13,6 @@
 #include "app/workspace/workspace.h"
 #include "core/undo/undostack.h"
 #include "desktop/frame/editorsession.h"
-#include "desktop/project/externalchanges.h"
 #include "desktop/theme/themedicons.h"
 #include "desktop/theme/toolbarentries.h"
 
@@ -71,7 +70,6 @@ void MainWindow::registerWindowCommands()
     createProjectActions();
     registerModuleCommands();
     setCommand(QStringLiteral("file.backUp"), [this] { backUpProject(false); });
-    setCommand(QStringLiteral("file.checkExternalChanges"), [this] { m_externalChanges->review(); });
     setCommand(QStringLiteral("file.exit"), [this] { close(); });
     setCommand(QStringLiteral("edit.undo"), [this] { undo(); });
     setCommand(QStringLiteral("edit.redo"), [this] { redo(); });
@@ -81,7 +79,6 @@ void MainWindow::registerWindowCommands()
     setCommand(QStringLiteral("view.resetLayout"), [this] { resetLayout(); });
     setCommand(QStringLiteral("help.checkUpdates"), [this] { m_updateCheck->request(true); });
     setCommand(QStringLiteral("edit.preferences"), [this] { m_preferences->show(); });
-    registerProjectDialogCommands();
 }
 
 void MainWindow::setCommand(const QString &id, std::function<void()> run)
