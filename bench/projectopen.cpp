@@ -101,7 +101,7 @@ bool openInWindow(desktop::shell::MainWindow &window, const QString &folder)
 // spinning leaves them the processor.
 void settleWindow(desktop::shell::MainWindow &window)
 {
-    while (window.hasBackgroundWork())
+    while (window.projectLifecycle().hasBackgroundWork())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 

@@ -348,6 +348,8 @@ public:
     // (the writer told why) without a project folder or when it could not be
     // written, or without a window.
     virtual bool backUpProject() { return false; }
+    // The same, without a message on failure.
+    virtual bool backUpProjectQuietly() { return false; }
     // Saves the project where it is, without asking; a failure is reported
     // to the writer and the project stays modified. False when nothing was
     // saved (no save location, a failure, or no window).
@@ -356,6 +358,23 @@ public:
     // the editor's text reaches the project and the unsaved changes the
     // recovery file; a failure to write is shown in the status bar.
     virtual void secureUnsavedWork() = 0;
+    // The editor's typing and a value still being typed in a panel reach
+    // the project.
+    virtual void commitPendingEdits() { }
+    // The workspace reloaded the project in place: every view is bound to
+    // it again, the writer staying where they were, and the document is
+    // selected (null: the editor's own).
+    virtual void rebindReloaded(core::foundation::ContentId documentToSelect) { static_cast<void>(documentToSelect); }
+    // Another program's changes were taken in object by object (the views
+    // learnt of them from the project's events): what does not follow the
+    // events catches up, and the project's history went with them.
+    virtual void objectsTakenIn() { }
+    // The project's audiences were edited: the window's audience views are
+    // rebuilt.
+    virtual void audiencesChanged() { }
+    // The project's libraries were mounted again: every view that shows
+    // library objects reads them again.
+    virtual void librariesRemounted() { }
 
     // The tools the assistant may call on the open project: the registry
     // (null while no project is open), which registry it is (a new one is
@@ -405,6 +424,17 @@ public:
     // A project was opened and bound (not the blank one the window starts
     // with): the place for a module's one-time question about it.
     virtual void projectOpened() { }
+    // A folder project was just read from that folder on a worker and is
+    // bound next: work on its files may start beside the binding.
+    virtual void projectRead(const QString &folder) { static_cast<void>(folder); }
+    // A save of the window met another program's save and took its changes
+    // in: object by object, or the project replaced whole in place.
+    virtual void saveMergedOutsideChanges(bool replaced) { static_cast<void>(replaced); }
+    // The writer asked to review the other program's changes a save met.
+    virtual void outsideChangesReviewAsked() { }
+    // The window goes: what the module runs on the pool ends first, or is
+    // dropped if it has not started.
+    virtual void joinWorkers() { }
     // The module's part of the window's self-test; false (with a warning
     // logged) on a fault.
     virtual bool selfTest() { return true; }

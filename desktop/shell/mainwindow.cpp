@@ -3,11 +3,13 @@
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
 #include "app/events/projectevents.h"
+#include "app/mcp/toolfamilies.h"
 #include "app/settings/qsettingsstore.h"
 #include "app/settings/theme.h"
 #include "app/style/suppressions.h"
 #include "app/workspace/autosavecontroller.h"
 #include "app/workspace/projectsession.h"
+#include "app/workspace/recoverystate.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
 #include "core/foundation/version.h"
@@ -18,7 +20,6 @@
 #include "desktop/frame/documenttrees.h"
 #include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
-#include "desktop/project/externalchanges.h"
 #include "desktop/shell/appearance.h"
 #include "desktop/shell/backgroundruns.h"
 #include "desktop/shell/dockchrome.h"
@@ -34,6 +35,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
+#include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -63,9 +66,28 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     m_dockManager = new ads::CDockManager(this);
     m_settings = new app::settings::QSettingsStore;
     m_recentProjects = new RecentProjects(
-        *m_settings, [this](const QString &path) { confirmAndOpenProject(path); }, this);
+        *m_settings, [this](const QString &path) { m_life->confirmAndOpenProject(path); }, this);
     m_session = new app::workspace::ProjectSession(std::make_unique<app::workspace::Workspace>(), this);
     m_workspace = m_session->workspace();
+    m_life = new ProjectLifecycle(*this, *m_session, *m_recentProjects,
+        { [this] { commitPendingEdits(); },
+            [this](std::unique_ptr<app::workspace::Workspace> workspace) {
+                return replaceWorkspace(std::move(workspace));
+            },
+            [this] {
+                if (m_autosave)
+                    m_autosave->settle();
+            },
+            [this](const QString &folder) {
+                tellModules([&folder](frame::WindowModule &module) { module.projectRead(folder); });
+            },
+            [this] { tellModules([](frame::WindowModule &module) { module.projectOpened(); }); },
+            [this](bool replaced) {
+                tellModules([replaced](frame::WindowModule &module) { module.saveMergedOutsideChanges(replaced); });
+            },
+            [this] { tellModules([](frame::WindowModule &module) { module.outsideChangesReviewAsked(); }); } },
+        this);
+    connect(m_life, &ProjectLifecycle::filesWritten, this, &MainWindow::projectFilesWritten);
     m_cancelledRuns = std::make_unique<CancelledWorkers>();
     m_wordCountLabel = new QLabel(this);
     m_audienceCombo = new QComboBox(this);
@@ -73,7 +95,7 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
 
     resize(1280, 800);
     // "[*]" is where Qt shows the modified mark.
-    updateWindowTitle();
+    m_life->updateWindowTitle();
 
     m_shortcuts = new ShortcutRegistry(m_settings);
     m_toolbars = new ToolbarRegistry(m_settings);
@@ -111,6 +133,11 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     m_following->followWorkspaceEvents();
     m_codexModel->setEvents(&m_workspace->events());
     m_documentModel->setEvents(&m_workspace->events());
+    // Before the docks: a module's status-bar widget (made with them) goes
+    // after these.
+    statusBar()->addPermanentWidget(new QLabel(tr("View as:"), this));
+    statusBar()->addPermanentWidget(m_audienceCombo);
+    statusBar()->addPermanentWidget(m_wordCountLabel);
 
     createDocks();
     m_following->setPanelsMade(true);
@@ -136,21 +163,6 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     connect(m_audienceCombo, &QComboBox::currentIndexChanged, this, &MainWindow::applyAudienceView);
 
     m_wordCountLabel->setToolTip(tr("Word count of the current document"));
-    statusBar()->addPermanentWidget(new QLabel(tr("View as:"), this));
-    statusBar()->addPermanentWidget(m_audienceCombo);
-    statusBar()->addPermanentWidget(m_wordCountLabel);
-    // The review button of other programs' saves comes before the update
-    // button in the status bar.
-    m_externalChanges = new project::ExternalChanges(moduleContext(),
-        { [this] { commitPendingEdits(); }, [this] { return m_currentDocument; },
-            [this] { return backUpProject(true); }, [this](ContentId document) { rebindReloaded(document); },
-            [this] {
-                // The history went with the reload, and with it the changes
-                // the tools made through it.
-                rebuildMcpServer();
-                setWindowModified(m_workspace->isModified());
-            } },
-        this);
     m_updateCheck = new UpdateCheck(moduleContext(), this);
     updateWordCount(0);
     // A plug-in panel that failed to load has said so already.
@@ -199,7 +211,6 @@ MainWindow::~MainWindow()
     m_autosave = nullptr;
     // The tool registry's tools point into the workspace.
     m_mcpServer.reset();
-    m_externalChanges->stopWatching();
     // Dialogs still open on the project close while it is there.
     m_session->close();
     m_workspace = nullptr;
@@ -275,7 +286,8 @@ void MainWindow::connectAutosave()
     connect(m_autosave, &app::workspace::AutosaveController::aboutToSave, this, &MainWindow::commitPendingEdits);
     connect(m_autosave, &app::workspace::AutosaveController::externalChangesMerged, this,
         [this](const app::workspace::Workspace::ReloadAdopted &merged) {
-            followSaveMerge(merged.adoption == app::workspace::Workspace::ReloadAdoption::replaced);
+            const bool replaced = merged.adoption == app::workspace::Workspace::ReloadAdoption::replaced;
+            tellModules([replaced](frame::WindowModule &module) { module.saveMergedOutsideChanges(replaced); });
         });
     connect(m_autosave, &app::workspace::AutosaveController::saved, this, [this] {
         Q_EMIT projectFilesWritten();
@@ -377,6 +389,155 @@ void MainWindow::restoreGeometryFromSettings()
     const std::optional<QString> stored = m_settings->value(u"window/geometry");
     if (stored && !stored->isEmpty())
         restoreGeometry(QByteArray::fromBase64(stored->toLatin1()));
+}
+
+void MainWindow::joinWorkers()
+{
+    m_life->joinWorkers();
+    tellModules([](frame::WindowModule &module) { module.joinWorkers(); });
+    m_life->joinRetiring();
+    m_cancelledRuns->joinAll();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_life->settleUnsavedChanges(
+            tr("The assistant is still applying changes. Wait for it to finish (or fail) before closing."),
+            tr("This project has unsaved changes. Save them before closing?"))) {
+        event->ignore();
+        return;
+    }
+    saveWindowState();
+    event->accept();
+}
+
+void MainWindow::commitPendingEdits()
+{
+    // Text typed in the editor and a value still being typed in a module's
+    // panel (the codex inspector's) reach the model first; the editor
+    // module commits its typing.
+    m_navigation->commitEditorText();
+    commitModuleEdits();
+    // An open line edit or cell editor in another panel finishes its edit
+    // when it loses the focus, and so commits it as the one undo step it is;
+    // the focus then goes back where it was, so the writer's next key lands
+    // there too.
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    const QWidget *editor = editorSession() ? editorSession()->widget() : nullptr;
+    if (!focus || (editor && (focus == editor || editor->isAncestorOf(focus))))
+        return;
+    for (const auto &[name, dockWidget] : m_docks) {
+        QWidget *content = dockWidget->widget();
+        if (content && content->isAncestorOf(focus)) {
+            focus->clearFocus();
+            if (focus && focus->isVisible())
+                focus->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+bool MainWindow::keepsTypingPending(const QString &commandId)
+{
+    static const QStringList local { QStringLiteral("edit.undo"), QStringLiteral("edit.redo"),
+        QStringLiteral("edit.find"), QStringLiteral("edit.replace") };
+    return local.contains(commandId) || commandId.startsWith(QStringLiteral("editor."))
+        || commandId.startsWith(QStringLiteral("view."));
+}
+
+void MainWindow::setWorkspace(std::unique_ptr<app::workspace::Workspace> workspace)
+{
+    m_life->setWorkspace(std::move(workspace));
+}
+
+std::unique_ptr<app::workspace::Workspace> MainWindow::replaceWorkspace(
+    std::unique_ptr<app::workspace::Workspace> workspace)
+{
+    // What holds the old project outside the views this window binds (a
+    // modeless dialog, a run that would apply its result) lets go of it
+    // first, while it is whole and every connection to it is still there.
+    std::unique_ptr<app::workspace::Workspace> old = m_session->replace(std::move(workspace));
+    // Everything else that points at the old workspace lets go of it before it goes.
+    delete m_autosave;
+    m_autosave = nullptr;
+    m_mcpServer.reset();
+    // The old project's editor text is written back before it goes; a new
+    // project starts from its own files.
+    m_navigation->commitEditorText();
+    if (frame::EditorSession *editor = editorSession())
+        editor->setWorkspace(nullptr);
+    m_workspace = m_session->workspace();
+    m_currentDocument = ContentId();
+    // The old workspace's recovery state goes (its changes were saved or
+    // discarded); changes a session that ended unexpectedly left for the new
+    // project come back before anything is bound to it.
+    delete m_recovery;
+    m_recovery = new app::workspace::RecoveryState(*m_workspace, QString(), this);
+    const app::workspace::RecoveryRestore restored = m_recovery->restore();
+    bindWorkspace();
+    if (!restored.message.isEmpty())
+        statusBar()->showMessage(restored.message, 15000);
+    return old;
+}
+
+void MainWindow::rebuildMcpServer()
+{
+    ++m_mcpGeneration;
+    m_changeLog = {};
+    m_mcpServer = std::make_unique<app::mcp::McpServer>(
+        QStringLiteral("inkwarden"), core::foundation::applicationVersion(), QString());
+    app::mcp::registerMcpToolFamilies(*m_mcpServer, *m_workspace, m_changeLog);
+}
+
+void MainWindow::bindWorkspace()
+{
+    rebuildMcpServer();
+    // Before the trees: the window reads what they show ahead of their
+    // reset on a replacement of the project.
+    if (followWorkspaceEvents()) {
+        m_codexModel->setEvents(&m_workspace->events());
+        m_documentModel->setEvents(&m_workspace->events());
+    }
+    for (const auto &[name, pending] : m_pendingPanels)
+        pending->setWorkspace(m_workspace);
+    if (frame::EditorSession *editor = editorSession())
+        editor->setWorkspace(m_workspace);
+    bindEditorPanels();
+    bindModules(m_workspace);
+    if (m_audienceCombo) {
+        rebuildAudienceCombo();
+        const QString audience = m_audienceCombo->currentData().toString();
+        // The models keep their audience across a new project: rebuilding
+        // them again for the same one would only repeat the reset.
+        if (m_codexModel->audience() != audience)
+            m_codexModel->setAudience(audience);
+        if (m_documentModel->audience() != audience)
+            m_documentModel->setAudience(audience);
+    }
+    connectAutosave();
+    bindModifiedObserver();
+    applyEditorSettings();
+    applyAutosaveSettings();
+}
+
+void MainWindow::rebindReloaded(ContentId documentToSelect)
+{
+    // The writer goes on where they were: the editor keeps its document,
+    // cursor and scroll position through the replacement (it follows the
+    // project's events), the trees keep their open rows and the codex its
+    // current row, and the keyboard focus stays in the same widget.
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    const ContentId entity = m_navigation->codexEntity();
+    const core::foundation::CategoryId category = m_navigation->codexCategory();
+    bindWorkspace();
+    restoreTreesAfterReplacement();
+    m_navigation->selectInCodex(entity, category);
+    if (!m_moduleContributions.documentTrees || !m_moduleContributions.documentTrees->select(documentToSelect))
+        m_currentDocument = editorSession() ? editorSession()->shownDocument() : ContentId();
+    if (focus && focus->isVisible() && QApplication::focusWidget() != focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    // Typing the editor carried over is still to be saved.
+    updateModifiedMark();
 }
 
 } // namespace iw::desktop::shell

@@ -6,12 +6,12 @@
 #include "core/foundation/id.h"
 #include "core/foundation/result.h"
 #include "desktop/frame/editorsession.h"
-#include "desktop/frame/poolrun.h"
 #include "desktop/frame/windowcommands.h"
 #include "desktop/frame/windowmodule.h"
 #include "desktop/plugin/windowcontributionregistry.h"
 #include "desktop/shell/dockcatalogue.h"
 #include "desktop/shell/panecommands.h"
+#include "desktop/shell/projectlifecycle.h"
 #include "desktop/shell/windowselftest.h"
 
 #include <QtCore/QByteArray>
@@ -91,10 +91,6 @@ class Workspace;
 namespace iw::desktop::plugin {
 class DesktopPluginContext;
 }
-namespace iw::desktop::project {
-class ExternalChanges;
-}
-
 namespace iw::desktop::frame {
 class NavigationService;
 }
@@ -119,15 +115,14 @@ class UpdateCheck;
 
 // The desktop program's only top-level window: the dock manager with every
 // panel of the catalogue (dockcatalogue.h), the status bar, and the one open
-// workspace, which it owns and replaces whole when another project is
-// opened; bindWorkspace then re-targets every part that points at it.
+// workspace, which its session owns and its project lifecycle
+// (projectlifecycle.h) replaces whole when another project is opened;
+// bindWorkspace then re-targets every part that points at it.
 // Panels never call each other: the window connects them as it creates them.
-// Its members are defined in several files by concern (construction and
-// teardown here in mainwindow.cpp, the docks in mainwindow_docks.cpp, the
-// project and its binding in mainwindow_project.cpp, opening, saving,
-// closing and second launches in mainwindow_lifecycle.cpp,
-// the welcome, sample, new-project and template commands in
-// mainwindow_start.cpp, the menus and their commands in mainwindow_menus.cpp,
+// Its members are defined in several files by concern (construction,
+// teardown and the binding of the project here in mainwindow.cpp, the docks
+// in mainwindow_docks.cpp, the welcome, sample, new-project and template
+// commands in mainwindow_start.cpp, the menus and their commands in mainwindow_menus.cpp,
 // the panes' menus and keys in mainwindow_panes.cpp,
 // the audience view and the new layout's offer in mainwindow_settings.cpp,
 // the dock layout and perspectives in
@@ -149,76 +144,27 @@ public:
     MainWindow(const QString &pluginFolder, const std::vector<ModuleFactory> &extraModules, QWidget *parent);
     ~MainWindow() override;
 
-    // Opening projects (mainwindow_lifecycle.cpp). A project is read on a
-    // worker thread while the window stays responsive, behind a window-modal
-    // progress dialog whose Cancel drops the result; the new workspace is
-    // bound here on the GUI thread once it is read, and the old one goes only
-    // then. One open at a time: another asked for meanwhile is refused.
-    //
-    // Opens the path (made absolute) and waits for it without a message;
-    // on failure nothing changes and the error says why. Goes through the
-    // same steps after the load as loadProject.
-    core::foundation::Result<void> openProjectPath(const QString &path);
-    // Starts opening the path and returns, as confirmAndOpenProject; on
-    // failure the current project stays and "Open Failed" shows the reason.
-    void loadProject(const QString &path);
-    // Refuses while the assistant applies changes, asks about unsaved
-    // changes (Save, Discard, Cancel), then starts the load; true when it
-    // was started. Every way of replacing the project goes through the
-    // question (settleBeforeReplacing) before it does anything else.
-    bool confirmAndOpenProject(const QString &path);
-    bool settleBeforeReplacing();
-    // The project named on the command line or by a second launch: a
-    // missing path is shown in a warning; otherwise confirmAndOpenProject,
-    // waiting for the load. True when the project is now open.
-    bool openStartupProject(const QString &path);
-    bool isLoadingProject() const { return m_pendingLoad != nullptr; }
-    // Set by the assistant while it applies changes to the project: no
-    // close and no open then.
-    void setAssistantBusy(bool busy) { m_assistantBusy = busy; }
-    // Runs the event loop until the running load (if any) has ended; true
-    // when the last load succeeded.
-    bool waitForProjectLoad();
-    // File > Open… and Open Project Folder…
-    void openProject();
-    void openProjectFolder();
-
-    // Saving. Each first commits the edits still open in the panels; a
-    // failure is shown once and the project stays modified.
-    void saveProject();
-    // The workspace's save with its disk work on a worker thread; returns
-    // when it has ended.
-    core::foundation::Result<void> saveOnWorker();
-    void saveProjectAs();
-    void saveProjectAsFolder();
+    // The open project's life: opening, saving, backups, the title
+    // (projectlifecycle.h). The window's own entry points to it follow.
+    ProjectLifecycle &projectLifecycle() const { return *m_life; }
+    core::foundation::Result<void> openProjectPath(const QString &path) { return m_life->openProjectPath(path); }
+    void loadProject(const QString &path) { m_life->loadProject(path); }
+    bool openStartupProject(const QString &path) { return m_life->openStartupProject(path); }
+    bool waitForProjectLoad() { return m_life->waitForProjectLoad(); }
+    void handleLaunchRequest(const QString &projectPath) { m_life->handleLaunchRequest(projectPath); }
+    void saveProject() { m_life->saveProject(); }
+    bool backUpProject(bool quiet) { return m_life->backUpProject(quiet); }
     // Commits every open in-place edit into the model.
     void commitPendingEdits();
-    // A time-stamped copy of the project's folder in the per-user
-    // "backups/<project name>" folder, the newest 15 kept; blocks until it
-    // is written. Quiet: no message box on failure. False without a project folder or when it
-    // could not be written.
-    bool backUpProject(bool quiet);
     // Following the project's changes and the fills that wait for a dock
     // to be shown (panelfollowing.h).
     bool followWorkspaceEvents();
     void restoreTreesAfterReplacement();
     void markStale(std::uint32_t kinds, bool categories, bool records);
-    // The same quiet backup on a worker thread (after every load), so that
-    // opening a large project does not wait for it.
-    void startBackgroundBackup();
-    bool isBackingUp() const { return m_backupRun.running(); }
-    // The quiet backup, or the destruction of the workspace a switch
-    // replaced, still running on the pool.
-    bool hasBackgroundWork() const { return m_backupRun.running() || m_retiring.running(); }
-    void updateWindowTitle();
 
     // The recent projects and File › Open Recent (recentprojects.h); its
-    // entries open through confirmAndOpenProject.
+    // entries open through ProjectLifecycle::confirmAndOpenProject.
     RecentProjects &recentProjects() const { return *m_recentProjects; }
-
-    // A second launch handed this path over (empty: none): the window comes
-    // to the front and asks where the project should open.
-    void handleLaunchRequest(const QString &projectPath);
 
     // Starting points (mainwindow_start.cpp).
     // On the first run ("onboarding/welcomed" not true) marks the welcome as
@@ -236,7 +182,7 @@ public:
     void saveAsContentPack();
     // The project command of that id ("file.open", "file.save", ...), or
     // null; the menus and the shortcut registry take these.
-    QAction *projectAction(const QString &id) const;
+    QAction *projectAction(const QString &id) const { return commandAction(id); }
 
     // Replaces the workspace and re-targets every part of the window at it.
     void setWorkspace(std::unique_ptr<app::workspace::Workspace> workspace);
@@ -320,9 +266,6 @@ public:
     QAction *commandAction(const QString &id) const;
     QToolBar *mainToolBar() const { return m_mainToolBar; }
 
-    // Other programs' saves: the watch on the project's files, the passes
-    // that take their changes in and the review.
-    project::ExternalChanges &externalChanges() const { return *m_externalChanges; }
     // The update check (updatecheck.h); scheduleUpdateCheck is its check
     // at start-up.
     UpdateCheck &updateCheck() const { return *m_updateCheck; }
@@ -395,14 +338,9 @@ public:
     core::foundation::CategoryId currentCategory() const;
 
 Q_SIGNALS:
-    // A load started by loadProject or its kin has ended.
-    void projectLoadFinished(bool ok);
     // The project's files were loaded or written by this window (a load, a
     // save, an autosave, a Save As): whoever watches them re-arms here.
     void projectFilesWritten();
-    // A save met another program's changes on disk and the writer wants to
-    // review them.
-    void externalReviewRequested();
 
 protected:
     // Refuses while the assistant applies changes; asks Save, Discard or
@@ -422,9 +360,6 @@ private:
     // a scroll area of the library's unless it scrolls by itself.
     ads::CDockWidget *makeDock(
         const char *name, QWidget *widget, bool scrollsItself = false, const QString &moduleTitle = QString());
-    // The commands that open the project's list dialogs
-    // (mainwindow_project.cpp).
-    void registerProjectDialogCommands();
     void placeDocks();
     // Docks that a restored layout left without a place (a layout saved
     // before they existed) go back, closed, beside the docks of their
@@ -472,39 +407,24 @@ private:
     void createWindowsMenu();
     void createHelpMenu();
     // Rebinds every view to the project the workspace has just reloaded in
-    // place; the writer stays where they were (mainwindow_project.cpp).
+    // place; the writer stays where they were.
     void rebindReloaded(core::foundation::ContentId documentToSelect);
     // The project commands, plugged into the menus by id
-    // (mainwindow_lifecycle.cpp).
+    // (mainwindow_start.cpp).
     void createProjectActions();
-    // The assistant and unsaved-changes questions before a close or an
-    // open; true when it may go on.
-    bool settleUnsavedChanges(const QString &busyText, const QString &question);
-    struct PendingLoad;
     // Joins every run the window started on the pool (the open, the backup,
-    // the external-change pass, the end of a replaced project, the
-    // cancelled runs): none outlives the window.
+    // the modules' runs, the end of a replaced project, the cancelled runs):
+    // none outlives the window.
     void joinWorkers();
-    bool startLoad(const QString &path, bool showFailure);
-    void finishLoad(const std::shared_ptr<PendingLoad> &load);
-    // The steps after a successful load: binding, recent list, title,
-    // backup, the watcher, the working-copy notice and the property offer,
-    // then the end of the project it replaced.
-    void adoptWorkspace(std::unique_ptr<app::workspace::Workspace> workspace);
-    // setWorkspace without the replaced workspace's end: it is handed back.
+    // Hands the workspace to the session and re-targets every part of the
+    // window at it; the workspace it replaced is handed back.
     std::unique_ptr<app::workspace::Workspace> replaceWorkspace(std::unique_ptr<app::workspace::Workspace> workspace);
-    void showWorkingCopyRecoveryNotice();
-    // The workspace a switch replaced is destroyed on a thread of its own:
-    // nothing of it is reachable from the window any more
-    // (mainwindow_project.cpp). One at a time.
-    void retireWorkspace(std::unique_ptr<app::workspace::Workspace> old);
-    void joinRetiring();
-    frame::PoolRun m_retiring;
-    void reportSaveFailure(const core::foundation::Error &error);
-    // Points the views at what a save took in of another program's save
-    // (Workspace::saveMerging): the objects it changed, or the project
-    // replaced whole.
-    void followSaveMerge(bool replaced);
+    // Tells every module (frame::WindowModule).
+    template <typename Event> void tellModules(Event event)
+    {
+        for (const std::unique_ptr<frame::WindowModule> &module : m_modules)
+            event(*module);
+    }
 
     // The in-process tool registry over the current workspace and the
     // changes made through it since it was built.
@@ -554,15 +474,11 @@ private:
     bool m_layoutRestored = false;
     QToolBar *m_mainToolBar = nullptr;
     std::map<QString, QAction *> m_commandActions;
-    project::ExternalChanges *m_externalChanges = nullptr;
     UpdateCheck *m_updateCheck = nullptr;
     RecentProjects *m_recentProjects = nullptr;
     ObjectMenuEntries *m_objectMenuEntries = nullptr;
-    std::shared_ptr<PendingLoad> m_pendingLoad;
-    bool m_lastLoadOk = true;
-    frame::PoolRun m_backupRun;
-    // Set by the assistant while it applies changes.
-    bool m_assistantBusy = false;
+    // A child.
+    ProjectLifecycle *m_life = nullptr;
     // The panes' tool bars by tool bar id ("format", "timeline", ...).
     std::map<QString, QToolBar *> m_paneToolBars;
     // The shown document's revision when the editor last read or wrote it.

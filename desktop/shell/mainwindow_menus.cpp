@@ -12,7 +12,6 @@
 #include "desktop/shell/updatecheck.h"
 
 #include "app/workspace/workspace.h"
-#include "desktop/project/externalchanges.h"
 #include "desktop/theme/themedicons.h"
 #include "desktop/theme/toolbarentries.h"
 
@@ -66,14 +65,12 @@ void MainWindow::registerWindowCommands()
     createProjectActions();
     registerModuleCommands();
     setCommand(QStringLiteral("file.backUp"), [this] { backUpProject(false); });
-    setCommand(QStringLiteral("file.checkExternalChanges"), [this] { m_externalChanges->review(); });
     setCommand(QStringLiteral("file.exit"), [this] { close(); });
     m_undo->defineCommands();
     setCommand(QStringLiteral("view.showAllPanels"), [this] { showAllPanels(); });
     setCommand(QStringLiteral("view.resetLayout"), [this] { resetLayout(); });
     setCommand(QStringLiteral("help.checkUpdates"), [this] { m_updateCheck->request(true); });
     setCommand(QStringLiteral("edit.preferences"), [this] { m_preferences->show(); });
-    registerProjectDialogCommands();
 }
 
 void MainWindow::setCommand(const QString &id, std::function<void()> run)

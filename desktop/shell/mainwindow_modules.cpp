@@ -1,5 +1,7 @@
 #include "desktop/shell/mainwindow.h"
 
+#include "app/document/documenttreemodel.h"
+#include "app/entity/codextree.h"
 #include "app/plugin/contributionregistry.h"
 #include "app/workspace/recoverystate.h"
 #include "app/workspace/workspace.h"
@@ -17,6 +19,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
@@ -104,22 +107,9 @@ public:
         m_window.m_following->bindWhenShown(dock, workspace, bind);
     }
     void bindNow(const QString &dock) override { m_window.m_following->fillIfPending(dock); }
-    bool backUpProject() override { return m_window.m_workspace && m_window.backUpProject(false); }
-    bool saveProjectQuietly() override
-    {
-        app::workspace::Workspace *workspace = m_window.m_workspace;
-        if (!workspace || !workspace->hasSaveLocation())
-            return false;
-        const core::foundation::Result<void> saved = workspace->save();
-        if (saved.ok()) {
-            workspace->undoStack().setClean();
-            Q_EMIT m_window.projectFilesWritten();
-        } else {
-            m_window.reportSaveFailure(saved.error());
-        }
-        m_window.setWindowModified(workspace->isModified());
-        return saved.ok();
-    }
+    bool backUpProject() override { return m_window.m_workspace && m_window.m_life->backUpProject(false); }
+    bool backUpProjectQuietly() override { return m_window.m_workspace && m_window.m_life->backUpProject(true); }
+    bool saveProjectQuietly() override { return m_window.m_life->saveQuietly(); }
     void secureUnsavedWork() override
     {
         m_window.commitPendingEdits();
@@ -138,7 +128,31 @@ public:
         return &m_window.m_contributions.services().promptCommands();
     }
     const plugin::WindowContributionRegistry *pluginContributions() const override { return &m_window.m_contributions; }
-    void setAssistantBusy(bool busy) override { m_window.setAssistantBusy(busy); }
+    void setAssistantBusy(bool busy) override { m_window.m_life->setAssistantBusy(busy); }
+    void commitPendingEdits() override { m_window.commitPendingEdits(); }
+    void rebindReloaded(ContentId documentToSelect) override { m_window.rebindReloaded(documentToSelect); }
+    void objectsTakenIn() override
+    {
+        // The history went with the reload, and with it the changes the
+        // tools made through it.
+        m_window.rebuildMcpServer();
+        m_window.setWindowModified(m_window.m_workspace->isModified());
+    }
+    void audiencesChanged() override
+    {
+        if (!m_window.m_audienceCombo)
+            return;
+        m_window.rebuildAudienceCombo();
+        const QString audience = m_window.m_audienceCombo->currentData().toString();
+        m_window.m_codexModel->setAudience(audience);
+        m_window.m_documentModel->setAudience(audience);
+    }
+    void librariesRemounted() override
+    {
+        m_window.m_codexModel->reload();
+        m_window.m_documentModel->reload();
+        m_window.markStale(~std::uint32_t(0), true, true);
+    }
     void addStatusWidget(QWidget *widget) override { m_window.statusBar()->addPermanentWidget(widget); }
 
 private:

@@ -19,6 +19,7 @@
 #include <QtCore/QSettings>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QMessageBox>
@@ -41,6 +42,24 @@ QString documentsFolder()
 }
 
 } // namespace
+
+void MainWindow::createProjectActions()
+{
+    // The menu table holds the entries (text, tool tip, keys); these are
+    // the commands behind them.
+    setCommand(QStringLiteral("file.open"), [this] { m_life->openProject(); });
+    setCommand(QStringLiteral("file.openFolder"), [this] { m_life->openProjectFolder(); });
+    setCommand(QStringLiteral("file.newProject"), [this] { newProject(); });
+    setCommand(QStringLiteral("file.save"), [this] { m_life->saveProject(); });
+    setCommand(QStringLiteral("file.saveAs"), [this] { m_life->saveProjectAs(); });
+    setCommand(QStringLiteral("file.saveAsFolder"), [this] { m_life->saveProjectAsFolder(); });
+    setCommand(QStringLiteral("file.saveAsTemplate"), [this] { saveAsTemplate(); });
+    setCommand(QStringLiteral("file.saveAsContentPack"), [this] { saveAsContentPack(); });
+    setCommand(QStringLiteral("help.welcome"), [this] { showWelcome(); });
+    setCommand(QStringLiteral("help.about"), [this] { showAbout(); });
+    if (QAction *about = commandAction(QStringLiteral("help.about")))
+        about->setMenuRole(QAction::AboutRole);
+}
 
 void MainWindow::showWelcomeOnFirstRun()
 {
@@ -67,7 +86,7 @@ void MainWindow::showWelcome()
         newProject();
         break;
     case WelcomeChoice::openExisting:
-        openProject();
+        m_life->openProject();
         break;
     case WelcomeChoice::takeTour:
         if (auto *help = module<HelpModule>())
@@ -91,7 +110,7 @@ void MainWindow::showAbout()
 
 void MainWindow::openSampleProject()
 {
-    if (!settleBeforeReplacing())
+    if (!m_life->settleBeforeReplacing())
         return;
     const QString suggested
         = QDir(documentsFolder()).filePath(QStringLiteral("Inkwarden Sample") + app::persistence::bundleExtension());
@@ -117,7 +136,7 @@ void MainWindow::openSampleProject()
                 statusBar()->showMessage(tr("The sample's map picture could not be added to the project file."), 8000);
         }
     }
-    startLoad(path, true);
+    m_life->startLoad(path, true);
 }
 
 QString MainWindow::templatesFolder()
@@ -128,7 +147,7 @@ QString MainWindow::templatesFolder()
 
 void MainWindow::newProject()
 {
-    if (!settleBeforeReplacing())
+    if (!m_life->settleBeforeReplacing())
         return;
     const QString templates = templatesFolder();
     QDir().mkpath(templates);
@@ -161,7 +180,7 @@ void MainWindow::newProject()
                 return;
             }
         }
-        startLoad(path, true);
+        m_life->startLoad(path, true);
         return;
     }
     if (templatePath.isEmpty()) {
@@ -170,7 +189,7 @@ void MainWindow::newProject()
             QMessageBox::warning(this, title, tr("Could not create the project file."));
             return;
         }
-        startLoad(path, true);
+        m_life->startLoad(path, true);
         return;
     }
     // The template is made into a project in a staging folder of its own,
@@ -183,7 +202,7 @@ void MainWindow::newProject()
         QMessageBox::warning(this, title, tr("Could not create the project from the template."));
         return;
     }
-    startLoad(path, true);
+    m_life->startLoad(path, true);
 }
 
 void MainWindow::saveAsTemplate()

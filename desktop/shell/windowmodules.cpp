@@ -14,6 +14,7 @@
 #include "desktop/media/mediamodule.h"
 #include "desktop/planning/planningmodule.h"
 #include "desktop/project/importexportmodule.h"
+#include "desktop/project/projectmodule.h"
 #include "desktop/research/researchmodule.h"
 #include "desktop/spreadsheet/spreadsheetmodule.h"
 #include "desktop/timeline/timelinemodule.h"
@@ -85,6 +86,7 @@ std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::Modu
 #endif
     modules.push_back(make<conlang::ConlangModule>(context));
     modules.push_back(make<project::ImportExportModule>(context));
+    modules.push_back(make<project::ProjectModule>(context));
     modules.push_back(make<codex::CodexModule>(context));
     modules.push_back(make<ai::AiModule>(context));
     modules.push_back(make<QuickOpenModule>(context));

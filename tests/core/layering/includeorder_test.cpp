@@ -243,8 +243,6 @@ struct WindowException
 // include is gone.
 const std::vector<WindowException> kWindowExceptions = {
     { "desktop/plugin/windowcontributionregistry.h", "the plug-ins' window contributions are a member of the window" },
-    { "desktop/project/externalchanges.h", "the window holds the watch on other programs' saves" },
-    { "desktop/project/projectdialogcommands.h", "the window runs the project's list dialogs" },
 };
 
 bool isWindowFile(const QString &path)

@@ -24,6 +24,7 @@
 #include "support/modalanswers.h"
 #include "support/reopenedproject.h"
 #include "support/windoweditor.h"
+#include "support/windowexternalchanges.h"
 #include "support/windowfixture.h"
 
 #include <QtCore/QDir>
@@ -204,7 +205,7 @@ TEST_F(ExternalChangesTest, TheServersSavesAreMergedWithUnsavedEditsOfAnotherDoc
         MainWindow window;
         ASSERT_TRUE(window.openProjectPath(path).ok());
         ASSERT_EQ(entityNamed(window.workspace().project(), visitor), nullptr);
-        EXPECT_FALSE(window.externalChanges().watchedPaths().isEmpty());
+        EXPECT_FALSE(iw::test::externalChanges(window).watchedPaths().isEmpty());
         const TwoChapters chapters = pickTwoDocuments(window.workspace().project());
         ASSERT_FALSE(chapters.mine.isNull());
         const QString typedHere = QStringLiteral("Typed in the window and not saved yet.");
@@ -229,7 +230,7 @@ TEST_F(ExternalChangesTest, TheServersSavesAreMergedWithUnsavedEditsOfAnotherDoc
         EXPECT_EQ(iw::test::documentBody(merged, chapters.mine), typedHere);
         EXPECT_EQ(iw::test::documentBody(merged, chapters.theirs), writtenThere);
         EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Merged external changes into the project."));
-        EXPECT_TRUE(window.externalChanges().reviewButton()->isHidden());
+        EXPECT_TRUE(iw::test::externalChanges(window).reviewButton()->isHidden());
         // The model the trees show is the merged project.
         EXPECT_TRUE(window.navigateToObject(chapters.theirs));
 
@@ -270,7 +271,7 @@ TEST_F(ExternalChangesTest, BothSidesEditingOneParagraphKeepBothVersionsAndTellT
     EXPECT_TRUE(merged.contains(QStringLiteral("<<<<<<< your version"))) << merged.toStdString();
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions.front().contains(chapters.theirsTitle)) << questions.front().toStdString();
-    EXPECT_TRUE(window.externalChanges().reviewButton()->isHidden());
+    EXPECT_TRUE(iw::test::externalChanges(window).reviewButton()->isHidden());
     QTemporaryDir scratch;
     const auto onDisk = iw::test::reopenFromDisk(path, scratch);
     ASSERT_TRUE(onDisk);
@@ -294,7 +295,7 @@ TEST_F(ExternalChangesTest, BothSidesChangingOneStatusOverwriteNothingAndOfferTh
                 { QStringLiteral("status"), QStringLiteral("Server's status") } }));
 
     QStringList questions;
-    ASSERT_TRUE(runUntil([&] { return !window.externalChanges().reviewButton()->isHidden(); }, &questions));
+    ASSERT_TRUE(runUntil([&] { return !iw::test::externalChanges(window).reviewButton()->isHidden(); }, &questions));
     // Asked once whether to review now; No leaves everything as it is.
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions.front().contains(QStringLiteral("Review them now?")));
@@ -311,11 +312,11 @@ TEST_F(ExternalChangesTest, BothSidesChangingOneStatusOverwriteNothingAndOfferTh
         toolCall(1, QStringLiteral("create_entity"),
             QJsonObject { { QStringLiteral("name"), QStringLiteral("Second Visitor") },
                 { QStringLiteral("category"), QStringLiteral("Characters") } }));
-    window.externalChanges().retryTimer()->start();
-    runUntil([&] { return !window.externalChanges().retryTimer()->isActive(); }, &questions);
+    iw::test::externalChanges(window).retryTimer()->start();
+    runUntil([&] { return !iw::test::externalChanges(window).retryTimer()->isActive(); }, &questions);
     QCoreApplication::processEvents();
     EXPECT_EQ(questions.size(), 1);
-    EXPECT_TRUE(!window.externalChanges().reviewButton()->isHidden());
+    EXPECT_TRUE(!iw::test::externalChanges(window).reviewButton()->isHidden());
     EXPECT_EQ(theirs->status(), QStringLiteral("Window's status"));
 }
 
@@ -324,12 +325,12 @@ TEST_F(ExternalChangesTest, WhatIsWatchedFollowsTheKindOfProject)
     {
         MainWindow window;
         // A project never saved has nothing on disk to watch.
-        EXPECT_TRUE(window.externalChanges().watchedPaths().isEmpty());
+        EXPECT_TRUE(iw::test::externalChanges(window).watchedPaths().isEmpty());
     }
     const QString folder = sampleFolder();
     MainWindow window;
     ASSERT_TRUE(window.openProjectPath(folder).ok());
-    const QStringList watched = window.externalChanges().watchedPaths();
+    const QStringList watched = iw::test::externalChanges(window).watchedPaths();
     // A folder project: its folders, which report the files in them.
     EXPECT_TRUE(watched.contains(QFileInfo(folder).absoluteFilePath()));
     EXPECT_TRUE(watched.contains(QFileInfo(folder + QStringLiteral("/objects")).absoluteFilePath()));
@@ -339,14 +340,14 @@ TEST_F(ExternalChangesTest, WhatIsWatchedFollowsTheKindOfProject)
     // A single file: its folder and the file, nothing of the working copy.
     const QString file = QFileInfo(folder).absolutePath() + QStringLiteral("/Packed.inkwarden");
     ASSERT_TRUE(window.workspace().saveAs(file).ok());
-    window.externalChanges().watchProjectFiles();
-    const QStringList packed = window.externalChanges().watchedPaths();
+    iw::test::externalChanges(window).watchProjectFiles();
+    const QStringList packed = iw::test::externalChanges(window).watchedPaths();
     EXPECT_EQ(QSet<QString>(packed.begin(), packed.end()),
         QSet<QString>({ QFileInfo(file).absolutePath(), QFileInfo(file).absoluteFilePath() }));
     // Removed, the file is still looked for through its folder.
     ASSERT_TRUE(QFile::remove(file));
-    window.externalChanges().watchProjectFiles();
-    EXPECT_EQ(window.externalChanges().watchedPaths(), QStringList({ QFileInfo(file).absolutePath() }));
+    iw::test::externalChanges(window).watchProjectFiles();
+    EXPECT_EQ(iw::test::externalChanges(window).watchedPaths(), QStringList({ QFileInfo(file).absolutePath() }));
 }
 
 TEST_F(ExternalChangesTest, APassWhileADialogIsOpenWaitsForItToClose)
@@ -364,11 +365,11 @@ TEST_F(ExternalChangesTest, APassWhileADialogIsOpenWaitsForItToClose)
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
-    window.externalChanges().runPass();
+    iw::test::externalChanges(window).runPass();
     // Not taken in behind the dialog, and asked again later.
     EXPECT_NE(iw::test::documentBody(window.workspace().project(), chapters.theirs),
         QStringLiteral("Changed while a dialog was open."));
-    EXPECT_TRUE(window.externalChanges().retryTimer()->isActive());
+    EXPECT_TRUE(iw::test::externalChanges(window).retryTimer()->isActive());
     dialog.close();
     ASSERT_TRUE(runUntil([&] {
         return iw::test::documentBody(window.workspace().project(), chapters.theirs)
@@ -436,7 +437,7 @@ TEST_F(ExternalChangesTest, TheReviewWritesTheChosenVersionOfEachFileAndLosesNot
                 + toolCall(3, QStringLiteral("create_entity"),
                     QJsonObject { { QStringLiteral("name"), visitor },
                         { QStringLiteral("category"), QStringLiteral("Characters") } }));
-        ASSERT_TRUE(runUntil([&] { return !window.externalChanges().reviewButton()->isHidden(); }));
+        ASSERT_TRUE(runUntil([&] { return !iw::test::externalChanges(window).reviewButton()->isHidden(); }));
 
         // The review, answered through its own widgets.
         int rows = -1;
@@ -454,7 +455,7 @@ TEST_F(ExternalChangesTest, TheReviewWritesTheChosenVersionOfEachFileAndLosesNot
         // A warning instead of the result would be answered and told here.
         iw::test::Told warned;
         iw::test::answerMessageBox(QMessageBox::Ok, &warned);
-        window.externalChanges().review();
+        iw::test::externalChanges(window).review();
         EXPECT_EQ(rows, 2);
         EXPECT_FALSE(warned.shown) << warned.text.toStdString();
         const QString expected[] = { row.first == 0 ? mine[0] : theirs[0], row.second == 0 ? mine[1] : theirs[1] };
@@ -467,7 +468,7 @@ TEST_F(ExternalChangesTest, TheReviewWritesTheChosenVersionOfEachFileAndLosesNot
         EXPECT_FALSE(window.workspace().isModified());
         EXPECT_EQ(window.statusBar()->currentMessage(),
             QStringLiteral("Resolved external changes and reloaded the project."));
-        EXPECT_TRUE(window.externalChanges().reviewButton()->isHidden());
+        EXPECT_TRUE(iw::test::externalChanges(window).reviewButton()->isHidden());
         QTemporaryDir scratch;
         const auto onDisk = iw::test::reopenFromDisk(path, scratch);
         ASSERT_TRUE(onDisk);
@@ -496,15 +497,15 @@ TEST_F(ExternalChangesTest, CancellingTheReviewChangesNothingAndKeepsOfferingIt)
         toolCall(1, QStringLiteral("update_document"),
             QJsonObject { { QStringLiteral("title"), chapters.theirsTitle }, { QStringLiteral("body"), writtenThere },
                 { QStringLiteral("status"), QStringLiteral("Theirs") } }));
-    ASSERT_TRUE(runUntil([&] { return !window.externalChanges().reviewButton()->isHidden(); }));
+    ASSERT_TRUE(runUntil([&] { return !iw::test::externalChanges(window).reviewButton()->isHidden(); }));
     iw::test::whenModalOpens<iw::desktop::project::ExternalChangesDialog>(
         [](iw::desktop::project::ExternalChangesDialog *dialog) {
             dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
         });
-    window.externalChanges().review();
+    iw::test::externalChanges(window).review();
     EXPECT_EQ(iw::test::documentBody(window.workspace().project(), chapters.theirs), typedHere);
     EXPECT_TRUE(window.workspace().isModified());
-    EXPECT_FALSE(window.externalChanges().reviewButton()->isHidden());
+    EXPECT_FALSE(iw::test::externalChanges(window).reviewButton()->isHidden());
     QTemporaryDir scratch;
     const auto onDisk = iw::test::reopenFromDisk(path, scratch);
     ASSERT_TRUE(onDisk);
@@ -540,7 +541,7 @@ TEST_F(ExternalChangesTest, AnOutsideEditIsReadOnAWorkerAndChangesOnlyItsOwnRows
     auto lock = iw::app::filestore::ProjectLock::acquire(
         iw::app::filestore::ProjectLock::lockPathFor(folder, false), std::chrono::milliseconds(1000));
     ASSERT_TRUE(lock.ok() && lock->isHeld());
-    window.externalChanges().runPass();
+    iw::test::externalChanges(window).runPass();
     bool ticked = false;
     QTimer::singleShot(0, [&ticked] { ticked = true; });
     ASSERT_TRUE(runUntil([&] { return ticked; }));

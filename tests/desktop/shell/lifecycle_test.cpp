@@ -13,6 +13,7 @@
 #include "support/appfixture.h"
 #include "support/modalanswers.h"
 #include "support/smalldisk.h"
+#include "support/windowexternalchanges.h"
 #include "support/windowfixture.h"
 
 #include <QtCore/QDirIterator>
@@ -367,7 +368,7 @@ TEST_F(CloseTable, UnsavedChangesAreSavedLetGoOrKept)
             ASSERT_TRUE(window.openProjectPath(folder).ok());
         }
         addDocument(window, QStringLiteral("Closing words"));
-        window.setAssistantBusy(row.assistantBusy);
+        window.projectLifecycle().setAssistantBusy(row.assistantBusy);
 
         Told told;
         answerMessageBox(row.answer, &told);
@@ -383,7 +384,7 @@ TEST_F(CloseTable, UnsavedChangesAreSavedLetGoOrKept)
         if (row.hasLocation) {
             EXPECT_EQ(onDiskHas(folder, QStringLiteral("Closing words")), row.savedOnDisk);
         }
-        window.setAssistantBusy(false);
+        window.projectLifecycle().setAssistantBusy(false);
         window.workspace().undoStack().setClean();
     }
 }
@@ -397,7 +398,7 @@ TEST_F(LifecycleTest, ClosingAnUnchangedProjectWritesNothing)
         MainWindow window;
         window.show();
         ASSERT_TRUE(window.openProjectPath(path).ok());
-        while (window.isBackingUp())
+        while (window.projectLifecycle().isBackingUp())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         // The working folder of a single file, and the file itself.
         const auto look = [&] {
@@ -520,7 +521,7 @@ TEST_F(LifecycleTest, RecentProjectsAreAbsoluteUniqueNewestFirstAndAtMostEight)
     recent->actions().first()->trigger();
     EXPECT_TRUE(asked.shown);
     EXPECT_EQ(asked.title, QStringLiteral("Unsaved Changes"));
-    EXPECT_FALSE(window.isLoadingProject());
+    EXPECT_FALSE(window.projectLifecycle().isLoadingProject());
     EXPECT_EQ(window.workspace().projectPath(), before);
     EXPECT_TRUE(window.workspace().isModified());
     iw::test::answerMessageBox(QMessageBox::Discard);
@@ -605,12 +606,12 @@ TEST_F(LifecycleTest, AnotherProjectIsWatchedInsteadAndTheOneBeforeIsLetGo)
 
     ASSERT_TRUE(window.openProjectPath(second).ok());
     // The first workspace is destroyed, on a thread of its own.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.hasBackgroundWork(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.projectLifecycle().hasBackgroundWork(); }, 30000));
     EXPECT_TRUE(firstEvents.isNull());
 
     // The watch follows the second folder alone, its folders listed while
     // it was bound.
-    const QStringList watched = window.externalChanges().watchedPaths();
+    const QStringList watched = iw::test::externalChanges(window).watchedPaths();
     const QString secondRoot = QFileInfo(second).absoluteFilePath();
     EXPECT_TRUE(watched.contains(secondRoot));
     EXPECT_TRUE(watched.contains(QDir(secondRoot).filePath(QStringLiteral("objects"))));
@@ -643,7 +644,7 @@ TEST_F(LifecycleTest, ALoadIsBackedUpQuietlyAndABackupOnRequestSaysWhere)
     };
     const QSet<QString> before = names();
     ASSERT_TRUE(window.openProjectPath(sampleFolder()).ok());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isBackingUp(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.projectLifecycle().isBackingUp(); }, 30000));
     const QSet<QString> afterLoad = names();
     EXPECT_EQ((afterLoad - before).size(), 1);
 

@@ -12,6 +12,7 @@
 #include "desktop/research/sourcespanel.h"
 
 #include "support/samplewindow.h"
+#include "support/windowexternalchanges.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -215,7 +216,7 @@ TEST_F(PanelRowsTest, ARowChangedUndoneAndChangedOutsideKeepsTheSelectionAndScro
             row.rename(**theirs, other, otherName + QStringLiteral(" from outside"));
             ASSERT_TRUE((*theirs)->save().ok());
         }
-        window->externalChanges().runPass();
+        iw::test::externalChanges(*window).runPass();
         ASSERT_TRUE(settleRowsUntil(
             [&] { return rowOf(view, row, other).data().toString().contains(QStringLiteral("from outside")); }));
         QCoreApplication::processEvents();

@@ -8,6 +8,7 @@
 #include "core/research/source.h"
 #include "desktop/frame/poolrun.h"
 
+#include "support/windowexternalchanges.h"
 #include "support/windowfixture.h"
 
 #include <QtCore/QCryptographicHash>
@@ -232,7 +233,7 @@ TEST_F(WindowPoolRunsTest, ClosingOrReplacingWhileEachRunIsInFlightJoinsItAndLos
                 const QString other = copyOfSample(QStringLiteral("Opening"));
                 digest = folderDigest(other);
                 window.loadProject(other);
-                ASSERT_TRUE(window.isLoadingProject());
+                ASSERT_TRUE(window.projectLifecycle().isLoadingProject());
             },
             [&](const QString &) {
                 // The project being opened is as it was on disk, and opens.
@@ -244,8 +245,8 @@ TEST_F(WindowPoolRunsTest, ClosingOrReplacingWhileEachRunIsInFlightJoinsItAndLos
         { "the quiet backup",
             [&](MainWindow &window, const QString &folder) {
                 backupsBefore = backupCount(folder);
-                window.startBackgroundBackup();
-                ASSERT_TRUE(window.isBackingUp());
+                window.projectLifecycle().startBackgroundBackup();
+                ASSERT_TRUE(window.projectLifecycle().isBackingUp());
             },
             [&](const QString &folder) { EXPECT_EQ(backupCount(folder), backupsBefore + 1); }, true },
         { "an external-change pass",
@@ -261,8 +262,8 @@ TEST_F(WindowPoolRunsTest, ClosingOrReplacingWhileEachRunIsInFlightJoinsItAndLos
                     outsideSource = added.value().toString();
                     ASSERT_TRUE((*theirs)->save().ok());
                 }
-                window.externalChanges().runPass();
-                ASSERT_TRUE(window.externalChanges().isPassing());
+                iw::test::externalChanges(window).runPass();
+                ASSERT_TRUE(iw::test::externalChanges(window).isPassing());
             },
             [&](const QString &folder) {
                 auto reopened = Workspace::open(folder);
@@ -279,7 +280,7 @@ TEST_F(WindowPoolRunsTest, ClosingOrReplacingWhileEachRunIsInFlightJoinsItAndLos
                 auto next = Workspace::open(copyOfSample(QStringLiteral("Next")));
                 ASSERT_TRUE(next.ok());
                 window.setWorkspace(std::move(next).value());
-                ASSERT_TRUE(window.hasBackgroundWork());
+                ASSERT_TRUE(window.projectLifecycle().hasBackgroundWork());
                 ASSERT_FALSE(retired.isNull()) << "it ends on the pool";
             },
             [&](const QString &folder) {

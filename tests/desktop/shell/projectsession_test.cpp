@@ -106,7 +106,7 @@ TEST_P(SessionDialogs, ModelessDialogsLetGoOfTheProjectWhileItIsStillThere)
         EXPECT_EQ(find->resultsTree()->topLevelItemCount(), 0);
     }
     if (window) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->hasBackgroundWork(); }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->projectLifecycle().hasBackgroundWork(); }, 30000));
         EXPECT_EQ(QFileInfo(window->workspace().projectPath()).absoluteFilePath(), QFileInfo(other).absoluteFilePath());
     }
 }

@@ -22,6 +22,7 @@
 #include "support/modalanswers.h"
 #include "support/reopenedproject.h"
 #include "support/windoweditor.h"
+#include "support/windowexternalchanges.h"
 #include "support/windowfixture.h"
 
 #include <QtCore/QDir>
@@ -207,9 +208,9 @@ TEST_F(TypingSafetyTest, AnOutsideChangeIsMergedWithWhatTheWriterTyped)
 
         iw::test::Told told;
         iw::test::answerMessageBox(QMessageBox::Ok, &told, {}, {}, 3000);
-        window.externalChanges().runPass();
+        iw::test::externalChanges(window).runPass();
         // The pass ran on this thread; a worker it started is waited for.
-        typingRunUntil([&] { return !window.externalChanges().retryTimer()->isActive(); }, 5000);
+        typingRunUntil([&] { return !iw::test::externalChanges(window).retryTimer()->isActive(); }, 5000);
         QCoreApplication::processEvents();
         iw::test::stopModalAnswers();
 
@@ -351,7 +352,7 @@ TEST_F(TypingSafetyTest, ReplacingTheProjectAsksFirst)
         typingRunUntil([&] { return told.shown; }, 3000);
         ASSERT_TRUE(told.shown);
         EXPECT_EQ(told.title, QStringLiteral("Unsaved Changes"));
-        EXPECT_FALSE(window.isLoadingProject());
+        EXPECT_FALSE(window.projectLifecycle().isLoadingProject());
         EXPECT_EQ(QFileInfo(window.workspace().projectPath()).absoluteFilePath(), QFileInfo(first).absoluteFilePath());
         EXPECT_TRUE(iw::test::documentBody(window.workspace().project(), pair.typed)
                         .contains(QStringLiteral("Not saved yet.")));

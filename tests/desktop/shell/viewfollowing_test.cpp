@@ -22,6 +22,7 @@
 
 #include "support/samplewindow.h"
 #include "support/windoweditor.h"
+#include "support/windowexternalchanges.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
@@ -232,7 +233,7 @@ TEST_F(ViewFollowingTest, TheTreesKeepTheirOpenRowsAndCurrentRowThroughUndoRedoA
                     (*other)->markModified();
                     ASSERT_TRUE((*other)->save().ok());
                 }
-                window->externalChanges().runPass();
+                iw::test::externalChanges(*window).runPass();
                 ASSERT_TRUE(runUntilTrue([&] {
                     const auto *now = window->workspace().project().object(entity->id());
                     return now && static_cast<const Entity *>(now)->name() == QStringLiteral("Zzz last");
