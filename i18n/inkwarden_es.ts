@@ -6764,6 +6764,17 @@ La autónoma lo decide todo por sí misma e informa de lo que ha hecho.</transla
     </message>
 </context>
 <context>
+    <name>ProjectModule</name>
+    <message>
+        <source>Merged external changes into the project.</source>
+        <translation>Se han combinado los cambios externos en el proyecto.</translation>
+    </message>
+    <message>
+        <source>Mounted Libraries</source>
+        <translation>Bibliotecas montadas</translation>
+    </message>
+</context>
+<context>
     <name>ProjectTemplates</name>
     <message>
         <source>Could not prepare the file %1 of the new project.</source>
@@ -9477,6 +9488,37 @@ La autónoma lo decide todo por sí misma e informa de lo que ha hecho.</transla
     <message>
         <source>MCP: update random table</source>
         <translation>MCP: actualizar una tabla aleatoria</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRouting</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Deshacer</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rehacer</translation>
+    </message>
+    <message>
+        <source>&amp;Undo Typing</source>
+        <translation>&amp;Deshacer escritura</translation>
+    </message>
+    <message>
+        <source>&amp;Undo Typing in “%1”</source>
+        <translation>&amp;Deshacer escritura en «%1»</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Deshacer %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo Typing</source>
+        <translation>&amp;Rehacer escritura</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Rehacer %1</translation>
     </message>
 </context>
 <context>
@@ -16040,10 +16082,6 @@ Este es un **documento en prosa**. Usa la barra de herramientas Formato para la 
         <translation>Nombre de la plantilla:</translation>
     </message>
     <message>
-        <source>Merged external changes into the project.</source>
-        <translation>Se han combinado los cambios externos en el proyecto.</translation>
-    </message>
-    <message>
         <source>Switch to the &quot;%1&quot; dock layout</source>
         <translation>Cambiar a la disposición de paneles «%1»</translation>
     </message>
@@ -16075,6 +16113,314 @@ Este es un **documento en prosa**. Usa la barra de herramientas Formato para la 
         <source>Perspective:</source>
         <translation>Perspectiva:</translation>
     </message>
+    <message>
+        <source>Inkwarden project (*.inkwarden)</source>
+        <translation>Proyecto de Inkwarden (*.inkwarden)</translation>
+    </message>
+    <message>
+        <source>The assistant is still applying changes. Wait for it to finish (or fail) before closing.</source>
+        <translation>El asistente todavía está aplicando cambios. Espera a que termine (o falle) antes de cerrar.</translation>
+    </message>
+    <message>
+        <source>This project has unsaved changes. Save them before closing?</source>
+        <translation>Este proyecto tiene cambios sin guardar. ¿Guardarlos antes de cerrar?</translation>
+    </message>
+    <message>
+        <source>%1 (not available in this version yet)</source>
+        <translation>%1 (aún no disponible en esta versión)</translation>
+    </message>
+    <message>
+        <source>Not available in this version yet</source>
+        <translation>Aún no disponible en esta versión</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Principal</translation>
+    </message>
+    <message>
+        <source>&amp;Documents</source>
+        <translation>&amp;Documentos</translation>
+    </message>
+    <message>
+        <source>&amp;Codex</source>
+        <translation>&amp;Códice</translation>
+    </message>
+    <message>
+        <source>F&amp;ormat</source>
+        <translation>&amp;Formato</translation>
+    </message>
+    <message>
+        <source>&amp;Timeline</source>
+        <translation>&amp;Línea temporal</translation>
+    </message>
+    <message>
+        <source>&amp;Windows</source>
+        <translation>Ve&amp;ntanas</translation>
+    </message>
+    <message>
+        <source>Show or hide the %1 panel</source>
+        <translation>Mostrar u ocultar el panel %1</translation>
+    </message>
+    <message>
+        <source>&amp;Other</source>
+        <translation>&amp;Otros</translation>
+    </message>
+    <message>
+        <source>That item no longer exists in this project.</source>
+        <translation>Ese elemento ya no existe en este proyecto.</translation>
+    </message>
+    <message>
+        <source>New Workspace Layout</source>
+        <translation>Nueva disposición del espacio de trabajo</translation>
+    </message>
+    <message>
+        <source>This version has a new default workspace layout.</source>
+        <translation>Esta versión tiene una nueva disposición predeterminada del espacio de trabajo.</translation>
+    </message>
+    <message>
+        <source>Panels are grouped into columns and the specialist tools start closed, so every tab stays readable.
+
+Your own layout has been kept. Would you like to switch to the new one?</source>
+        <translation>Los paneles se agrupan en columnas y las herramientas especializadas empiezan cerradas, para que todas las pestañas se lean bien.
+
+Se ha conservado tu propia disposición. ¿Quieres cambiar a la nueva?</translation>
+    </message>
+    <message>
+        <source>Keep My Layout</source>
+        <translation>Conservar mi disposición</translation>
+    </message>
+    <message>
+        <source>Use the New Layout</source>
+        <translation>Usar la disposición nueva</translation>
+    </message>
+    <message>
+        <source>About Inkwarden</source>
+        <translation>Acerca de Inkwarden</translation>
+    </message>
+    <message>
+        <source>A cross-platform writing and worldbuilding workspace — a word processor, validating codex, timeline, maps, spreadsheets and deep AI, kept in sync.</source>
+        <translation>Un espacio de trabajo multiplataforma para escribir y construir mundos: procesador de textos, códice validado, línea temporal, mapas, hojas de cálculo e IA a fondo, todo sincronizado.</translation>
+    </message>
+    <message>
+        <source>© %1 Brackenfold Games. All rights reserved.</source>
+        <translation>© %1 Brackenfold Games. Todos los derechos reservados.</translation>
+    </message>
+    <message>
+        <source>Save the Sample Project</source>
+        <translation>Guardar el proyecto de ejemplo</translation>
+    </message>
+    <message>
+        <source>Sample Project</source>
+        <translation>Proyecto de ejemplo</translation>
+    </message>
+    <message>
+        <source>Could not create the sample project file.</source>
+        <translation>No se ha podido crear el archivo del proyecto de ejemplo.</translation>
+    </message>
+    <message>
+        <source>The sample&apos;s map picture could not be added to the project file.</source>
+        <translation>No se ha podido añadir la imagen del mapa de ejemplo al archivo del proyecto.</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>Proyecto nuevo</translation>
+    </message>
+    <message>
+        <source>Could not create the project.</source>
+        <translation>No se ha podido crear el proyecto.</translation>
+    </message>
+    <message>
+        <source>Could not create the project folder.</source>
+        <translation>No se ha podido crear la carpeta del proyecto.</translation>
+    </message>
+    <message>
+        <source>Could not create the project from the template.</source>
+        <translation>No se ha podido crear el proyecto a partir de la plantilla.</translation>
+    </message>
+    <message>
+        <source>Could not create the project in that folder.</source>
+        <translation>No se ha podido crear el proyecto en esa carpeta.</translation>
+    </message>
+    <message>
+        <source>Could not create the project file.</source>
+        <translation>No se ha podido crear el archivo del proyecto.</translation>
+    </message>
+    <message>
+        <source>Save the project first (File ▸ Save), then save it as a template.</source>
+        <translation>Guarda primero el proyecto (Archivo ▸ Guardar) y después guárdalo como plantilla.</translation>
+    </message>
+    <message>
+        <source>Description (optional):</source>
+        <translation>Descripción (opcional):</translation>
+    </message>
+    <message>
+        <source>A template named &quot;%1&quot; already exists. Replace it?</source>
+        <translation>Ya existe una plantilla llamada «%1». ¿Sustituirla?</translation>
+    </message>
+    <message>
+        <source>Could not replace the existing template.</source>
+        <translation>No se ha podido sustituir la plantilla existente.</translation>
+    </message>
+    <message>
+        <source>Could not create the template.</source>
+        <translation>No se ha podido crear la plantilla.</translation>
+    </message>
+    <message>
+        <source>Could not write the template manifest.</source>
+        <translation>No se ha podido escribir el manifiesto de la plantilla.</translation>
+    </message>
+    <message>
+        <source>Saved template ‘%1’</source>
+        <translation>Se ha guardado la plantilla «%1»</translation>
+    </message>
+    <message>
+        <source>Save as Content Pack</source>
+        <translation>Guardar como paquete de contenido</translation>
+    </message>
+    <message>
+        <source>Pack name:</source>
+        <translation>Nombre del paquete:</translation>
+    </message>
+    <message>
+        <source>Choose an empty folder for the content pack</source>
+        <translation>Elige una carpeta vacía para el paquete de contenido</translation>
+    </message>
+    <message>
+        <source>Could not write the content pack.</source>
+        <translation>No se ha podido escribir el paquete de contenido.</translation>
+    </message>
+    <message>
+        <source>Saved content pack ‘%1’</source>
+        <translation>Se ha guardado el paquete de contenido «%1»</translation>
+    </message>
+</context>
+<context>
+    <name>iw::desktop::shell::NewProjectDialog</name>
+    <message>
+        <source>New Project</source>
+        <translation>Proyecto nuevo</translation>
+    </message>
+    <message>
+        <source>e.g. %1</source>
+        <translation>p. ej. %1</translation>
+    </message>
+    <message>
+        <source>Moby-Dick</source>
+        <translation>Moby Dick</translation>
+    </message>
+    <message>
+        <source>Project name</source>
+        <translation>Nombre del proyecto</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Ubicación</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>Examinar…</translation>
+    </message>
+    <message>
+        <source>Start from</source>
+        <translation>Empezar desde</translation>
+    </message>
+    <message>
+        <source>Blank project</source>
+        <translation>Proyecto en blanco</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>Advanced: store as a plain folder (for version control and file-level sync tools)</source>
+        <translation>Avanzado: guardar como carpeta de archivos sin formato (para control de versiones y herramientas de sincronización de archivos)</translation>
+    </message>
+    <message>
+        <source>Off (recommended): the project is one .inkwarden file you can copy, back up, and double-click. On: the project is a folder of plain text files, ideal under Git, Perforce, or a sync client.</source>
+        <translation>Desactivado (recomendado): el proyecto es un único archivo .inkwarden que puedes copiar, respaldar y abrir con doble clic. Activado: el proyecto es una carpeta de archivos de texto sin formato, ideal con Git, Perforce o un cliente de sincronización.</translation>
+    </message>
+    <message>
+        <source>Choose a location</source>
+        <translation>Elige una ubicación</translation>
+    </message>
+    <message>
+        <source>An empty project — add your own chapters, codex and more.</source>
+        <translation>Un proyecto vacío: añade tus propios capítulos, tu códice y mucho más.</translation>
+    </message>
+    <message>
+        <source>Start from this template.</source>
+        <translation>Empezar desde esta plantilla.</translation>
+    </message>
+    <message>
+        <source>Enter a name and location to continue.</source>
+        <translation>Escribe un nombre y una ubicación para continuar.</translation>
+    </message>
+    <message>
+        <source>Will be created at: %1</source>
+        <translation>Se creará en: %1</translation>
+    </message>
+    <message>
+        <source>A folder named this already exists here and is not empty.</source>
+        <translation>Ya existe aquí una carpeta con este nombre y no está vacía.</translation>
+    </message>
+    <message>
+        <source>A project file named this already exists here.</source>
+        <translation>Ya existe aquí un archivo de proyecto con este nombre.</translation>
+    </message>
+</context>
+<context>
+    <name>iw::desktop::shell::ObjectMenuEntries</name>
+    <message>
+        <source>Exclude from AI</source>
+        <translation>Excluir de la IA</translation>
+    </message>
+    <message>
+        <source>Withhold this item&apos;s content from all AI features (the agent, the semantic index, and consistency checks)</source>
+        <translation>Ocultar el contenido de este elemento a todas las funciones de IA (el agente, el índice semántico y las comprobaciones de coherencia)</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>Desbloquear</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>Bloquear</translation>
+    </message>
+    <message>
+        <source>Let this document be edited and deleted again.</source>
+        <translation>Permitir que este documento vuelva a editarse y eliminarse.</translation>
+    </message>
+    <message>
+        <source>Mark this document finished: it can still be read and reordered, but nothing -- including the assistant -- can change or delete it until you unlock it.</source>
+        <translation>Marcar este documento como terminado: se puede seguir leyendo y reordenando, pero nada (ni siquiera el asistente) puede cambiarlo ni eliminarlo hasta que lo desbloquees.</translation>
+    </message>
+    <message>
+        <source>This item is in a read-only library; its AI setting can&apos;t be changed here.</source>
+        <translation>Este elemento está en una biblioteca de solo lectura; su ajuste de IA no se puede cambiar aquí.</translation>
+    </message>
+    <message>
+        <source>Visibility</source>
+        <translation>Visibilidad</translation>
+    </message>
+    <message>
+        <source>This item is in a read-only library; its visibility can&apos;t be changed here.</source>
+        <translation>Este elemento está en una biblioteca de solo lectura; su visibilidad no se puede cambiar aquí.</translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation>Fijar</translation>
+    </message>
+</context>
+<context>
+    <name>iw::desktop::shell::PendingPanel</name>
+    <message>
+        <source>Nothing to show here yet.</source>
+        <translation>Todavía no hay nada que mostrar aquí.</translation>
+    </message>
+</context>
+<context>
+    <name>iw::desktop::shell::ProjectLifecycle</name>
     <message>
         <source>Another project is still opening.</source>
         <translation>Todavía se está abriendo otro proyecto.</translation>
@@ -16230,14 +16576,6 @@ Review them first? Nothing you have written is lost either way — it stays open
         <translation>%1 — %2</translation>
     </message>
     <message>
-        <source>The assistant is still applying changes. Wait for it to finish (or fail) before closing.</source>
-        <translation>El asistente todavía está aplicando cambios. Espera a que termine (o falle) antes de cerrar.</translation>
-    </message>
-    <message>
-        <source>This project has unsaved changes. Save them before closing?</source>
-        <translation>Este proyecto tiene cambios sin guardar. ¿Guardarlos antes de cerrar?</translation>
-    </message>
-    <message>
         <source>Inkwarden is already open. Where should “%1” open?</source>
         <translation>Inkwarden ya está abierto. ¿Dónde debe abrirse «%1»?</translation>
     </message>
@@ -16248,331 +16586,6 @@ Review them first? Nothing you have written is lost either way — it stays open
     <message>
         <source>New Window</source>
         <translation>En una ventana nueva</translation>
-    </message>
-    <message>
-        <source>%1 (not available in this version yet)</source>
-        <translation>%1 (aún no disponible en esta versión)</translation>
-    </message>
-    <message>
-        <source>Not available in this version yet</source>
-        <translation>Aún no disponible en esta versión</translation>
-    </message>
-    <message>
-        <source>Main</source>
-        <translation>Principal</translation>
-    </message>
-    <message>
-        <source>&amp;Documents</source>
-        <translation>&amp;Documentos</translation>
-    </message>
-    <message>
-        <source>&amp;Codex</source>
-        <translation>&amp;Códice</translation>
-    </message>
-    <message>
-        <source>F&amp;ormat</source>
-        <translation>&amp;Formato</translation>
-    </message>
-    <message>
-        <source>&amp;Timeline</source>
-        <translation>&amp;Línea temporal</translation>
-    </message>
-    <message>
-        <source>&amp;Windows</source>
-        <translation>Ve&amp;ntanas</translation>
-    </message>
-    <message>
-        <source>Show or hide the %1 panel</source>
-        <translation>Mostrar u ocultar el panel %1</translation>
-    </message>
-    <message>
-        <source>&amp;Other</source>
-        <translation>&amp;Otros</translation>
-    </message>
-    <message>
-        <source>&amp;Undo</source>
-        <translation>&amp;Deshacer</translation>
-    </message>
-    <message>
-        <source>&amp;Redo</source>
-        <translation>&amp;Rehacer</translation>
-    </message>
-    <message>
-        <source>&amp;Undo Typing</source>
-        <translation>&amp;Deshacer escritura</translation>
-    </message>
-    <message>
-        <source>&amp;Undo Typing in “%1”</source>
-        <translation>&amp;Deshacer escritura en «%1»</translation>
-    </message>
-    <message>
-        <source>&amp;Undo %1</source>
-        <translation>&amp;Deshacer %1</translation>
-    </message>
-    <message>
-        <source>&amp;Redo Typing</source>
-        <translation>&amp;Rehacer escritura</translation>
-    </message>
-    <message>
-        <source>&amp;Redo %1</source>
-        <translation>&amp;Rehacer %1</translation>
-    </message>
-    <message>
-        <source>That item no longer exists in this project.</source>
-        <translation>Ese elemento ya no existe en este proyecto.</translation>
-    </message>
-    <message>
-        <source>New Workspace Layout</source>
-        <translation>Nueva disposición del espacio de trabajo</translation>
-    </message>
-    <message>
-        <source>This version has a new default workspace layout.</source>
-        <translation>Esta versión tiene una nueva disposición predeterminada del espacio de trabajo.</translation>
-    </message>
-    <message>
-        <source>Panels are grouped into columns and the specialist tools start closed, so every tab stays readable.
-
-Your own layout has been kept. Would you like to switch to the new one?</source>
-        <translation>Los paneles se agrupan en columnas y las herramientas especializadas empiezan cerradas, para que todas las pestañas se lean bien.
-
-Se ha conservado tu propia disposición. ¿Quieres cambiar a la nueva?</translation>
-    </message>
-    <message>
-        <source>Keep My Layout</source>
-        <translation>Conservar mi disposición</translation>
-    </message>
-    <message>
-        <source>Use the New Layout</source>
-        <translation>Usar la disposición nueva</translation>
-    </message>
-    <message>
-        <source>About Inkwarden</source>
-        <translation>Acerca de Inkwarden</translation>
-    </message>
-    <message>
-        <source>A cross-platform writing and worldbuilding workspace — a word processor, validating codex, timeline, maps, spreadsheets and deep AI, kept in sync.</source>
-        <translation>Un espacio de trabajo multiplataforma para escribir y construir mundos: procesador de textos, códice validado, línea temporal, mapas, hojas de cálculo e IA a fondo, todo sincronizado.</translation>
-    </message>
-    <message>
-        <source>© %1 Brackenfold Games. All rights reserved.</source>
-        <translation>© %1 Brackenfold Games. Todos los derechos reservados.</translation>
-    </message>
-    <message>
-        <source>Save the Sample Project</source>
-        <translation>Guardar el proyecto de ejemplo</translation>
-    </message>
-    <message>
-        <source>Sample Project</source>
-        <translation>Proyecto de ejemplo</translation>
-    </message>
-    <message>
-        <source>Could not create the sample project file.</source>
-        <translation>No se ha podido crear el archivo del proyecto de ejemplo.</translation>
-    </message>
-    <message>
-        <source>The sample&apos;s map picture could not be added to the project file.</source>
-        <translation>No se ha podido añadir la imagen del mapa de ejemplo al archivo del proyecto.</translation>
-    </message>
-    <message>
-        <source>New Project</source>
-        <translation>Proyecto nuevo</translation>
-    </message>
-    <message>
-        <source>Could not create the project.</source>
-        <translation>No se ha podido crear el proyecto.</translation>
-    </message>
-    <message>
-        <source>Could not create the project folder.</source>
-        <translation>No se ha podido crear la carpeta del proyecto.</translation>
-    </message>
-    <message>
-        <source>Could not create the project from the template.</source>
-        <translation>No se ha podido crear el proyecto a partir de la plantilla.</translation>
-    </message>
-    <message>
-        <source>Could not create the project in that folder.</source>
-        <translation>No se ha podido crear el proyecto en esa carpeta.</translation>
-    </message>
-    <message>
-        <source>Could not create the project file.</source>
-        <translation>No se ha podido crear el archivo del proyecto.</translation>
-    </message>
-    <message>
-        <source>Save the project first (File ▸ Save), then save it as a template.</source>
-        <translation>Guarda primero el proyecto (Archivo ▸ Guardar) y después guárdalo como plantilla.</translation>
-    </message>
-    <message>
-        <source>Description (optional):</source>
-        <translation>Descripción (opcional):</translation>
-    </message>
-    <message>
-        <source>A template named &quot;%1&quot; already exists. Replace it?</source>
-        <translation>Ya existe una plantilla llamada «%1». ¿Sustituirla?</translation>
-    </message>
-    <message>
-        <source>Could not replace the existing template.</source>
-        <translation>No se ha podido sustituir la plantilla existente.</translation>
-    </message>
-    <message>
-        <source>Could not create the template.</source>
-        <translation>No se ha podido crear la plantilla.</translation>
-    </message>
-    <message>
-        <source>Could not write the template manifest.</source>
-        <translation>No se ha podido escribir el manifiesto de la plantilla.</translation>
-    </message>
-    <message>
-        <source>Saved template ‘%1’</source>
-        <translation>Se ha guardado la plantilla «%1»</translation>
-    </message>
-    <message>
-        <source>Save as Content Pack</source>
-        <translation>Guardar como paquete de contenido</translation>
-    </message>
-    <message>
-        <source>Pack name:</source>
-        <translation>Nombre del paquete:</translation>
-    </message>
-    <message>
-        <source>Choose an empty folder for the content pack</source>
-        <translation>Elige una carpeta vacía para el paquete de contenido</translation>
-    </message>
-    <message>
-        <source>Could not write the content pack.</source>
-        <translation>No se ha podido escribir el paquete de contenido.</translation>
-    </message>
-    <message>
-        <source>Saved content pack ‘%1’</source>
-        <translation>Se ha guardado el paquete de contenido «%1»</translation>
-    </message>
-    <message>
-        <source>Mounted Libraries</source>
-        <translation>Bibliotecas montadas</translation>
-    </message>
-</context>
-<context>
-    <name>iw::desktop::shell::NewProjectDialog</name>
-    <message>
-        <source>New Project</source>
-        <translation>Proyecto nuevo</translation>
-    </message>
-    <message>
-        <source>e.g. %1</source>
-        <translation>p. ej. %1</translation>
-    </message>
-    <message>
-        <source>Moby-Dick</source>
-        <translation>Moby Dick</translation>
-    </message>
-    <message>
-        <source>Project name</source>
-        <translation>Nombre del proyecto</translation>
-    </message>
-    <message>
-        <source>Location</source>
-        <translation>Ubicación</translation>
-    </message>
-    <message>
-        <source>Browse…</source>
-        <translation>Examinar…</translation>
-    </message>
-    <message>
-        <source>Start from</source>
-        <translation>Empezar desde</translation>
-    </message>
-    <message>
-        <source>Blank project</source>
-        <translation>Proyecto en blanco</translation>
-    </message>
-    <message>
-        <source>%1 — %2</source>
-        <translation>%1 — %2</translation>
-    </message>
-    <message>
-        <source>Advanced: store as a plain folder (for version control and file-level sync tools)</source>
-        <translation>Avanzado: guardar como carpeta de archivos sin formato (para control de versiones y herramientas de sincronización de archivos)</translation>
-    </message>
-    <message>
-        <source>Off (recommended): the project is one .inkwarden file you can copy, back up, and double-click. On: the project is a folder of plain text files, ideal under Git, Perforce, or a sync client.</source>
-        <translation>Desactivado (recomendado): el proyecto es un único archivo .inkwarden que puedes copiar, respaldar y abrir con doble clic. Activado: el proyecto es una carpeta de archivos de texto sin formato, ideal con Git, Perforce o un cliente de sincronización.</translation>
-    </message>
-    <message>
-        <source>Choose a location</source>
-        <translation>Elige una ubicación</translation>
-    </message>
-    <message>
-        <source>An empty project — add your own chapters, codex and more.</source>
-        <translation>Un proyecto vacío: añade tus propios capítulos, tu códice y mucho más.</translation>
-    </message>
-    <message>
-        <source>Start from this template.</source>
-        <translation>Empezar desde esta plantilla.</translation>
-    </message>
-    <message>
-        <source>Enter a name and location to continue.</source>
-        <translation>Escribe un nombre y una ubicación para continuar.</translation>
-    </message>
-    <message>
-        <source>Will be created at: %1</source>
-        <translation>Se creará en: %1</translation>
-    </message>
-    <message>
-        <source>A folder named this already exists here and is not empty.</source>
-        <translation>Ya existe aquí una carpeta con este nombre y no está vacía.</translation>
-    </message>
-    <message>
-        <source>A project file named this already exists here.</source>
-        <translation>Ya existe aquí un archivo de proyecto con este nombre.</translation>
-    </message>
-</context>
-<context>
-    <name>iw::desktop::shell::ObjectMenuEntries</name>
-    <message>
-        <source>Exclude from AI</source>
-        <translation>Excluir de la IA</translation>
-    </message>
-    <message>
-        <source>Withhold this item&apos;s content from all AI features (the agent, the semantic index, and consistency checks)</source>
-        <translation>Ocultar el contenido de este elemento a todas las funciones de IA (el agente, el índice semántico y las comprobaciones de coherencia)</translation>
-    </message>
-    <message>
-        <source>Unlock</source>
-        <translation>Desbloquear</translation>
-    </message>
-    <message>
-        <source>Lock</source>
-        <translation>Bloquear</translation>
-    </message>
-    <message>
-        <source>Let this document be edited and deleted again.</source>
-        <translation>Permitir que este documento vuelva a editarse y eliminarse.</translation>
-    </message>
-    <message>
-        <source>Mark this document finished: it can still be read and reordered, but nothing -- including the assistant -- can change or delete it until you unlock it.</source>
-        <translation>Marcar este documento como terminado: se puede seguir leyendo y reordenando, pero nada (ni siquiera el asistente) puede cambiarlo ni eliminarlo hasta que lo desbloquees.</translation>
-    </message>
-    <message>
-        <source>This item is in a read-only library; its AI setting can&apos;t be changed here.</source>
-        <translation>Este elemento está en una biblioteca de solo lectura; su ajuste de IA no se puede cambiar aquí.</translation>
-    </message>
-    <message>
-        <source>Visibility</source>
-        <translation>Visibilidad</translation>
-    </message>
-    <message>
-        <source>This item is in a read-only library; its visibility can&apos;t be changed here.</source>
-        <translation>Este elemento está en una biblioteca de solo lectura; su visibilidad no se puede cambiar aquí.</translation>
-    </message>
-    <message>
-        <source>Pin</source>
-        <translation>Fijar</translation>
-    </message>
-</context>
-<context>
-    <name>iw::desktop::shell::PendingPanel</name>
-    <message>
-        <source>Nothing to show here yet.</source>
-        <translation>Todavía no hay nada que mostrar aquí.</translation>
     </message>
 </context>
 <context>
