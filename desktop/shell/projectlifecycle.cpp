@@ -428,15 +428,7 @@ void ProjectLifecycle::saveProjectAs()
     // A name typed without the extension still becomes a project file.
     if (!app::persistence::isBundlePath(path))
         path += app::persistence::bundleExtension();
-    const Result<void> saved = workspace().saveAs(QFileInfo(path).absoluteFilePath());
-    if (!saved.ok()) {
-        QMessageBox::warning(&m_window, tr("Save Failed"), saved.message());
-        return;
-    }
-    m_recent.add(workspace().projectPath());
-    updateWindowTitle();
-    Q_EMIT filesWritten();
-    m_window.statusBar()->showMessage(tr("Saved %1").arg(QDir::toNativeSeparators(workspace().projectPath())), 5000);
+    finishSaveUnderNewName(workspace().saveAs(QFileInfo(path).absoluteFilePath()));
 }
 
 void ProjectLifecycle::saveProjectAsFolder()
@@ -446,7 +438,11 @@ void ProjectLifecycle::saveProjectAsFolder()
         &m_window, tr("Save Project as Folder"), QString(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
-    const Result<void> saved = workspace().saveAsFolder(QFileInfo(folder).absoluteFilePath());
+    finishSaveUnderNewName(workspace().saveAsFolder(QFileInfo(folder).absoluteFilePath()));
+}
+
+void ProjectLifecycle::finishSaveUnderNewName(const Result<void> &saved)
+{
     if (!saved.ok()) {
         QMessageBox::warning(&m_window, tr("Save Failed"), saved.message());
         return;

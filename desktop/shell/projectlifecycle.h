@@ -156,6 +156,9 @@ private:
     // when it has ended.
     core::foundation::Result<void> saveOnWorker();
     void reportSaveFailure(const core::foundation::Error &error);
+    // After a save under a new name or place: the failure shown, or the
+    // project's new place remembered, titled and told.
+    void finishSaveUnderNewName(const core::foundation::Result<void> &saved);
     app::workspace::Workspace &workspace() const;
 
     QMainWindow &m_window;
