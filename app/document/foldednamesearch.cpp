@@ -1,5 +1,7 @@
 #include "app/document/foldednamesearch.h"
 
+#include "app/persistence/parallelfor.h"
+
 #include <QtCore/QString>
 
 #include <algorithm>
@@ -87,6 +89,13 @@ bool FoldedNameSearch::holds(QStringView text) const
         }))
         return false;
     return !m_matcher.findHits(text).empty();
+}
+
+std::vector<char> FoldedNameSearch::holdEach(const std::vector<QStringView> &texts) const
+{
+    std::vector<char> held(texts.size(), 0);
+    persistence::parallelFor(texts.size(), [&](std::size_t i) { held[i] = holds(texts[i]); });
+    return held;
 }
 
 } // namespace iw::app::document

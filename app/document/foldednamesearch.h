@@ -25,6 +25,8 @@ public:
     ~FoldedNameSearch();
 
     bool holds(QStringView text) const;
+    // holds() of each text, in order, searched on a few threads at once.
+    std::vector<char> holdEach(const std::vector<QStringView> &texts) const;
 
 private:
     class Finder;

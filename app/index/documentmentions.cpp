@@ -4,7 +4,6 @@
 #include "app/document/mentionindex.h"
 #include "app/index/journalmarks.h"
 #include "app/library/mountedlibraries.h"
-#include "app/persistence/parallelfor.h"
 #include "core/content/contentobject.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
@@ -142,8 +141,11 @@ struct DocumentMentions
         for (auto it = documents.cbegin(); it != documents.cend(); ++it)
             all.push_back(it);
         const document::FoldedNameSearch search(held);
-        std::vector<char> holds(all.size(), 0);
-        persistence::parallelFor(all.size(), [&](std::size_t i) { holds[i] = search.holds(all[i]->second.body); });
+        std::vector<QStringView> bodies;
+        bodies.reserve(all.size());
+        for (const auto &each : all)
+            bodies.push_back(each->second.body);
+        const std::vector<char> holds = search.holdEach(bodies);
         std::vector<ContentId> holding;
         for (std::size_t i = 0; i < all.size(); ++i) {
             if (holds[i])
