@@ -367,7 +367,13 @@ Result<persistence::BundleChanges> diskSideOfMerge(const std::vector<FileMergeRe
         switch (result.kind) {
         case FileMergeKind::changedLocally:
         case FileMergeKind::addedLocally:
-        case FileMergeKind::mergedCleanly: {
+        case FileMergeKind::mergedCleanly:
+        // Both sides' lines, marked, or the version changed here of what
+        // the disk deleted: the disk must hold them before the reload, or
+        // the reload takes the disk's side alone and what was typed here is
+        // gone.
+        case FileMergeKind::keptBoth:
+        case FileMergeKind::keptDeletedOnDisk: {
             if (!isValidMergedText(result.path, result.mergedText)) {
                 invalid = true;
                 break;

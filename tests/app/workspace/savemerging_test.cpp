@@ -11,6 +11,8 @@
 #include "app/workspace/workingcopy.h"
 #include "app/workspace/workspace.h"
 #include "core/content/objectcommands.h"
+#include "core/document/document.h"
+#include "core/document/documentcommands.h"
 #include "core/entity/entity.h"
 #include "core/entity/fieldvaluecommands.h"
 #include "core/plot/plotthread.h"
@@ -391,6 +393,53 @@ TEST(SaveMerging, AnotherProgramsSaveIsTakenInOrTheConflictLeftAlone)
 // The autosave meets another program's save of the file it writes on its
 // worker: it takes it in and saves on the workspace's thread, telling the
 // owner what it took in before it tells that it saved.
+// A merge that keeps this side's change beside another program's (both
+// versions of a body's lines, marked; or a document changed here that the
+// other program deleted) writes it into the project before the disk is taken
+// in: in either form, what was typed here is in memory and on disk after the
+// save, which once said it merged while the disk's side alone came back.
+TEST(SaveMerging, WhatTheMergeKeepsOfThisSideReachesTheDisk)
+{
+    using iw::core::document::Document;
+    const ContentId scene = ContentId::fromString(QStringLiteral("{7b2e0d1f-0000-4000-8000-000000000010}"));
+    for (const MergeForm form : { MergeForm::folder, MergeForm::singleFile }) {
+        for (const bool deletedThere : { false, true }) {
+            SCOPED_TRACE(std::string(form == MergeForm::folder ? "folder" : "single file")
+                + (deletedThere ? ", deleted there" : ", body changed there"));
+            GroveProject p(form);
+            ASSERT_TRUE(p.ws);
+            auto document = std::make_unique<Document>(scene, iw::core::document::DocumentKind::prose, u"Scene"_qs);
+            document->setBody(u"First line.\n\nSecond paragraph."_qs);
+            p.ws->project().addObject(std::move(document));
+            p.ws->markModified();
+            ASSERT_TRUE(p.ws->save().ok());
+            tickForStamps();
+            p.ws->undoStack().push(std::make_unique<iw::core::document::SetDocumentBodyCommand>(
+                static_cast<Document *>(p.ws->project().object(scene)), u"Typed here."_qs));
+            p.saveFromInkwarden([&](Project &project) {
+                if (deletedThere)
+                    project.takeObject(scene);
+                else
+                    static_cast<Document *>(project.object(scene))->setBody(u"Saved there."_qs);
+            });
+            tickForStamps();
+
+            const Workspace::MergingSave saved = p.ws->saveMerging();
+            ASSERT_TRUE(saved.saved.ok()) << saved.saved.message().toStdString();
+            const auto *kept = dynamic_cast<const Document *>(p.ws->project().object(scene));
+            ASSERT_NE(kept, nullptr);
+            EXPECT_TRUE(kept->body().contains(u"Typed here."_qs)) << kept->body().toStdString();
+            EXPECT_EQ(kept->body().contains(u"Saved there."_qs), !deletedThere) << kept->body().toStdString();
+            const std::unique_ptr<Project> disk = p.onDisk();
+            ASSERT_TRUE(disk);
+            const auto *onDisk = dynamic_cast<const Document *>(disk->object(scene));
+            ASSERT_NE(onDisk, nullptr);
+            EXPECT_EQ(onDisk->body().toStdString(), kept->body().toStdString());
+            p.expectDiskHoldsMemory();
+        }
+    }
+}
+
 TEST(SaveMerging, AutosaveTakesAnotherProgramsSaveIn)
 {
     for (const MergeForm form : { MergeForm::folder, MergeForm::singleFile }) {
