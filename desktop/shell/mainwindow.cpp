@@ -494,7 +494,7 @@ void MainWindow::bindWorkspace()
     rebuildMcpServer();
     // Before the trees: the window reads what they show ahead of their
     // reset on a replacement of the project.
-    if (followWorkspaceEvents()) {
+    if (m_following->followWorkspaceEvents()) {
         m_codexModel->setEvents(&m_workspace->events());
         m_documentModel->setEvents(&m_workspace->events());
     }
@@ -530,7 +530,7 @@ void MainWindow::rebindReloaded(ContentId documentToSelect)
     const ContentId entity = m_navigation->codexEntity();
     const core::foundation::CategoryId category = m_navigation->codexCategory();
     bindWorkspace();
-    restoreTreesAfterReplacement();
+    m_following->restoreTreesAfterReplacement();
     m_navigation->selectInCodex(entity, category);
     if (!m_moduleContributions.documentTrees || !m_moduleContributions.documentTrees->select(documentToSelect))
         m_currentDocument = editorSession() ? editorSession()->shownDocument() : ContentId();

@@ -156,11 +156,6 @@ public:
     bool backUpProject(bool quiet) { return m_life->backUpProject(quiet); }
     // Commits every open in-place edit into the model.
     void commitPendingEdits();
-    // Following the project's changes and the fills that wait for a dock
-    // to be shown (panelfollowing.h).
-    bool followWorkspaceEvents();
-    void restoreTreesAfterReplacement();
-    void markStale(std::uint32_t kinds, bool categories, bool records);
 
     // The recent projects and File › Open Recent (recentprojects.h); its
     // entries open through ProjectLifecycle::confirmAndOpenProject.

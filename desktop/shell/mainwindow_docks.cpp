@@ -113,21 +113,6 @@ ads::CDockWidget *MainWindow::makeDock(
     return created;
 }
 
-bool MainWindow::followWorkspaceEvents()
-{
-    return m_following->followWorkspaceEvents();
-}
-
-void MainWindow::restoreTreesAfterReplacement()
-{
-    m_following->restoreTreesAfterReplacement();
-}
-
-void MainWindow::markStale(std::uint32_t kinds, bool categories, bool records)
-{
-    m_following->markStale(kinds, categories, records);
-}
-
 void MainWindow::catchUpPanels()
 {
     m_following->catchUp();

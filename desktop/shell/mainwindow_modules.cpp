@@ -151,7 +151,7 @@ public:
     {
         m_window.m_codexModel->reload();
         m_window.m_documentModel->reload();
-        m_window.markStale(~std::uint32_t(0), true, true);
+        m_window.m_following->markStale(~std::uint32_t(0), true, true);
     }
     void addStatusWidget(QWidget *widget) override { m_window.statusBar()->addPermanentWidget(widget); }
 
