@@ -14,6 +14,7 @@
 #include "desktop/editor/markdownhighlighter.h"
 #include "desktop/editor/proofreadinghighlighter.h"
 #include "desktop/editor/textobjects.h"
+#include "desktop/frame/lenttext.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -949,23 +950,36 @@ QString DocumentEditor::plainTextSnapshot() const
         // The words of the text before the patch, less those it can change;
         // what the patched text has there is counted back in below.
         std::optional<int> words = std::exchange(kept.words, std::nullopt);
+        // A patch that replaces most of the text (another document shown
+        // in its place) is counted afresh when asked: counting the words
+        // it took away would read all of a long text gone.
+        if (2 * (kept.oldTo - kept.from) > kept.text.size())
+            words.reset();
         if (words)
             *words -= countWordsAround(kept.text, kept.wordParts, kept.from, kept.oldTo);
         if (length != document()->characterCount() - 1) {
             m_plainText.reset();
             words.reset();
-        } else if (kept.text.isDetached()) {
-            // The editor's alone: the tail moves in the memory it has.
-            kept.text.replace(kept.from, kept.oldTo - kept.from, between);
-        } else {
-            // Shared (a search holds it): made anew in one copy, where
-            // replacing would copy it whole and then move its tail.
-            QString made;
-            made.reserve(length);
-            made.append(before);
-            made.append(between);
-            made.append(after);
-            kept.text = std::move(made);
+        } else if (between.size() != kept.oldTo - kept.from
+            || QStringView(kept.text).sliced(kept.from, between.size()) != between) {
+            // (Edits that put back what was there, a format or a letter typed
+            // and taken back, leave the text, and whoever holds it, as they
+            // are.)
+            letGoOfStaleTexts();
+            if (kept.text.isDetached()) {
+                // The editor's alone: the tail moves in the memory it has.
+                kept.text.replace(kept.from, kept.oldTo - kept.from, between);
+            } else {
+                // Still shared (a reader on the GUI thread holds it): made
+                // anew in one copy, where replacing would copy it whole and
+                // then move its tail.
+                QString made;
+                made.reserve(length);
+                made.append(before);
+                made.append(between);
+                made.append(after);
+                kept.text = std::move(made);
+            }
         }
         if (words) {
             std::vector<int> parts = paragraphPartStarts();
@@ -978,6 +992,37 @@ QString DocumentEditor::plainTextSnapshot() const
     if (!m_plainText || m_plainText->revision != m_charsRevision)
         m_plainText.emplace(KeptPlainText { m_charsRevision, toPlainText() });
     return m_plainText->text;
+}
+
+std::shared_ptr<LentText> DocumentEditor::lendPlainText() const
+{
+    return lend(plainTextSnapshot());
+}
+
+std::shared_ptr<LentText> DocumentEditor::lend(QString text) const
+{
+    auto lent = std::make_shared<LentText>(std::move(text));
+    std::erase_if(m_lentTexts, [](const std::weak_ptr<LentText> &held) { return held.expired(); });
+    m_lentTexts.push_back(lent);
+    return lent;
+}
+
+void DocumentEditor::letGoOfStaleTexts() const
+{
+    // Jobs on the pool that have not copied the text yet, queued or
+    // copying it, are for a text gone now; a copy under way is left at its
+    // next piece, so this waits for a piece at most.
+    for (const std::weak_ptr<LentText> &held : std::exchange(m_lentTexts, {})) {
+        if (const std::shared_ptr<LentText> lent = held.lock())
+            lent->takeBack();
+    }
+    // The text searched for mentions, or they were found in, is an older
+    // one: not the shown text's any more, it is let go of.
+    const QChar *kept = m_plainText->text.constData();
+    if (m_searchedText.constData() == kept)
+        m_searchedText = QString();
+    if (m_mentionsText.constData() == kept)
+        m_mentionsText = QString();
 }
 
 void DocumentEditor::refreshMentions()

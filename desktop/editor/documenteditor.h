@@ -36,7 +36,13 @@ namespace iw::app::workspace {
 class Workspace;
 }
 
+namespace iw::desktop::frame {
+class LentText;
+}
+
 namespace iw::desktop::editor {
+
+using frame::LentText;
 
 class EmbedTextObject;
 class FootnoteRefTextObject;
@@ -141,6 +147,12 @@ public:
     // characters and shared by everyone who reads it meanwhile (colouring
     // changes no character); a text loaded on the pool arrives with it.
     QString plainTextSnapshot() const;
+    // The same text lent to one job on the pool (LentText): the job copies
+    // it there, a piece at a time, and the editor takes it back before it
+    // next changes the text, so a job still queued or copying never makes
+    // the pause after a keystroke copy all of it on the GUI thread, nor wait
+    // for its copy.
+    std::shared_ptr<LentText> lendPlainText() const;
 
     // The highlighter of the shown text; a text loaded on the pool brings
     // its own, which replaces the one before.
@@ -499,6 +511,14 @@ private:
         std::vector<int> wordParts {};
     };
     mutable std::optional<KeptPlainText> m_plainText;
+    // The kept text as lent to jobs on the pool, taken back before it is
+    // changed.
+    mutable std::vector<std::weak_ptr<LentText>> m_lentTexts;
+    std::shared_ptr<LentText> lend(QString text) const;
+    // Before the kept text takes an edit in: takes it back from the jobs on
+    // the pool that have not copied it yet, and lets go of the shares of it
+    // kept for what was found in it.
+    void letGoOfStaleTexts() const;
     // Notes an edit of the document's [position, position + removed),
     // which now holds `added` characters, in the kept text's span; false
     // when the edit does not fit the text kept (it is made afresh then).
@@ -512,7 +532,7 @@ private:
     // when none is), and whether mentionsFound is owed: set when a search
     // starts on the pool, cleared when the shown text's mentions are told,
     // by whichever search found them, or when nothing is shown.
-    QString m_searchedText;
+    mutable QString m_searchedText;
     bool m_mentionsAwaited = false;
     static constexpr size_t kMentionNamesOnPoolFrom = 2000;
     bool m_codexNamesPending = false;
@@ -547,7 +567,7 @@ private:
     void takeWordList();
     std::vector<MentionRange> m_mentions;
     // The text m_mentions were found in (null when they are not known).
-    QString m_mentionsText;
+    mutable QString m_mentionsText;
     bool m_centeredCaretMode = false;
     bool m_focusMode = false;
     bool m_pageView = false;

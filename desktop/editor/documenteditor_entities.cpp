@@ -12,6 +12,7 @@
 #include "core/taxonomy/taxonomy.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/proofreadinghighlighter.h"
+#include "desktop/frame/lenttext.h"
 
 #include <QtCore/QStringListModel>
 #include <QtGui/QDesktopServices>
@@ -501,7 +502,10 @@ struct DocumentEditor::FoundMentions
     quint64 serial = 0;
     quint64 revision = 0;
     quint64 matcherGeneration = 0;
-    QString text;
+    // The text, until the search copies it; taken back when it changed
+    // before then, and the search finds nothing.
+    std::shared_ptr<LentText> text;
+    bool searched = false;
     std::shared_ptr<app::document::MentionMatcher> matcher;
     // The names a matcher is built from on the pool (none when it was
     // given one), kept with the matcher it made.
@@ -538,16 +542,22 @@ void DocumentEditor::startMentions(QString text, std::vector<app::document::Ment
     found->serial = m_mentionsSerial;
     found->revision = m_textRevision;
     found->matcherGeneration = m_mentionMatcherGeneration;
-    found->text = std::move(text);
     found->matcher = m_mentionMatcher;
     found->names = std::move(names);
-    m_searchedText = found->text;
+    m_searchedText = text;
+    found->text = lend(std::move(text));
     m_mentionsAwaited = true;
     m_mentionsRun = frame::startOnPool(
         [found] {
+            // A copy of its own, freed here: the editor's text goes on taking
+            // typing in place while the search runs.
+            const std::optional<QString> own = std::exchange(found->text, {})->copy();
             if (!found->matcher)
                 found->matcher = std::make_shared<app::document::MentionMatcher>(found->names);
-            found->mentions = found->matcher->findMentions(found->text);
+            if (!own)
+                return;
+            found->mentions = found->matcher->findMentions(*own);
+            found->searched = true;
         },
         this, [this, found] { takeMentions(found); });
 }
@@ -560,25 +570,21 @@ void DocumentEditor::takeMentions(const std::shared_ptr<FoundMentions> &found)
     }
     if (found->serial != m_mentionsSerial)
         return; // a newer search is on its way, or found them already
-    m_searchedText.clear();
     // Colouring changes the text document too; only a change of the
-    // characters makes the ranges stale, and then the text is searched again.
-    if (found->revision != m_textRevision) {
-        // Typing changed the length: the search's copy of the text is let go
-        // of first, so that the editor's kept text, its own again, takes the
-        // typing in place rather than being copied whole.
-        if (found->text.size() != document()->characterCount() - 1) {
-            found->text = QString();
-            refreshMentions();
-            return;
-        }
-        if (!sameText(found->text, plainTextSnapshot())) {
-            refreshMentions();
-            return;
-        }
+    // characters makes the ranges stale, and then the text is searched
+    // again, as it is when the search's text was taken back before it began.
+    // Reading a changed text lets go of the searched one, so that the
+    // editor's kept text, its own again, takes the change in place rather
+    // than being copied whole.
+    const QString shown = found->revision != m_textRevision ? plainTextSnapshot() : QString();
+    QString searched = std::exchange(m_searchedText, {});
+    if (!found->searched || (found->revision != m_textRevision && !sameText(searched, shown))) {
+        searched = QString();
+        refreshMentions();
+        return;
     }
     m_mentions = std::move(found->mentions);
-    m_mentionsText = found->text;
+    m_mentionsText = std::move(searched);
     m_mentionsAwaited = false;
     updateExtraSelections();
     Q_EMIT mentionsFound();

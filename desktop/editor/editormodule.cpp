@@ -602,7 +602,8 @@ void EditorModule::offerToNavigation(DocumentEditor *editor)
         },
         [editor](ContentId document, const QString &imagePath) {
             return !document.isNull() && editor->currentId() == document && editor->insertImageFile(imagePath);
-        } });
+        },
+        [editor] { return editor->lendPlainText(); } });
     navigation->setEditorHooks({ [editor] { editor->commit(); }, [editor] { editor->reloadDocument(); },
         [navigation, editor](ContentId document, const QRegularExpression &pattern, int occurrence) {
             navigation->showObject(document);

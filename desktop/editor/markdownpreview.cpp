@@ -3,10 +3,12 @@
 #include "app/markup/markdownhtml.h"
 #include "core/document/document.h"
 #include "desktop/editor/documenteditor.h"
+#include "desktop/frame/lenttext.h"
 
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QVBoxLayout>
 
+#include <optional>
 #include <utility>
 
 namespace iw::desktop::editor {
@@ -103,24 +105,25 @@ void MarkdownPreview::refresh()
     // A text on its way into the editor comes with documentShown.
     if (editor->isLoading())
         return;
-    QString text = editor->plainTextSnapshot();
-    if (text.size() < m_poolFrom) {
-        browser()->setHtml(app::markup::markdownToHtml(text));
+    if (editor->document()->characterCount() <= m_poolFrom) {
+        browser()->setHtml(app::markup::markdownToHtml(editor->plainTextSnapshot()));
         return;
     }
-    // The worker renders from a copy of its own and lets go of the editor's
-    // text at once: while that text is shared, each keystroke's snapshot
-    // would copy it whole rather than change it in place.
-    m_renderRun = frame::runOnPool<QString>(
+    // The editor's text is lent to the worker, which renders from a copy of
+    // its own: while that text is shared, each keystroke's read of it would
+    // copy it whole rather than change it in place. A text changed before
+    // the worker copied it is taken back, and nothing is shown for it.
+    m_renderRun = frame::runOnPool<std::optional<QString>>(
         this,
-        [handed = std::move(text)]() mutable {
-            const QString own(handed.constData(), handed.size());
-            handed = QString();
-            return app::markup::markdownToHtml(own);
+        [lent = editor->lendPlainText()]() mutable -> std::optional<QString> {
+            const std::optional<QString> own = std::exchange(lent, {})->copy();
+            if (!own)
+                return std::nullopt;
+            return app::markup::markdownToHtml(*own);
         },
-        [this, request](QString html) {
-            if (request == m_request)
-                browser()->setHtml(html);
+        [this, request](std::optional<QString> html) {
+            if (html && request == m_request)
+                browser()->setHtml(*html);
         });
 }
 

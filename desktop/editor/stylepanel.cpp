@@ -4,6 +4,7 @@
 #include "app/style/suppressions.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/stylelabels.h"
+#include "desktop/frame/lenttext.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -14,6 +15,8 @@
 #include <QtWidgets/QTextEdit>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace iw::desktop::editor {
 
@@ -71,42 +74,53 @@ void StylePanel::refresh()
         showIssues({}, QString());
         return;
     }
-    const QString text = editorText();
     const auto sorted = [](std::vector<StyleIssue> found) {
         std::stable_sort(found.begin(), found.end(), [](const StyleIssue &a, const StyleIssue &b) {
             return a.start != b.start ? a.start < b.start : a.length < b.length;
         });
         return found;
     };
+    const auto *shown = qobject_cast<const DocumentEditor *>(m_editor);
+    // The document editor keeps its text between changes: a long one is
+    // then shared, not copied again.
+    QString text = shown ? shown->plainTextSnapshot() : m_editor->toPlainText();
     if (text.size() < m_poolFrom) {
         showIssues(sorted(app::style::runStyleRules(*m_rules, text)), text);
         return;
     }
-    // The previous check, if still out, is of no use any more; it is let go
-    // of rather than waited for.
+    // The editor keeps its text up to date in place while it is its alone:
+    // shared with a check for the whole of it, or while the check waits for
+    // the pool, the next keystroke's read would copy all of it on the GUI
+    // thread. The text is lent: the check copies it there as it starts, and
+    // the editor takes it back when it changes first, the check's result
+    // being of no use then. The previous check, if still out, is of no use
+    // any more either; it is let go of rather than waited for.
+    std::shared_ptr<LentText> lent
+        = shown ? shown->lendPlainText() : std::make_shared<LentText>(std::exchange(text, QString()));
+    text = QString();
     struct Checked
     {
         std::vector<StyleIssue> issues;
         QString text;
     };
-    m_checkRun = frame::runOnPool<Checked>(
+    m_checkRun = frame::runOnPool<std::optional<Checked>>(
         this,
-        [rules = m_rules, shared = text, sorted, started = m_checkStarted]() mutable {
-            // The editor's text is shared with the editor, which keeps it up
-            // to date in place while it is its alone: held for the whole
-            // check, the next keystroke would copy all of it on the GUI
-            // thread. The check copies it here and lets go of it at once; a
-            // keystroke meanwhile copies it itself, as a shared string does.
-            QString own(shared.constData(), shared.size());
-            shared = QString();
+        [rules = m_rules, lent = std::move(lent), sorted, started = m_checkStarted]() mutable {
+            std::optional<QString> own = std::exchange(lent, {})->copy();
+            if (!own)
+                return std::optional<Checked>();
             if (started)
                 started();
-            std::vector<StyleIssue> found = sorted(app::style::runStyleRules(*rules, own));
-            return Checked { std::move(found), std::move(own) };
+            std::vector<StyleIssue> found = sorted(app::style::runStyleRules(*rules, *own));
+            return std::optional<Checked>(Checked { std::move(found), std::move(*own) });
         },
-        [this, number](Checked checked) {
+        [this, number](std::optional<Checked> checked) {
+            if (!checked)
+                return;
             if (number == m_checkNumber)
-                showIssues(std::move(checked.issues), checked.text);
+                showIssues(std::move(checked->issues), checked->text);
+            // The check's copy of a long text is freed on the pool too.
+            frame::startOnPool([text = std::move(checked->text)] {});
         });
 }
 

@@ -1,5 +1,7 @@
 #include "desktop/frame/navigationservice.h"
 
+#include "desktop/frame/lenttext.h"
+
 #include <QtCore/QRegularExpression>
 
 namespace iw::desktop::frame {
@@ -15,6 +17,11 @@ bool NavigationService::showObject(core::foundation::ContentId id) const
 core::foundation::ContentId NavigationService::shownDocument() const
 {
     return m_editor.document ? m_editor.document() : core::foundation::ContentId();
+}
+
+std::shared_ptr<LentText> NavigationService::lendShownText() const
+{
+    return m_editor.lend ? m_editor.lend() : std::make_shared<LentText>(shownText());
 }
 
 core::foundation::ContentId NavigationService::codexEntity() const

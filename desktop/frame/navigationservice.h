@@ -9,6 +9,7 @@
 #include <QtCore/QtGlobal>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,8 @@ class Source;
 // any feature that shows it subscribes to the signal, neither knowing the
 // other.
 namespace iw::desktop::frame {
+
+class LentText;
 
 // Owned by the window, which answers showObject. GUI thread only.
 class NavigationService : public QObject
@@ -80,10 +83,15 @@ public:
         // does not (or the image could not be read).
         std::function<bool(core::foundation::ContentId document, const QString &text)> append;
         std::function<bool(core::foundation::ContentId document, const QString &imagePath)> insertImage;
+        // The text lent to one job on the pool (LentText).
+        std::function<std::shared_ptr<LentText>()> lend;
     };
     void setEditorView(EditorView view) { m_editor = std::move(view); }
     core::foundation::ContentId shownDocument() const;
     QString shownText() const { return m_editor.text ? m_editor.text() : QString(); }
+    // The shown text for a job on the pool, which copies it there; the
+    // editor takes it back before it changes the text.
+    std::shared_ptr<LentText> lendShownText() const;
     QString shownSelection() const { return m_editor.selection ? m_editor.selection() : QString(); }
     void publishShownDocument(core::foundation::ContentId documentId) { Q_EMIT documentShown(documentId); }
     void publishShownTextEdited() { Q_EMIT shownTextEdited(); }

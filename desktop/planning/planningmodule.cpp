@@ -1,7 +1,9 @@
 #include "desktop/planning/planningmodule.h"
 
 #include "core/document/document.h"
+#include "desktop/frame/lenttext.h"
 #include "desktop/frame/navigationservice.h"
+#include "desktop/frame/poolrun.h"
 #include "desktop/planning/agendapanel.h"
 #include "desktop/planning/goalspanel.h"
 #include "desktop/planning/kanbanboard.h"
@@ -11,6 +13,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
+
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace iw::desktop::planning {
 
@@ -27,6 +33,9 @@ const char *const kGoals = goalsDockName;
 const char *const kSprint = sprintDockName;
 const char *const kPlanning = QT_TRANSLATE_NOOP("PlanningModule", "&Planning");
 const char *const kProgress = QT_TRANSLATE_NOOP("PlanningModule", "Pro&gress");
+
+// Counting the words of a text this long takes longer than a frame may.
+constexpr qsizetype kCountOnPoolFrom = 200000;
 
 QString text(const char *source)
 {
@@ -96,8 +105,28 @@ SprintPanel *PlanningModule::createSprint()
     countLater->setSingleShot(true);
     countLater->setInterval(300);
     frame::NavigationService *navigation = &context().navigation();
-    QObject::connect(countLater, &QTimer::timeout, m_sprint, [sprint = m_sprint.data(), navigation] {
-        sprint->setWordCount(core::document::countWords(navigation->shownText()), navigation->shownDocument());
+    // A long text is counted on the pool, from a copy of its own, and only
+    // the latest count is shown.
+    auto counts = std::make_shared<quint64>(0);
+    QObject::connect(countLater, &QTimer::timeout, m_sprint, [sprint = m_sprint.data(), navigation, counts] {
+        const ContentId document = navigation->shownDocument();
+        const quint64 count = ++*counts;
+        if (const QString text = navigation->shownText(); text.size() < kCountOnPoolFrom) {
+            sprint->setWordCount(core::document::countWords(text), document);
+            return;
+        }
+        frame::runOnPool<std::optional<int>>(
+            sprint,
+            [lent = navigation->lendShownText()]() mutable -> std::optional<int> {
+                const std::optional<QString> own = std::exchange(lent, {})->copy();
+                if (!own)
+                    return std::nullopt;
+                return core::document::countWords(*own);
+            },
+            [sprint, document, count, counts](std::optional<int> words) {
+                if (words && count == *counts)
+                    sprint->setWordCount(*words, document);
+            });
     });
     QObject::connect(navigation, &frame::NavigationService::shownTextEdited, countLater, qOverload<>(&QTimer::start));
     return m_sprint;

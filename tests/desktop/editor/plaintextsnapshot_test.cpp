@@ -6,25 +6,34 @@
 // all of them (the changed spans of several edits taken together).
 
 #include "app/document/mentionindex.h"
+#include "app/markup/markdownhtml.h"
+#include "app/style/defaultrules.h"
 #include "core/entity/entity.h"
+#include "desktop/editor/markdownpreview.h"
 #include "desktop/editor/stylepanel.h"
+#include "desktop/frame/poolrun.h"
 #include "editortestsupport.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QMimeData>
 #include <QtCore/QThreadPool>
 #include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
 #include <QtTest/QTest>
+#include <QtWidgets/QTextBrowser>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <semaphore>
+#include <tuple>
 #include <vector>
 
 namespace {
 
+using iw::desktop::editor::MarkdownPreview;
 using iw::desktop::editor::StylePanel;
 using iw::test::EditorTest;
 using iw::test::TestEditor;
@@ -290,7 +299,7 @@ TEST_F(PlainTextSnapshotTest, TakesTypingInPlaceOnceItsMentionsAreFound)
         editor.refreshMentions();
         const QDeadlineTimer deadline(std::chrono::minutes(2));
         do {
-            QThreadPool::globalInstance()->waitForDone(int(deadline.remainingTime()));
+            iw::desktop::frame::workPool()->waitForDone(int(deadline.remainingTime()));
             QCoreApplication::sendPostedEvents();
         } while (editor.mentionsPending() && !deadline.hasExpired());
         return !editor.mentionsPending();
@@ -328,6 +337,95 @@ TEST_F(PlainTextSnapshotTest, TakesTypingInPlaceOnceItsMentionsAreFound)
             EXPECT_EQ(editor.mentions(), expected);
         }
     }
+}
+
+// A job on the pool (a style check, a Markdown preview, a mentions search)
+// may wait in the pool's queue behind long ones. Until it copies the text
+// for itself it holds the editor's, which the next read after typing takes
+// back from it: the keystroke goes into the kept text in the memory it has
+// rather than into a copy of all of it made on the GUI thread, a stall of
+// seconds for a long text. Once the pool is free, each reader shows what it
+// finds in the text as typed, never what a job taken back found.
+TEST_F(PlainTextSnapshotTest, TakesTypingInPlaceWhileItsReadersWaitForThePool)
+{
+    workspace->project().addObject(std::make_unique<iw::core::entity::Entity>(
+        iw::core::foundation::ContentId::create(), iw::core::foundation::CategoryId(), QStringLiteral("Mira Quell")));
+    editor.reloadCodexNames();
+    // Long enough for the mentions to be searched on the pool.
+    editor.showDocument(addDocument(repeated(QStringLiteral("Mira Quell waited by the the mill. "), 4000)));
+    ASSERT_TRUE(loadSettles());
+    editor.setSourceMode(true);
+    ASSERT_TRUE(loadSettles());
+    const auto typeAt = [this](int position, const QString &typed) {
+        QTextCursor cursor(editor.document());
+        cursor.setPosition(position);
+        cursor.insertText(typed);
+    };
+    // The first keystrokes may move the text into memory of its own with
+    // room to grow; then it stays where it is.
+    for (const QString &typed : { QStringLiteral("a"), QStringLiteral("b") }) {
+        typeAt(5, typed);
+        editor.plainTextSnapshot();
+    }
+    const QChar *kept = editor.plainTextSnapshot().constData();
+
+    QThreadPool *pool = iw::desktop::frame::workPool();
+    const int threads = pool->maxThreadCount();
+    std::counting_semaphore<> gate(0);
+    for (int i = 0; i < threads; ++i)
+        pool->start([&gate] { gate.acquire(); });
+    typeAt(5, QStringLiteral("c"));
+    editor.refreshMentions();
+    EXPECT_TRUE(editor.mentionsPending());
+    StylePanel panel;
+    panel.setPoolFrom(0);
+    panel.setEditor(&editor);
+    MarkdownPreview preview;
+    preview.setPoolFrom(1);
+    preview.show();
+    preview.setEditor(&editor);
+    EXPECT_EQ(editor.plainTextSnapshot().constData(), kept);
+    typeAt(5, QStringLiteral("d"));
+    EXPECT_EQ(editor.plainTextSnapshot().constData(), kept);
+    EXPECT_EQ(editor.plainTextSnapshot().toStdString(), editor.toPlainText().toStdString());
+    gate.release(threads);
+
+    // The pause after the typing, as the readers' timers make it.
+    editor.refreshMentions();
+    panel.refresh();
+    preview.refresh();
+    const QDeadlineTimer deadline(std::chrono::minutes(2));
+    do {
+        pool->waitForDone(int(deadline.remainingTime()));
+        QCoreApplication::sendPostedEvents();
+    } while (editor.mentionsPending() && !deadline.hasExpired());
+    ASSERT_FALSE(editor.mentionsPending());
+    panel.joinCheck();
+    preview.joinRender();
+    QCoreApplication::sendPostedEvents();
+    const QString text = editor.toPlainText();
+    const iw::app::document::MentionIndex index(workspace->project(), &workspace->libraries());
+    EXPECT_EQ(editor.mentions(), index.findMentions(text));
+    std::vector<iw::app::style::StyleIssue> expected
+        = iw::app::style::runStyleRules(iw::app::style::defaultStyleRules(), text);
+    ASSERT_FALSE(expected.empty());
+    const auto where = [](const std::vector<iw::app::style::StyleIssue> &issues) {
+        std::vector<std::tuple<qsizetype, qsizetype, int>> places;
+        for (const iw::app::style::StyleIssue &issue : issues)
+            places.emplace_back(issue.start, issue.length, issue.kind);
+        std::sort(places.begin(), places.end());
+        return places;
+    };
+    EXPECT_EQ(where(panel.issues()), where(expected));
+    QTextDocument rendered;
+    rendered.setHtml(iw::app::markup::markdownToHtml(text));
+    EXPECT_EQ(preview.browser()->document()->toPlainText().toStdString(), rendered.toPlainText().toStdString());
+
+    // Done, none of them holds the editor's text any more: the keystroke
+    // after the pause goes into it in place as well.
+    typeAt(5, QStringLiteral("e"));
+    EXPECT_EQ(editor.plainTextSnapshot().constData(), kept);
+    EXPECT_EQ(editor.plainTextSnapshot().toStdString(), editor.toPlainText().toStdString());
 }
 
 } // namespace
