@@ -350,10 +350,12 @@ void addTakeIn(Workspace::ReloadAdopted &into, const Workspace::ReloadAdopted &m
 // is not what the disk holds, and the files deleted here that the disk still
 // has. The files the load left out are not the project's here, and are left
 // as they are. Fails with ErrorCode::conflict when lines changed on both
-// sides or a merged file would not be valid.
+// sides or a merged file would not be valid. keptBoth is set to the files
+// where the merge kept both sides.
 Result<persistence::BundleChanges> diskSideOfMerge(const std::vector<FileMergeResult> &plan,
-    const filestore::TextFiles &remote, const std::map<QString, QString> &skipped)
+    const filestore::TextFiles &remote, const std::map<QString, QString> &skipped, QStringList *keptBoth)
 {
+    keptBoth->clear();
     bool conflicting = false;
     bool invalid = false;
     persistence::BundleChanges changes;
@@ -381,6 +383,8 @@ Result<persistence::BundleChanges> diskSideOfMerge(const std::vector<FileMergeRe
             const auto onDisk = remote.constFind(result.path);
             if (onDisk == remote.cend() || *onDisk != result.mergedText)
                 changes.written.insert(result.path, result.mergedText.toUtf8());
+            if (keptBothSides(result.kind))
+                keptBoth->append(result.path);
             break;
         }
         case FileMergeKind::deletedLocally:
@@ -431,7 +435,16 @@ Workspace::MergingSave Workspace::saveMerging()
         if (outcome.saved.ok() || outcome.saved.code() != ErrorCode::conflict || !patienceLeft(attempt))
             return outcome;
         bool raced = false;
-        Result<ReloadAdopted> merged = mergeDiskChanges(&raced);
+        QStringList keptBoth;
+        Result<ReloadAdopted> merged = mergeDiskChanges(&raced, &keptBoth);
+        // A merge that reached the disk holds both sides of these, taken in
+        // or not; a later round adds what it kept anew.
+        if (merged.ok()) {
+            for (const QString &path : std::as_const(keptBoth)) {
+                if (!outcome.keptBoth.contains(path))
+                    outcome.keptBoth.append(path);
+            }
+        }
         if (merged.ok() && merged->adoption == ReloadAdoption::failed) {
             // What this workspace holds is on disk, merged: a failure to
             // read it back is no failure of the save. Another round would
@@ -453,7 +466,7 @@ Workspace::MergingSave Workspace::saveMerging()
     }
 }
 
-Result<Workspace::ReloadAdopted> Workspace::mergeDiskChanges(bool *raced)
+Result<Workspace::ReloadAdopted> Workspace::mergeDiskChanges(bool *raced, QStringList *keptBoth)
 {
     ReloadAdopted adopted;
     const auto racedBy = [raced](const Error &error) -> Error {
@@ -478,7 +491,7 @@ Result<Workspace::ReloadAdopted> Workspace::mergeDiskChanges(bool *raced)
             return Error(unreadableBundleMessage());
         const filestore::TextFiles remote = keepProjectDataPaths(*entries);
         Result<persistence::BundleChanges> changes
-            = diskSideOfMerge(planMergeWith(remote), remote, m_loadReport.skipped);
+            = diskSideOfMerge(planMergeWith(remote), remote, m_loadReport.skipped, keptBoth);
         if (!changes.ok())
             return changes.error();
         bool packed = false;
@@ -500,7 +513,8 @@ Result<Workspace::ReloadAdopted> Workspace::mergeDiskChanges(bool *raced)
     // project.json last, then the objects whose files changed are taken in.
     const filestore::TextSnapshot seen = filestore::takeTextSnapshot(m_folderPath);
     const filestore::TextFiles remote = keepProjectDataPaths(seen);
-    Result<persistence::BundleChanges> changes = diskSideOfMerge(planMergeWith(remote), remote, m_loadReport.skipped);
+    Result<persistence::BundleChanges> changes
+        = diskSideOfMerge(planMergeWith(remote), remote, m_loadReport.skipped, keptBoth);
     if (!changes.ok())
         return changes.error();
     persistence::SavePlan writes;

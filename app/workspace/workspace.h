@@ -13,6 +13,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <chrono>
 #include <functional>
@@ -295,6 +296,12 @@ public:
         // changes, and the caller reads the project again (reloadFromDisk)
         // or tells the writer.
         QString takeInFailure;
+        // The files (relative paths, as ExternalChangePass::keptBoth) where
+        // a merge that reached the disk kept both sides (keptBothSides):
+        // both versions of lines changed on both sides, marked, or an object
+        // changed here that the other program deleted. The caller tells the
+        // writer, who picks. Listed also when the take-in failed.
+        QStringList keptBoth;
     };
     MergingSave saveMerging();
 
@@ -469,8 +476,9 @@ private:
     // when a program that takes no lock wrote into it (ErrorCode::conflict
     // then too, but a new look may merge). Once the merge is written, it
     // succeeds: a take-in that fails then is told as the adoption failed,
-    // with its message.
-    core::foundation::Result<ReloadAdopted> mergeDiskChanges(bool *raced);
+    // with its message. keptBoth is set to the files the merge kept both
+    // sides of.
+    core::foundation::Result<ReloadAdopted> mergeDiskChanges(bool *raced, QStringList *keptBoth);
     // The reload of a single-file project from the archive already open:
     // what was written into its working folder since the last load or save,
     // and merged (which wins over the folder for the same file), is packed

@@ -5,6 +5,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -428,8 +429,14 @@ public:
     // bound next: work on its files may start beside the binding.
     virtual void projectRead(const QString &folder) { static_cast<void>(folder); }
     // A save of the window met another program's save and took its changes
-    // in: object by object, or the project replaced whole in place.
-    virtual void saveMergedOutsideChanges(bool replaced) { static_cast<void>(replaced); }
+    // in: object by object, or the project replaced whole in place. keptBoth
+    // lists the files (relative paths) where the merge kept both sides, of
+    // which the writer is told.
+    virtual void saveMergedOutsideChanges(bool replaced, const QStringList &keptBoth)
+    {
+        static_cast<void>(replaced);
+        static_cast<void>(keptBoth);
+    }
     // The writer asked to review the other program's changes a save met.
     virtual void outsideChangesReviewAsked() { }
     // The window goes: what the module runs on the pool ends first, or is

@@ -95,6 +95,10 @@ public:
     void adoptReloaded(core::foundation::ContentId documentToSelect, const QString &message);
     // What follows another program's save taken in object by object.
     void takeInChangedObjects();
+    // Tells the writer which objects a merge kept both sides of (files by
+    // relative path, as the merges list them), so they can pick; nothing
+    // when there are none.
+    void tellKeptBoth(const QStringList &paths);
 
     QTimer *retryTimer() const { return m_retryTimer; }
     QToolButton *reviewButton() const { return m_reviewButton; }
@@ -105,9 +109,6 @@ private:
     void finishPass(const std::shared_ptr<Pass> &pass);
     // What the pass in the needs-review case shows and asks.
     void showReview(bool modified, const QString &message);
-    // Tells the writer which objects a merge kept both sides of (files by
-    // relative path), so they can pick.
-    void tellKeptBoth(const QStringList &paths);
     // Asks, backs up, writes the merge of the disk's changes with the
     // unsaved edits, and reloads.
     void offerMerge(int changedCount);

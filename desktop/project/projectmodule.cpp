@@ -84,16 +84,18 @@ void ProjectModule::dropListing()
     m_listing.join();
 }
 
-void ProjectModule::saveMergedOutsideChanges(bool replaced)
+void ProjectModule::saveMergedOutsideChanges(bool replaced, const QStringList &keptBoth)
 {
     if (!m_changes)
         return;
     if (replaced) {
         m_changes->adoptReloaded(context().currentDocument(), tr("Merged external changes into the project."));
-        return;
+    } else {
+        m_changes->takeInChangedObjects();
+        m_changes->watchProjectFiles();
     }
-    m_changes->takeInChangedObjects();
-    m_changes->watchProjectFiles();
+    // Told as after the automatic pass's merge.
+    m_changes->tellKeptBoth(keptBoth);
 }
 
 void ProjectModule::outsideChangesReviewAsked()

@@ -35,7 +35,7 @@ public:
     // window binds the project read from it.
     void projectRead(const QString &folder) override;
     void projectOpened() override;
-    void saveMergedOutsideChanges(bool replaced) override;
+    void saveMergedOutsideChanges(bool replaced, const QStringList &keptBoth) override;
     void outsideChangesReviewAsked() override;
     void joinWorkers() override;
 

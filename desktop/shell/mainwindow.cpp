@@ -82,8 +82,8 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
                 tellModules([&folder](frame::WindowModule &module) { module.projectRead(folder); });
             },
             [this] { tellModules([](frame::WindowModule &module) { module.projectOpened(); }); },
-            [this](bool replaced) {
-                tellModules([replaced](frame::WindowModule &module) { module.saveMergedOutsideChanges(replaced); });
+            [this](bool replaced, const QStringList &keptBoth) {
+                tellModules([&](frame::WindowModule &module) { module.saveMergedOutsideChanges(replaced, keptBoth); });
             },
             [this] { tellModules([](frame::WindowModule &module) { module.outsideChangesReviewAsked(); }); } },
         this);
@@ -287,7 +287,7 @@ void MainWindow::connectAutosave()
     connect(m_autosave, &app::workspace::AutosaveController::externalChangesMerged, this,
         [this](const app::workspace::Workspace::ReloadAdopted &merged) {
             const bool replaced = merged.adoption == app::workspace::Workspace::ReloadAdoption::replaced;
-            tellModules([replaced](frame::WindowModule &module) { module.saveMergedOutsideChanges(replaced); });
+            tellModules([replaced](frame::WindowModule &module) { module.saveMergedOutsideChanges(replaced, {}); });
         });
     connect(m_autosave, &app::workspace::AutosaveController::saved, this, [this] {
         Q_EMIT projectFilesWritten();

@@ -393,6 +393,7 @@ void ProjectLifecycle::saveProject()
     // save on disk takes it in and saves again, merged, rather than failing.
     Result<void> plain = saveOnWorker();
     bool merged = false;
+    QString notTakenIn;
     if (!plain.ok() && plain.error().code() == ErrorCode::conflict) {
         // Keys typed while the worker wrote are saved with the merge.
         m_steps.commitEdits();
@@ -400,8 +401,20 @@ void ProjectLifecycle::saveProject()
         const Workspace::MergingSave saved = workspace().saveMerging();
         const Workspace::ReloadAdoption adoption = saved.merged.adoption;
         merged = adoption == Workspace::ReloadAdoption::objects || adoption == Workspace::ReloadAdoption::replaced;
+        bool replaced = adoption == Workspace::ReloadAdoption::replaced;
+        if (!saved.takeInFailure.isEmpty()) {
+            // The merge is on disk, this window's edits with it, but the
+            // project here lacks the other program's side: it is read again,
+            // which loses nothing, or the writer is told it is not shown.
+            if (const Result<void> reread = workspace().reloadFromDisk(); reread.ok()) {
+                merged = true;
+                replaced = true;
+            } else {
+                notTakenIn = saved.takeInFailure;
+            }
+        }
         if (merged)
-            m_steps.saveMerged(adoption == Workspace::ReloadAdoption::replaced);
+            m_steps.saveMerged(replaced, saved.keptBoth);
         plain = saved.saved;
     }
     if (!plain.ok()) {
@@ -410,6 +423,15 @@ void ProjectLifecycle::saveProject()
     }
     Q_EMIT filesWritten();
     const QString path = QDir::toNativeSeparators(workspace().projectPath());
+    if (!notTakenIn.isEmpty()) {
+        m_window.statusBar()->showMessage(tr("Saved %1").arg(path), 5000);
+        QMessageBox::warning(&m_window, tr("Save Project"),
+            tr("Saved %1, with another program's changes merged in, but the project could not be read again "
+               "afterwards, so this window does not show that program's changes yet: %2\n\nOpen the project again "
+               "to see them.")
+                .arg(path, notTakenIn));
+        return;
+    }
     m_window.statusBar()->showMessage(
         merged ? tr("Saved %1, with another program's changes merged in.").arg(path) : tr("Saved %1").arg(path), 5000);
 }

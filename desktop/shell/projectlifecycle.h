@@ -5,6 +5,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <functional>
 #include <memory>
@@ -44,11 +45,11 @@ public:
         // What the modules are told (frame::WindowModule): a folder project
         // was read from that folder and is bound next; a project was opened
         // and bound; a save took another program's changes in (objects, or
-        // the project replaced whole); the writer asked to review the
-        // changes a save met.
+        // the project replaced whole; the files where it kept both sides);
+        // the writer asked to review the changes a save met.
         std::function<void(const QString &folder)> projectRead;
         std::function<void()> projectOpened;
-        std::function<void(bool replaced)> saveMerged;
+        std::function<void(bool replaced, const QStringList &keptBoth)> saveMerged;
         std::function<void()> reviewAsked;
     };
 

@@ -440,6 +440,74 @@ TEST(SaveMerging, WhatTheMergeKeepsOfThisSideReachesTheDisk)
     }
 }
 
+// The save lists the files where its merge kept both sides, for the writer
+// to be told as after the automatic pass: a body changed on both sides, a
+// document changed here that the other program deleted, each beside a clean
+// change of another object; a clean merge lists nothing, and neither does a
+// conflict, which writes nothing.
+TEST(SaveMerging, TheFilesWhereTheMergeKeptBothSidesAreListed)
+{
+    using iw::core::document::Document;
+    const ContentId scene = ContentId::fromString(QStringLiteral("{7b2e0d1f-0000-4000-8000-000000000010}"));
+    const ContentId other = ContentId::fromString(QStringLiteral("{7b2e0d1f-0000-4000-8000-000000000011}"));
+    const auto bodyOf = [](ContentId id, const QString &body) {
+        return [id, body](Project &project) { static_cast<Document *>(project.object(id))->setBody(body); };
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void(Project &)> there;
+        bool saved;
+        QStringList keptBoth;
+    };
+    const QString sceneFile = iw::app::persistence::objectFilePath(scene);
+    const Case cases[] = {
+        { "the same body changed there", bodyOf(scene, u"Saved there."_qs), true, { sceneFile } },
+        { "the document deleted there", [scene](Project &project) { project.takeObject(scene); }, true, { sceneFile } },
+        { "another document changed there", bodyOf(other, u"Saved there."_qs), true, {} },
+        { "another object's line changed both sides", setValue(kAsh, u"a"_qs, u"there"_qs).there, false, {} },
+    };
+    for (const MergeForm form : { MergeForm::folder, MergeForm::singleFile }) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(form == MergeForm::folder ? "folder, " : "single file, ") + c.name);
+            GroveProject p(form);
+            ASSERT_TRUE(p.ws);
+            for (const ContentId id : { scene, other }) {
+                auto document = std::make_unique<Document>(id, iw::core::document::DocumentKind::prose, u"Scene"_qs);
+                document->setBody(u"First line.\n\nSecond paragraph."_qs);
+                p.ws->project().addObject(std::move(document));
+            }
+            p.ws->markModified();
+            ASSERT_TRUE(p.ws->save().ok());
+            tickForStamps();
+            // Here: the scene's body and a value of Ash, and the other side
+            // a change of its own beside the case's.
+            p.ws->undoStack().push(std::make_unique<iw::core::document::SetDocumentBodyCommand>(
+                static_cast<Document *>(p.ws->project().object(scene)), u"Typed here."_qs));
+            setValue(kAsh, u"a"_qs, u"here"_qs).here(*p.ws);
+            p.saveFromInkwarden([&c](Project &project) {
+                c.there(project);
+                setValue(kBirch, u"b"_qs, u"there"_qs).there(project);
+            });
+            tickForStamps();
+
+            const Workspace::MergingSave saved = p.ws->saveMerging();
+            EXPECT_EQ(saved.saved.ok(), c.saved) << saved.saved.message().toStdString();
+            EXPECT_EQ(saved.keptBoth, c.keptBoth);
+            EXPECT_TRUE(saved.takeInFailure.isEmpty());
+            if (!c.saved)
+                continue;
+            const std::unique_ptr<Project> disk = p.onDisk();
+            ASSERT_TRUE(disk);
+            EXPECT_EQ(valueOf(*disk, kAsh, u"a"_qs), u"here"_qs);
+            EXPECT_EQ(valueOf(*disk, kBirch, u"b"_qs), u"there"_qs);
+            // A folder whose two sides wrote other files takes nothing in.
+            if (saved.merged.adoption != Adoption::unchanged)
+                p.expectDiskHoldsMemory();
+        }
+    }
+}
+
 TEST(SaveMerging, AutosaveTakesAnotherProgramsSaveIn)
 {
     for (const MergeForm form : { MergeForm::folder, MergeForm::singleFile }) {

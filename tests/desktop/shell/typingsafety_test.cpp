@@ -88,18 +88,7 @@ bool typingRunUntil(const std::function<bool()> &condition, int boundMs = 30000)
     return condition();
 }
 
-// Another program's save: the project opened beside the window, changed and
-// saved.
-void saveElsewhere(const QString &path, const std::function<void(iw::core::project::Project &)> &change)
-{
-    QTemporaryDir scratch;
-    auto other = iw::test::reopenFromDisk(path, scratch);
-    ASSERT_TRUE(other);
-    change(other->project());
-    other->markModified();
-    const auto saved = other->save();
-    ASSERT_TRUE(saved.ok()) << saved.message().toStdString();
-}
+using iw::test::saveElsewhere;
 
 class TypingSafetyTest : public iw::test::WindowTest
 {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace iw::test {
@@ -30,6 +31,19 @@ inline std::unique_ptr<app::workspace::Workspace> reopenFromDisk(const QString &
     auto opened = app::workspace::Workspace::open(path, paths);
     EXPECT_TRUE(opened.ok()) << opened.message().toStdString();
     return opened.ok() ? std::move(opened).value() : nullptr;
+}
+
+// Another program's save: the project opened beside the window (as
+// reopenFromDisk), changed and saved.
+inline void saveElsewhere(const QString &path, const std::function<void(core::project::Project &)> &change)
+{
+    QTemporaryDir scratch;
+    auto other = reopenFromDisk(path, scratch);
+    ASSERT_TRUE(other);
+    change(other->project());
+    other->markModified();
+    const auto saved = other->save();
+    ASSERT_TRUE(saved.ok()) << saved.message().toStdString();
 }
 
 // The body of the document of the id; empty when there is none.
