@@ -63,7 +63,7 @@ void MainWindow::createMenus()
 void MainWindow::registerWindowCommands()
 {
     createProjectActions();
-    registerModuleCommands();
+    m_moduleHost->registerCommands();
     setCommand(QStringLiteral("file.backUp"), [this] { backUpProject(false); });
     setCommand(QStringLiteral("file.exit"), [this] { close(); });
     m_undo->defineCommands();
@@ -71,6 +71,24 @@ void MainWindow::registerWindowCommands()
     setCommand(QStringLiteral("view.resetLayout"), [this] { resetLayout(); });
     setCommand(QStringLiteral("help.checkUpdates"), [this] { m_updateCheck->request(true); });
     setCommand(QStringLiteral("edit.preferences"), [this] { m_preferences->show(); });
+}
+
+void MainWindow::createProjectActions()
+{
+    // The menu table holds the entries (text, tool tip, keys); these are
+    // the commands behind them.
+    setCommand(QStringLiteral("file.open"), [this] { m_life->openProject(); });
+    setCommand(QStringLiteral("file.openFolder"), [this] { m_life->openProjectFolder(); });
+    setCommand(QStringLiteral("file.newProject"), [this] { m_start->newProject(); });
+    setCommand(QStringLiteral("file.save"), [this] { m_life->saveProject(); });
+    setCommand(QStringLiteral("file.saveAs"), [this] { m_life->saveProjectAs(); });
+    setCommand(QStringLiteral("file.saveAsFolder"), [this] { m_life->saveProjectAsFolder(); });
+    setCommand(QStringLiteral("file.saveAsTemplate"), [this] { m_start->saveAsTemplate(); });
+    setCommand(QStringLiteral("file.saveAsContentPack"), [this] { m_start->saveAsContentPack(); });
+    setCommand(QStringLiteral("help.welcome"), [this] { m_start->showWelcome(); });
+    setCommand(QStringLiteral("help.about"), [this] { m_start->showAbout(); });
+    if (QAction *about = commandAction(QStringLiteral("help.about")))
+        about->setMenuRole(QAction::AboutRole);
 }
 
 void MainWindow::setCommand(const QString &id, std::function<void()> run)
@@ -171,7 +189,7 @@ void MainWindow::addMenuRows(const QStringList &topMenus)
         }
         }
     }
-    addModuleMenuEntries(menus);
+    m_moduleHost->addMenuEntries(menus);
 }
 
 void MainWindow::createMainToolBar()
