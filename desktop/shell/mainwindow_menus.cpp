@@ -29,6 +29,7 @@
 #include <DockManager.h>
 #include <DockWidget.h>
 
+#include <algorithm>
 #include <set>
 
 // The menu bar and the "Main" tool bar, built from the rows of menutable.h.
@@ -231,16 +232,12 @@ void MainWindow::createAiMenu()
 
 void MainWindow::createToolBarMenus()
 {
-    const std::pair<const char *, QString> menus[] = {
-        { "manuscript", tr("&Documents") },
-        { "codex", tr("&Codex") },
-        { "format", tr("F&ormat") },
-        { "timeline", tr("&Timeline") },
-    };
-    for (const auto &[id, title] : menus) {
-        const auto found = m_paneToolBars.find(QString::fromLatin1(id));
+    std::vector<frame::ToolBarContribution> bars = m_moduleHost->contributions().toolBars;
+    std::stable_sort(bars.begin(), bars.end(), [](const auto &a, const auto &b) { return a.menuOrder < b.menuOrder; });
+    for (const frame::ToolBarContribution &bar : bars) {
+        const auto found = m_paneToolBars.find(QString::fromLatin1(bar.id));
         if (found != m_paneToolBars.end())
-            menuBar()->addMenu(theme::ToolBarEntries::mirror(found->second, title, this));
+            menuBar()->addMenu(theme::ToolBarEntries::mirror(found->second, bar.menuTitle, this));
     }
 }
 
