@@ -160,7 +160,6 @@ public:
     RecentProjects &recentProjects() const { return *m_recentProjects; }
 
     // The welcome, the sample project and new projects (startingpoints.h).
-    StartingPoints &startingPoints() const { return *m_start; }
     void showWelcomeOnFirstRun() { m_start->showWelcomeOnFirstRun(); }
     void showWelcome() { m_start->showWelcome(); }
     void openSampleProject() { m_start->openSampleProject(); }
