@@ -169,6 +169,8 @@ void DocumentsModule::contribute(frame::ModuleContributions &into)
     frame::showInPerspective(into.docks, frame::planningPerspective, { outlineDockName });
     // Beside the editor and its Document Info in the Writing group.
     frame::placeInGroup(into.docks, { { documentsDockName, 1 }, { outlineDockName, 3 } });
+    // The first of the panes' tool bar menus.
+    into.toolBars.push_back({ "manuscript", tr("&Documents"), 0 });
     into.documentTrees = m_trees.get();
 
     // Every command waits for the window's parts (attach); those that act

@@ -369,6 +369,7 @@ void EditorModule::contribute(frame::ModuleContributions &into)
     frame::placeInGroup(into.docks,
         { { editorDockName, 0 }, { documentInfoDockName, 2 }, { footnotesDockName, 6 }, { markdownPreviewDockName, 7 },
             { styleDockName, 2 } });
+    into.toolBars.push_back({ "format", tr("F&ormat"), 2 });
 
     // The View menu's toggles are checked before their command runs: the
     // command takes the state the writer chose.

@@ -168,6 +168,19 @@ struct MenuContribution
     bool separatorBefore = false;
 };
 
+// A pane tool bar the module fills and registers
+// (ModuleContext::registerToolBar), mirrored in the menu bar by a menu that
+// lists all its entries, so what the bar holds is in the menus too.
+struct ToolBarContribution
+{
+    // The id the tool bar is registered under ("format").
+    const char *id = nullptr;
+    // The translated title of its menu, with its mnemonic.
+    QString menuTitle;
+    // Its place among the tool bars' menus, lower first.
+    int menuOrder = 0;
+};
+
 constexpr std::uint32_t kindBit(core::content::ObjectKind kind)
 {
     return std::uint32_t(1) << static_cast<std::uint32_t>(kind);
@@ -219,6 +232,7 @@ struct ModuleContributions
     std::vector<MenuContribution> menuEntries;
     std::vector<FollowingContribution> following;
     std::vector<NavigationContribution> navigation;
+    std::vector<ToolBarContribution> toolBars;
     // The window's document editor, given by the one module that holds it;
     // null while none does.
     EditorSession *editorSession = nullptr;
@@ -266,8 +280,9 @@ public:
         static_cast<void>(work);
         return std::nullopt;
     }
-    // A filled tool bar joins the window's tool bar preferences and the menu
-    // of its entries, under that id and title.
+    // A filled tool bar joins the window's tool bar preferences under that
+    // id and title, and the menu bar through the menu its module declared
+    // for it (ToolBarContribution).
     virtual void registerToolBar(QToolBar *toolBar, const QString &id, const QString &title)
     {
         static_cast<void>(toolBar);

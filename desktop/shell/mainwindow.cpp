@@ -3,7 +3,6 @@
 #include "app/document/documenttreemodel.h"
 #include "app/entity/codextree.h"
 #include "app/events/projectevents.h"
-#include "app/mcp/toolfamilies.h"
 #include "app/settings/qsettingsstore.h"
 #include "app/settings/theme.h"
 #include "app/style/suppressions.h"
@@ -11,30 +10,28 @@
 #include "app/workspace/projectsession.h"
 #include "app/workspace/recoverystate.h"
 #include "app/workspace/workspace.h"
-#include "core/document/document.h"
-#include "core/foundation/version.h"
 #include "core/project/project.h"
-#include "core/taxonomy/category.h"
-#include "core/taxonomy/taxonomy.h"
 #include "desktop/frame/codextree.h"
 #include "desktop/frame/documenttrees.h"
 #include "desktop/frame/editorsession.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/shell/appearance.h"
+#include "desktop/shell/audienceview.h"
 #include "desktop/shell/backgroundruns.h"
 #include "desktop/shell/dockchrome.h"
+#include "desktop/shell/helpmodule.h"
 #include "desktop/shell/objectmenuentries.h"
 #include "desktop/shell/panelfollowing.h"
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/preferences.h"
+#include "desktop/shell/projecttools.h"
 #include "desktop/shell/recentprojects.h"
 #include "desktop/shell/shortcutregistry.h"
 #include "desktop/shell/toolbarregistry.h"
 #include "desktop/shell/undorouting.h"
 #include "desktop/shell/updatecheck.h"
+#include "desktop/shell/windowplugins.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
@@ -50,7 +47,6 @@
 
 namespace iw::desktop::shell {
 
-using core::foundation::CategoryId;
 using core::foundation::ContentId;
 
 MainWindow::MainWindow(QWidget *parent) : MainWindow(QString(), parent)
@@ -79,19 +75,18 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
                     m_autosave->settle();
             },
             [this](const QString &folder) {
-                tellModules([&folder](frame::WindowModule &module) { module.projectRead(folder); });
+                m_moduleHost->tell([&folder](frame::WindowModule &module) { module.projectRead(folder); });
             },
-            [this] { tellModules([](frame::WindowModule &module) { module.projectOpened(); }); },
+            [this] { m_moduleHost->tell([](frame::WindowModule &module) { module.projectOpened(); }); },
             [this](bool replaced, const QStringList &keptBoth) {
-                tellModules([&](frame::WindowModule &module) { module.saveMergedOutsideChanges(replaced, keptBoth); });
+                m_moduleHost->tell(
+                    [&](frame::WindowModule &module) { module.saveMergedOutsideChanges(replaced, keptBoth); });
             },
-            [this] { tellModules([](frame::WindowModule &module) { module.outsideChangesReviewAsked(); }); } },
+            [this] { m_moduleHost->tell([](frame::WindowModule &module) { module.outsideChangesReviewAsked(); }); } },
         this);
     connect(m_life, &ProjectLifecycle::filesWritten, this, &MainWindow::projectFilesWritten);
     m_cancelledRuns = std::make_unique<CancelledWorkers>();
     m_wordCountLabel = new QLabel(this);
-    m_audienceCombo = new QComboBox(this);
-    m_audienceCombo->setAccessibleName(tr("Audience"));
 
     resize(1280, 800);
     // "[*]" is where Qt shows the modified mark.
@@ -100,25 +95,32 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     m_shortcuts = new ShortcutRegistry(m_settings);
     m_toolbars = new ToolbarRegistry(m_settings);
 
-    m_pluginHost.loadFrom(pluginFolder.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/plugins")
-                                                 : QFileInfo(pluginFolder).absoluteFilePath(),
-        m_contributions);
+    m_plugins = std::make_unique<WindowPlugins>(pluginFolder);
     // The docking library's sheet reads the palette when it is set.
-    m_appearance = new Appearance(*m_settings, m_contributions.services(), *this, [this] {
+    m_appearance = new Appearance(*m_settings, m_plugins->services(), *this, [this] {
         if (m_dockChrome)
             m_dockChrome->setStyleSheet(m_dockStyleSheet);
     });
     m_preferences = std::make_unique<Preferences>(
-        Preferences::Parts { m_settings, m_shortcuts, m_toolbars, &m_contributions.services(), &m_pluginHost,
+        Preferences::Parts { m_settings, m_shortcuts, m_toolbars, &m_plugins->services(), &m_plugins->host(),
             m_appearance, [this] { applyEditorSettings(); }, [this] { applyAutosaveSettings(); }, this });
+    m_start = std::make_unique<StartingPoints>(StartingPoints::Parts { this, m_life, m_appearance,
+        [this]() -> app::workspace::Workspace & { return *m_workspace; },
+        [this] {
+            if (auto *help = module<HelpModule>())
+                help->start();
+        } });
 
     // Before the following table is made: the modules add their rows.
-    createModules(extraModules);
-    m_documentModel = m_moduleContributions.documentTrees->model();
-    m_codexModel = m_moduleContributions.codexTree->model();
+    m_tools = std::make_unique<ProjectTools>();
+    m_moduleHost = std::make_unique<ModuleHost>(*this);
+    m_moduleHost->createModules(extraModules);
+    m_navigation = &m_moduleHost->navigation();
+    m_documentModel = m_moduleHost->contributions().documentTrees->model();
+    m_codexModel = m_moduleHost->contributions().codexTree->model();
     m_objectMenuEntries = new ObjectMenuEntries(
-        moduleContext(), [this] { commitPendingEdits(); }, this);
-    m_following = new PanelFollowing(m_moduleContributions,
+        *m_moduleHost, [this] { commitPendingEdits(); }, this);
+    m_following = new PanelFollowing(m_moduleHost->contributions(),
         { [this] { return m_workspace; },
             [this](const QString &name) {
                 const ads::CDockWidget *target = dock(name);
@@ -128,15 +130,19 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     m_undo = std::make_unique<UndoRouting>(m_commands,
         UndoRouting::Parts { [this] { return m_workspace; }, [this] { return editorSession(); },
             [this](const QString &id) { return commandAction(id); } });
-    seedDefaultCategories();
-    addWelcomeDocument();
+    StartingPoints::fillBlankProject(m_workspace->project());
     m_following->followWorkspaceEvents();
     m_codexModel->setEvents(&m_workspace->events());
     m_documentModel->setEvents(&m_workspace->events());
     // Before the docks: a module's status-bar widget (made with them) goes
     // after these.
-    statusBar()->addPermanentWidget(new QLabel(tr("View as:"), this));
-    statusBar()->addPermanentWidget(m_audienceCombo);
+    m_audience = std::make_unique<AudienceView>(AudienceView::Parts { statusBar(), m_codexModel, m_documentModel,
+        [this]() -> app::workspace::Workspace & { return *m_workspace; },
+        [this] {
+            codexTree()->expandAll();
+            documentsTree()->expandAll();
+            outlineView()->expandAll();
+        } });
     statusBar()->addPermanentWidget(m_wordCountLabel);
 
     createDocks();
@@ -157,13 +163,8 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     });
     connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateUndoActions);
 
-    m_audienceCombo->setToolTip(tr("Preview the codex and manuscript as a chosen audience sees them"));
-    rebuildAudienceCombo();
-    // Connected only after filling, so filling does not switch the view.
-    connect(m_audienceCombo, &QComboBox::currentIndexChanged, this, &MainWindow::applyAudienceView);
-
     m_wordCountLabel->setToolTip(tr("Word count of the current document"));
-    m_updateCheck = new UpdateCheck(moduleContext(), this);
+    m_updateCheck = new UpdateCheck(*m_moduleHost, this);
     updateWordCount(0);
     // A plug-in panel that failed to load has said so already.
     if (statusBar()->currentMessage().isEmpty())
@@ -202,21 +203,21 @@ MainWindow::~MainWindow()
     // ends set off.
     disconnect(qApp, nullptr, this, nullptr);
     m_following->setPanelsMade(false);
-    if (frame::EditorSession *session = m_moduleContributions.editorSession)
+    if (frame::EditorSession *session = m_moduleHost->contributions().editorSession)
         session->release();
-    bindModules(nullptr);
+    m_moduleHost->bindWorkspace(nullptr);
     m_codexModel->setProject(nullptr);
     m_documentModel->setProject(nullptr);
     delete m_autosave;
     m_autosave = nullptr;
     // The tool registry's tools point into the workspace.
-    m_mcpServer.reset();
+    m_tools->reset();
     // Dialogs still open on the project close while it is there.
     m_session->close();
     m_workspace = nullptr;
     // A dock shown while the widgets go fills nothing any more.
     m_following->dropPendingFills();
-    m_unbuiltDocks.clear();
+    m_moduleHost->dropUnbuiltDocks();
     delete m_toolbars;
     m_toolbars = nullptr;
     delete m_shortcuts;
@@ -235,44 +236,13 @@ WindowSelfTest MainWindow::selfTest()
     parts.docks = m_dockManager;
     parts.workspace = m_workspace;
     parts.editor = editorSession() ? editorSession()->widget() : nullptr;
-    parts.moduleDocks = &m_moduleContributions.docks;
+    parts.moduleDocks = &m_moduleHost->contributions().docks;
     parts.dock = [this](const QString &name) { return dock(name); };
     parts.windowsMenuGroups = [this] { return windowsMenuGroups(); };
     parts.windowsMenuDocks = [this] { return windowsMenuDocks(); };
     parts.buildPreferences = [this] { m_preferences->build(); };
-    parts.modules = [this] { return selfTestModules(); };
+    parts.modules = [this] { return m_moduleHost->selfTest(); };
     return WindowSelfTest(std::move(parts));
-}
-
-void MainWindow::seedDefaultCategories()
-{
-    core::taxonomy::Taxonomy &taxonomy = m_workspace->project().taxonomy();
-    const auto summary = [] {
-        return core::taxonomy::Field(QStringLiteral("summary"), tr("Summary"), core::taxonomy::FieldType::text);
-    };
-    core::taxonomy::Category characters(CategoryId::create(), tr("Characters"));
-    characters.setField(summary());
-    core::taxonomy::Category locations(CategoryId::create(), tr("Locations"));
-    locations.setField(summary());
-    core::taxonomy::Category cities(CategoryId::create(), tr("Cities"));
-    cities.setParentId(locations.id());
-    core::taxonomy::Category items(CategoryId::create(), tr("Items"));
-    items.setField(summary());
-    taxonomy.addCategory(std::move(characters));
-    taxonomy.addCategory(std::move(locations));
-    taxonomy.addCategory(std::move(cities));
-    taxonomy.addCategory(std::move(items));
-}
-
-void MainWindow::addWelcomeDocument()
-{
-    auto document = std::make_unique<core::document::Document>(
-        ContentId::create(), core::document::DocumentKind::prose, tr("Welcome"));
-    document->setBody(tr("# Welcome to Inkwarden\n\nThis is a **prose document**. Use the Format toolbar for bold "
-                         "and italic, and the Codex panel to build your world.\n\n## Getting started\n\n- Create "
-                         "documents from the Document menu\n- Build categories and entities in the Codex\n- "
-                         "Everything is *undoable* and saves as plain text"));
-    m_workspace->project().addObject(std::move(document));
 }
 
 void MainWindow::connectAutosave()
@@ -287,7 +257,7 @@ void MainWindow::connectAutosave()
     connect(m_autosave, &app::workspace::AutosaveController::externalChangesMerged, this,
         [this](const app::workspace::Workspace::ReloadAdopted &merged) {
             const bool replaced = merged.adoption == app::workspace::Workspace::ReloadAdoption::replaced;
-            tellModules([replaced](frame::WindowModule &module) { module.saveMergedOutsideChanges(replaced, {}); });
+            m_moduleHost->tell([replaced](frame::WindowModule &module) { module.saveMergedOutsideChanges(replaced, {}); });
         });
     connect(m_autosave, &app::workspace::AutosaveController::saved, this, [this] {
         Q_EMIT projectFilesWritten();
@@ -340,23 +310,9 @@ void MainWindow::updateModifiedMark()
     setWindowModified(m_workspace && (m_workspace->isModified() || (session && session->hasPendingEdits())));
 }
 
-void MainWindow::rebuildAudienceCombo()
-{
-    // Rebuilding is no change of view: the chosen audience stays chosen while
-    // it exists, else the author view.
-    const QString chosen = m_audienceCombo->currentData().toString();
-    const QSignalBlocker blocker(m_audienceCombo);
-    m_audienceCombo->clear();
-    m_audienceCombo->addItem(tr("Everyone (author view)"), QString());
-    for (const QString &audience : m_workspace->project().audiences())
-        m_audienceCombo->addItem(audience, audience);
-    const int kept = m_audienceCombo->findData(chosen, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    m_audienceCombo->setCurrentIndex(std::max(kept, 0));
-}
-
 void MainWindow::applyEditorSettings()
 {
-    if (frame::EditorSession *session = m_moduleContributions.editorSession)
+    if (frame::EditorSession *session = m_moduleHost->contributions().editorSession)
         session->applySettings();
     m_wordCountLabel->setVisible(
         m_settings->value(u"editor/showWordCount").value_or(QStringLiteral("true")) != QStringLiteral("false"));
@@ -391,10 +347,16 @@ void MainWindow::restoreGeometryFromSettings()
         restoreGeometry(QByteArray::fromBase64(stored->toLatin1()));
 }
 
+std::optional<QString> MainWindow::runWithProgress(
+    const QString &label, std::function<QString(const std::atomic_bool &cancelled)> work)
+{
+    return shell::runWithProgress(this, label, std::move(work), *m_cancelledRuns);
+}
+
 void MainWindow::joinWorkers()
 {
     m_life->joinWorkers();
-    tellModules([](frame::WindowModule &module) { module.joinWorkers(); });
+    m_moduleHost->tell([](frame::WindowModule &module) { module.joinWorkers(); });
     m_life->joinRetiring();
     m_cancelledRuns->joinAll();
 }
@@ -417,7 +379,7 @@ void MainWindow::commitPendingEdits()
     // panel (the codex inspector's) reach the model first; the editor
     // module commits its typing.
     m_navigation->commitEditorText();
-    commitModuleEdits();
+    m_moduleHost->commitEdits();
     // An open line edit or cell editor in another panel finishes its edit
     // when it loses the focus, and so commits it as the one undo step it is;
     // the focus then goes back where it was, so the writer's next key lands
@@ -460,7 +422,7 @@ std::unique_ptr<app::workspace::Workspace> MainWindow::replaceWorkspace(
     // Everything else that points at the old workspace lets go of it before it goes.
     delete m_autosave;
     m_autosave = nullptr;
-    m_mcpServer.reset();
+    m_tools->reset();
     // The old project's editor text is written back before it goes; a new
     // project starts from its own files.
     m_navigation->commitEditorText();
@@ -480,18 +442,14 @@ std::unique_ptr<app::workspace::Workspace> MainWindow::replaceWorkspace(
     return old;
 }
 
-void MainWindow::rebuildMcpServer()
+app::mcp::McpServer *MainWindow::toolRegistry() const
 {
-    ++m_mcpGeneration;
-    m_changeLog = {};
-    m_mcpServer = std::make_unique<app::mcp::McpServer>(
-        QStringLiteral("inkwarden"), core::foundation::applicationVersion(), QString());
-    app::mcp::registerMcpToolFamilies(*m_mcpServer, *m_workspace, m_changeLog);
+    return m_tools->registry();
 }
 
 void MainWindow::bindWorkspace()
 {
-    rebuildMcpServer();
+    m_tools->rebuild(*m_workspace);
     // Before the trees: the window reads what they show ahead of their
     // reset on a replacement of the project.
     if (m_following->followWorkspaceEvents()) {
@@ -503,17 +461,9 @@ void MainWindow::bindWorkspace()
     if (frame::EditorSession *editor = editorSession())
         editor->setWorkspace(m_workspace);
     bindEditorPanels();
-    bindModules(m_workspace);
-    if (m_audienceCombo) {
-        rebuildAudienceCombo();
-        const QString audience = m_audienceCombo->currentData().toString();
-        // The models keep their audience across a new project: rebuilding
-        // them again for the same one would only repeat the reset.
-        if (m_codexModel->audience() != audience)
-            m_codexModel->setAudience(audience);
-        if (m_documentModel->audience() != audience)
-            m_documentModel->setAudience(audience);
-    }
+    m_moduleHost->bindWorkspace(m_workspace);
+    if (m_audience)
+        m_audience->follow(false);
     connectAutosave();
     bindModifiedObserver();
     applyEditorSettings();
@@ -532,7 +482,8 @@ void MainWindow::rebindReloaded(ContentId documentToSelect)
     bindWorkspace();
     m_following->restoreTreesAfterReplacement();
     m_navigation->selectInCodex(entity, category);
-    if (!m_moduleContributions.documentTrees || !m_moduleContributions.documentTrees->select(documentToSelect))
+    if (!m_moduleHost->contributions().documentTrees
+        || !m_moduleHost->contributions().documentTrees->select(documentToSelect))
         m_currentDocument = editorSession() ? editorSession()->shownDocument() : ContentId();
     if (focus && focus->isVisible() && QApplication::focusWidget() != focus)
         focus->setFocus(Qt::OtherFocusReason);

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "app/ai/airecords.h"
-#include "app/mcp/framework/changerunner.h"
-#include "app/mcp/framework/mcpserver.h"
 #include "core/foundation/id.h"
 #include "core/foundation/result.h"
 #include "desktop/frame/editorsession.h"
 #include "desktop/frame/windowcommands.h"
 #include "desktop/frame/windowmodule.h"
-#include "desktop/plugin/windowcontributionregistry.h"
+#include "desktop/shell/audienceview.h"
 #include "desktop/shell/dockcatalogue.h"
+#include "desktop/shell/modulehost.h"
 #include "desktop/shell/panecommands.h"
 #include "desktop/shell/projectlifecycle.h"
+#include "desktop/shell/startingpoints.h"
 #include "desktop/shell/windowselftest.h"
 
 #include <QtCore/QByteArray>
@@ -88,8 +87,8 @@ class ProjectSession;
 class RecoveryState;
 class Workspace;
 } // namespace iw::app::workspace
-namespace iw::desktop::plugin {
-class DesktopPluginContext;
+namespace iw::app::mcp {
+class McpServer;
 }
 namespace iw::desktop::frame {
 class NavigationService;
@@ -98,13 +97,13 @@ class NavigationService;
 namespace iw::desktop::shell {
 
 using frame::WindowCommands;
-using ModuleFactory = std::function<std::unique_ptr<frame::WindowModule>(frame::ModuleContext &)>;
 
 class Appearance;
 class DockChrome;
 class PanelFollowing;
 class PendingPanel;
 class Preferences;
+class ProjectTools;
 class CancelledWorkers;
 class ShortcutRegistry;
 class ObjectMenuEntries;
@@ -112,6 +111,7 @@ class RecentProjects;
 class ToolbarRegistry;
 class UndoRouting;
 class UpdateCheck;
+class WindowPlugins;
 
 // The desktop program's only top-level window: the dock manager with every
 // panel of the catalogue (dockcatalogue.h), the status bar, and the one open
@@ -121,11 +121,9 @@ class UpdateCheck;
 // Panels never call each other: the window connects them as it creates them.
 // Its members are defined in several files by concern (construction,
 // teardown and the binding of the project here in mainwindow.cpp, the docks
-// in mainwindow_docks.cpp, the welcome, sample, new-project and template
-// commands in mainwindow_start.cpp, the menus and their commands in mainwindow_menus.cpp,
+// in mainwindow_docks.cpp, the menus and their commands in mainwindow_menus.cpp,
 // the panes' menus and keys in mainwindow_panes.cpp,
-// the audience view and the new layout's offer in mainwindow_settings.cpp,
-// the dock layout and perspectives in
+// the dock layout, perspectives and the new layout's offer in
 // mainwindow_layout.cpp, navigation and the refresh of every view in
 // mainwindow_navigation.cpp).
 // GUI thread only.
@@ -161,20 +159,12 @@ public:
     // entries open through ProjectLifecycle::confirmAndOpenProject.
     RecentProjects &recentProjects() const { return *m_recentProjects; }
 
-    // Starting points (mainwindow_start.cpp).
-    // On the first run ("onboarding/welcomed" not true) marks the welcome as
-    // given and shows it.
-    void showWelcomeOnFirstRun();
-    void showWelcome();
-    void showAbout();
-    // Writes the sample project to a file the writer picks, paints its map
-    // picture into it and opens it.
-    void openSampleProject();
-    void newProject();
-    // "templates" in the per-user application data folder.
-    static QString templatesFolder();
-    void saveAsTemplate();
-    void saveAsContentPack();
+    // The welcome, the sample project and new projects (startingpoints.h).
+    void showWelcomeOnFirstRun() { m_start->showWelcomeOnFirstRun(); }
+    void showWelcome() { m_start->showWelcome(); }
+    void openSampleProject() { m_start->openSampleProject(); }
+    void newProject() { m_start->newProject(); }
+    static QString templatesFolder() { return StartingPoints::templatesFolder(); }
     // The project command of that id ("file.open", "file.save", ...), or
     // null; the menus and the shortcut registry take these.
     QAction *projectAction(const QString &id) const { return commandAction(id); }
@@ -268,13 +258,11 @@ public:
 
     // The look the writer chose (appearance.h).
     Appearance &appearance() const { return *m_appearance; }
-    void applyAudienceView();
     void offerNewDefaultLayout();
 
     void updateWordCountLabel(int words);
-    // The "View as" chooser: the author view and the project's audiences;
-    // the chosen audience stays chosen while it exists. No change of view.
-    void rebuildAudienceCombo();
+    // The "View as" chooser (audienceview.h).
+    void rebuildAudienceCombo() { m_audience->rebuild(); }
 
     // The entries object context menus share (objectmenuentries.h).
     ObjectMenuEntries &objectMenuEntries() const { return *m_objectMenuEntries; }
@@ -298,14 +286,7 @@ public:
     // not), or null.
     QWidget *panel(const QString &objectName) const;
     // The window's module of that type, or null.
-    template <typename Module> Module *module() const
-    {
-        for (const std::unique_ptr<frame::WindowModule> &each : m_modules) {
-            if (auto *found = dynamic_cast<Module *>(each.get()))
-                return found;
-        }
-        return nullptr;
-    }
+    template <typename Module> Module *module() const { return m_moduleHost->module<Module>(); }
     // The codex module's tree and its model (frame::CodexTree), the tree
     // null until its dock is made.
     app::entity::CodexTreeModel *codexModel() const { return m_codexModel; }
@@ -314,9 +295,11 @@ public:
     // The manuscript's trees, null until their docks are made.
     QTreeView *documentsTree() const;
     QTreeView *outlineView() const;
-    QComboBox *audienceCombo() const { return m_audienceCombo; }
+    QComboBox *audienceCombo() const { return m_audience->combo(); }
     app::workspace::AutosaveController *autosaveController() const { return m_autosave; }
-    app::mcp::McpServer *toolRegistry() const { return m_mcpServer.get(); }
+    // The tool registry the assistant calls (projecttools.h); null while
+    // none is built.
+    app::mcp::McpServer *toolRegistry() const;
     ShortcutRegistry *shortcutRegistry() const { return m_shortcuts; }
     ToolbarRegistry *toolbarRegistry() const { return m_toolbars; }
     // The window's commands by id: each part of the window defines the
@@ -326,7 +309,7 @@ public:
     frame::NavigationService &navigation() const { return *m_navigation; }
     // The Windows menu's groups with the docks of every module of this
     // window.
-    std::vector<DockGroup> windowsMenuGroups() const;
+    std::vector<DockGroup> windowsMenuGroups() const { return m_moduleHost->windowsMenuGroups(); }
     core::foundation::ContentId currentDocument() const { return m_currentDocument; }
     // What is current in the codex (the navigation service's).
     core::foundation::ContentId currentEntity() const;
@@ -346,8 +329,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void seedDefaultCategories();
-    void addWelcomeDocument();
     void createDocks();
     // The dock of the manager with the untranslated object name, the
     // translated title (the catalogue's, or the module's own) as its title
@@ -368,7 +349,6 @@ private:
     void showDocumentInPanels(core::foundation::ContentId id);
     void connectAutosave();
     void applyAutosaveSettings();
-    void rebuildMcpServer();
     void updateWordCount(int count);
     // The document chosen in the manuscript's trees becomes current, shown
     // in the editor and the panels that follow it.
@@ -404,8 +384,7 @@ private:
     // Rebinds every view to the project the workspace has just reloaded in
     // place; the writer stays where they were.
     void rebindReloaded(core::foundation::ContentId documentToSelect);
-    // The project commands, plugged into the menus by id
-    // (mainwindow_start.cpp).
+    // The project commands, plugged into the menus by id.
     void createProjectActions();
     // Joins every run the window started on the pool (the open, the backup,
     // the modules' runs, the end of a replaced project, the cancelled runs):
@@ -414,17 +393,8 @@ private:
     // Hands the workspace to the session and re-targets every part of the
     // window at it; the workspace it replaced is handed back.
     std::unique_ptr<app::workspace::Workspace> replaceWorkspace(std::unique_ptr<app::workspace::Workspace> workspace);
-    // Tells every module (frame::WindowModule).
-    template <typename Event> void tellModules(Event event)
-    {
-        for (const std::unique_ptr<frame::WindowModule> &module : m_modules)
-            event(*module);
-    }
-
-    // The in-process tool registry over the current workspace and the
-    // changes made through it since it was built.
-    std::unique_ptr<app::mcp::McpServer> m_mcpServer;
-    app::mcp::McpChangeLog m_changeLog;
+    // The in-process tool registry over the current workspace.
+    std::unique_ptr<ProjectTools> m_tools;
     ads::CDockManager *m_dockManager = nullptr;
     // The dock layout as first built.
     QByteArray m_defaultDockState;
@@ -435,16 +405,17 @@ private:
     // Styles the docking library's frame (dockchrome.h); a child.
     DockChrome *m_dockChrome = nullptr;
     app::settings::Settings *m_settings = nullptr;
-    plugin::WindowContributionRegistry m_contributions;
+    // Outlives the parts given its registries (the look, the preferences).
+    std::unique_ptr<WindowPlugins> m_plugins;
     // Goes before the child widgets whose actions are bound to it, at a point
     // where nothing triggers them any more.
     WindowCommands m_commands;
     std::unique_ptr<UndoRouting> m_undo;
-    app::plugin::PluginHost m_pluginHost;
     ShortcutRegistry *m_shortcuts = nullptr;
     ToolbarRegistry *m_toolbars = nullptr;
     Appearance *m_appearance = nullptr;
     std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<StartingPoints> m_start;
     // The open project's owner; m_workspace is its workspace, followed in
     // replaceWorkspace and the destructor only.
     app::workspace::ProjectSession *m_session = nullptr;
@@ -458,7 +429,7 @@ private:
     // The manuscript's trees' (frame::DocumentTrees).
     app::document::DocumentTreeModel *m_documentModel = nullptr;
     QLabel *m_wordCountLabel = nullptr;
-    QComboBox *m_audienceCombo = nullptr;
+    std::unique_ptr<AudienceView> m_audience;
     // The docks by object name, and the panels that wait for their own
     // widgets (each shows an empty state and follows the workspace).
     std::map<QString, ads::CDockWidget *> m_docks;
@@ -489,56 +460,11 @@ private:
     // workers before the window goes.
     std::unique_ptr<CancelledWorkers> m_cancelledRuns;
 
-    // Counts the tool registries built, so that a request can tell that its
-    // registry was replaced (a reload) while it ran.
-    quint64 m_mcpGeneration = 0;
-
-    // The feature modules (mainwindow_modules.cpp): each declares its docks,
-    // commands, menu entries, the changes it follows and the objects it goes
-    // to; the window builds its parts from these and binds the modules to
-    // each workspace. A module's dock holds a stand-in until it is first
-    // shown or its panel asked for, then the module builds the panel.
-    class ModuleHost;
-    void createModules(const std::vector<ModuleFactory> &extraModules);
-    void registerModuleCommands();
-    // The module entries of the menus made of these paths.
-    void addModuleMenuEntries(const std::map<QString, QMenu *> &menus);
-    // Makes the module's docks, each with its stand-in.
-    void createModuleDocks();
-    // Builds the panel of a module's dock that has none yet.
-    void buildModuleDock(const QString &name) const;
-    // Before the window's first paint, a shown dock whose panel loads a
-    // library waits: true when it was put off until just after that paint.
-    bool buildAfterFirstPaint(const QString &name);
-    // The panel of that dock once built, else null (nothing is built).
-    QWidget *builtPanel(const QString &name) const;
-    void bindModules(app::workspace::Workspace *workspace);
-    void commitModuleEdits();
-    bool selfTestModules();
-    frame::ModuleContext &moduleContext() const;
-    // Shows the object in the module dock of its kind; false when no module
-    // shows that kind.
-    bool showInModule(core::foundation::ContentId id, core::content::ObjectKind kind);
-    // Deletes the host where its class is defined.
-    struct ModuleHostDeleter
-    {
-        void operator()(ModuleHost *host) const;
-    };
-    std::unique_ptr<ModuleHost, ModuleHostDeleter> m_moduleHost;
+    // The feature modules and what they declared (modulehost.h), which
+    // reaches the window as a part of it.
+    friend class ModuleHost;
+    std::unique_ptr<ModuleHost> m_moduleHost;
     frame::NavigationService *m_navigation = nullptr;
-    std::vector<std::unique_ptr<frame::WindowModule>> m_modules;
-    frame::ModuleContributions m_moduleContributions;
-    // The factories of the module docks not built yet, by dock name.
-    struct UnbuiltDock
-    {
-        std::function<QWidget *()> create;
-        bool scrollsItself = false;
-        bool afterFirstPaint = false;
-    };
-    mutable std::map<QString, UnbuiltDock> m_unbuiltDocks;
-    bool m_firstPaintWatched = false;
-    bool m_painted = false;
-    std::vector<QString> m_docksAfterFirstPaint;
 };
 
 } // namespace iw::desktop::shell

@@ -50,7 +50,7 @@ void MainWindow::registerPaneToolBar(QToolBar *toolBar, const QString &toolbarId
 
 frame::EditorSession *MainWindow::editorSession() const
 {
-    frame::EditorSession *session = m_moduleContributions.editorSession;
+    frame::EditorSession *session = m_moduleHost->contributions().editorSession;
     return session && session->widget() ? session : nullptr;
 }
 
@@ -67,13 +67,13 @@ void MainWindow::connectEditor()
 
 QTreeView *MainWindow::documentsTree() const
 {
-    const frame::DocumentTrees *trees = m_moduleContributions.documentTrees;
+    const frame::DocumentTrees *trees = m_moduleHost->contributions().documentTrees;
     return trees ? trees->documentsTree() : nullptr;
 }
 
 QTreeView *MainWindow::outlineView() const
 {
-    const frame::DocumentTrees *trees = m_moduleContributions.documentTrees;
+    const frame::DocumentTrees *trees = m_moduleHost->contributions().documentTrees;
     return trees ? trees->outlineView() : nullptr;
 }
 
@@ -86,7 +86,7 @@ ads::CDockWidget *MainWindow::dock(const QString &objectName) const
 QWidget *MainWindow::panel(const QString &objectName) const
 {
     // Asked for, a module's panel is built now.
-    buildModuleDock(objectName);
+    m_moduleHost->buildDock(objectName);
     ads::CDockWidget *found = dock(objectName);
     return found ? found->widget() : nullptr;
 }
@@ -105,8 +105,8 @@ ads::CDockWidget *MainWindow::makeDock(
     created->setWidget(widget, scrollsItself ? ads::CDockWidget::ForceNoScrollArea : ads::CDockWidget::AutoScrollArea);
     m_docks[created->objectName()] = created;
     connect(created, &ads::CDockWidget::visibilityChanged, this, [this, key = created->objectName()](bool visible) {
-        if (visible && !buildAfterFirstPaint(key))
-            buildModuleDock(key);
+        if (visible && !m_moduleHost->buildAfterFirstPaint(key))
+            m_moduleHost->buildDock(key);
         if (visible)
             m_following->fillIfPending(key);
     });
@@ -173,7 +173,7 @@ void MainWindow::createDocks()
         // The modules' docks are made after the window's own.
         const auto named
             = [&name](const frame::DockContribution &module) { return name == QLatin1String(module.name); };
-        if (std::any_of(m_moduleContributions.docks.begin(), m_moduleContributions.docks.end(), named))
+        if (std::any_of(m_moduleHost->contributions().docks.begin(), m_moduleHost->contributions().docks.end(), named))
             continue;
         auto *pending = new PendingPanel(m_workspace);
         m_pendingPanels[name] = pending;
@@ -181,11 +181,10 @@ void MainWindow::createDocks()
     }
     // The documents module's trees choose the current document.
     connect(m_navigation, &frame::NavigationService::documentChosen, this, &MainWindow::chooseDocument);
-    createModuleDocks();
+    m_moduleHost->createDocks();
     connectEditor();
     placeDocks();
-    for (const std::unique_ptr<frame::WindowModule> &module : m_modules)
-        module->docksMade();
+    m_moduleHost->tell([](frame::WindowModule &module) { module.docksMade(); });
 
     m_dockStyleSheet = DockChrome::withoutButtonIcons(librarySheet)
         + QStringLiteral("\nads--CDockWidgetTab QLabel { color: palette(text); }");
@@ -211,7 +210,7 @@ void MainWindow::placeDocks()
         { DockPlace::rightLower, ads::BottomDockWidgetArea, DockPlace::rightUpper },
         { DockPlace::bottom, ads::BottomDockWidgetArea, DockPlace::centre },
     };
-    const std::vector<DockSpec> docks = windowDocks(m_moduleContributions.docks);
+    const std::vector<DockSpec> docks = windowDocks(m_moduleHost->contributions().docks);
     std::map<DockPlace, ads::CDockAreaWidget *> areas;
     for (const Area &area : kAreas) {
         for (const DockSpec &spec : docks) {

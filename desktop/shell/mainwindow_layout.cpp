@@ -10,6 +10,8 @@
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
 
 #include <DockAreaWidget.h>
@@ -183,7 +185,7 @@ void MainWindow::createBuiltInPerspectives()
     QSettings settings;
     settings.beginWriteArray(QStringLiteral("Perspectives"));
     int index = 0;
-    const std::vector<DockSpec> docks = windowDocks(m_moduleContributions.docks);
+    const std::vector<DockSpec> docks = windowDocks(m_moduleHost->contributions().docks);
     for (const BuiltInPerspective &perspective : kBuiltInPerspectives) {
         QStringList shown;
         for (const DockSpec &spec : docks) {
@@ -278,6 +280,26 @@ QStringList MainWindow::windowsMenuDocks() const
     };
     walk(m_windowsMenu);
     return listed;
+}
+
+void MainWindow::offerNewDefaultLayout()
+{
+    // Stored first: the offer is never made twice, whatever the answer.
+    m_settings->setValue(u"window/newLayoutOffered", QStringLiteral("true"));
+    QMessageBox box(this);
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(tr("New Workspace Layout"));
+    box.setText(tr("This version has a new default workspace layout."));
+    box.setInformativeText(tr("Panels are grouped into columns and the specialist tools start closed, so every tab "
+                              "stays readable.\n\nYour own layout has been kept. Would you like to switch to the new "
+                              "one?"));
+    QPushButton *keep = box.addButton(tr("Keep My Layout"), QMessageBox::RejectRole);
+    QPushButton *useNew = box.addButton(tr("Use the New Layout"), QMessageBox::AcceptRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == useNew)
+        m_dockManager->restoreState(m_defaultDockState);
 }
 
 } // namespace iw::desktop::shell

@@ -29,6 +29,7 @@
 #include <DockManager.h>
 #include <DockWidget.h>
 
+#include <algorithm>
 #include <set>
 
 // The menu bar and the "Main" tool bar, built from the rows of menutable.h.
@@ -63,7 +64,7 @@ void MainWindow::createMenus()
 void MainWindow::registerWindowCommands()
 {
     createProjectActions();
-    registerModuleCommands();
+    m_moduleHost->registerCommands();
     setCommand(QStringLiteral("file.backUp"), [this] { backUpProject(false); });
     setCommand(QStringLiteral("file.exit"), [this] { close(); });
     m_undo->defineCommands();
@@ -71,6 +72,24 @@ void MainWindow::registerWindowCommands()
     setCommand(QStringLiteral("view.resetLayout"), [this] { resetLayout(); });
     setCommand(QStringLiteral("help.checkUpdates"), [this] { m_updateCheck->request(true); });
     setCommand(QStringLiteral("edit.preferences"), [this] { m_preferences->show(); });
+}
+
+void MainWindow::createProjectActions()
+{
+    // The menu table holds the entries (text, tool tip, keys); these are
+    // the commands behind them.
+    setCommand(QStringLiteral("file.open"), [this] { m_life->openProject(); });
+    setCommand(QStringLiteral("file.openFolder"), [this] { m_life->openProjectFolder(); });
+    setCommand(QStringLiteral("file.newProject"), [this] { m_start->newProject(); });
+    setCommand(QStringLiteral("file.save"), [this] { m_life->saveProject(); });
+    setCommand(QStringLiteral("file.saveAs"), [this] { m_life->saveProjectAs(); });
+    setCommand(QStringLiteral("file.saveAsFolder"), [this] { m_life->saveProjectAsFolder(); });
+    setCommand(QStringLiteral("file.saveAsTemplate"), [this] { m_start->saveAsTemplate(); });
+    setCommand(QStringLiteral("file.saveAsContentPack"), [this] { m_start->saveAsContentPack(); });
+    setCommand(QStringLiteral("help.welcome"), [this] { m_start->showWelcome(); });
+    setCommand(QStringLiteral("help.about"), [this] { m_start->showAbout(); });
+    if (QAction *about = commandAction(QStringLiteral("help.about")))
+        about->setMenuRole(QAction::AboutRole);
 }
 
 void MainWindow::setCommand(const QString &id, std::function<void()> run)
@@ -171,7 +190,7 @@ void MainWindow::addMenuRows(const QStringList &topMenus)
         }
         }
     }
-    addModuleMenuEntries(menus);
+    m_moduleHost->addMenuEntries(menus);
 }
 
 void MainWindow::createMainToolBar()
@@ -213,16 +232,12 @@ void MainWindow::createAiMenu()
 
 void MainWindow::createToolBarMenus()
 {
-    const std::pair<const char *, QString> menus[] = {
-        { "manuscript", tr("&Documents") },
-        { "codex", tr("&Codex") },
-        { "format", tr("F&ormat") },
-        { "timeline", tr("&Timeline") },
-    };
-    for (const auto &[id, title] : menus) {
-        const auto found = m_paneToolBars.find(QString::fromLatin1(id));
+    std::vector<frame::ToolBarContribution> bars = m_moduleHost->contributions().toolBars;
+    std::stable_sort(bars.begin(), bars.end(), [](const auto &a, const auto &b) { return a.menuOrder < b.menuOrder; });
+    for (const frame::ToolBarContribution &bar : bars) {
+        const auto found = m_paneToolBars.find(QString::fromLatin1(bar.id));
         if (found != m_paneToolBars.end())
-            menuBar()->addMenu(theme::ToolBarEntries::mirror(found->second, title, this));
+            menuBar()->addMenu(theme::ToolBarEntries::mirror(found->second, bar.menuTitle, this));
     }
 }
 

@@ -39,14 +39,14 @@ void MainWindow::raiseDock(const QString &objectName)
 
 void MainWindow::bindEditorPanels()
 {
-    if (frame::EditorSession *session = m_moduleContributions.editorSession)
+    if (frame::EditorSession *session = m_moduleHost->contributions().editorSession)
         session->bindPanels(m_workspace);
     showDocumentInPanels(m_currentDocument);
 }
 
 void MainWindow::showDocumentInPanels(ContentId id)
 {
-    if (frame::EditorSession *session = m_moduleContributions.editorSession)
+    if (frame::EditorSession *session = m_moduleHost->contributions().editorSession)
         session->showInPanels(id);
     m_navigation->publishCurrentDocument(id);
 }
@@ -62,12 +62,12 @@ bool MainWindow::navigateToObject(ContentId id)
     }
     if (object->kind() == ObjectKind::entity)
         return navigateToEntity(id);
-    if (showInModule(id, object->kind()))
+    if (m_moduleHost->showObject(id, object->kind()))
         return true;
     if (object->kind() != ObjectKind::document)
         return false;
 
-    if (m_moduleContributions.documentTrees && m_moduleContributions.documentTrees->select(id)) {
+    if (m_moduleHost->contributions().documentTrees && m_moduleHost->contributions().documentTrees->select(id)) {
         // The tree's current-row handler shows the document everywhere.
         raiseDock(QString::fromLatin1(documentsDockName));
         return true;
@@ -87,7 +87,7 @@ bool MainWindow::navigateToEntity(ContentId id)
     if (!object || object->kind() != ObjectKind::entity)
         return false;
     // The codex tree's current row shows the entity.
-    if (frame::CodexTree *codex = m_moduleContributions.codexTree; codex && codex->select(id, CategoryId())) {
+    if (frame::CodexTree *codex = m_moduleHost->contributions().codexTree; codex && codex->select(id, CategoryId())) {
         raiseDock(QString::fromLatin1(codexDockName));
         return true;
     }
@@ -117,7 +117,7 @@ bool MainWindow::selectObjectForCapture(const QString &text)
 
 QTreeView *MainWindow::codexTree() const
 {
-    return m_moduleContributions.codexTree ? m_moduleContributions.codexTree->view() : nullptr;
+    return m_moduleHost->contributions().codexTree ? m_moduleHost->contributions().codexTree->view() : nullptr;
 }
 
 ContentId MainWindow::currentEntity() const

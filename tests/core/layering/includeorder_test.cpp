@@ -241,9 +241,7 @@ struct WindowException
 
 // Feature headers the window's files still include; each goes once its
 // include is gone.
-const std::vector<WindowException> kWindowExceptions = {
-    { "desktop/plugin/windowcontributionregistry.h", "the plug-ins' window contributions are a member of the window" },
-};
+const std::vector<WindowException> kWindowExceptions = {};
 
 bool isWindowFile(const QString &path)
 {

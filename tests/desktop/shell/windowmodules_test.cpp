@@ -20,6 +20,7 @@
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolBar>
 
 #include <DockManager.h>
 #include <DockWidget.h>
@@ -81,6 +82,33 @@ public:
                 frame::DockPlace::bottom, false, false, false, [] { return new QLabel; } });
         }
         frame::placeInGroup(into.docks, { { "Tally", 1 } });
+    }
+};
+
+// A tool bar over a panel built with the window, whose menu-bar mirror the
+// module declares among the panes' menus; and a menu declared for a bar
+// that no panel registers.
+class BarModule final : public frame::WindowModule
+{
+public:
+    using WindowModule::WindowModule;
+
+    void contribute(frame::ModuleContributions &into) override
+    {
+        frame::DockContribution dock { "Bar", "&Writing", QStringLiteral("Bar"), QStringLiteral("&Writing"),
+            frame::DockPlace::bottom, false, false, false, [this] {
+                auto *panel = new QWidget;
+                auto *bar = new QToolBar(panel);
+                bar->addAction(QStringLiteral("Stack"));
+                context().registerToolBar(bar, QStringLiteral("bar"), QStringLiteral("Bar"));
+                return panel;
+            } };
+        dock.buildsAtStart = true;
+        into.docks.push_back(std::move(dock));
+        // Between the format bar's menu (2) and the timeline's (3), though
+        // declared after every built-in module.
+        into.toolBars.push_back({ "bar", QStringLiteral("&Bar"), 2 });
+        into.toolBars.push_back({ "unregistered", QStringLiteral("&Nowhere"), 0 });
     }
 };
 
@@ -199,6 +227,31 @@ TEST_F(WindowModulesTest, ADockTakesThePlaceItDeclaresInItsWindowsMenuGroup)
         (QStringList { QStringLiteral("Editor"), QStringLiteral("Documents"), QStringLiteral("Tally") }));
     EXPECT_EQ(listed.last(), QStringLiteral("Loose"));
     EXPECT_EQ(listed.count(QStringLiteral("Tally")), 1);
+}
+
+TEST_F(WindowModulesTest, AToolBarsMenuTakesItsDeclaredPlaceAmongThePanesMenus)
+{
+    const iw::desktop::shell::ModuleFactory bar
+        = [](frame::ModuleContext &context) { return std::make_unique<BarModule>(context); };
+    const MainWindow window(QString(), std::vector { bar }, nullptr);
+    QStringList titles;
+    for (const QAction *action : window.menuBar()->actions())
+        titles << action->text();
+    const qsizetype documents = titles.indexOf(QStringLiteral("&Documents"));
+    ASSERT_GE(documents, 0) << titles.join(u'|').toStdString();
+    EXPECT_EQ(titles.mid(documents, 5),
+        (QStringList { QStringLiteral("&Documents"), QStringLiteral("&Codex"), QStringLiteral("F&ormat"),
+            QStringLiteral("&Bar"), QStringLiteral("&Timeline") }));
+    EXPECT_FALSE(titles.contains(QStringLiteral("&Nowhere")));
+
+    // The menu lists the bar's entries when it opens.
+    QMenu *mirror = topMenu(window, QStringLiteral("&Bar"));
+    ASSERT_NE(mirror, nullptr);
+    Q_EMIT mirror->aboutToShow();
+    QStringList entries;
+    for (const QAction *action : mirror->actions())
+        entries << action->text();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Stack"))) << entries.join(u'|').toStdString();
 }
 
 TEST_F(WindowModulesTest, ShowingTheDockBuildsItsPanel)

@@ -1,7 +1,8 @@
+#include "desktop/shell/startingpoints.h"
+
 #include "desktop/shell/appearance.h"
-#include "desktop/shell/helpmodule.h"
-#include "desktop/shell/mainwindow.h"
 #include "desktop/shell/newprojectdialog.h"
+#include "desktop/shell/projectlifecycle.h"
 #include "desktop/shell/welcomedialog.h"
 
 #include "app/filestore/savefile.h"
@@ -11,7 +12,10 @@
 #include "app/sample/sampleproject.h"
 #include "app/templates/projecttemplates.h"
 #include "app/workspace/workspace.h"
+#include "core/document/document.h"
 #include "core/project/project.h"
+#include "core/taxonomy/category.h"
+#include "core/taxonomy/taxonomy.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDir>
@@ -22,16 +26,16 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QInputDialog>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStatusBar>
 
 #include <memory>
 
-// The window's starting points: the welcome dialog and About box, the
-// sample project, new projects, and the commands that take the project into
-// a template or a content pack.
 namespace iw::desktop::shell {
 
+using core::foundation::CategoryId;
+using core::foundation::ContentId;
 using core::foundation::Result;
 
 namespace {
@@ -43,25 +47,37 @@ QString documentsFolder()
 
 } // namespace
 
-void MainWindow::createProjectActions()
+StartingPoints::StartingPoints(Parts parts) : m_parts(std::move(parts))
+{ }
+
+void StartingPoints::fillBlankProject(core::project::Project &project)
 {
-    // The menu table holds the entries (text, tool tip, keys); these are
-    // the commands behind them.
-    setCommand(QStringLiteral("file.open"), [this] { m_life->openProject(); });
-    setCommand(QStringLiteral("file.openFolder"), [this] { m_life->openProjectFolder(); });
-    setCommand(QStringLiteral("file.newProject"), [this] { newProject(); });
-    setCommand(QStringLiteral("file.save"), [this] { m_life->saveProject(); });
-    setCommand(QStringLiteral("file.saveAs"), [this] { m_life->saveProjectAs(); });
-    setCommand(QStringLiteral("file.saveAsFolder"), [this] { m_life->saveProjectAsFolder(); });
-    setCommand(QStringLiteral("file.saveAsTemplate"), [this] { saveAsTemplate(); });
-    setCommand(QStringLiteral("file.saveAsContentPack"), [this] { saveAsContentPack(); });
-    setCommand(QStringLiteral("help.welcome"), [this] { showWelcome(); });
-    setCommand(QStringLiteral("help.about"), [this] { showAbout(); });
-    if (QAction *about = commandAction(QStringLiteral("help.about")))
-        about->setMenuRole(QAction::AboutRole);
+    core::taxonomy::Taxonomy &taxonomy = project.taxonomy();
+    const auto summary = [] {
+        return core::taxonomy::Field(QStringLiteral("summary"), tr("Summary"), core::taxonomy::FieldType::text);
+    };
+    core::taxonomy::Category characters(CategoryId::create(), tr("Characters"));
+    characters.setField(summary());
+    core::taxonomy::Category locations(CategoryId::create(), tr("Locations"));
+    locations.setField(summary());
+    core::taxonomy::Category cities(CategoryId::create(), tr("Cities"));
+    cities.setParentId(locations.id());
+    core::taxonomy::Category items(CategoryId::create(), tr("Items"));
+    items.setField(summary());
+    taxonomy.addCategory(std::move(characters));
+    taxonomy.addCategory(std::move(locations));
+    taxonomy.addCategory(std::move(cities));
+    taxonomy.addCategory(std::move(items));
+    auto document = std::make_unique<core::document::Document>(
+        ContentId::create(), core::document::DocumentKind::prose, tr("Welcome"));
+    document->setBody(tr("# Welcome to Inkwarden\n\nThis is a **prose document**. Use the Format toolbar for bold "
+                         "and italic, and the Codex panel to build your world.\n\n## Getting started\n\n- Create "
+                         "documents from the Document menu\n- Build categories and entities in the Codex\n- "
+                         "Everything is *undoable* and saves as plain text"));
+    project.addObject(std::move(document));
 }
 
-void MainWindow::showWelcomeOnFirstRun()
+void StartingPoints::showWelcomeOnFirstRun()
 {
     QSettings settings;
     if (settings.value(QStringLiteral("onboarding/welcomed"), false).toBool())
@@ -72,10 +88,10 @@ void MainWindow::showWelcomeOnFirstRun()
     showWelcome();
 }
 
-void MainWindow::showWelcome()
+void StartingPoints::showWelcome()
 {
-    WelcomeDialog dialog(this);
-    m_appearance->follow(dialog);
+    WelcomeDialog dialog(m_parts.window);
+    m_parts.appearance->follow(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     switch (dialog.choice()) {
@@ -86,11 +102,11 @@ void MainWindow::showWelcome()
         newProject();
         break;
     case WelcomeChoice::openExisting:
-        m_life->openProject();
+        m_parts.life->openProject();
         break;
     case WelcomeChoice::takeTour:
-        if (auto *help = module<HelpModule>())
-            help->start();
+        if (m_parts.startTour)
+            m_parts.startTour();
         break;
     case WelcomeChoice::blankProject:
     case WelcomeChoice::none:
@@ -98,9 +114,9 @@ void MainWindow::showWelcome()
     }
 }
 
-void MainWindow::showAbout()
+void StartingPoints::showAbout()
 {
-    QMessageBox::about(this, tr("About Inkwarden"),
+    QMessageBox::about(m_parts.window, tr("About Inkwarden"),
         QStringLiteral("<h3>Inkwarden</h3><p>%1</p><p>%2</p>")
             .arg(tr("A cross-platform writing and worldbuilding workspace — a word processor, validating codex, "
                     "timeline, maps, spreadsheets and deep AI, kept in sync.")
@@ -108,14 +124,14 @@ void MainWindow::showAbout()
                 tr("© %1 Brackenfold Games. All rights reserved.").arg(QDate::currentDate().year()).toHtmlEscaped()));
 }
 
-void MainWindow::openSampleProject()
+void StartingPoints::openSampleProject()
 {
-    if (!m_life->settleBeforeReplacing())
+    if (!m_parts.life->settleBeforeReplacing())
         return;
     const QString suggested
         = QDir(documentsFolder()).filePath(QStringLiteral("Inkwarden Sample") + app::persistence::bundleExtension());
     QString path = QFileDialog::getSaveFileName(
-        this, tr("Save the Sample Project"), suggested, tr("Inkwarden project (*.inkwarden)"));
+        m_parts.window, tr("Save the Sample Project"), suggested, tr("Inkwarden project (*.inkwarden)"));
     if (path.isEmpty())
         return;
     if (!app::persistence::isBundlePath(path))
@@ -124,7 +140,7 @@ void MainWindow::openSampleProject()
     {
         app::workspace::Workspace sample(app::sample::buildSampleProject(), QString());
         if (!sample.saveAs(path).ok()) {
-            QMessageBox::warning(this, tr("Sample Project"), tr("Could not create the sample project file."));
+            QMessageBox::warning(m_parts.window, tr("Sample Project"), tr("Could not create the sample project file."));
             return;
         }
         // The picture goes into the working folder first, then into the
@@ -133,63 +149,64 @@ void MainWindow::openSampleProject()
         if (app::sample::paintSampleMap(sample.folderPath()).ok()) {
             sample.adoptWrittenFile(picture);
             if (!sample.save().ok())
-                statusBar()->showMessage(tr("The sample's map picture could not be added to the project file."), 8000);
+                m_parts.window->statusBar()->showMessage(
+                    tr("The sample's map picture could not be added to the project file."), 8000);
         }
     }
-    m_life->startLoad(path, true);
+    m_parts.life->startLoad(path, true);
 }
 
-QString MainWindow::templatesFolder()
+QString StartingPoints::templatesFolder()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
         .absoluteFilePath(QStringLiteral("templates"));
 }
 
-void MainWindow::newProject()
+void StartingPoints::newProject()
 {
-    if (!m_life->settleBeforeReplacing())
+    if (!m_parts.life->settleBeforeReplacing())
         return;
     const QString templates = templatesFolder();
     QDir().mkpath(templates);
     app::templates::installBuiltInTemplates(templates);
-    NewProjectDialog dialog(app::templates::listUserTemplates(templates), documentsFolder(), this);
+    NewProjectDialog dialog(app::templates::listUserTemplates(templates), documentsFolder(), m_parts.window);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString title = tr("New Project");
     const QString path = dialog.projectPath();
     if (path.isEmpty()) {
-        QMessageBox::warning(this, title, tr("Could not create the project."));
+        QMessageBox::warning(m_parts.window, title, tr("Could not create the project."));
         return;
     }
     const QString templatePath = dialog.templatePath();
     if (dialog.storeAsFolder()) {
         if (!QDir().mkpath(path)) {
-            QMessageBox::warning(this, title, tr("Could not create the project folder."));
+            QMessageBox::warning(m_parts.window, title, tr("Could not create the project folder."));
             return;
         }
         if (!templatePath.isEmpty()) {
             // A project made from a template gets ids of its own.
             if (!app::templates::createProjectFromTemplate(templatePath, path).ok()) {
-                QMessageBox::warning(this, title, tr("Could not create the project from the template."));
+                QMessageBox::warning(m_parts.window, title, tr("Could not create the project from the template."));
                 return;
             }
         } else {
             app::workspace::Workspace blank;
             if (!blank.saveAsFolder(path).ok()) {
-                QMessageBox::warning(this, title, tr("Could not create the project in that folder."));
+                QMessageBox::warning(m_parts.window, title, tr("Could not create the project in that folder."));
                 return;
             }
         }
-        m_life->startLoad(path, true);
+        m_parts.life->startLoad(path, true);
         return;
     }
     if (templatePath.isEmpty()) {
         app::workspace::Workspace blank;
         if (!blank.saveAs(path).ok()) {
-            QMessageBox::warning(this, title, tr("Could not create the project file."));
+            QMessageBox::warning(m_parts.window, title, tr("Could not create the project file."));
             return;
         }
-        m_life->startLoad(path, true);
+        m_parts.life->startLoad(path, true);
         return;
     }
     // The template is made into a project in a staging folder of its own,
@@ -199,44 +216,46 @@ void MainWindow::newProject()
     const QString folder = staging.isValid() ? staging.filePath(QStringLiteral("project")) : QString();
     if (folder.isEmpty() || !app::templates::createProjectFromTemplate(templatePath, folder).ok()
         || !app::persistence::writeProjectBundle(folder, path).ok()) {
-        QMessageBox::warning(this, title, tr("Could not create the project from the template."));
+        QMessageBox::warning(m_parts.window, title, tr("Could not create the project from the template."));
         return;
     }
-    m_life->startLoad(path, true);
+    m_parts.life->startLoad(path, true);
 }
 
-void MainWindow::saveAsTemplate()
+void StartingPoints::saveAsTemplate()
 {
     const QString title = tr("Save as Template");
-    if (!m_workspace->hasSaveLocation() || m_workspace->isModified()) {
-        QMessageBox::information(this, title, tr("Save the project first (File ▸ Save), then save it as a template."));
+    const app::workspace::Workspace &workspace = m_parts.workspace();
+    if (!workspace.hasSaveLocation() || workspace.isModified()) {
+        QMessageBox::information(
+            m_parts.window, title, tr("Save the project first (File ▸ Save), then save it as a template."));
         return;
     }
     bool ok = false;
-    const QString name = QInputDialog::getText(
-        this, title, tr("Template name:"), QLineEdit::Normal, QFileInfo(m_workspace->folderPath()).fileName(), &ok)
+    const QString name = QInputDialog::getText(m_parts.window, title, tr("Template name:"), QLineEdit::Normal,
+        QFileInfo(workspace.folderPath()).fileName(), &ok)
                              .trimmed();
     if (!ok || name.isEmpty())
         return;
-    const QString description
-        = QInputDialog::getText(this, title, tr("Description (optional):"), QLineEdit::Normal, QString(), &ok);
+    const QString description = QInputDialog::getText(
+        m_parts.window, title, tr("Description (optional):"), QLineEdit::Normal, QString(), &ok);
     if (!ok)
         return;
     const QString target
         = QDir(templatesFolder()).absoluteFilePath(app::publishing::slugify(name, QStringLiteral("template")));
     if (QFileInfo::exists(target)) {
-        const QMessageBox::StandardButton answer
-            = QMessageBox::question(this, title, tr("A template named \"%1\" already exists. Replace it?").arg(name),
-                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        const QMessageBox::StandardButton answer = QMessageBox::question(m_parts.window, title,
+            tr("A template named \"%1\" already exists. Replace it?").arg(name), QMessageBox::Yes | QMessageBox::No,
+            QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return;
         if (!QDir(target).removeRecursively()) {
-            QMessageBox::warning(this, title, tr("Could not replace the existing template."));
+            QMessageBox::warning(m_parts.window, title, tr("Could not replace the existing template."));
             return;
         }
     }
-    if (!app::templates::copyTemplateFiles(QFileInfo(m_workspace->folderPath()).absoluteFilePath(), target)) {
-        QMessageBox::warning(this, title, tr("Could not create the template."));
+    if (!app::templates::copyTemplateFiles(QFileInfo(workspace.folderPath()).absoluteFilePath(), target)) {
+        QMessageBox::warning(m_parts.window, title, tr("Could not create the template."));
         return;
     }
     const app::templates::TemplateInfo info { name, description.trimmed(), QString(), QStringLiteral("1.0"),
@@ -244,32 +263,33 @@ void MainWindow::saveAsTemplate()
     const Result<void> written = app::filestore::writeFileAtomically(
         QDir(target).filePath(QStringLiteral("template.json")), app::templates::templateInfoToJson(info));
     if (!written.ok()) {
-        QMessageBox::warning(this, title, tr("Could not write the template manifest."));
+        QMessageBox::warning(m_parts.window, title, tr("Could not write the template manifest."));
         return;
     }
-    statusBar()->showMessage(tr("Saved template ‘%1’").arg(name), 5000);
+    m_parts.window->statusBar()->showMessage(tr("Saved template ‘%1’").arg(name), 5000);
 }
 
-void MainWindow::saveAsContentPack()
+void StartingPoints::saveAsContentPack()
 {
     const QString title = tr("Save as Content Pack");
+    const app::workspace::Workspace &workspace = m_parts.workspace();
     bool ok = false;
     const QString name
-        = QInputDialog::getText(this, title, tr("Pack name:"), QLineEdit::Normal, QString(), &ok).trimmed();
+        = QInputDialog::getText(m_parts.window, title, tr("Pack name:"), QLineEdit::Normal, QString(), &ok).trimmed();
     if (!ok || name.isEmpty())
         return;
     const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("Choose an empty folder for the content pack"), QString(), QFileDialog::ShowDirsOnly);
+        m_parts.window, tr("Choose an empty folder for the content pack"), QString(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
     const app::persistence::ContentPackManifest manifest { name, QString(), QString(), QStringLiteral("1.0") };
     const Result<void> written = app::persistence::writeContentPack(
-        m_workspace->project(), m_workspace->project().objectIds(), manifest, QFileInfo(folder).absoluteFilePath());
+        workspace.project(), workspace.project().objectIds(), manifest, QFileInfo(folder).absoluteFilePath());
     if (!written.ok()) {
-        QMessageBox::warning(this, title, tr("Could not write the content pack."));
+        QMessageBox::warning(m_parts.window, title, tr("Could not write the content pack."));
         return;
     }
-    statusBar()->showMessage(tr("Saved content pack ‘%1’").arg(name), 5000);
+    m_parts.window->statusBar()->showMessage(tr("Saved content pack ‘%1’").arg(name), 5000);
 }
 
 } // namespace iw::desktop::shell
