@@ -68,8 +68,8 @@ void AutosaveController::finish(const core::foundation::Result<void> &result)
     if (!result.ok() && result.code() == core::foundation::ErrorCode::conflict) {
         const Workspace::MergingSave merging = m_workspace->saveMerging();
         if (merging.merged.adoption == Workspace::ReloadAdoption::objects
-            || merging.merged.adoption == Workspace::ReloadAdoption::replaced)
-            Q_EMIT externalChangesMerged(merging.merged);
+            || merging.merged.adoption == Workspace::ReloadAdoption::replaced || !merging.takeInFailure.isEmpty())
+            Q_EMIT externalChangesMerged(merging);
         outcome = merging.saved;
     }
     if (outcome.ok())

@@ -36,9 +36,12 @@ public:
 Q_SIGNALS:
     // Always emitted first, so the owner can commit pending editor text.
     void aboutToSave();
-    // Another program's save was taken in to make this one: the project in
-    // memory changed as merged says. Before saved() or saveFailed().
-    void externalChangesMerged(const iw::app::workspace::Workspace::ReloadAdopted &merged);
+    // Another program's save was merged to make this one: the project in
+    // memory changed as merging.merged says, or the merge reached the disk
+    // but could not be taken in (merging.takeInFailure), for the owner to
+    // follow; merging.keptBoth lists where both sides were kept. Before
+    // saved() or saveFailed().
+    void externalChangesMerged(const iw::app::workspace::Workspace::MergingSave &merging);
     void saved();
     void saveFailed(const QString &message);
 

@@ -255,10 +255,7 @@ void MainWindow::connectAutosave()
     m_autosave = new app::workspace::AutosaveController(m_workspace);
     connect(m_autosave, &app::workspace::AutosaveController::aboutToSave, this, &MainWindow::commitPendingEdits);
     connect(m_autosave, &app::workspace::AutosaveController::externalChangesMerged, this,
-        [this](const app::workspace::Workspace::ReloadAdopted &merged) {
-            const bool replaced = merged.adoption == app::workspace::Workspace::ReloadAdoption::replaced;
-            m_moduleHost->tell([replaced](frame::WindowModule &module) { module.saveMergedOutsideChanges(replaced, {}); });
-        });
+        [this](const app::workspace::Workspace::MergingSave &merging) { m_life->followMergingSave(merging); });
     connect(m_autosave, &app::workspace::AutosaveController::saved, this, [this] {
         Q_EMIT projectFilesWritten();
         statusBar()->showMessage(tr("Autosaved."), 3000);

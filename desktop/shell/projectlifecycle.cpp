@@ -393,28 +393,11 @@ void ProjectLifecycle::saveProject()
     // save on disk takes it in and saves again, merged, rather than failing.
     Result<void> plain = saveOnWorker();
     bool merged = false;
-    QString notTakenIn;
     if (!plain.ok() && plain.error().code() == ErrorCode::conflict) {
         // Keys typed while the worker wrote are saved with the merge.
         m_steps.commitEdits();
-        using app::workspace::Workspace;
-        const Workspace::MergingSave saved = workspace().saveMerging();
-        const Workspace::ReloadAdoption adoption = saved.merged.adoption;
-        merged = adoption == Workspace::ReloadAdoption::objects || adoption == Workspace::ReloadAdoption::replaced;
-        bool replaced = adoption == Workspace::ReloadAdoption::replaced;
-        if (!saved.takeInFailure.isEmpty()) {
-            // The merge is on disk, this window's edits with it, but the
-            // project here lacks the other program's side: it is read again,
-            // which loses nothing, or the writer is told it is not shown.
-            if (const Result<void> reread = workspace().reloadFromDisk(); reread.ok()) {
-                merged = true;
-                replaced = true;
-            } else {
-                notTakenIn = saved.takeInFailure;
-            }
-        }
-        if (merged)
-            m_steps.saveMerged(replaced, saved.keptBoth);
+        const app::workspace::Workspace::MergingSave saved = workspace().saveMerging();
+        merged = followMergingSave(saved);
         plain = saved.saved;
     }
     if (!plain.ok()) {
@@ -423,17 +406,35 @@ void ProjectLifecycle::saveProject()
     }
     Q_EMIT filesWritten();
     const QString path = QDir::toNativeSeparators(workspace().projectPath());
-    if (!notTakenIn.isEmpty()) {
-        m_window.statusBar()->showMessage(tr("Saved %1").arg(path), 5000);
-        QMessageBox::warning(&m_window, tr("Save Project"),
-            tr("Saved %1, with another program's changes merged in, but the project could not be read again "
-               "afterwards, so this window does not show that program's changes yet: %2\n\nOpen the project again "
-               "to see them.")
-                .arg(path, notTakenIn));
-        return;
-    }
     m_window.statusBar()->showMessage(
         merged ? tr("Saved %1, with another program's changes merged in.").arg(path) : tr("Saved %1").arg(path), 5000);
+}
+
+bool ProjectLifecycle::followMergingSave(const app::workspace::Workspace::MergingSave &saved)
+{
+    using app::workspace::Workspace;
+    const Workspace::ReloadAdoption adoption = saved.merged.adoption;
+    bool merged = adoption == Workspace::ReloadAdoption::objects || adoption == Workspace::ReloadAdoption::replaced;
+    bool replaced = adoption == Workspace::ReloadAdoption::replaced;
+    if (!saved.takeInFailure.isEmpty()) {
+        // The merge is on disk, this window's edits with it, but the project
+        // here lacks the other program's side: it is read again, which loses
+        // nothing, or the writer is told it is not shown.
+        if (const Result<void> reread = workspace().reloadFromDisk(); reread.ok()) {
+            merged = true;
+            replaced = true;
+        } else {
+            QMessageBox::warning(&m_window, tr("Save Project"),
+                tr("Saved %1, with another program's changes merged in, but the project could not be read again "
+                   "afterwards, so this window does not show that program's changes yet: %2\n\nOpen the project "
+                   "again to see them.")
+                    .arg(QDir::toNativeSeparators(workspace().projectPath()), saved.takeInFailure));
+            return false;
+        }
+    }
+    if (merged)
+        m_steps.saveMerged(replaced, saved.keptBoth);
+    return merged;
 }
 
 void ProjectLifecycle::saveProjectAs()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/workspace/workspace.h"
 #include "core/foundation/result.h"
 #include "desktop/frame/poolrun.h"
 
@@ -115,6 +116,13 @@ public:
     // failure is reported. False when nothing was saved (no save location
     // or a failure).
     bool saveQuietly();
+    // Follows a save (the writer's or the autosave's) that met another
+    // program's save and merged it: the modules are told what was taken in
+    // and where both sides were kept; a merge that reached the disk but
+    // could not be taken in is read again, which loses nothing. True when
+    // the project here now holds the merge; false, with the writer told,
+    // when it still lacks the other program's side.
+    bool followMergingSave(const app::workspace::Workspace::MergingSave &saved);
     // A time-stamped copy of the project's folder in the per-user
     // "backups/<project name>" folder, the newest 15 kept; blocks until it
     // is written. False (said in a warning unless quiet) without a save

@@ -517,7 +517,7 @@ TEST(SaveMerging, AutosaveTakesAnotherProgramsSaveIn)
         iw::app::workspace::AutosaveController controller(p.ws.get());
         std::vector<QString> events;
         QObject::connect(&controller, &iw::app::workspace::AutosaveController::externalChangesMerged,
-            [&events](const Workspace::ReloadAdopted &) { events.push_back(u"merged"_qs); });
+            [&events](const Workspace::MergingSave &) { events.push_back(u"merged"_qs); });
         QObject::connect(
             &controller, &iw::app::workspace::AutosaveController::saved, [&events] { events.push_back(u"saved"_qs); });
         QObject::connect(&controller, &iw::app::workspace::AutosaveController::saveFailed,

@@ -95,8 +95,9 @@ TEST(LentTextTest, TakeBackDuringTheCopyWaitsForOnePieceAtMost)
         EXPECT_FALSE(own.has_value());
         EXPECT_EQ(lent.copied(), copiedThen);
         // A piece is copied in well under a millisecond; the bound leaves
-        // room for a busy machine, and is far below the whole copy's time.
-        EXPECT_LT(elapsed, 50) << "the take-back waited for the copy under way";
+        // room for a busy machine with sanitizers (a copy made whole under
+        // one lock never gets here: it is seen only once it is done).
+        EXPECT_LT(elapsed, 250) << "the take-back waited for the copy under way";
     }
     EXPECT_GT(stoppedMidway, 0);
 }

@@ -1,5 +1,5 @@
-// File › Save when another program saved the project since it was opened:
-// the window takes that save in, merged with its unsaved edits, and says
+// File › Save or the autosave when another program saved the project since
+// it was opened: the window takes that save in, merged with its unsaved edits, and says
 // what it kept of both sides; a merge on disk that cannot be read back is
 // told, not reported as a plain success; and lines changed on both sides
 // stop the save with the offer of the review, which No leaves alone.
@@ -8,6 +8,7 @@
 
 #include "app/persistence/projectfolder.h"
 #include "app/sample/samplefolder.h"
+#include "app/workspace/autosavecontroller.h"
 #include "app/workspace/workingcopy.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
@@ -21,7 +22,9 @@
 #include "support/windowexternalchanges.h"
 #include "support/windowfixture.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
@@ -128,12 +131,17 @@ TEST_F(SaveMergingWindowTest, AMergedSaveTellsTheWriterWhereItKeptBothSides)
         There change;
         bool singleFile;
         bool told;
+        bool autosave = false;
     } rows[] = {
         { "the same paragraph changed there", There::sameParagraph, false, true },
         { "the same paragraph changed there, single file", There::sameParagraph, true, true },
         { "the document's file deleted there", There::deleted, false, true },
         { "other lines of the document changed there", There::otherLines, false, false },
         { "other lines of the document changed there, single file", There::otherLines, true, false },
+        { "the same paragraph changed there, met by the autosave", There::sameParagraph, false, true, true },
+        { "the same paragraph changed there, single file, met by the autosave", There::sameParagraph, true, true,
+            true },
+        { "other lines of the document changed there, met by the autosave", There::otherLines, false, false, true },
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -161,14 +169,21 @@ TEST_F(SaveMergingWindowTest, AMergedSaveTellsTheWriterWhereItKeptBothSides)
             });
             break;
         case There::deleted:
-            ASSERT_TRUE(QFile::remove(
-                QDir(path).filePath(iw::app::persistence::objectFilePath(documents.here))));
+            ASSERT_TRUE(QFile::remove(QDir(path).filePath(iw::app::persistence::objectFilePath(documents.here))));
             break;
         }
 
         iw::test::Told told;
         iw::test::answerMessageBox(QMessageBox::Ok, &told);
-        window.saveProject();
+        if (row.autosave) {
+            window.autosaveController()->saveNow();
+            QElapsedTimer waited;
+            waited.start();
+            while (window.statusBar()->currentMessage() != QStringLiteral("Autosaved.") && waited.elapsed() < 20000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        } else {
+            window.saveProject();
+        }
         iw::test::stopModalAnswers();
 
         EXPECT_EQ(told.shown, row.told) << told.text.toStdString();
@@ -178,8 +193,9 @@ TEST_F(SaveMergingWindowTest, AMergedSaveTellsTheWriterWhereItKeptBothSides)
         }
         EXPECT_FALSE(window.isWindowModified());
         EXPECT_EQ(window.statusBar()->currentMessage(),
-            QStringLiteral("Saved %1, with another program's changes merged in.")
-                .arg(QDir::toNativeSeparators(window.workspace().projectPath())));
+            row.autosave ? QStringLiteral("Autosaved.")
+                         : QStringLiteral("Saved %1, with another program's changes merged in.")
+                               .arg(QDir::toNativeSeparators(window.workspace().projectPath())));
         const QString body = iw::test::documentBody(window.workspace().project(), documents.here);
         EXPECT_TRUE(body.contains(typed.trimmed())) << body.toStdString();
         EXPECT_EQ(body.contains(there), row.change != There::deleted) << body.toStdString();
