@@ -742,6 +742,9 @@ TEST_F(InspectorTest, AfterRenamesAndTheirUndoAndRedoThePageIsWhatAFreshInspecto
                 stack.undo();
             } },
         { "the first rename redone", [&] { stack.redo(); } },
+        // The friend's choices name every other person.
+        { "the friend renamed", [&] { stack.push(std::make_unique<SetEntityNameCommand>(codex.bram, u"Zeb"_qs)); } },
+        { "the friend's rename undone", [&] { stack.undo(); } },
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
