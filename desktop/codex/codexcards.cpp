@@ -120,10 +120,14 @@ void CodexInspector::catchUpWithProject()
     // since count. After a plain edit only the edited objects are scanned
     // again, so selecting the next entity does not wait on the whole project.
     // The reference choices read the entities' names and categories; a
-    // refresh that only scanned edited texts and values left those alone.
+    // refresh that only scanned edited texts and values left those alone,
+    // and one that followed renames left every entity where it was filed
+    // (anything else about entities rebuilds the index): only names moved.
     using Refresh = app::document::BacklinkIndex::Refresh;
     const Refresh refreshed = m_backlinkIndex ? m_backlinkIndex->refresh() : Refresh::everything;
-    if (refreshed != Refresh::unchanged && refreshed != Refresh::sources)
+    if (refreshed == Refresh::names)
+        renameReferenceChoices();
+    else if (refreshed != Refresh::unchanged && refreshed != Refresh::sources)
         m_referenceChoices.clear();
     m_readStamp = stamp;
 }

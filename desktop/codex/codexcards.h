@@ -180,6 +180,9 @@ private:
     // The entities a reference to the category may point at, sorted by name,
     // then id; read once per change of the project.
     ReferenceChoices referenceChoices(core::foundation::CategoryId referenceCategory);
+    // After entities were only renamed: the kept choices' names read again
+    // and sorted, the candidates as they were.
+    void renameReferenceChoices();
 
     std::vector<PageField> pageFields(const core::entity::Entity &entity,
         const std::vector<core::taxonomy::EffectiveField> &fields, const core::taxonomy::Taxonomy &taxonomy) const;

@@ -436,6 +436,28 @@ ReferenceChoices CodexInspector::referenceChoices(CategoryId referenceCategory)
     return kept;
 }
 
+void CodexInspector::renameReferenceChoices()
+{
+    // Reading a category's candidates walks every object of the project;
+    // a rename reads the names of the candidates alone.
+    const core::project::Project &project = m_workspace->project();
+    const app::library::MountedLibraries &libraries = m_workspace->libraries();
+    for (auto &entry : m_referenceChoices) {
+        ReferenceChoices &kept = entry.second;
+        if (!kept)
+            continue;
+        std::vector<ReferenceChoice> candidates;
+        candidates.reserve(kept->size());
+        for (const ReferenceChoice &choice : *kept) {
+            const auto *candidate = dynamic_cast<const core::entity::Entity *>(
+                libraries.findObject(project, ContentId::fromString(choice.id)));
+            candidates.push_back({ candidate ? candidate->name() : choice.name, choice.id });
+        }
+        std::sort(candidates.begin(), candidates.end());
+        kept = std::make_shared<const std::vector<ReferenceChoice>>(std::move(candidates));
+    }
+}
+
 QLabel *CodexInspector::buildMentionsLine(const QString &value)
 {
     if (value.isEmpty() || !m_workspace)

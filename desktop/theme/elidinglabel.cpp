@@ -21,7 +21,14 @@ void ElidingLabel::paintEvent(QPaintEvent *event)
 {
     const QRect area = contentsRect();
     const QString full = text();
-    const QString elided = fontMetrics().elidedText(full, Qt::ElideRight, area.width());
+    const QFontMetrics metrics = fontMetrics();
+    if (area.width() != m_elidedWidth || full != m_elidedFrom || metrics != m_elidedMetrics) {
+        m_elided = metrics.elidedText(full, Qt::ElideRight, area.width());
+        m_elidedFrom = full;
+        m_elidedWidth = area.width();
+        m_elidedMetrics = metrics;
+    }
+    const QString &elided = m_elided;
     const QString wanted = elided == full ? QString() : full;
     const QString current = toolTip();
     if (current != wanted && (current.isEmpty() || current == m_automaticToolTip)) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QLabel>
+
+#include <optional>
 
 namespace iw::desktop::theme {
 
@@ -21,6 +24,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The shortened text of the last paint and what it was made from: a
+    // repaint of the same text at the same width in the same font (a
+    // neighbour moved it, a hover) does not measure the text again.
+    QString m_elided;
+    QString m_elidedFrom;
+    int m_elidedWidth = -1;
+    std::optional<QFontMetrics> m_elidedMetrics;
     // The last tooltip the label set on its own; a different one is the
     // program's.
     QString m_automaticToolTip;

@@ -1,6 +1,7 @@
 #include "desktop/theme/themedicons.h"
 
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIconEngine>
 #include <QtGui/QPainter>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace iw::desktop::theme {
 
@@ -30,6 +32,12 @@ QColor iconColour(QIcon::Mode mode, QIcon::State state)
     return palette.color(QPalette::Active, QPalette::ButtonText);
 }
 
+// Tool bars, menus and panels ask for an icon's pixmap at every repaint (an
+// undo repaints the tool bar's undo and redo buttons, a disabled one in
+// another mode): each drawing is kept per size, mode, state and pixel ratio
+// and drawn again only when the palette colour it was drawn in or the
+// application font (the letter icons) changed. Drawing the vectors costs
+// far more than looking the pixmap up.
 class ThemedIconEngine final : public QIconEngine
 {
 public:
@@ -43,17 +51,69 @@ public:
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // size is in device pixels; the pixmap carries the scale as its pixel
+    // ratio, so that QIcon need not copy it to set the ratio.
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        const QColor colour = iconColour(mode, state);
+        const QFont font = QApplication::font();
+        if (font != m_font) {
+            // The letter icons are drawn in the application font.
+            m_cache.clear();
+            m_font = font;
+        }
+        const Key key { size, mode, state, scale };
+        for (Drawn &drawn : m_cache) {
+            if (drawn.key == key) {
+                if (drawn.colour != colour) {
+                    // The theme changed: every drawing is of another colour.
+                    m_cache.clear();
+                    break;
+                }
+                return drawn.pixmap;
+            }
+        }
         QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paintThemedIcon(painter, QRectF(0, 0, size.width(), size.height()), iconColour(mode, state), m_id);
+        {
+            QPainter painter(&pixmap);
+            paintThemedIcon(painter, QRectF(0, 0, size.width(), size.height()), colour, m_id);
+        }
+        pixmap.setDevicePixelRatio(scale);
+        // A widget scaled through many sizes (a zoomed view) does not grow
+        // the cache without end.
+        if (m_cache.size() >= kCacheEntries)
+            m_cache.clear();
+        m_cache.push_back({ key, colour, pixmap });
         return pixmap;
     }
 
     QIconEngine *clone() const override { return new ThemedIconEngine(m_id); }
 
 private:
+    struct Key
+    {
+        QSize size;
+        QIcon::Mode mode;
+        QIcon::State state;
+        qreal scale;
+
+        friend bool operator==(const Key &, const Key &) = default;
+    };
+    struct Drawn
+    {
+        Key key;
+        QColor colour;
+        QPixmap pixmap;
+    };
+    static constexpr std::size_t kCacheEntries = 16;
+
     std::uint32_t m_id;
+    std::vector<Drawn> m_cache;
+    QFont m_font;
 };
 
 // The drawing area and its measures, named as in the drawings below.

@@ -75,7 +75,9 @@ inline constexpr std::uint32_t themedIconCount = 48;
 // An icon whose engine paints the drawing at every request, in the colour
 // the icon's mode and state pick from the application palette: Highlight
 // when on, the disabled ButtonText when disabled, HighlightedText when
-// selected, else ButtonText. Nothing is cached.
+// selected, else ButtonText. Each icon keeps its pixmaps per size, mode,
+// state and pixel ratio, drawn again once the colour they were drawn in or the
+// application font changed.
 QIcon themedIcon(std::uint32_t id);
 // A flat (auto-raised) tool button showing the icon, whose tool tip is also
 // its accessible name. Without a parent: the layout it joins takes it.

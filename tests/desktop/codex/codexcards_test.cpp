@@ -647,6 +647,117 @@ TEST_F(InspectorTest, RenamesChangeTheNamingDocumentsCardInPlace)
     }
 }
 
+// Everything the inspector shows of its entity, card by card: names, titles,
+// summaries and what the bodies' labels, fields, lists and boxes hold.
+QStringList shownPage(const CodexInspector &inspector)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList page;
+    QStringList header;
+    for (const QLabel *label : inspector.findChildren<QLabel *>()) {
+        bool inCard = false;
+        for (const PropertyCard *card : inspector.cards())
+            inCard = inCard || card->isAncestorOf(label);
+        if (!inCard && label->isVisibleTo(&inspector))
+            header.append(label->text());
+    }
+    header.sort();
+    page.append(u"header: "_qs + header.join(u" | "_qs));
+    for (const PropertyCard *card : inspector.cards()) {
+        QStringList body;
+        if (QWidget *shown = card->body()) {
+            const auto add = [&body](const QString &kind, const QString &text) { body.append(kind + text); };
+            for (const QLabel *label : shown->findChildren<QLabel *>())
+                add(u"label "_qs, label->text());
+            if (const auto *label = qobject_cast<QLabel *>(shown))
+                add(u"label "_qs, label->text());
+            QList<GrowingTextEdit *> edits = shown->findChildren<GrowingTextEdit *>();
+            if (auto *edit = qobject_cast<GrowingTextEdit *>(shown))
+                edits.append(edit);
+            for (const GrowingTextEdit *edit : edits)
+                add(u"text "_qs, edit->toPlainText());
+            QList<QComboBox *> combos = shown->findChildren<QComboBox *>();
+            if (auto *combo = qobject_cast<QComboBox *>(shown))
+                combos.append(combo);
+            for (const QComboBox *combo : combos)
+                add(u"choice "_qs, combo->currentText() + u" of "_qs + comboTexts(*combo).join(u", "_qs));
+            QList<QListWidget *> lists = shown->findChildren<QListWidget *>();
+            if (auto *list = qobject_cast<QListWidget *>(shown))
+                lists.append(list);
+            for (const QListWidget *list : lists) {
+                for (int row = 0; row < list->count(); ++row)
+                    add(u"item "_qs,
+                        list->item(row)->text() + u" -> "_qs + list->item(row)->data(Qt::UserRole).toString());
+            }
+            for (const QCheckBox *box : shown->findChildren<QCheckBox *>())
+                add(u"box "_qs, box->isChecked() ? u"on"_qs : u"off"_qs);
+            body.sort();
+        }
+        page.append(
+            card->name() + u" / "_qs + card->title() + u" / "_qs + card->summary() + u": "_qs + body.join(u" | "_qs));
+    }
+    return page;
+}
+
+TEST_F(InspectorTest, AfterRenamesAndTheirUndoAndRedoThePageIsWhatAFreshInspectorShows)
+{
+    const auto addDocument = [this](const QString &title, const QString &body) {
+        auto document = std::make_unique<iw::core::document::Document>(
+            ContentId::create(), iw::core::document::DocumentKind::prose, title);
+        document->setBody(body);
+        codex.workspace->project().addObject(std::move(document));
+    };
+    // Documents naming the shown entity by its name, by a later name and
+    // through its alias; its notes mention Bram, its friend is Bram, and
+    // Bram's notes name it.
+    addDocument(u"Waiting"_qs, u"Aria waits for Bram."_qs);
+    addDocument(u"Riding"_qs, u"Ari rides."_qs);
+    addDocument(u"Later"_qs, u"Arya Stone arrives."_qs);
+    codex.aria->setValue(u"notes"_qs, u"Rides with Bram."_qs);
+    codex.aria->setValue(u"friend"_qs, codex.bram->id().toString());
+    codex.bram->setValue(u"notes"_qs, u"Follows Aria."_qs);
+    codex.aria->setAliases({ u"Ari"_qs });
+    inspector.rebuild();
+    iw::core::undo::UndoStack &stack = codex.workspace->undoStack();
+    using iw::core::entity::SetEntityAliasesCommand;
+    using iw::core::entity::SetEntityNameCommand;
+    struct Step
+    {
+        const char *name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        { "renamed to a name a document holds",
+            [&] { stack.push(std::make_unique<SetEntityNameCommand>(codex.aria, u"Arya Stone"_qs)); } },
+        { "the rename undone", [&] { stack.undo(); } },
+        { "the rename redone", [&] { stack.redo(); } },
+        { "renamed in another letter case",
+            [&] { stack.push(std::make_unique<SetEntityNameCommand>(codex.aria, u"ARYA STONE"_qs)); } },
+        { "the alias taken away",
+            [&] { stack.push(std::make_unique<SetEntityAliasesCommand>(codex.aria, std::set<QString>())); } },
+        { "the alias back", [&] { stack.undo(); } },
+        { "both undone",
+            [&] {
+                stack.undo();
+                stack.undo();
+            } },
+        { "the first rename redone", [&] { stack.redo(); } },
+        // The friend's choices name every other person.
+        { "the friend renamed", [&] { stack.push(std::make_unique<SetEntityNameCommand>(codex.bram, u"Zeb"_qs)); } },
+        { "the friend's rename undone", [&] { stack.undo(); } },
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        inspector.relabel();
+        CodexInspector fresh;
+        fresh.resize(520, 1400);
+        fresh.setWorkspace(codex.workspace.get());
+        fresh.setEntity(codex.aria->id());
+        EXPECT_EQ(shownPage(inspector), shownPage(fresh));
+    }
+}
+
 TEST_F(InspectorTest, AliasesAreTrimmedDistinctAndUnchangedSetsPushNothing)
 {
     struct Case

@@ -3,6 +3,8 @@
 #include "desktop/theme/flowlayout.h"
 #include "desktop/theme/growingtextedit.h"
 
+#include <QtGui/QFont>
+#include <QtGui/QFontInfo>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -40,6 +42,19 @@ TEST(ElidingLabel, TooltipShowsTheFullTextOnlyWhileTheTextIsCut)
     paintAt(label, fullWidth);
     EXPECT_TRUE(label.toolTip().isEmpty());
     EXPECT_EQ(label.minimumSizeHint().width(), 0);
+
+    // At the same width, a larger font or a longer text cuts it again.
+    QFont larger = label.font();
+    larger.setPixelSize(3 * QFontInfo(label.font()).pixelSize());
+    label.setFont(larger);
+    (void)label.grab();
+    EXPECT_EQ(label.toolTip(), label.text());
+    label.setFont(QFont());
+    (void)label.grab();
+    EXPECT_TRUE(label.toolTip().isEmpty());
+    label.setText(label.text() + label.text());
+    (void)label.grab();
+    EXPECT_EQ(label.toolTip(), label.text());
 }
 
 TEST(ElidingLabel, ATooltipSetByTheProgramIsNeverReplaced)

@@ -2,6 +2,7 @@
 #include "desktop/theme/programstyle.h"
 #include "desktop/theme/themedicons.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -128,6 +129,108 @@ TEST(ThemedIcons, ModeAndStatePickThePaletteColourAtEachPaint)
     // The same icon follows a later palette change without being rebuilt.
     const PaletteScope scope(paletteOf(Qt::black, QColor(QStringLiteral("#abcdef")), highlight));
     EXPECT_EQ(icon.pixmap(QSize(40, 40)).toImage().pixelColor(20, 20).rgb(), QColor(QStringLiteral("#abcdef")).rgb());
+}
+
+// The drawing the engine makes without its cache: the vectors painted into
+// a fresh pixmap of the device size.
+QImage uncachedDrawing(std::uint32_t id, QSize deviceSize, const QColor &colour)
+{
+    QPixmap pixmap(deviceSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintThemedIcon(painter, QRectF(QPointF(0, 0), QSizeF(deviceSize)), colour, id);
+    painter.end();
+    return pixmap.toImage();
+}
+
+QColor paletteInk(QIcon::Mode mode, QIcon::State state)
+{
+    const QPalette palette = QGuiApplication::palette();
+    if (state == QIcon::On)
+        return palette.color(QPalette::Active, QPalette::Highlight);
+    if (mode == QIcon::Disabled)
+        return palette.color(QPalette::Disabled, QPalette::ButtonText);
+    if (mode == QIcon::Selected)
+        return palette.color(QPalette::Active, QPalette::HighlightedText);
+    return palette.color(QPalette::Active, QPalette::ButtonText);
+}
+
+TEST(ThemedIcons, KeptPixmapsMatchAFreshDrawingAndFollowTheThemeAndFont)
+{
+    struct Theme
+    {
+        const char *name;
+        QPalette palette;
+    };
+    const Theme themes[] = {
+        { "light",
+            paletteOf(QColor(QStringLiteral("#f5f5f5")), QColor(QStringLiteral("#202020")),
+                QColor(QStringLiteral("#3366cc"))) },
+        { "dark",
+            paletteOf(QColor(QStringLiteral("#2b2b2b")), QColor(QStringLiteral("#e8e8e8")),
+                QColor(QStringLiteral("#cc8833"))) },
+        // Back to light: drawings of the dark theme must not come back.
+        { "light again",
+            paletteOf(QColor(QStringLiteral("#f5f5f5")), QColor(QStringLiteral("#202020")),
+                QColor(QStringLiteral("#3366cc"))) },
+    };
+    // A letter, the undo and redo turns, a filled and a stroked drawing.
+    const std::uint32_t ids[] = { Bold, Undo, Redo, Roll, HorizontalRule };
+    const int sizes[] = { 16, 22, 32 };
+    const QIcon::Mode modes[] = { QIcon::Normal, QIcon::Active, QIcon::Disabled, QIcon::Selected };
+    const QIcon::State states[] = { QIcon::Off, QIcon::On };
+    const qreal scales[] = { 1.0, 2.0 };
+    // The same icons across the themes, the way a tool bar keeps them.
+    std::vector<QIcon> icons;
+    for (const std::uint32_t id : ids)
+        icons.push_back(themedIcon(id));
+    QHash<QString, qint64> earlierKeys;
+    for (const Theme &theme : themes) {
+        SCOPED_TRACE(theme.name);
+        const PaletteScope scope(theme.palette);
+        for (std::size_t i = 0; i < std::size(ids); ++i) {
+            for (const int side : sizes) {
+                for (const QIcon::Mode mode : modes) {
+                    for (const QIcon::State state : states) {
+                        for (const qreal scale : scales) {
+                            const QString row = QStringLiteral("icon %1, %2 px, mode %3, state %4, scale %5")
+                                                    .arg(ids[i])
+                                                    .arg(side)
+                                                    .arg(int(mode))
+                                                    .arg(int(state))
+                                                    .arg(scale);
+                            SCOPED_TRACE(row.toStdString());
+                            const QPixmap first = icons[i].pixmap(QSize(side, side), scale, mode, state);
+                            const QPixmap again = icons[i].pixmap(QSize(side, side), scale, mode, state);
+                            const QSize device(qRound(side * scale), qRound(side * scale));
+                            ASSERT_EQ(first.size(), device);
+                            EXPECT_EQ(first.devicePixelRatio(), scale);
+                            EXPECT_EQ(first.toImage(), uncachedDrawing(ids[i], device, paletteInk(mode, state)));
+                            // The second request is served from the kept drawing.
+                            EXPECT_EQ(again.cacheKey(), first.cacheKey());
+                            // A theme change drew it anew.
+                            EXPECT_NE(earlierKeys.value(row, -1), first.cacheKey());
+                            earlierKeys.insert(row, first.cacheKey());
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The letter icons follow the application font.
+    const QFont savedFont = QApplication::font();
+    QFont serif(QStringLiteral("Serif"));
+    serif.setPixelSize(savedFont.pixelSize() > 0 ? savedFont.pixelSize() + 3 : 17);
+    serif.setItalic(!savedFont.italic());
+    const QPixmap before = icons[0].pixmap(QSize(32, 32));
+    QApplication::setFont(serif);
+    const QPixmap after = icons[0].pixmap(QSize(32, 32));
+    const QImage expected = uncachedDrawing(Bold, QSize(32, 32), paletteInk(QIcon::Normal, QIcon::Off));
+    QApplication::setFont(savedFont);
+    EXPECT_NE(after.cacheKey(), before.cacheKey());
+    EXPECT_EQ(after.toImage(), expected);
+    EXPECT_NE(after.toImage(), before.toImage());
 }
 
 TEST(ThemedIcons, UnknownIdsAreBlankAndTinySizesStillDraw)
