@@ -2017,6 +2017,10 @@ Todas sus entidades, y las de todas las categorías que dependen de ella, obtien
         <source>Collapse All</source>
         <translation>Plegar todo</translation>
     </message>
+    <message>
+        <source>&amp;Codex</source>
+        <translation>&amp;Códice</translation>
+    </message>
 </context>
 <context>
     <name>CodexOrderCommand</name>
@@ -3120,6 +3124,10 @@ Todas sus entidades, y las de todas las categorías que dependen de ella, obtien
         <source>Outline of the manuscript with per-document metadata (status, POV, word count, target).</source>
         <translation>Esquema del manuscrito con los metadatos de cada documento (estado, PDV, número de palabras, objetivo).</translation>
     </message>
+    <message>
+        <source>&amp;Documents</source>
+        <translation>&amp;Documentos</translation>
+    </message>
 </context>
 <context>
     <name>DocxImport</name>
@@ -3460,6 +3468,10 @@ Todas sus entidades, y las de todas las categorías que dependen de ella, obtien
     <message>
         <source>Markdown Preview</source>
         <translation>Vista previa de Markdown</translation>
+    </message>
+    <message>
+        <source>F&amp;ormat</source>
+        <translation>&amp;Formato</translation>
     </message>
 </context>
 <context>
@@ -8412,6 +8424,165 @@ La autónoma lo decide todo por sí misma e informa de lo que ha hecho.</transla
     </message>
 </context>
 <context>
+    <name>StartingPoints</name>
+    <message>
+        <source>Summary</source>
+        <translation>Resumen</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>Personajes</translation>
+    </message>
+    <message>
+        <source>Locations</source>
+        <translation>Lugares</translation>
+    </message>
+    <message>
+        <source>Cities</source>
+        <translation>Ciudades</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Objetos</translation>
+    </message>
+    <message>
+        <source>Welcome</source>
+        <translation>Bienvenida</translation>
+    </message>
+    <message>
+        <source># Welcome to Inkwarden
+
+This is a **prose document**. Use the Format toolbar for bold and italic, and the Codex panel to build your world.
+
+## Getting started
+
+- Create documents from the Document menu
+- Build categories and entities in the Codex
+- Everything is *undoable* and saves as plain text</source>
+        <translation># Te damos la bienvenida a Inkwarden
+
+Este es un **documento en prosa**. Usa la barra de herramientas Formato para la negrita y la cursiva, y el panel Códice para construir tu mundo.
+
+## Primeros pasos
+
+- Crea documentos desde el menú Documento
+- Construye categorías y entidades en el códice
+- Todo se puede *deshacer* y se guarda como texto sin formato</translation>
+    </message>
+    <message>
+        <source>About Inkwarden</source>
+        <translation>Acerca de Inkwarden</translation>
+    </message>
+    <message>
+        <source>A cross-platform writing and worldbuilding workspace — a word processor, validating codex, timeline, maps, spreadsheets and deep AI, kept in sync.</source>
+        <translation>Un espacio de trabajo multiplataforma para escribir y construir mundos: procesador de textos, códice validado, línea temporal, mapas, hojas de cálculo e IA a fondo, todo sincronizado.</translation>
+    </message>
+    <message>
+        <source>© %1 Brackenfold Games. All rights reserved.</source>
+        <translation>© %1 Brackenfold Games. Todos los derechos reservados.</translation>
+    </message>
+    <message>
+        <source>Save the Sample Project</source>
+        <translation>Guardar el proyecto de ejemplo</translation>
+    </message>
+    <message>
+        <source>Inkwarden project (*.inkwarden)</source>
+        <translation>Proyecto de Inkwarden (*.inkwarden)</translation>
+    </message>
+    <message>
+        <source>Sample Project</source>
+        <translation>Proyecto de ejemplo</translation>
+    </message>
+    <message>
+        <source>Could not create the sample project file.</source>
+        <translation>No se ha podido crear el archivo del proyecto de ejemplo.</translation>
+    </message>
+    <message>
+        <source>The sample&apos;s map picture could not be added to the project file.</source>
+        <translation>No se ha podido añadir la imagen del mapa de ejemplo al archivo del proyecto.</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>Proyecto nuevo</translation>
+    </message>
+    <message>
+        <source>Could not create the project.</source>
+        <translation>No se ha podido crear el proyecto.</translation>
+    </message>
+    <message>
+        <source>Could not create the project folder.</source>
+        <translation>No se ha podido crear la carpeta del proyecto.</translation>
+    </message>
+    <message>
+        <source>Could not create the project from the template.</source>
+        <translation>No se ha podido crear el proyecto a partir de la plantilla.</translation>
+    </message>
+    <message>
+        <source>Could not create the project in that folder.</source>
+        <translation>No se ha podido crear el proyecto en esa carpeta.</translation>
+    </message>
+    <message>
+        <source>Could not create the project file.</source>
+        <translation>No se ha podido crear el archivo del proyecto.</translation>
+    </message>
+    <message>
+        <source>Save as Template</source>
+        <translation>Guardar como plantilla</translation>
+    </message>
+    <message>
+        <source>Save the project first (File ▸ Save), then save it as a template.</source>
+        <translation>Guarda primero el proyecto (Archivo ▸ Guardar) y después guárdalo como plantilla.</translation>
+    </message>
+    <message>
+        <source>Template name:</source>
+        <translation>Nombre de la plantilla:</translation>
+    </message>
+    <message>
+        <source>Description (optional):</source>
+        <translation>Descripción (opcional):</translation>
+    </message>
+    <message>
+        <source>A template named &quot;%1&quot; already exists. Replace it?</source>
+        <translation>Ya existe una plantilla llamada «%1». ¿Sustituirla?</translation>
+    </message>
+    <message>
+        <source>Could not replace the existing template.</source>
+        <translation>No se ha podido sustituir la plantilla existente.</translation>
+    </message>
+    <message>
+        <source>Could not create the template.</source>
+        <translation>No se ha podido crear la plantilla.</translation>
+    </message>
+    <message>
+        <source>Could not write the template manifest.</source>
+        <translation>No se ha podido escribir el manifiesto de la plantilla.</translation>
+    </message>
+    <message>
+        <source>Saved template ‘%1’</source>
+        <translation>Se ha guardado la plantilla «%1»</translation>
+    </message>
+    <message>
+        <source>Save as Content Pack</source>
+        <translation>Guardar como paquete de contenido</translation>
+    </message>
+    <message>
+        <source>Pack name:</source>
+        <translation>Nombre del paquete:</translation>
+    </message>
+    <message>
+        <source>Choose an empty folder for the content pack</source>
+        <translation>Elige una carpeta vacía para el paquete de contenido</translation>
+    </message>
+    <message>
+        <source>Could not write the content pack.</source>
+        <translation>No se ha podido escribir el paquete de contenido.</translation>
+    </message>
+    <message>
+        <source>Saved content pack ‘%1’</source>
+        <translation>Se ha guardado el paquete de contenido «%1»</translation>
+    </message>
+</context>
+<context>
     <name>StatBlockOperations</name>
     <message>
         <source>The stat block no longer exists.</source>
@@ -9255,6 +9426,10 @@ La autónoma lo decide todo por sí misma e informa de lo que ha hecho.</transla
     <message>
         <source>Layers (%1) ▾</source>
         <translation>Capas (%1) ▾</translation>
+    </message>
+    <message>
+        <source>&amp;Timeline</source>
+        <translation>&amp;Línea temporal</translation>
     </message>
 </context>
 <context>
@@ -15902,6 +16077,25 @@ Elige No para montarla en solo lectura.</translation>
     </message>
 </context>
 <context>
+    <name>iw::desktop::shell::AudienceView</name>
+    <message>
+        <source>Audience</source>
+        <translation>Público</translation>
+    </message>
+    <message>
+        <source>View as:</source>
+        <translation>Ver como:</translation>
+    </message>
+    <message>
+        <source>Preview the codex and manuscript as a chosen audience sees them</source>
+        <translation>Previsualizar el códice y el manuscrito tal como los ve el público elegido</translation>
+    </message>
+    <message>
+        <source>Everyone (author view)</source>
+        <translation>Todos (vista del autor)</translation>
+    </message>
+</context>
+<context>
     <name>iw::desktop::shell::CommandPalette</name>
     <message>
         <source>Quick Open</source>
@@ -15990,68 +16184,12 @@ Elige No para montarla en solo lectura.</translation>
 <context>
     <name>iw::desktop::shell::MainWindow</name>
     <message>
-        <source>Audience</source>
-        <translation>Público</translation>
-    </message>
-    <message>
-        <source>Preview the codex and manuscript as a chosen audience sees them</source>
-        <translation>Previsualizar el códice y el manuscrito tal como los ve el público elegido</translation>
-    </message>
-    <message>
         <source>Word count of the current document</source>
         <translation>Número de palabras del documento actual</translation>
     </message>
     <message>
-        <source>View as:</source>
-        <translation>Ver como:</translation>
-    </message>
-    <message>
         <source>Ready</source>
         <translation>Listo</translation>
-    </message>
-    <message>
-        <source>Summary</source>
-        <translation>Resumen</translation>
-    </message>
-    <message>
-        <source>Characters</source>
-        <translation>Personajes</translation>
-    </message>
-    <message>
-        <source>Locations</source>
-        <translation>Lugares</translation>
-    </message>
-    <message>
-        <source>Cities</source>
-        <translation>Ciudades</translation>
-    </message>
-    <message>
-        <source>Items</source>
-        <translation>Objetos</translation>
-    </message>
-    <message>
-        <source>Welcome</source>
-        <translation>Bienvenida</translation>
-    </message>
-    <message>
-        <source># Welcome to Inkwarden
-
-This is a **prose document**. Use the Format toolbar for bold and italic, and the Codex panel to build your world.
-
-## Getting started
-
-- Create documents from the Document menu
-- Build categories and entities in the Codex
-- Everything is *undoable* and saves as plain text</source>
-        <translation># Te damos la bienvenida a Inkwarden
-
-Este es un **documento en prosa**. Usa la barra de herramientas Formato para la negrita y la cursiva, y el panel Códice para construir tu mundo.
-
-## Primeros pasos
-
-- Crea documentos desde el menú Documento
-- Construye categorías y entidades en el códice
-- Todo se puede *deshacer* y se guarda como texto sin formato</translation>
     </message>
     <message>
         <source>Autosaved.</source>
@@ -16062,24 +16200,12 @@ Este es un **documento en prosa**. Usa la barra de herramientas Formato para la 
         <translation>Error en el guardado automático: %1</translation>
     </message>
     <message>
-        <source>Everyone (author view)</source>
-        <translation>Todos (vista del autor)</translation>
-    </message>
-    <message>
         <source>%1 words</source>
         <translation>%1 palabras</translation>
     </message>
     <message>
         <source>Visibility…</source>
         <translation>Visibilidad…</translation>
-    </message>
-    <message>
-        <source>Save as Template</source>
-        <translation>Guardar como plantilla</translation>
-    </message>
-    <message>
-        <source>Template name:</source>
-        <translation>Nombre de la plantilla:</translation>
     </message>
     <message>
         <source>Switch to the &quot;%1&quot; dock layout</source>
@@ -16114,10 +16240,6 @@ Este es un **documento en prosa**. Usa la barra de herramientas Formato para la 
         <translation>Perspectiva:</translation>
     </message>
     <message>
-        <source>Inkwarden project (*.inkwarden)</source>
-        <translation>Proyecto de Inkwarden (*.inkwarden)</translation>
-    </message>
-    <message>
         <source>The assistant is still applying changes. Wait for it to finish (or fail) before closing.</source>
         <translation>El asistente todavía está aplicando cambios. Espera a que termine (o falle) antes de cerrar.</translation>
     </message>
@@ -16136,22 +16258,6 @@ Este es un **documento en prosa**. Usa la barra de herramientas Formato para la 
     <message>
         <source>Main</source>
         <translation>Principal</translation>
-    </message>
-    <message>
-        <source>&amp;Documents</source>
-        <translation>&amp;Documentos</translation>
-    </message>
-    <message>
-        <source>&amp;Codex</source>
-        <translation>&amp;Códice</translation>
-    </message>
-    <message>
-        <source>F&amp;ormat</source>
-        <translation>&amp;Formato</translation>
-    </message>
-    <message>
-        <source>&amp;Timeline</source>
-        <translation>&amp;Línea temporal</translation>
     </message>
     <message>
         <source>&amp;Windows</source>
@@ -16192,106 +16298,6 @@ Se ha conservado tu propia disposición. ¿Quieres cambiar a la nueva?</translat
     <message>
         <source>Use the New Layout</source>
         <translation>Usar la disposición nueva</translation>
-    </message>
-    <message>
-        <source>About Inkwarden</source>
-        <translation>Acerca de Inkwarden</translation>
-    </message>
-    <message>
-        <source>A cross-platform writing and worldbuilding workspace — a word processor, validating codex, timeline, maps, spreadsheets and deep AI, kept in sync.</source>
-        <translation>Un espacio de trabajo multiplataforma para escribir y construir mundos: procesador de textos, códice validado, línea temporal, mapas, hojas de cálculo e IA a fondo, todo sincronizado.</translation>
-    </message>
-    <message>
-        <source>© %1 Brackenfold Games. All rights reserved.</source>
-        <translation>© %1 Brackenfold Games. Todos los derechos reservados.</translation>
-    </message>
-    <message>
-        <source>Save the Sample Project</source>
-        <translation>Guardar el proyecto de ejemplo</translation>
-    </message>
-    <message>
-        <source>Sample Project</source>
-        <translation>Proyecto de ejemplo</translation>
-    </message>
-    <message>
-        <source>Could not create the sample project file.</source>
-        <translation>No se ha podido crear el archivo del proyecto de ejemplo.</translation>
-    </message>
-    <message>
-        <source>The sample&apos;s map picture could not be added to the project file.</source>
-        <translation>No se ha podido añadir la imagen del mapa de ejemplo al archivo del proyecto.</translation>
-    </message>
-    <message>
-        <source>New Project</source>
-        <translation>Proyecto nuevo</translation>
-    </message>
-    <message>
-        <source>Could not create the project.</source>
-        <translation>No se ha podido crear el proyecto.</translation>
-    </message>
-    <message>
-        <source>Could not create the project folder.</source>
-        <translation>No se ha podido crear la carpeta del proyecto.</translation>
-    </message>
-    <message>
-        <source>Could not create the project from the template.</source>
-        <translation>No se ha podido crear el proyecto a partir de la plantilla.</translation>
-    </message>
-    <message>
-        <source>Could not create the project in that folder.</source>
-        <translation>No se ha podido crear el proyecto en esa carpeta.</translation>
-    </message>
-    <message>
-        <source>Could not create the project file.</source>
-        <translation>No se ha podido crear el archivo del proyecto.</translation>
-    </message>
-    <message>
-        <source>Save the project first (File ▸ Save), then save it as a template.</source>
-        <translation>Guarda primero el proyecto (Archivo ▸ Guardar) y después guárdalo como plantilla.</translation>
-    </message>
-    <message>
-        <source>Description (optional):</source>
-        <translation>Descripción (opcional):</translation>
-    </message>
-    <message>
-        <source>A template named &quot;%1&quot; already exists. Replace it?</source>
-        <translation>Ya existe una plantilla llamada «%1». ¿Sustituirla?</translation>
-    </message>
-    <message>
-        <source>Could not replace the existing template.</source>
-        <translation>No se ha podido sustituir la plantilla existente.</translation>
-    </message>
-    <message>
-        <source>Could not create the template.</source>
-        <translation>No se ha podido crear la plantilla.</translation>
-    </message>
-    <message>
-        <source>Could not write the template manifest.</source>
-        <translation>No se ha podido escribir el manifiesto de la plantilla.</translation>
-    </message>
-    <message>
-        <source>Saved template ‘%1’</source>
-        <translation>Se ha guardado la plantilla «%1»</translation>
-    </message>
-    <message>
-        <source>Save as Content Pack</source>
-        <translation>Guardar como paquete de contenido</translation>
-    </message>
-    <message>
-        <source>Pack name:</source>
-        <translation>Nombre del paquete:</translation>
-    </message>
-    <message>
-        <source>Choose an empty folder for the content pack</source>
-        <translation>Elige una carpeta vacía para el paquete de contenido</translation>
-    </message>
-    <message>
-        <source>Could not write the content pack.</source>
-        <translation>No se ha podido escribir el paquete de contenido.</translation>
-    </message>
-    <message>
-        <source>Saved content pack ‘%1’</source>
-        <translation>Se ha guardado el paquete de contenido «%1»</translation>
     </message>
 </context>
 <context>
@@ -16586,6 +16592,14 @@ Review them first? Nothing you have written is lost either way — it stays open
     <message>
         <source>New Window</source>
         <translation>En una ventana nueva</translation>
+    </message>
+    <message>
+        <source>Saved %1, with another program&apos;s changes merged in, but the project could not be read again afterwards, so this window does not show that program&apos;s changes yet: %2
+
+Open the project again to see them.</source>
+        <translation>Se guardó %1 con los cambios de otro programa combinados, pero después no se pudo volver a leer el proyecto, así que esta ventana aún no muestra los cambios de ese programa: %2
+
+Vuelve a abrir el proyecto para verlos.</translation>
     </message>
 </context>
 <context>
