@@ -115,8 +115,8 @@ TEST(LaunchRequest, SpanishCatalogueIsBuiltIn)
         // tr() asks under the class's full name, namespace included.
         EXPECT_EQ(translator.translate(iw::app::document::DocumentTreeModel::staticMetaObject.className(), "Title"),
             QStringLiteral("Título"));
-        EXPECT_EQ(translator.translate(iw::desktop::shell::MainWindow::staticMetaObject.className(), "View as:"),
-            QStringLiteral("Ver como:"));
+        EXPECT_EQ(translator.translate(iw::desktop::shell::MainWindow::staticMetaObject.className(), "Ready"),
+            QStringLiteral("Listo"));
         EXPECT_EQ(translator.translate("DocumentOperations", "Rename Document “%1”"),
             QStringLiteral("Cambiar el nombre del documento «%1»"));
     }
