@@ -221,7 +221,6 @@ public:
     void showAllPanels();
     void resetLayout();
     QMenu *perspectivesMenu() const { return m_perspectivesMenu; }
-    const QByteArray &defaultDockState() const { return m_defaultDockState; }
     // Sizes the splitter's parts in these proportions of its length, the
     // last part taking what truncation left over; nothing when the splitter
     // is null, the counts differ, or the length or the sum is not positive.
