@@ -6,7 +6,6 @@
 #include "app/settings/qsettingsstore.h"
 #include "app/settings/theme.h"
 #include "app/style/suppressions.h"
-#include "app/workspace/autosavecontroller.h"
 #include "app/workspace/projectsession.h"
 #include "app/workspace/recoverystate.h"
 #include "app/workspace/workspace.h"
@@ -43,8 +42,6 @@
 #include <DockManager.h>
 #include <DockWidget.h>
 
-#include <algorithm>
-
 namespace iw::desktop::shell {
 
 using core::foundation::ContentId;
@@ -65,14 +62,10 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
         *m_settings, [this](const QString &path) { m_life->confirmAndOpenProject(path); }, this);
     m_session = new app::workspace::ProjectSession(std::make_unique<app::workspace::Workspace>(), this);
     m_workspace = m_session->workspace();
-    m_life = new ProjectLifecycle(*this, *m_session, *m_recentProjects,
+    m_life = new ProjectLifecycle(*this, *m_session, *m_settings, *m_recentProjects,
         { [this] { commitPendingEdits(); },
             [this](std::unique_ptr<app::workspace::Workspace> workspace) {
                 return replaceWorkspace(std::move(workspace));
-            },
-            [this] {
-                if (m_autosave)
-                    m_autosave->settle();
             },
             [this](const QString &folder) {
                 m_moduleHost->tell([&folder](frame::WindowModule &module) { module.projectRead(folder); });
@@ -103,7 +96,7 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     });
     m_preferences = std::make_unique<Preferences>(
         Preferences::Parts { m_settings, m_shortcuts, m_toolbars, &m_plugins->services(), &m_plugins->host(),
-            m_appearance, [this] { applyEditorSettings(); }, [this] { applyAutosaveSettings(); }, this });
+            m_appearance, [this] { applyEditorSettings(); }, [this] { m_life->applyAutosaveSettings(); }, this });
     m_start = std::make_unique<StartingPoints>(StartingPoints::Parts { this, m_life, m_appearance,
         [this]() -> app::workspace::Workspace & { return *m_workspace; },
         [this] {
@@ -170,10 +163,10 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
     if (statusBar()->currentMessage().isEmpty())
         statusBar()->showMessage(tr("Ready"));
 
-    connectAutosave();
+    m_life->bindAutosave();
     bindModifiedObserver();
     applyEditorSettings();
-    applyAutosaveSettings();
+    m_life->applyAutosaveSettings();
     m_appearance->applySaved();
 
     if (m_documentModel->rowCount() > 0)
@@ -208,8 +201,7 @@ MainWindow::~MainWindow()
     m_moduleHost->bindWorkspace(nullptr);
     m_codexModel->setProject(nullptr);
     m_documentModel->setProject(nullptr);
-    delete m_autosave;
-    m_autosave = nullptr;
+    m_life->dropAutosave();
     // The tool registry's tools point into the workspace.
     m_tools->reset();
     // Dialogs still open on the project close while it is there.
@@ -243,40 +235,6 @@ WindowSelfTest MainWindow::selfTest()
     parts.buildPreferences = [this] { m_preferences->build(); };
     parts.modules = [this] { return m_moduleHost->selfTest(); };
     return WindowSelfTest(std::move(parts));
-}
-
-void MainWindow::connectAutosave()
-{
-    // The same workspace bound again (after another program's save was taken
-    // in, perhaps from this controller's own signal) keeps its controller.
-    if (m_autosave && m_autosave->workspace() == m_workspace)
-        return;
-    delete m_autosave;
-    m_autosave = new app::workspace::AutosaveController(m_workspace);
-    connect(m_autosave, &app::workspace::AutosaveController::aboutToSave, this, &MainWindow::commitPendingEdits);
-    connect(m_autosave, &app::workspace::AutosaveController::externalChangesMerged, this,
-        [this](const app::workspace::Workspace::MergingSave &merging) { m_life->followMergingSave(merging); });
-    connect(m_autosave, &app::workspace::AutosaveController::saved, this, [this] {
-        Q_EMIT projectFilesWritten();
-        statusBar()->showMessage(tr("Autosaved."), 3000);
-    });
-    connect(m_autosave, &app::workspace::AutosaveController::saveFailed, this,
-        [this](const QString &message) { statusBar()->showMessage(tr("Autosave failed: %1").arg(message), 5000); });
-}
-
-void MainWindow::applyAutosaveSettings()
-{
-    if (!m_autosave)
-        return;
-    const QString enabled = m_settings->value(u"editor/autosave").value_or(QStringLiteral("false"));
-    // Text that is no number reads as 0 and so as the shortest interval.
-    const int seconds = std::clamp(
-        m_settings->value(u"editor/autosaveIntervalSeconds").value_or(QStringLiteral("30")).toInt(), 15, 3600);
-    m_autosave->setInterval(seconds * 1000);
-    if (enabled == QStringLiteral("true"))
-        m_autosave->start();
-    else
-        m_autosave->stop();
 }
 
 void MainWindow::bindModifiedObserver()
@@ -417,8 +375,7 @@ std::unique_ptr<app::workspace::Workspace> MainWindow::replaceWorkspace(
     // first, while it is whole and every connection to it is still there.
     std::unique_ptr<app::workspace::Workspace> old = m_session->replace(std::move(workspace));
     // Everything else that points at the old workspace lets go of it before it goes.
-    delete m_autosave;
-    m_autosave = nullptr;
+    m_life->dropAutosave();
     m_tools->reset();
     // The old project's editor text is written back before it goes; a new
     // project starts from its own files.
@@ -461,10 +418,10 @@ void MainWindow::bindWorkspace()
     m_moduleHost->bindWorkspace(m_workspace);
     if (m_audience)
         m_audience->follow(false);
-    connectAutosave();
+    m_life->bindAutosave();
     bindModifiedObserver();
     applyEditorSettings();
-    applyAutosaveSettings();
+    m_life->applyAutosaveSettings();
 }
 
 void MainWindow::rebindReloaded(ContentId documentToSelect)

@@ -295,7 +295,7 @@ public:
     QTreeView *documentsTree() const;
     QTreeView *outlineView() const;
     QComboBox *audienceCombo() const { return m_audience->combo(); }
-    app::workspace::AutosaveController *autosaveController() const { return m_autosave; }
+    app::workspace::AutosaveController *autosaveController() const { return m_life->autosaveController(); }
     // The tool registry the assistant calls (projecttools.h); null while
     // none is built.
     app::mcp::McpServer *toolRegistry() const;
@@ -346,8 +346,6 @@ private:
     // The panels that follow the current document, and through the
     // navigation service the modules' panels.
     void showDocumentInPanels(core::foundation::ContentId id);
-    void connectAutosave();
-    void applyAutosaveSettings();
     void updateWordCount(int count);
     // The document chosen in the manuscript's trees becomes current, shown
     // in the editor and the panels that follow it.
@@ -419,7 +417,6 @@ private:
     // replaceWorkspace and the destructor only.
     app::workspace::ProjectSession *m_session = nullptr;
     app::workspace::Workspace *m_workspace = nullptr;
-    app::workspace::AutosaveController *m_autosave = nullptr;
     // The unsaved changes of the bound workspace kept on disk; none for the
     // blank workspace the window starts with.
     app::workspace::RecoveryState *m_recovery = nullptr;

@@ -5,6 +5,8 @@
 #include "app/events/projectevents.h"
 #include "app/persistence/backup.h"
 #include "app/persistence/bundle.h"
+#include "app/settings/settings.h"
+#include "app/workspace/autosavecontroller.h"
 #include "app/workspace/projectsession.h"
 #include "app/workspace/workspace.h"
 #include "core/foundation/version.h"
@@ -24,6 +26,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStatusBar>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -68,9 +71,14 @@ struct ProjectLifecycle::PendingLoad
     bool isFolder = false;
 };
 
-ProjectLifecycle::ProjectLifecycle(QMainWindow &window, app::workspace::ProjectSession &session, RecentProjects &recent,
-    WindowSteps steps, QObject *parent)
-    : QObject(parent), m_window(window), m_session(session), m_recent(recent), m_steps(std::move(steps))
+ProjectLifecycle::ProjectLifecycle(QMainWindow &window, app::workspace::ProjectSession &session,
+    app::settings::Settings &settings, RecentProjects &recent, WindowSteps steps, QObject *parent)
+    : QObject(parent),
+      m_window(window),
+      m_session(session),
+      m_settings(settings),
+      m_recent(recent),
+      m_steps(std::move(steps))
 { }
 
 ProjectLifecycle::~ProjectLifecycle() = default;
@@ -388,7 +396,8 @@ void ProjectLifecycle::saveProject()
         return;
     // An autosave still running is reported first: the workspace keeps one
     // result at a time.
-    m_steps.settleAutosave();
+    if (m_autosave)
+        m_autosave->settle();
     // The plain save runs on the worker; one that finds another program's
     // save on disk takes it in and saves again, merged, rather than failing.
     Result<void> plain = saveOnWorker();
@@ -571,6 +580,46 @@ void ProjectLifecycle::handleLaunchRequest(const QString &projectPath)
         confirmAndOpenProject(path);
     else if (box.clickedButton() == elsewhere)
         QProcess::startDetached(QCoreApplication::applicationFilePath(), { QStringLiteral("--new-instance"), path });
+}
+
+void ProjectLifecycle::bindAutosave()
+{
+    // The same workspace bound again (after another program's save was taken
+    // in, perhaps from this controller's own signal) keeps its controller.
+    if (m_autosave && m_autosave->workspace() == m_session.workspace())
+        return;
+    m_autosave = std::make_unique<app::workspace::AutosaveController>(m_session.workspace());
+    app::workspace::AutosaveController *autosave = m_autosave.get();
+    connect(autosave, &app::workspace::AutosaveController::aboutToSave, this, [this] { m_steps.commitEdits(); });
+    connect(autosave, &app::workspace::AutosaveController::externalChangesMerged, this,
+        [this](const app::workspace::Workspace::MergingSave &merging) { followMergingSave(merging); });
+    connect(autosave, &app::workspace::AutosaveController::saved, this, [this] {
+        Q_EMIT filesWritten();
+        m_window.statusBar()->showMessage(tr("Autosaved."), 3000);
+    });
+    connect(autosave, &app::workspace::AutosaveController::saveFailed, this, [this](const QString &message) {
+        m_window.statusBar()->showMessage(tr("Autosave failed: %1").arg(message), 5000);
+    });
+}
+
+void ProjectLifecycle::applyAutosaveSettings()
+{
+    if (!m_autosave)
+        return;
+    const QString enabled = m_settings.value(u"editor/autosave").value_or(QStringLiteral("false"));
+    // Text that is no number reads as 0 and so as the shortest interval.
+    const int seconds = std::clamp(
+        m_settings.value(u"editor/autosaveIntervalSeconds").value_or(QStringLiteral("30")).toInt(), 15, 3600);
+    m_autosave->setInterval(seconds * 1000);
+    if (enabled == QStringLiteral("true"))
+        m_autosave->start();
+    else
+        m_autosave->stop();
+}
+
+void ProjectLifecycle::dropAutosave()
+{
+    m_autosave.reset();
 }
 
 } // namespace iw::desktop::shell

@@ -13,7 +13,11 @@
 
 class QMainWindow;
 
+namespace iw::app::settings {
+class Settings;
+}
 namespace iw::app::workspace {
+class AutosaveController;
 class ProjectSession;
 class Workspace;
 } // namespace iw::app::workspace
@@ -24,8 +28,8 @@ class RecentProjects;
 
 // The open project's life in the window: opening on a worker thread,
 // adopting what was read and retiring the project it replaced, the three
-// saves, backups, the question about unsaved changes, the window's title and
-// the hand-off of a second launch. The project is the session's; binding the
+// saves, the autosave, backups, the question about unsaved changes, the
+// window's title and the hand-off of a second launch. The project is the session's; binding the
 // window's parts to it, and telling the modules, is the window's, asked
 // through WindowSteps. GUI thread only.
 class ProjectLifecycle : public QObject
@@ -41,8 +45,6 @@ public:
         // Hands the workspace to the session, re-targets every part of the
         // window at it and hands back the one it replaced (null: none).
         std::function<std::unique_ptr<app::workspace::Workspace>(std::unique_ptr<app::workspace::Workspace>)> bind;
-        // Reports an autosave still running.
-        std::function<void()> settleAutosave;
         // What the modules are told (frame::WindowModule): a folder project
         // was read from that folder and is bound next; a project was opened
         // and bound; a save took another program's changes in (objects, or
@@ -54,9 +56,10 @@ public:
         std::function<void()> reviewAsked;
     };
 
-    // Dialogs and messages go to the window, which outlives this object.
-    ProjectLifecycle(QMainWindow &window, app::workspace::ProjectSession &session, RecentProjects &recent,
-        WindowSteps steps, QObject *parent);
+    // Dialogs and messages go to the window, which outlives this object, as
+    // do the session and the settings the autosave keys are read from.
+    ProjectLifecycle(QMainWindow &window, app::workspace::ProjectSession &session, app::settings::Settings &settings,
+        RecentProjects &recent, WindowSteps steps, QObject *parent);
     ~ProjectLifecycle() override;
 
     // Opening. A project is read on a worker thread while the window stays
@@ -138,6 +141,18 @@ public:
     // The project's name and the modified mark.
     void updateWindowTitle();
 
+    // The autosave of the session's workspace: bindAutosave gives a newly
+    // bound workspace a controller of its own (the same workspace bound
+    // again keeps its controller); it commits the edits before each save,
+    // follows a save that merged another program's changes, and reports in
+    // the status bar. applyAutosaveSettings puts the "editor/autosave" keys
+    // into effect; dropAutosave lets go of the controller (waiting for its
+    // running save) before the workspace goes. Null while none is bound.
+    void bindAutosave();
+    void applyAutosaveSettings();
+    void dropAutosave();
+    app::workspace::AutosaveController *autosaveController() const { return m_autosave.get(); }
+
     // The window goes: a load not taken in yet is dropped and a backup the
     // writer was promised is made.
     void joinWorkers();
@@ -172,6 +187,7 @@ private:
 
     QMainWindow &m_window;
     app::workspace::ProjectSession &m_session;
+    app::settings::Settings &m_settings;
     RecentProjects &m_recent;
     WindowSteps m_steps;
     std::shared_ptr<PendingLoad> m_pendingLoad;
@@ -179,6 +195,7 @@ private:
     bool m_assistantBusy = false;
     frame::PoolRun m_backupRun;
     frame::PoolRun m_retiring;
+    std::unique_ptr<app::workspace::AutosaveController> m_autosave;
 };
 
 } // namespace iw::desktop::shell
