@@ -106,7 +106,8 @@ MainWindow::MainWindow(const QString &pluginFolder, const std::vector<ModuleFact
 
     // Before the following table is made: the modules add their rows.
     m_tools = std::make_unique<ProjectTools>();
-    m_moduleHost = std::make_unique<ModuleHost>(*this);
+    // The host sees the window as a HostWindow only, a base private to it.
+    m_moduleHost = std::make_unique<ModuleHost>(*this, static_cast<HostWindow &>(*this));
     m_moduleHost->createModules(extraModules);
     m_navigation = &m_moduleHost->navigation();
     m_documentModel = m_moduleHost->contributions().documentTrees->model();

@@ -127,7 +127,7 @@ class WindowPlugins;
 // mainwindow_layout.cpp, navigation and the refresh of every view in
 // mainwindow_navigation.cpp).
 // GUI thread only.
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, private HostWindow
 {
     Q_OBJECT
 
@@ -144,7 +144,7 @@ public:
 
     // The open project's life: opening, saving, backups, the title
     // (projectlifecycle.h). The window's own entry points to it follow.
-    ProjectLifecycle &projectLifecycle() const { return *m_life; }
+    ProjectLifecycle &projectLifecycle() const override { return *m_life; }
     core::foundation::Result<void> openProjectPath(const QString &path) { return m_life->openProjectPath(path); }
     void loadProject(const QString &path) { m_life->loadProject(path); }
     bool openStartupProject(const QString &path) { return m_life->openStartupProject(path); }
@@ -153,7 +153,7 @@ public:
     void saveProject() { m_life->saveProject(); }
     bool backUpProject(bool quiet) { return m_life->backUpProject(quiet); }
     // Commits every open in-place edit into the model.
-    void commitPendingEdits();
+    void commitPendingEdits() override;
 
     // The recent projects and File › Open Recent (recentprojects.h); its
     // entries open through ProjectLifecycle::confirmAndOpenProject.
@@ -188,7 +188,7 @@ public:
     // Shows the object in the panel of its kind: an entity in the codex
     // tree, a document in the documents tree. False when it is not shown
     // there.
-    bool navigateToObject(core::foundation::ContentId id);
+    bool navigateToObject(core::foundation::ContentId id) override;
     bool navigateToEntity(core::foundation::ContentId id);
     // Navigates to the first object, by name, whose name contains the text
     // (any letter case); false when none does.
@@ -200,7 +200,7 @@ public:
     void catchUpPanels();
     // Shows the dock of that object name and makes it the current tab of its
     // area; an unknown name changes nothing.
-    void raiseDock(const QString &objectName);
+    void raiseDock(const QString &objectName) override;
 
     // The window layout (mainwindow_layout.cpp). The first show applies the
     // column proportions, keeps that arrangement as the default, loads the
@@ -244,10 +244,10 @@ public:
     // up when an entry is triggered: setCommand plugs one in (or replaces
     // it) at any time and enables its entry; an entry without a command is
     // disabled and its tool tip says it is not available yet.
-    void setCommand(const QString &id, std::function<void()> run);
+    void setCommand(const QString &id, std::function<void()> run) override;
     bool hasCommand(const QString &id) const { return m_commands.isDefined(id); }
     // The menu action of the command id, or null.
-    QAction *commandAction(const QString &id) const;
+    QAction *commandAction(const QString &id) const override;
     QToolBar *mainToolBar() const { return m_mainToolBar; }
 
     // The update check (updatecheck.h); scheduleUpdateCheck is its check
@@ -264,11 +264,11 @@ public:
     void rebuildAudienceCombo() { m_audience->rebuild(); }
 
     // The entries object context menus share (objectmenuentries.h).
-    ObjectMenuEntries &objectMenuEntries() const { return *m_objectMenuEntries; }
+    ObjectMenuEntries &objectMenuEntries() const override { return *m_objectMenuEntries; }
 
     // Edit › Preferences… and where the AI service key is kept
     // (preferences.h).
-    Preferences &preferences() const { return *m_preferences; }
+    Preferences &preferences() const override { return *m_preferences; }
 
     // The self-test of this window (windowselftest.h).
     WindowSelfTest selfTest();
@@ -276,14 +276,14 @@ public:
 
     app::workspace::Workspace &workspace() const { return *m_workspace; }
     // The owner of the open project, which tells when it goes.
-    app::workspace::ProjectSession &session() const { return *m_session; }
+    app::workspace::ProjectSession &session() const override { return *m_session; }
     app::settings::Settings &settings() const { return *m_settings; }
-    ads::CDockManager *dockManager() const { return m_dockManager; }
+    ads::CDockManager *dockManager() const override { return m_dockManager; }
     // The dock of that object name, or null.
-    ads::CDockWidget *dock(const QString &objectName) const;
+    ads::CDockWidget *dock(const QString &objectName) const override;
     // The widget a dock shows (its panel; a module's is built now if it was
     // not), or null.
-    QWidget *panel(const QString &objectName) const;
+    QWidget *panel(const QString &objectName) const override;
     // The window's module of that type, or null.
     template <typename Module> Module *module() const { return m_moduleHost->module<Module>(); }
     // The codex module's tree and its model (frame::CodexTree), the tree
@@ -299,17 +299,17 @@ public:
     // The tool registry the assistant calls (projecttools.h); null while
     // none is built.
     app::mcp::McpServer *toolRegistry() const;
-    ShortcutRegistry *shortcutRegistry() const { return m_shortcuts; }
+    ShortcutRegistry *shortcutRegistry() const override { return m_shortcuts; }
     ToolbarRegistry *toolbarRegistry() const { return m_toolbars; }
     // The window's commands by id: each part of the window defines the
     // commands it builds here, and the pane menus and keys run them.
-    WindowCommands &commands() { return m_commands; }
+    WindowCommands &commands() override { return m_commands; }
     // Where the modules ask for an object to be shown.
     frame::NavigationService &navigation() const { return *m_navigation; }
     // The Windows menu's groups with the docks of every module of this
     // window.
     std::vector<DockGroup> windowsMenuGroups() const { return m_moduleHost->windowsMenuGroups(); }
-    core::foundation::ContentId currentDocument() const { return m_currentDocument; }
+    core::foundation::ContentId currentDocument() const override { return m_currentDocument; }
     // What is current in the codex (the navigation service's).
     core::foundation::ContentId currentEntity() const;
     core::foundation::CategoryId currentCategory() const;
@@ -334,7 +334,7 @@ private:
     // and accessible name, and the widget in
     // a scroll area of the library's unless it scrolls by itself.
     ads::CDockWidget *makeDock(
-        const char *name, QWidget *widget, bool scrollsItself = false, const QString &moduleTitle = QString());
+        const char *name, QWidget *widget, bool scrollsItself = false, const QString &moduleTitle = QString()) override;
     void placeDocks();
     // Docks that a restored layout left without a place (a layout saved
     // before they existed) go back, closed, beside the docks of their
@@ -353,13 +353,13 @@ private:
     void restoreGeometryFromSettings();
     // The pane's "New ▾" and "More ▾" buttons with their entries (the pane
     // table), added to the tool bar; the entries' actions by command id.
-    std::map<QString, QAction *> addPaneMenus(QToolBar *toolBar, const QString &pane);
+    std::map<QString, QAction *> addPaneMenus(QToolBar *toolBar, const QString &pane) override;
     // The view's focus keys (the pane table), acting only while it has focus.
-    void addPaneKeys(QAbstractItemView *view, const QString &name);
+    void addPaneKeys(QAbstractItemView *view, const QString &name) override;
     // What is current in the named view, for its keys.
     PaneSelection paneSelection(const QString &view) const;
     // Lets the writer hide the tool bar's titled buttons ("a0", "a1", ...).
-    void registerPaneToolBar(QToolBar *toolBar, const QString &toolbarId, const QString &title);
+    void registerPaneToolBar(QToolBar *toolBar, const QString &toolbarId, const QString &title) override;
     // Follows the editor the editor module built with its dock: the status
     // bar's word count, the trees, the modified mark and the Edit menu.
     void connectEditor();
@@ -380,7 +380,7 @@ private:
     void createHelpMenu();
     // Rebinds every view to the project the workspace has just reloaded in
     // place; the writer stays where they were.
-    void rebindReloaded(core::foundation::ContentId documentToSelect);
+    void rebindReloaded(core::foundation::ContentId documentToSelect) override;
     // The project commands, plugged into the menus by id.
     void createProjectActions();
     // Joins every run the window started on the pool (the open, the backup,
@@ -451,14 +451,21 @@ private:
     // meanwhile. The work's error message (empty on success), or nothing
     // when the writer cancelled.
     std::optional<QString> runWithProgress(
-        const QString &label, std::function<QString(const std::atomic_bool &cancelled)> work);
+        const QString &label, std::function<QString(const std::atomic_bool &cancelled)> work) override;
     // The threads of cancelled runs still going: joined with the other
     // workers before the window goes.
     std::unique_ptr<CancelledWorkers> m_cancelledRuns;
 
-    // The feature modules and what they declared (modulehost.h), which
-    // reaches the window as a part of it.
-    friend class ModuleHost;
+    // The rest of what the module host asks of the window (HostWindow).
+    app::workspace::Workspace *boundWorkspace() const override { return m_workspace; }
+    app::settings::Settings *settingsStore() const override { return m_settings; }
+    app::workspace::RecoveryState *recoveryState() const override { return m_recovery; }
+    void setCurrentDocument(core::foundation::ContentId id) override { m_currentDocument = id; }
+    ProjectTools &projectTools() const override { return *m_tools; }
+    PanelFollowing &following() const override { return *m_following; }
+    AudienceView *audienceView() const override { return m_audience.get(); }
+    WindowPlugins &plugins() const override { return *m_plugins; }
+    // The feature modules and what they declared (modulehost.h).
     std::unique_ptr<ModuleHost> m_moduleHost;
     frame::NavigationService *m_navigation = nullptr;
 };

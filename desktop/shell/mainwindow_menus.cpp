@@ -190,7 +190,7 @@ void MainWindow::addMenuRows(const QStringList &topMenus)
         }
         }
     }
-    m_moduleHost->addMenuEntries(menus);
+    m_moduleHost->addMenuEntries(menus, m_commandActions);
 }
 
 void MainWindow::createMainToolBar()

@@ -5,6 +5,8 @@
 #include "app/plugin/contributionregistry.h"
 #include "app/workspace/recoverystate.h"
 #include "app/workspace/workspace.h"
+#include "desktop/frame/codextree.h"
+#include "desktop/frame/documenttrees.h"
 #include "desktop/frame/navigationservice.h"
 #include "desktop/shell/audienceview.h"
 #include "desktop/shell/mainwindow.h"
@@ -19,6 +21,7 @@
 
 #include <QtCore/QLoggingCategory>
 #include <QtGui/QAction>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
 
@@ -31,7 +34,7 @@ namespace iw::desktop::shell {
 
 using core::foundation::ContentId;
 
-ModuleHost::ModuleHost(MainWindow &window) : m_window(window)
+ModuleHost::ModuleHost(QMainWindow &window, HostWindow &parts) : m_window(window), m_parts(parts)
 { }
 
 ModuleHost::~ModuleHost() = default;
@@ -39,7 +42,7 @@ ModuleHost::~ModuleHost() = default;
 void ModuleHost::createModules(const std::vector<ModuleFactory> &extraModules)
 {
     m_navigation = new frame::NavigationService(&m_window);
-    m_navigation->setHandler([this](ContentId id) { return m_window.navigateToObject(id); });
+    m_navigation->setHandler([this](ContentId id) { return m_parts.navigateToObject(id); });
     m_modules = makeBuiltInModules(*this);
     for (const ModuleFactory &make : extraModules) {
         if (std::unique_ptr<frame::WindowModule> module = make ? make(*this) : nullptr)
@@ -52,13 +55,13 @@ void ModuleHost::createModules(const std::vector<ModuleFactory> &extraModules)
 void ModuleHost::registerCommands()
 {
     for (const frame::CommandContribution &command : m_contributions.commands) {
-        m_window.setCommand(command.id, command.run);
+        m_parts.setCommand(command.id, command.run);
         if (command.enabledWhen)
-            m_window.m_commands.setEnabledWhen(command.id, command.enabledWhen);
+            m_parts.commands().setEnabledWhen(command.id, command.enabledWhen);
     }
 }
 
-void ModuleHost::addMenuEntries(const std::map<QString, QMenu *> &menus)
+void ModuleHost::addMenuEntries(const std::map<QString, QMenu *> &menus, std::map<QString, QAction *> &commandActions)
 {
     for (const frame::MenuContribution &entry : m_contributions.menuEntries) {
         const auto menu = menus.find(QString::fromLatin1(entry.menu));
@@ -68,11 +71,11 @@ void ModuleHost::addMenuEntries(const std::map<QString, QMenu *> &menus)
             menu->second->addSeparator();
         QAction *action = menu->second->addAction(entry.text);
         action->setToolTip(entry.toolTip);
-        m_window.m_commandActions[entry.commandId] = action;
-        m_window.m_commands.bind(action, entry.commandId);
+        commandActions[entry.commandId] = action;
+        m_parts.commands().bind(action, entry.commandId);
         const QKeySequence keys = QKeySequence::fromString(entry.keys, QKeySequence::PortableText);
         if (!entry.shortcutLabel.isEmpty())
-            m_window.m_shortcuts->registerCommand(entry.commandId, entry.shortcutLabel, action, keys);
+            m_parts.shortcutRegistry()->registerCommand(entry.commandId, entry.shortcutLabel, action, keys);
         else if (!keys.isEmpty())
             action->setShortcut(keys);
     }
@@ -82,10 +85,10 @@ void ModuleHost::createDocks()
 {
     for (const frame::DockContribution &contribution : m_contributions.docks) {
         const QString name = QString::fromLatin1(contribution.name);
-        if (m_window.dock(name) || !contribution.create)
+        if (m_parts.dock(name) || !contribution.create)
             continue;
         // An empty stand-in: the panel itself is built when first needed.
-        m_window.makeDock(contribution.name, new QWidget, true, contribution.title);
+        m_parts.makeDock(contribution.name, new QWidget, true, contribution.title);
         m_unbuiltDocks[name] = { contribution.create, contribution.scrollsItself, contribution.buildsAfterFirstPaint };
         if (contribution.buildsAtStart)
             buildDock(name);
@@ -97,7 +100,7 @@ void ModuleHost::createDocks()
         m_painted = true;
         // A dock closed in the meantime waits until it is shown again.
         for (const QString &name : std::exchange(m_docksAfterFirstPaint, {})) {
-            if (const ads::CDockWidget *target = m_window.dock(name); target && target->isVisible())
+            if (const ads::CDockWidget *target = m_parts.dock(name); target && target->isVisible())
                 buildDock(name);
         }
     });
@@ -120,7 +123,7 @@ void ModuleHost::buildDock(const QString &name)
         return;
     const UnbuiltDock pending = std::move(unbuilt->second);
     m_unbuiltDocks.erase(unbuilt);
-    ads::CDockWidget *target = m_window.dock(name);
+    ads::CDockWidget *target = m_parts.dock(name);
     QWidget *widget = pending.create();
     if (!target || !widget)
         return;
@@ -157,9 +160,9 @@ bool ModuleHost::showObject(ContentId id, core::content::ObjectKind kind)
         const QString name = QString::fromLatin1(row.dock);
         buildDock(name);
         // The selection lands in the project's own rows.
-        m_window.m_following->fillIfPending(name);
+        m_parts.following().fillIfPending(name);
         row.select(id);
-        m_window.raiseDock(name);
+        m_parts.raiseDock(name);
         return true;
     }
     return false;
@@ -171,9 +174,9 @@ bool ModuleHost::selfTest()
     // Each module's dock is on the manager and builds its panel.
     for (const frame::DockContribution &contribution : m_contributions.docks) {
         const QString name = QString::fromLatin1(contribution.name);
-        QWidget *built = m_window.panel(name);
+        QWidget *built = m_parts.panel(name);
         // A bind still waiting for the dock to be shown happens now.
-        m_window.m_following->fillIfPending(name);
+        m_parts.following().fillIfPending(name);
         if (!built || m_unbuiltDocks.count(name)) {
             qWarning().noquote() << "selftest: the module dock" << name << "built no panel";
             passed = false;
@@ -186,12 +189,12 @@ bool ModuleHost::selfTest()
 
 app::workspace::Workspace *ModuleHost::workspace() const
 {
-    return m_window.m_workspace;
+    return m_parts.boundWorkspace();
 }
 
 app::settings::Settings *ModuleHost::settings() const
 {
-    return m_window.m_settings;
+    return m_parts.settingsStore();
 }
 
 QWidget *ModuleHost::dialogParent() const
@@ -201,17 +204,17 @@ QWidget *ModuleHost::dialogParent() const
 
 frame::WindowCommands &ModuleHost::commands()
 {
-    return m_window.m_commands;
+    return m_parts.commands();
 }
 
 app::workspace::ProjectSession *ModuleHost::session() const
 {
-    return m_window.m_session;
+    return &m_parts.session();
 }
 
 QToolBar *ModuleHost::dockToolBar(const QString &dock)
 {
-    ads::CDockWidget *found = m_window.dock(dock);
+    ads::CDockWidget *found = m_parts.dock(dock);
     if (!found)
         return nullptr;
     return found->toolBar() ? found->toolBar() : found->createDefaultToolBar();
@@ -220,54 +223,54 @@ QToolBar *ModuleHost::dockToolBar(const QString &dock)
 std::optional<QString> ModuleHost::runWithProgress(
     const QString &label, std::function<QString(const std::atomic_bool &cancelled)> work)
 {
-    return m_window.runWithProgress(label, std::move(work));
+    return m_parts.runWithProgress(label, std::move(work));
 }
 
 void ModuleHost::registerToolBar(QToolBar *toolBar, const QString &id, const QString &title)
 {
-    m_window.registerPaneToolBar(toolBar, id, title);
+    m_parts.registerPaneToolBar(toolBar, id, title);
 }
 
 std::map<QString, QAction *> ModuleHost::addPaneMenus(QToolBar *toolBar, const QString &pane)
 {
-    return m_window.addPaneMenus(toolBar, pane);
+    return m_parts.addPaneMenus(toolBar, pane);
 }
 
 void ModuleHost::addPaneKeys(QAbstractItemView *view, const QString &name)
 {
-    m_window.addPaneKeys(view, name);
+    m_parts.addPaneKeys(view, name);
 }
 
 void ModuleHost::registerShortcut(
     const QString &commandId, const QString &label, QAction *action, const QKeySequence &keys)
 {
-    m_window.m_shortcuts->registerCommand(commandId, label, action, keys);
+    m_parts.shortcutRegistry()->registerCommand(commandId, label, action, keys);
     m_window.addAction(action);
 }
 
 void ModuleHost::refreshWhenShown(const QString &dock, const std::function<void()> &refresh)
 {
-    m_window.m_following->refreshWhenShown(dock, refresh);
+    m_parts.following().refreshWhenShown(dock, refresh);
 }
 
 QAction *ModuleHost::commandAction(const QString &id) const
 {
-    return m_window.commandAction(id);
+    return m_parts.commandAction(id);
 }
 
 ContentId ModuleHost::currentDocument() const
 {
-    return m_window.m_currentDocument;
+    return m_parts.currentDocument();
 }
 
 void ModuleHost::setCurrentDocument(ContentId id)
 {
-    m_window.m_currentDocument = id;
+    m_parts.setCurrentDocument(id);
 }
 
 void ModuleHost::addObjectEntries(QMenu &menu, ContentId id)
 {
-    ObjectMenuEntries &entries = *m_window.m_objectMenuEntries;
+    ObjectMenuEntries &entries = m_parts.objectMenuEntries();
     menu.addAction(MainWindow::tr("Visibility…"), &entries, [&entries, id] { entries.showVisibility(id); });
     entries.addAiExclusion(&menu, id);
     entries.addLock(&menu, id);
@@ -275,18 +278,18 @@ void ModuleHost::addObjectEntries(QMenu &menu, ContentId id)
 
 void ModuleHost::toggleObjectPin(ContentId id)
 {
-    m_window.m_objectMenuEntries->togglePin(id);
+    m_parts.objectMenuEntries().togglePin(id);
 }
 
 ads::CDockManager *ModuleHost::dockManager() const
 {
-    return m_window.m_dockManager;
+    return m_parts.dockManager();
 }
 
 void ModuleHost::raiseDock(const QString &name)
 {
     buildDock(name);
-    m_window.raiseDock(name);
+    m_parts.raiseDock(name);
 }
 
 void ModuleHost::showStatus(const QString &message, int timeoutMs)
@@ -297,92 +300,96 @@ void ModuleHost::showStatus(const QString &message, int timeoutMs)
 void ModuleHost::bindWhenShown(const QString &dock, app::workspace::Workspace *workspace,
     const std::function<void(app::workspace::Workspace *)> &bind)
 {
-    m_window.m_following->bindWhenShown(dock, workspace, bind);
+    m_parts.following().bindWhenShown(dock, workspace, bind);
 }
 
 void ModuleHost::bindNow(const QString &dock)
 {
-    m_window.m_following->fillIfPending(dock);
+    m_parts.following().fillIfPending(dock);
 }
 
 bool ModuleHost::backUpProject()
 {
-    return m_window.m_workspace && m_window.m_life->backUpProject(false);
+    return m_parts.boundWorkspace() && m_parts.projectLifecycle().backUpProject(false);
 }
 
 bool ModuleHost::backUpProjectQuietly()
 {
-    return m_window.m_workspace && m_window.m_life->backUpProject(true);
+    return m_parts.boundWorkspace() && m_parts.projectLifecycle().backUpProject(true);
 }
 
 bool ModuleHost::saveProjectQuietly()
 {
-    return m_window.m_life->saveQuietly();
+    return m_parts.projectLifecycle().saveQuietly();
 }
 
 void ModuleHost::secureUnsavedWork()
 {
-    m_window.commitPendingEdits();
-    if (!m_window.m_recovery)
+    m_parts.commitPendingEdits();
+    app::workspace::RecoveryState *recovery = m_parts.recoveryState();
+    if (!recovery)
         return;
-    if (const core::foundation::Result<void> written = m_window.m_recovery->write(); !written.ok())
+    if (const core::foundation::Result<void> written = recovery->write(); !written.ok())
         m_window.statusBar()->showMessage(written.message(), 8000);
 }
 
 frame::ModuleContext::AssistantTools ModuleHost::assistantTools() const
 {
-    return m_window.m_tools->assistantTools();
+    return m_parts.projectTools().assistantTools();
 }
 
 app::ai::ApiKeyStorage *ModuleHost::apiKeyStorage()
 {
-    return &m_window.m_preferences->apiKeyStorage();
+    return &m_parts.preferences().apiKeyStorage();
 }
 
 const std::vector<app::ai::PromptCommand> *ModuleHost::pluginPromptCommands() const
 {
-    return &m_window.m_plugins->services().promptCommands();
+    return &m_parts.plugins().services().promptCommands();
 }
 
 const plugin::WindowContributionRegistry *ModuleHost::pluginContributions() const
 {
-    return &m_window.m_plugins->contributions();
+    return &m_parts.plugins().contributions();
 }
 
 void ModuleHost::setAssistantBusy(bool busy)
 {
-    m_window.m_life->setAssistantBusy(busy);
+    m_parts.projectLifecycle().setAssistantBusy(busy);
 }
 
 void ModuleHost::commitPendingEdits()
 {
-    m_window.commitPendingEdits();
+    m_parts.commitPendingEdits();
 }
 
 void ModuleHost::rebindReloaded(ContentId documentToSelect)
 {
-    m_window.rebindReloaded(documentToSelect);
+    m_parts.rebindReloaded(documentToSelect);
 }
 
 void ModuleHost::objectsTakenIn()
 {
     // The history went with the reload, and with it the changes the tools
     // made through it.
-    m_window.m_tools->rebuild(*m_window.m_workspace);
-    m_window.setWindowModified(m_window.m_workspace->isModified());
+    app::workspace::Workspace &workspace = *m_parts.boundWorkspace();
+    m_parts.projectTools().rebuild(workspace);
+    m_window.setWindowModified(workspace.isModified());
 }
 
 void ModuleHost::audiencesChanged()
 {
-    if (m_window.m_audience)
-        m_window.m_audience->follow(true);
+    if (AudienceView *audience = m_parts.audienceView())
+        audience->follow(true);
 }
 
 void ModuleHost::librariesRemounted()
 {
-    m_window.m_codexModel->reload();
-    m_window.m_documentModel->reload();
-    m_window.m_following->markStale(~std::uint32_t(0), true, true);
+    // The window's tree models are the ones the codex and manuscript
+    // modules gave.
+    m_contributions.codexTree->model()->reload();
+    m_contributions.documentTrees->model()->reload();
+    m_parts.following().markStale(~std::uint32_t(0), true, true);
 }
 
 void ModuleHost::addStatusWidget(QWidget *widget)

@@ -6,29 +6,102 @@
 
 #include <QtCore/QString>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class QMainWindow;
 class QMenu;
+
+namespace ads {
+class CDockWidget;
+}
+
+namespace iw::app::workspace {
+class RecoveryState;
+}
 
 namespace iw::desktop::shell {
 
-class MainWindow;
+class AudienceView;
+class ObjectMenuEntries;
+class PanelFollowing;
+class Preferences;
+class ProjectLifecycle;
+class ProjectTools;
+class ShortcutRegistry;
+class WindowPlugins;
 
 using ModuleFactory = std::function<std::unique_ptr<frame::WindowModule>(frame::ModuleContext &)>;
+
+// What a module host asks of its window besides the widget itself: the
+// docks, the panes' tool bars, menus and keys, the commands, and the parts
+// that hold the open project (the window's header says what each does).
+// Each part outlives the host. GUI thread only.
+class HostWindow
+{
+public:
+    virtual ~HostWindow() = default;
+
+    virtual ads::CDockWidget *makeDock(
+        const char *name, QWidget *widget, bool scrollsItself, const QString &moduleTitle)
+        = 0;
+    virtual ads::CDockWidget *dock(const QString &objectName) const = 0;
+    virtual QWidget *panel(const QString &objectName) const = 0;
+    virtual void raiseDock(const QString &objectName) = 0;
+    virtual ads::CDockManager *dockManager() const = 0;
+    virtual bool navigateToObject(core::foundation::ContentId id) = 0;
+
+    virtual void registerPaneToolBar(QToolBar *toolBar, const QString &toolbarId, const QString &title) = 0;
+    virtual std::map<QString, QAction *> addPaneMenus(QToolBar *toolBar, const QString &pane) = 0;
+    virtual void addPaneKeys(QAbstractItemView *view, const QString &name) = 0;
+
+    virtual frame::WindowCommands &commands() = 0;
+    virtual void setCommand(const QString &id, std::function<void()> run) = 0;
+    virtual QAction *commandAction(const QString &id) const = 0;
+    // Null once the window is going.
+    virtual ShortcutRegistry *shortcutRegistry() const = 0;
+
+    // The bound workspace and the settings, each null once the window is
+    // going; the recovery state, null until a project replaced the blank
+    // workspace the window starts with.
+    virtual app::workspace::Workspace *boundWorkspace() const = 0;
+    virtual app::settings::Settings *settingsStore() const = 0;
+    virtual app::workspace::RecoveryState *recoveryState() const = 0;
+    virtual app::workspace::ProjectSession &session() const = 0;
+    virtual core::foundation::ContentId currentDocument() const = 0;
+    virtual void setCurrentDocument(core::foundation::ContentId id) = 0;
+    virtual void commitPendingEdits() = 0;
+    virtual void rebindReloaded(core::foundation::ContentId documentToSelect) = 0;
+    virtual std::optional<QString> runWithProgress(
+        const QString &label, std::function<QString(const std::atomic_bool &cancelled)> work)
+        = 0;
+    virtual ProjectLifecycle &projectLifecycle() const = 0;
+    virtual ProjectTools &projectTools() const = 0;
+    virtual PanelFollowing &following() const = 0;
+    virtual ObjectMenuEntries &objectMenuEntries() const = 0;
+    // Null until the status bar's audience chooser is made.
+    virtual AudienceView *audienceView() const = 0;
+    virtual Preferences &preferences() const = 0;
+    virtual WindowPlugins &plugins() const = 0;
+};
 
 // The window as the frame of its feature modules: it makes the modules,
 // offers them the window's services (frame::ModuleContext), and turns what
 // each declares into a dock, a command, a menu entry, a row of the following
 // table or a way to an object. A module's dock holds a stand-in until it is
 // first shown or its panel asked for, then the host builds the panel.
-// Owned by its window, which it reaches as part of it. GUI thread only.
+// Owned by its window, which it reaches through HostWindow only. GUI thread
+// only.
 class ModuleHost final : public frame::ModuleContext
 {
 public:
-    explicit ModuleHost(MainWindow &window);
+    // The window widget (the modules' dialog parent, its status bar and
+    // keys) and what the host asks of it; both outlive the host.
+    ModuleHost(QMainWindow &window, HostWindow &parts);
     ~ModuleHost() override;
     ModuleHost(const ModuleHost &) = delete;
     ModuleHost &operator=(const ModuleHost &) = delete;
@@ -59,8 +132,9 @@ public:
     std::vector<DockGroup> windowsMenuGroups() const { return dockMenuGroups(m_contributions.docks); }
     // The modules' commands, plugged into the window's.
     void registerCommands();
-    // The module entries of the menus made of these paths.
-    void addMenuEntries(const std::map<QString, QMenu *> &menus);
+    // The module entries of the menus made of these paths; each entry's
+    // action joins the window's actions by command id.
+    void addMenuEntries(const std::map<QString, QMenu *> &menus, std::map<QString, QAction *> &commandActions);
     // Makes the modules' docks, each with its stand-in, those built at start
     // with their panels.
     void createDocks();
@@ -122,7 +196,8 @@ public:
     void addStatusWidget(QWidget *widget) override;
 
 private:
-    MainWindow &m_window;
+    QMainWindow &m_window;
+    HostWindow &m_parts;
     frame::NavigationService *m_navigation = nullptr;
     std::vector<std::unique_ptr<frame::WindowModule>> m_modules;
     frame::ModuleContributions m_contributions;
