@@ -76,7 +76,7 @@ void CodexModule::contribute(frame::ModuleContributions &into)
     into.docks.push_back({ inspectorDockName, kWorld, text(kInspectorTitle), text(kWorld), DockPlace::rightLower, true,
         true, false, [this] { return createInspector(); }, true });
     frame::showInPerspective(into.docks, frame::writingPerspective, { frame::codexDockName, inspectorDockName });
-    into.toolBars.push_back({ "codex", tr("&Codex"), 1 });
+    into.toolBars.push_back({ codexToolBarId, tr("&Codex"), 1 });
     into.docks.push_back({ pinnedDockName, kPlanning, text(kPinnedTitle), text(kPlanning), DockPlace::leftLower, true,
         false, false, [this] {
             m_pinned = new PinnedPanel;

@@ -40,6 +40,9 @@ class RelationshipGraphPanel;
 inline constexpr char pinnedDockName[] = "Pinned";
 inline constexpr char relationshipsDockName[] = "Relationships";
 inline constexpr char inspectorDockName[] = "Inspector";
+// The id the codex tree's tool bar is declared and registered under: it keys
+// the tool bar preferences and the bar's menu.
+inline constexpr char codexToolBarId[] = "codex";
 // The codex tree's context menus, filled by the module: on an item, and on
 // the empty part of the tree.
 inline constexpr char itemMenuId[] = "codex.itemMenu";

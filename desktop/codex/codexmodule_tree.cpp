@@ -76,7 +76,7 @@ QWidget *CodexModule::createTreePane()
     toolBar->addSeparator();
     QObject::connect(toolBar->addAction(tr("Expand All")), &QAction::triggered, m_view, &QTreeView::expandAll);
     QObject::connect(toolBar->addAction(tr("Collapse All")), &QAction::triggered, m_view, &QTreeView::collapseAll);
-    context().registerToolBar(toolBar, QStringLiteral("codex"), tr("Codex"));
+    context().registerToolBar(toolBar, QString::fromLatin1(codexToolBarId), tr("Codex"));
     QWidget *pane = theme::barePane(m_view);
     static_cast<QVBoxLayout *>(pane->layout())->insertWidget(0, toolBar);
     return pane;

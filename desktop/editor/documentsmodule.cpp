@@ -170,7 +170,7 @@ void DocumentsModule::contribute(frame::ModuleContributions &into)
     // Beside the editor and its Document Info in the Writing group.
     frame::placeInGroup(into.docks, { { documentsDockName, 1 }, { outlineDockName, 3 } });
     // The first of the panes' tool bar menus.
-    into.toolBars.push_back({ "manuscript", tr("&Documents"), 0 });
+    into.toolBars.push_back({ manuscriptToolBarId, tr("&Documents"), 0 });
     into.documentTrees = m_trees.get();
 
     // Every command waits for the window's parts (attach); those that act
@@ -266,7 +266,7 @@ QWidget *DocumentsModule::createDocumentsPane()
     toolBar->setObjectName(QStringLiteral("manuscriptToolBar"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const std::map<QString, QAction *> actions = context().addPaneMenus(toolBar, QStringLiteral("manuscript"));
-    context().registerToolBar(toolBar, QStringLiteral("manuscript"), tr("Manuscript"));
+    context().registerToolBar(toolBar, QString::fromLatin1(manuscriptToolBarId), tr("Manuscript"));
 
     // These five keys work anywhere in the window, and the writer may
     // rebind them.

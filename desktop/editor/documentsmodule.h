@@ -40,6 +40,9 @@ namespace iw::desktop::editor {
 // The module's docks, named where the window places them.
 using frame::documentsDockName;
 using frame::outlineDockName;
+// The id the Manuscript tool bar is declared and registered under: it keys
+// the tool bar preferences and the bar's menu.
+inline constexpr char manuscriptToolBarId[] = "manuscript";
 
 class DocumentEditor;
 class DocumentInspector;

@@ -369,7 +369,7 @@ void EditorModule::contribute(frame::ModuleContributions &into)
     frame::placeInGroup(into.docks,
         { { editorDockName, 0 }, { documentInfoDockName, 2 }, { footnotesDockName, 6 }, { markdownPreviewDockName, 7 },
             { styleDockName, 2 } });
-    into.toolBars.push_back({ "format", tr("F&ormat"), 2 });
+    into.toolBars.push_back({ formatToolBarId, tr("F&ormat"), 2 });
 
     // The View menu's toggles are checked before their command runs: the
     // command takes the state the writer chose.
@@ -648,7 +648,7 @@ void EditorModule::attach(DocumentEditor *editor, QVBoxLayout *pane)
 
     m_toolBar = createToolBar();
     pane->insertWidget(0, m_toolBar);
-    context().registerToolBar(m_toolBar, QStringLiteral("format"), tr("Format"));
+    context().registerToolBar(m_toolBar, QString::fromLatin1(formatToolBarId), tr("Format"));
     m_findBar = new FindReplaceBar(editor);
     // The window finds it by name, not by type.
     m_findBar->setObjectName(QStringLiteral("findReplaceBar"));

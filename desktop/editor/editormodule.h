@@ -36,6 +36,10 @@ class FormattingTarget;
 class MarkdownPreview;
 class StylePanel;
 
+// The id the format tool bar is declared and registered under: it keys the
+// tool bar preferences and the bar's menu.
+inline constexpr char formatToolBarId[] = "format";
+
 // The document editor in the window: its dock (the editor with the format
 // tool bar over it: font, size, character and paragraph formats, line
 // spacing, the link, and the Insert, Read and AI menus at its end; the find
@@ -111,7 +115,7 @@ private:
     // Takes the editor as the formatting target, puts the format tool bar
     // at the top of its pane and the find bar at the bottom (the pane's
     // layout owns both) and registers the tool bar with the window's tool
-    // bar preferences as "format".
+    // bar preferences (formatToolBarId).
     void attach(DocumentEditor *editor, QVBoxLayout *pane);
     // What the other features read and ask of the editor.
     void offerToNavigation(DocumentEditor *editor);

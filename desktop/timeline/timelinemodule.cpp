@@ -73,7 +73,7 @@ void TimelineModule::contribute(frame::ModuleContributions &into)
     frame::showInPerspective(into.docks, frame::editingPerspective, { kConflictsDock });
     // After the codex's docks in the World group.
     frame::placeInGroup(into.docks, { { kTimelineDock, 3 }, { kConflictsDock, 4 } });
-    into.toolBars.push_back({ "timeline", tr("&Timeline"), 3 });
+    into.toolBars.push_back({ kTimelineToolBar, tr("&Timeline"), 3 });
     // The timeline takes in what its changes name (noted as they come).
     into.following.push_back({ kTimelineDock, kFollowedKinds, true, true, [this] {
                                   if (m_panel)

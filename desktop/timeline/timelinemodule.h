@@ -36,6 +36,9 @@ class TimelinePanel;
 // navigation.
 inline constexpr char kTimelineDock[] = "Timeline";
 inline constexpr char kConflictsDock[] = "Conflicts";
+// The id the timeline's tool bar is declared and registered under: it keys
+// the tool bar preferences and the bar's menu.
+inline constexpr char kTimelineToolBar[] = "timeline";
 
 // The timeline dock with its tool bar, and the "Conflicts" dock whose rows
 // lead into the event and rules dialogs. Every edit the timeline asks for

@@ -453,7 +453,7 @@ void TimelineModule::createToolBar()
     });
 
     addViewButtons(toolBar);
-    context().registerToolBar(toolBar, QStringLiteral("timeline"), tr("Timeline"));
+    context().registerToolBar(toolBar, QString::fromLatin1(kTimelineToolBar), tr("Timeline"));
 }
 
 } // namespace iw::desktop::timeline
