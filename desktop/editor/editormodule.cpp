@@ -250,6 +250,7 @@ public:
     explicit Session(EditorModule &module) : m_module(module) { }
 
     QWidget *widget() const override { return m_module.m_editor; }
+    QToolBar *toolBar() const override { return m_module.m_toolBar; }
     void setWorkspace(app::workspace::Workspace *workspace) override
     {
         if (DocumentEditor *editor = m_module.m_editor)

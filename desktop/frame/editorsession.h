@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QToolBar;
 class QWidget;
 
 namespace iw::app::workspace {
@@ -28,6 +29,8 @@ public:
     // The editor itself once made, else null: focus inside it is the
     // editor's.
     virtual QWidget *widget() const = 0;
+    // The format tool bar over the editor once made, else null.
+    virtual QToolBar *toolBar() const = 0;
     // The editor reads and writes this workspace (null: none). Typing for
     // the workspace it had is the caller's to commit first (through the
     // navigation service's commitEditorText): it is not written into the

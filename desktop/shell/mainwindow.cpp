@@ -276,8 +276,8 @@ void MainWindow::applyEditorSettings()
 
 QToolBar *MainWindow::editorToolBar() const
 {
-    const auto found = m_paneToolBars.find(QStringLiteral("format"));
-    return found == m_paneToolBars.end() ? nullptr : found->second;
+    const frame::EditorSession *session = m_moduleHost->contributions().editorSession;
+    return session ? session->toolBar() : nullptr;
 }
 
 QWidget *MainWindow::findReplaceBar() const

@@ -236,8 +236,8 @@ public:
     // Puts the editor keys into effect: the editor session's, and the
     // word-count label.
     void applyEditorSettings();
-    // The editor's format tool bar (the tool bar registered as "format")
-    // and its find bar, null until made.
+    // The editor's format tool bar (its session's) and its find bar, null
+    // until made.
     QToolBar *editorToolBar() const;
 
     // Menu commands by id (the ids of menutable.h). The menus look a command
