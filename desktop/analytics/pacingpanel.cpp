@@ -2,7 +2,7 @@
 
 #include "app/workspace/workspace.h"
 #include "desktop/analytics/analyticstext.h"
-#include "desktop/chart/widgetimage.h"
+#include "desktop/theme/widgetimage.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QContextMenuEvent>
@@ -171,7 +171,7 @@ void PacingPanel::contextMenuEvent(QContextMenuEvent *event)
     QAction *copyAll = menu.addAction(
         tr("Copy All as Text"), this, [this] { QGuiApplication::clipboard()->setText(toPlainText()); });
     QAction *save = menu.addAction(
-        tr("Save as Image…"), this, [this] { chart::saveWidgetAsImage(this, QStringLiteral("pacing.png")); });
+        tr("Save as Image…"), this, [this] { theme::saveWidgetAsImage(this, QStringLiteral("pacing.png")); });
     copyAll->setEnabled(!m_bars.empty());
     save->setEnabled(!m_bars.empty());
     menu.exec(event->globalPos());

@@ -1,7 +1,7 @@
 #include "desktop/analytics/pointofviewbalancepanel.h"
 
 #include "app/workspace/workspace.h"
-#include "desktop/chart/widgetimage.h"
+#include "desktop/theme/widgetimage.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QClipboard>
@@ -178,7 +178,7 @@ void PointOfViewBalancePanel::contextMenuEvent(QContextMenuEvent *event)
     QAction *copyAll = menu.addAction(
         tr("Copy All as Text"), this, [this] { QGuiApplication::clipboard()->setText(toPlainText()); });
     QAction *save = menu.addAction(
-        tr("Save as Image…"), this, [this] { chart::saveWidgetAsImage(this, QStringLiteral("pov-balance.png")); });
+        tr("Save as Image…"), this, [this] { theme::saveWidgetAsImage(this, QStringLiteral("pov-balance.png")); });
     copyAll->setEnabled(!m_shares.empty());
     save->setEnabled(!m_shares.empty());
     menu.exec(event->globalPos());

@@ -7,7 +7,7 @@
 #include "core/project/project.h"
 #include "core/writing/writinglog.h"
 #include "desktop/analytics/writingheatmap.h"
-#include "desktop/chart/widgetimage.h"
+#include "desktop/theme/widgetimage.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QClipboard>
@@ -227,7 +227,7 @@ void StatisticsPanel::showContextMenu(QPoint position)
     QMenu menu(this);
     menu.addAction(tr("Copy Statistics"), this, &StatisticsPanel::copyStatistics);
     menu.addAction(
-        tr("Save as Image…"), this, [this] { chart::saveWidgetAsImage(this, QStringLiteral("statistics.png")); });
+        tr("Save as Image…"), this, [this] { theme::saveWidgetAsImage(this, QStringLiteral("statistics.png")); });
     menu.exec(mapToGlobal(position));
 }
 

@@ -171,11 +171,10 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/editor", { "core", "app", "desktop/frame", "desktop/theme" } },
     // The timeline view paints the project's timelines with the shared widgets.
     { "desktop/timeline", { "core", "app", "desktop/frame", "desktop/theme" } },
-    // The analytics panels paint the statistics services' figures and save
-    // themselves as pictures through the chart helpers.
     // The AI chat panel and the AI dialogs show what the AI services return.
     { "desktop/ai", { "core", "app", "desktop/frame", "desktop/theme" } },
-    { "desktop/analytics", { "core", "app", "desktop/chart", "desktop/frame", "desktop/theme" } },
+    // The analytics panels paint the statistics services' figures.
+    { "desktop/analytics", { "core", "app", "desktop/frame", "desktop/theme" } },
     { "desktop/chart", { "core", "app", "desktop/frame", "desktop/theme" } },
     // The languages dock and its editor call the language engine; the script
     // editor's palette and stroke list call the writing-system engine.
@@ -273,8 +272,6 @@ struct FeatureEdge
 };
 
 const std::vector<FeatureEdge> kFeatureEdges = {
-    { "desktop/analytics", "desktop/chart",
-        "the analytics panels save themselves as pictures through the chart helpers" },
     { "desktop/conlang", "desktop/writingsystem",
         "the language editor holds the writing-system editor of its language" },
     { "desktop/project", "desktop/manuscript",

@@ -2,7 +2,7 @@
 // picture, cancelling writes nothing, and a picture that could not be saved
 // is said so.
 
-#include "desktop/chart/widgetimage.h"
+#include "desktop/theme/widgetimage.h"
 
 #include "desktop/analytics/pacingpanel.h"
 
@@ -32,19 +32,19 @@ TEST_F(WidgetImageTest, TheChosenFileHoldsThePanelAndCancellingWritesNothing)
 
     const QString chosen = QDir(dir.path()).filePath(QStringLiteral("pacing.png"));
     iw::test::chooseInFileDialog(chosen);
-    EXPECT_TRUE(iw::desktop::chart::saveWidgetAsImage(&panel, QStringLiteral("pacing.png")));
+    EXPECT_TRUE(iw::desktop::theme::saveWidgetAsImage(&panel, QStringLiteral("pacing.png")));
     const QImage saved(chosen);
     EXPECT_EQ(saved.size(), QSize(320, 120) * panel.devicePixelRatio());
 
     iw::test::chooseInFileDialog(QString());
-    EXPECT_TRUE(iw::desktop::chart::saveWidgetAsImage(&panel, QStringLiteral("other.png")));
+    EXPECT_TRUE(iw::desktop::theme::saveWidgetAsImage(&panel, QStringLiteral("other.png")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({ QStringLiteral("pacing.png") }));
 
     // A folder that does not exist cannot take the picture.
     iw::test::Told told;
     iw::test::chooseInFileDialog(QDir(dir.path()).filePath(QStringLiteral("missing/pacing.png")));
     iw::test::answerMessageBox(QMessageBox::Ok, &told);
-    EXPECT_FALSE(iw::desktop::chart::saveWidgetAsImage(&panel, QStringLiteral("pacing.png")));
+    EXPECT_FALSE(iw::desktop::theme::saveWidgetAsImage(&panel, QStringLiteral("pacing.png")));
     EXPECT_TRUE(told.shown);
     EXPECT_EQ(told.title, QStringLiteral("Save as Image"));
 }

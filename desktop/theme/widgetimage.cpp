@@ -1,4 +1,4 @@
-#include "desktop/chart/widgetimage.h"
+#include "desktop/theme/widgetimage.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -8,7 +8,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
 
-namespace iw::desktop::chart {
+namespace iw::desktop::theme {
 
 bool saveWidgetAsImage(QWidget *widget, const QString &defaultName)
 {
@@ -26,4 +26,4 @@ bool saveWidgetAsImage(QWidget *widget, const QString &defaultName)
     return false;
 }
 
-} // namespace iw::desktop::chart
+} // namespace iw::desktop::theme

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace iw::desktop::chart {
+namespace iw::desktop::theme {
 
 // "Save as Image…" of the analytics panels: asks for a PNG file name (the
 // default name offered first) and saves the whole widget grabbed into a
@@ -13,4 +13,4 @@ namespace iw::desktop::chart {
 // GUI thread only.
 bool saveWidgetAsImage(QWidget *widget, const QString &defaultName);
 
-} // namespace iw::desktop::chart
+} // namespace iw::desktop::theme
