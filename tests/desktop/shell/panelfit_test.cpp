@@ -119,7 +119,9 @@ TEST_F(PanelFitTest, EachPanelFitsItsDockAtTheDefaultSizeAndAtDoubleFont)
                 languages->selectLanguage(language);
                 QApplication::processEvents();
             }
-            EXPECT_LE(panel->minimumSizeHint().width(), dock->width());
+            // No wider than the dock's view, which a scroll bar narrows when
+            // the dock scrolls up and down.
+            EXPECT_LE(panel->minimumSizeHint().width(), panel->parentWidget()->width());
             const QRect shown = QRect(dock->mapTo(window.get(), QPoint(0, 0)), dock->size()).intersected(kScreen);
             expectButtonsInside(*panel, shown, true);
             for (QTabWidget *tabs : panel->findChildren<QTabWidget *>()) {
