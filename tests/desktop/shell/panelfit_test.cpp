@@ -103,7 +103,7 @@ TEST_F(PanelFitTest, EachPanelFitsItsDockAtTheDefaultSizeAndAtDoubleFont)
         showAtScale(scale);
         EXPECT_LE(window->width(), kScreen.width());
         EXPECT_LE(window->height(), kScreen.height());
-        for (const char *name : { "Relationships", "Footnotes", "Document Info", "Languages" }) {
+        for (const char *name : { "Relationships", "Footnotes", "Document Info", "Languages", "AI Chat" }) {
             SCOPED_TRACE(name);
             ads::CDockWidget *dock = window->dock(QString::fromLatin1(name));
             ASSERT_NE(dock, nullptr);
