@@ -2,6 +2,7 @@
 
 #include "app/settings/settings.h"
 
+#include <QtGui/QMouseEvent>
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -81,9 +82,29 @@ void AiChatPanel::build()
     m_personaBox = new QComboBox(this);
     m_personaBox->setToolTip(tr("The AI persona (voice/role) for this conversation"));
     m_personaBox->setAccessibleName(tr("Persona"));
-    m_actMode = new QCheckBox(tr("Allow the assistant to make changes"), this);
-    m_actMode->setToolTip(tr("When on, the assistant can create and edit entities, documents, timeline events, and "
-                             "spreadsheets in this project. Every request applies as one undoable step."));
+    // A long persona name is shortened in the box rather than widening the
+    // panel.
+    m_personaBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_personaBox->setMinimumContentsLength(5);
+    // The box's text is a label beside it that wraps, so a narrow dock or a
+    // large font does not make the panel wider than its dock.
+    m_actRow = new QWidget(this);
+    m_actMode = new QCheckBox(m_actRow);
+    const QString actText = tr("Allow the assistant to make changes");
+    const QString actTip = tr("When on, the assistant can create and edit entities, documents, timeline events, and "
+                              "spreadsheets in this project. Every request applies as one undoable step.");
+    m_actMode->setAccessibleName(actText);
+    m_actMode->setToolTip(actTip);
+    auto *actLabel = new QLabel(actText, m_actRow);
+    actLabel->setWordWrap(true);
+    actLabel->setBuddy(m_actMode);
+    actLabel->setToolTip(actTip);
+    actLabel->installEventFilter(this);
+    m_actLabel = actLabel;
+    auto *actLayout = new QHBoxLayout(m_actRow);
+    actLayout->setContentsMargins(0, 0, 0, 0);
+    actLayout->addWidget(m_actMode, 0, Qt::AlignTop);
+    actLayout->addWidget(actLabel, 1);
     m_busyLabel = new QLabel(this);
     m_busyBar = new QProgressBar(this);
     m_busyBar->setRange(0, 0);
@@ -105,14 +126,17 @@ void AiChatPanel::build()
     personaRow->addWidget(new QLabel(tr("Persona:"), this));
     personaRow->addWidget(m_personaBox, 1);
     layout->addLayout(personaRow);
-    layout->addWidget(m_actMode);
+    layout->addWidget(m_actRow);
     layout->addWidget(m_transcript, 1);
     layout->addWidget(m_busyRow);
-    auto *inputRow = new QHBoxLayout;
-    inputRow->addWidget(m_input, 1);
-    inputRow->addWidget(m_send);
-    inputRow->addWidget(m_clear);
-    layout->addLayout(inputRow);
+    // The message takes the whole width; its buttons sit under it, so the
+    // row needs no more than the two buttons.
+    layout->addWidget(m_input);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(m_send);
+    buttonRow->addWidget(m_clear);
+    layout->addLayout(buttonRow);
 
     connect(m_send, &QPushButton::clicked, this, &AiChatPanel::send);
     connect(m_input, &QLineEdit::returnPressed, this, &AiChatPanel::send);
@@ -126,6 +150,20 @@ void AiChatPanel::build()
     newConversation();
     if (m_settingsGiven)
         applySettings();
+}
+
+bool AiChatPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click on the box's label toggles the box, as a click on a box's own
+    // text does.
+    if (watched == m_actLabel && event->type() == QEvent::MouseButtonRelease && m_actMode->isEnabled()) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && m_actLabel->rect().contains(mouse->position().toPoint())) {
+            m_actMode->click();
+            return true;
+        }
+    }
+    return LazyPanel::eventFilter(watched, event);
 }
 
 void AiChatPanel::setSettings(app::settings::Settings *settings)
@@ -201,7 +239,7 @@ void AiChatPanel::setBusy(bool busy)
     ensureBuilt();
     m_input->setEnabled(!busy);
     m_send->setEnabled(!busy);
-    m_actMode->setEnabled(!busy);
+    m_actRow->setEnabled(!busy);
     if (busy) {
         m_busyLabel->setText(m_actMode->isChecked() ? tr("Working on your project…") : tr("Thinking…"));
         m_busyRow->setAccessibleName(m_busyLabel->text());
@@ -214,7 +252,7 @@ void AiChatPanel::finishRequest(bool ok, const QString &error)
     ensureBuilt();
     m_input->setEnabled(true);
     m_send->setEnabled(true);
-    m_actMode->setEnabled(true);
+    m_actRow->setEnabled(true);
     m_busyRow->hide();
     m_input->setFocus(Qt::OtherFocusReason);
     if (!ok)

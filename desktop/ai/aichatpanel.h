@@ -110,6 +110,9 @@ Q_SIGNALS:
     // The writer wants the running request stopped.
     void cancelRequested();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void build() override;
     void applySettings();
@@ -127,6 +130,8 @@ private:
     QLabel *m_busyLabel = nullptr;
     QProgressBar *m_busyBar = nullptr;
     QWidget *m_busyRow = nullptr;
+    QWidget *m_actRow = nullptr;
+    QLabel *m_actLabel = nullptr;
     QComboBox *m_personaBox = nullptr;
     QCheckBox *m_actMode = nullptr;
     std::vector<app::ai::Persona> m_personas;

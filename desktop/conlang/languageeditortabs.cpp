@@ -285,6 +285,8 @@ void LanguageEditor::buildConscriptTab()
     m_preview->setObjectName(QStringLiteral("preview"));
     m_preview->setMinimumHeight(120);
     m_preview->setAlignment(Qt::AlignCenter);
+    // Its hint wraps rather than widening the page past a narrow dock.
+    m_preview->setWordWrap(true);
     layout->addWidget(m_preview);
     connect(previewButton, &QPushButton::clicked, this, &LanguageEditor::updatePreview);
     connect(m_previewText, &QLineEdit::returnPressed, this, &LanguageEditor::updatePreview);

@@ -55,7 +55,9 @@ void FootnotesPanel::build()
     buttons->addWidget(m_jumpButton);
     buttons->addWidget(m_deleteButton);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
+    // No side margins: at twice the font the widest button with them is
+    // wider than the dock's view once the dock scrolls up and down.
+    layout->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(m_headerLabel);
     layout->addLayout(header);
     layout->addWidget(m_noteList, 1);

@@ -20,6 +20,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
@@ -103,9 +104,19 @@ ScriptEditorPanel::ScriptEditorPanel(QWidget *parent) : QWidget(parent)
     layout->setSpacing(4);
     layout->addWidget(buildHeader());
 
+    // The drawing area's rows of tools and the side tabs scroll inside their
+    // panes instead of widening the panel: the language editor shows it in a
+    // dock of the window's bottom area, far narrower than those rows.
+    const auto scrolling = [](QWidget *content) {
+        auto *area = new QScrollArea;
+        area->setWidget(content);
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        return area;
+    };
     auto *splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(buildInventory());
-    splitter->addWidget(buildDrawingArea());
+    splitter->addWidget(scrolling(buildDrawingArea()));
     m_tabs = new QTabWidget;
     m_tabs->addTab(m_strokeList, tr("Strokes"));
     m_tabs->addTab(buildGlyphTab(), tr("Glyph"));
@@ -115,7 +126,7 @@ ScriptEditorPanel::ScriptEditorPanel(QWidget *parent) : QWidget(parent)
     m_tabs->addTab(buildPreviewTab(), tr("Preview"));
     m_tabs->addTab(buildTransformTab(), tr("Transform"));
     m_tabs->addTab(buildShareTab(), tr("Share"));
-    splitter->addWidget(m_tabs);
+    splitter->addWidget(scrolling(m_tabs));
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
     splitter->setStretchFactor(2, 2);

@@ -177,6 +177,38 @@ TEST_F(AiChatPanelTest, TheActModeIsStoredAtOnceAndRestoredByANewPanel)
     EXPECT_EQ(panel.busyLabel()->text(), QStringLiteral("Working on your project…"));
 }
 
+// The act mode's text wraps in a label of its own beside the box, so a
+// click on the text must still toggle the box, and not while a request runs.
+TEST_F(AiChatPanelTest, AClickOnTheActModesTextTogglesItUnlessARequestRuns)
+{
+    QCheckBox *box = panel.actModeBox();
+    QLabel *text = nullptr;
+    for (QLabel *label : panel.findChildren<QLabel *>()) {
+        if (label->buddy() == box)
+            text = label;
+    }
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->wordWrap());
+    EXPECT_EQ(panel.actModeBox()->accessibleName(), text->text());
+    panel.resize(240, 400);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+
+    QTest::mouseClick(text, Qt::LeftButton);
+    EXPECT_TRUE(panel.actModeBox()->isChecked());
+    EXPECT_EQ(settings.values[QStringLiteral("ai/actMode")], QStringLiteral("true"));
+    QTest::mouseClick(text, Qt::LeftButton);
+    EXPECT_FALSE(panel.actModeBox()->isChecked());
+
+    sendText(QStringLiteral("one"));
+    EXPECT_FALSE(text->isEnabled());
+    QTest::mouseClick(text, Qt::LeftButton);
+    EXPECT_FALSE(panel.actModeBox()->isChecked());
+    panel.finishRequest(true, QString());
+    EXPECT_TRUE(text->isEnabled());
+    EXPECT_TRUE(panel.actModeBox()->isEnabled());
+}
+
 TEST_F(AiChatPanelTest, ABlankReplyAddsOnlyTheNoticeSoTheNextRequestHasTwoUserMessages)
 {
     sendText(QStringLiteral("one"));

@@ -15,6 +15,8 @@
 #include "desktop/editor/documentdetails.h"
 #include "desktop/editor/documenteditor.h"
 #include "desktop/editor/documentsmodule.h"
+#include "desktop/editor/editormodule.h"
+#include "desktop/editor/findreplacebar.h"
 #include "desktop/editor/stylepanel.h"
 #include "desktop/manuscript/versionhistorydialog.h"
 #include "desktop/research/citationpickerdialog.h"
@@ -39,6 +41,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -524,6 +527,57 @@ TEST_F(DocumentCommandsTest, UndoingARestoredVersionKeepsTheDocumentShown)
     auto *info = qobject_cast<iw::desktop::editor::DocumentInspector *>(window.panel(u"Document Info"_qs));
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->documentId(), sceneB);
+}
+
+// The usual keys, pressed while the writer types in the editor: Find opens
+// the bar in its search field, Replace in its replacement field, Save As
+// asks where. A key the platform leaves without a default, or one two
+// entries share, would do nothing here.
+TEST_F(DocumentCommandsTest, TheUsualKeysPressedInTheEditorDoWhatTheirEntriesDo)
+{
+    enum class Field { none, find, replace };
+    const struct
+    {
+        const char *name;
+        QKeySequence keys;
+        Field focused;
+        bool asksWhere;
+    } rows[] = {
+        { "find", QKeySequence(Qt::CTRL | Qt::Key_F), Field::find, false },
+        { "replace", QKeySequence(Qt::CTRL | Qt::Key_H), Field::replace, false },
+        { "save as", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), Field::none, true },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        MainWindow window;
+        bind(window);
+        ASSERT_TRUE(window.navigateToObject(sceneB));
+        window.resize(1280, 800);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        iw::desktop::editor::DocumentEditor *editor = iw::test::documentEditor(window);
+        editor->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(editor->hasFocus());
+        bool asked = false;
+        if (row.asksWhere) {
+            iw::test::whenModalOpens<QFileDialog>([&asked](QFileDialog *dialog) {
+                asked = true;
+                dialog->reject();
+            });
+        }
+        QTest::keySequence(editor, row.keys);
+        iw::test::stopModalAnswers();
+        QApplication::processEvents();
+        const iw::desktop::editor::FindReplaceBar *bar = window.module<iw::desktop::editor::EditorModule>()->findBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->isVisible(), row.focused != Field::none);
+        EXPECT_EQ(bar->findField()->hasFocus(), row.focused == Field::find);
+        EXPECT_EQ(bar->replaceField()->hasFocus(), row.focused == Field::replace);
+        EXPECT_EQ(asked, row.asksWhere);
+        EXPECT_EQ(document(window.workspace().project(), sceneB)->body(), u"Beta text."_qs);
+    }
 }
 
 TEST_F(DocumentCommandsTest, ALockedDocumentIsNotDeletedAndDeletingAskesWithTheCountBelow)

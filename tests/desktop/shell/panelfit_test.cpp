@@ -3,6 +3,8 @@
 // needs no more than its dock and each dialog no more than the screen, and
 // every button lies inside what is shown.
 
+#include "core/content/objectkind.h"
+#include "desktop/conlang/languagespanel.h"
 #include "desktop/shell/settingsdialog.h"
 #include "desktop/timeline/calendardialog.h"
 
@@ -13,6 +15,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTabWidget>
 
 #include <DockWidget.h>
@@ -32,15 +35,33 @@ std::string describe(const QRect &rect)
 
 // Every shown button of the widget lies inside the area, given in the
 // coordinates of the widget's window; across only, for a panel its dock
-// scrolls up and down.
+// scrolls up and down. A pane that scrolls inside the panel lies inside the
+// area itself, and each of its buttons, scrolled to as the writer does, has
+// its middle in sight.
 void expectButtonsInside(const QWidget &root, const QRect &area, bool acrossOnly = false)
 {
-    for (const QAbstractButton *button : root.findChildren<QAbstractButton *>()) {
+    const auto placedIn = [&root, &area, acrossOnly](const QWidget &widget) {
+        QRect placed(widget.mapTo(root.window(), QPoint(0, 0)), widget.size());
+        if (acrossOnly)
+            placed = QRect(placed.x(), area.top(), placed.width(), qMin(placed.height(), area.height()));
+        return placed;
+    };
+    for (QAbstractButton *button : root.findChildren<QAbstractButton *>()) {
         if (!button->isVisible() || button->width() <= 0)
             continue;
-        QRect placed(button->mapTo(root.window(), QPoint(0, 0)), button->size());
-        if (acrossOnly)
-            placed.moveTop(area.top());
+        QScrollArea *pane = nullptr;
+        for (QWidget *up = button->parentWidget(); up && up != &root && !pane; up = up->parentWidget())
+            pane = qobject_cast<QScrollArea *>(up);
+        if (pane) {
+            pane->ensureWidgetVisible(button, 0, 0);
+            const QWidget &view = *pane->viewport();
+            EXPECT_TRUE(area.contains(placedIn(view))) << "the pane of “" << button->text().toStdString() << "” at "
+                                                       << describe(placedIn(view)) << " outside " << describe(area);
+            EXPECT_TRUE(view.rect().contains(button->mapTo(&view, button->rect().center())))
+                << "button “" << button->text().toStdString() << "” out of sight in its pane";
+            continue;
+        }
+        const QRect placed = placedIn(*button);
         EXPECT_TRUE(area.contains(placed)) << "button “" << button->text().toStdString() << "” at " << describe(placed)
                                            << " outside " << describe(area);
     }
@@ -71,6 +92,10 @@ protected:
     const QFont m_font = QApplication::font();
 };
 
+// The panels with the widest rows, and every page of the tabs inside them:
+// the language editor's tables, translation and script editor (with its
+// stroke list and generator) sit in a bottom dock far narrower than the
+// window.
 TEST_F(PanelFitTest, EachPanelFitsItsDockAtTheDefaultSizeAndAtDoubleFont)
 {
     for (const int scale : { 1, 2 }) {
@@ -78,7 +103,7 @@ TEST_F(PanelFitTest, EachPanelFitsItsDockAtTheDefaultSizeAndAtDoubleFont)
         showAtScale(scale);
         EXPECT_LE(window->width(), kScreen.width());
         EXPECT_LE(window->height(), kScreen.height());
-        for (const char *name : { "Relationships", "Footnotes", "Document Info" }) {
+        for (const char *name : { "Relationships", "Footnotes", "Document Info", "Languages", "AI Chat" }) {
             SCOPED_TRACE(name);
             ads::CDockWidget *dock = window->dock(QString::fromLatin1(name));
             ASSERT_NE(dock, nullptr);
@@ -87,9 +112,26 @@ TEST_F(PanelFitTest, EachPanelFitsItsDockAtTheDefaultSizeAndAtDoubleFont)
             QApplication::processEvents();
             QWidget *panel = dock->widget();
             ASSERT_NE(panel, nullptr);
-            EXPECT_LE(panel->minimumSizeHint().width(), dock->width());
+            // The language editor shows once a language is chosen.
+            if (auto *languages = qobject_cast<iw::desktop::conlang::LanguagesPanel *>(panel)) {
+                const auto language = firstOf(iw::core::content::ObjectKind::language);
+                ASSERT_FALSE(language.isNull());
+                languages->selectLanguage(language);
+                QApplication::processEvents();
+            }
+            // No wider than the dock's view, which a scroll bar narrows when
+            // the dock scrolls up and down.
+            EXPECT_LE(panel->minimumSizeHint().width(), panel->parentWidget()->width());
             const QRect shown = QRect(dock->mapTo(window.get(), QPoint(0, 0)), dock->size()).intersected(kScreen);
             expectButtonsInside(*panel, shown, true);
+            for (QTabWidget *tabs : panel->findChildren<QTabWidget *>()) {
+                for (int page = 0; page < tabs->count(); ++page) {
+                    SCOPED_TRACE(tabs->tabText(page).toStdString());
+                    tabs->setCurrentIndex(page);
+                    QApplication::processEvents();
+                    expectButtonsInside(*panel, shown, true);
+                }
+            }
         }
     }
 }
