@@ -920,6 +920,10 @@ std::optional<std::vector<BundleEntry>> listBundleEntries(const ZipReader &reade
     const auto budget = static_cast<std::uint64_t>(expansion.bytesFor(reader.archiveSize()));
     std::uint64_t claimed = 0;
     std::vector<BundleEntry> entries;
+    // Two entries for one path (two project.json, or "a\b" beside "a/b")
+    // would be read as the same file and one of them dropped by the next
+    // save without a word: such an archive was not written by this program.
+    std::set<QString> paths;
     for (const QString &name : reader.entryNames()) {
         if (name.endsWith(u'/') || name.endsWith(u'\\'))
             continue;
@@ -928,6 +932,8 @@ std::optional<std::vector<BundleEntry>> listBundleEntries(const ZipReader &reade
             return std::nullopt;
         if (hasHiddenComponent(*path))
             continue;
+        if (!paths.insert(*path).second)
+            return std::nullopt;
         const std::optional<ZipReader::Entry> info = reader.entry(name);
         if (!info)
             return std::nullopt;

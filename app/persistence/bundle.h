@@ -286,11 +286,11 @@ struct ExpansionBudget
     qint64 bytesFor(qint64 archiveSize) const { return std::max(minimumBytes, archiveSize * ratio); }
 };
 
-// No value when any entry's path is unsafe, or when the entries claim to
-// unpack to more than the archive's expansion budget or a compressed entry to
-// more than ZipReader's limit: one such entry makes the whole archive
-// unusable, and it is refused before anything is inflated. Folder entries and
-// hidden paths are skipped.
+// No value when any entry's path is unsafe or named by two entries, or when
+// the entries claim to unpack to more than the archive's expansion budget or
+// a compressed entry to more than ZipReader's limit: one such entry makes the
+// whole archive unusable, and it is refused before anything is inflated.
+// Folder entries and hidden paths are skipped.
 std::optional<std::vector<BundleEntry>> listBundleEntries(
     const ZipReader &reader, const ExpansionBudget &budget = ExpansionBudget());
 // The normalized path, or no value for an absolute path, a drive letter, an

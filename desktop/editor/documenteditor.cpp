@@ -1097,14 +1097,20 @@ QImage refusedImage()
 
 QVariant DocumentEditor::loadResource(int type, const QUrl &name)
 {
+    if (name.toString().startsWith(QStringLiteral("data:"), Qt::CaseInsensitive))
+        return QTextEdit::loadResource(type, name);
+    return projectResource(document()->baseUrl(), type, name);
+}
+
+QVariant DocumentEditor::projectResource(const QUrl &base, int type, const QUrl &name)
+{
     // Only what the project holds is shown: a file inside the project folder,
     // or an inline data image. A refusal, or a file that is no readable
     // image, answers with a placeholder rather than no image, so the text
     // document does not go and read the file itself.
     const QString text = name.toString();
     if (text.startsWith(QStringLiteral("data:"), Qt::CaseInsensitive))
-        return QTextEdit::loadResource(type, name);
-    const QUrl base = document()->baseUrl();
+        return {};
     const QVariant refused = QVariant::fromValue(refusedImage());
     if (base.isEmpty() || !base.isLocalFile())
         return refused;

@@ -111,6 +111,12 @@ public:
     void rehighlight();
     // The rich-text form of a Markdown body (strike-through as <s>).
     static QString markdownToEditorHtml(const QString &markdown);
+    // What a view of a document of the project whose folder is `base` (a
+    // file URL) shows for the resource `name`: the bytes of an image inside
+    // that folder, or a placeholder image for any other name, never no
+    // value, or Qt's image handler would load the name itself. A data URL
+    // answers with no value, for the text document to decode.
+    static QVariant projectResource(const QUrl &base, int type, const QUrl &name);
     // The Markdown the editor writes for a Markdown text shown in rich text
     // and left unedited. Any thread: builds a text document of its own.
     static QString editorMarkdownOf(const QString &markdown);

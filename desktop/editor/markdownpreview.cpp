@@ -5,6 +5,7 @@
 #include "desktop/editor/documenteditor.h"
 #include "desktop/frame/lenttext.h"
 
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QVBoxLayout>
 
@@ -22,6 +23,23 @@ bool showsMarkdown(const DocumentEditor &editor)
     const core::document::Document *shown = editor.currentDocument();
     return editor.isSourceMode() && shown && shown->kind() != core::document::DocumentKind::screenplay;
 }
+
+// The preview's browser reads images as the editor does: only from inside
+// the project. A plain browser reads any file a document names, and Qt's
+// image handler loads a name itself when the browser finds nothing.
+class PreviewBrowser final : public QTextBrowser
+{
+public:
+    explicit PreviewBrowser(const QPointer<DocumentEditor> &editor) : m_editor(editor) { }
+
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        return DocumentEditor::projectResource(m_editor ? m_editor->document()->baseUrl() : QUrl(), type, name);
+    }
+
+private:
+    const QPointer<DocumentEditor> &m_editor;
+};
 
 } // namespace
 
@@ -58,7 +76,7 @@ QTextBrowser *MarkdownPreview::browser() const
 
 void MarkdownPreview::build()
 {
-    m_browser = new QTextBrowser;
+    m_browser = new PreviewBrowser(m_editor);
     m_browser->setReadOnly(true);
     m_browser->setOpenLinks(false);
     m_browser->setPlaceholderText(tr("Turn on View ▸ Markdown Source Mode to preview the rendered Markdown here."));

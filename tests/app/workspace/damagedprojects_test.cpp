@@ -178,10 +178,11 @@ void markZipEntryAsLink(QByteArray &archive, const QByteArray &name)
     ADD_FAILURE() << "no entry " << name.toStdString();
 }
 
-// A single file holding a symbolic-link entry is refused, or opens without
-// the entry, and either way the writer reads the path of that file and of
-// the entry in it, never the hidden working copy it was unpacked into.
-TEST(DamagedProjects, ALinkEntryOfASingleFileIsNamedByTheFilesOwnPath)
+// A single file holding a symbolic-link entry, or a second project.json, is
+// refused, or opens without the entry, and either way the writer reads the
+// path of that file and of the entry in it, never the hidden working copy it
+// was unpacked into.
+TEST(DamagedProjects, AnOddEntryOfASingleFileIsNamedByTheFilesOwnPath)
 {
     struct LinkEntryCase
     {
@@ -189,6 +190,7 @@ TEST(DamagedProjects, ALinkEntryOfASingleFileIsNamedByTheFilesOwnPath)
         QByteArray linkEntry;
         bool opens;
         QString told; // %1: the file's path
+        bool twice = false; // the entry is added as a second, plain one
     };
     const LinkEntryCase cases[] = {
         { "project.json as a symbolic link", "project.json", false,
@@ -196,6 +198,10 @@ TEST(DamagedProjects, ALinkEntryOfASingleFileIsNamedByTheFilesOwnPath)
         { "an object file as a symbolic link", "objects/b.json", true,
             QStringLiteral("Left out the object file objects/b.json: it is not a complete JSON object. The file is "
                            "kept as it is.") },
+        { "two project.json entries", "project.json", false, QStringLiteral("Not a valid Inkwarden project file: %1"),
+            true },
+        { "one object file under two spellings", "objects\\a.json", false,
+            QStringLiteral("Not a valid Inkwarden project file: %1"), true },
     };
     const QByteArray object = QJsonDocument(
         QJsonObject { { QStringLiteral("id"), ContentId::create().toString() },
@@ -208,11 +214,15 @@ TEST(DamagedProjects, ALinkEntryOfASingleFileIsNamedByTheFilesOwnPath)
         const QString file = dir.filePath(QStringLiteral("Saga.inkwarden"));
         std::vector<persistence::ZipFileEntry> entries { { QStringLiteral("project.json"), "{}" },
             { QStringLiteral("objects/a.json"), object } };
-        entries.push_back({ QString::fromLatin1(c.linkEntry), "/etc/passwd" });
-        if (c.linkEntry == "project.json")
+        entries.push_back({ QString::fromLatin1(c.linkEntry),
+            !c.twice                            ? QByteArray("/etc/passwd")
+                : c.linkEntry == "project.json" ? QByteArray(R"({"pinned": 5})")
+                                                : object });
+        if (c.linkEntry == "project.json" && !c.twice)
             entries.erase(entries.begin());
         QByteArray archive = persistence::writeZip(entries);
-        markZipEntryAsLink(archive, c.linkEntry);
+        if (!c.twice)
+            markZipEntryAsLink(archive, c.linkEntry);
         writeFile(file, archive);
 
         const auto opened = Workspace::open(file);

@@ -52,6 +52,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -609,6 +610,62 @@ TEST_F(AiCommandsTest, TheWorldIndexKeepsTheReturnedVectorsAndASearchListsMatche
     EXPECT_EQ(lines,
         (QStringList { QStringLiteral("%1  (100% match)").arg(names[0]),
             QStringLiteral("%1  (77% match)").arg(names[2]), QStringLiteral("%1  (10% match)").arg(names[1]) }));
+}
+
+// A codex larger than one request is embedded request by request, the
+// status bar counting what is done; Cancel while a request is out ends the
+// build at once, and the next build indexes every entity.
+TEST_F(AiCommandsTest, ALargeWorldIndexIsBuiltInRequestsWithProgressAndCanBeCancelled)
+{
+    QSettings().setValue(QStringLiteral("ai/embeddingsEndpoint"), server.urlText("/v1/embeddings"));
+    QSettings().setValue(QStringLiteral("ai/embeddingsModel"), QStringLiteral("embed"));
+    for (int i = 0; i < 2 * iw::app::ai::worldIndexBatchSize; ++i) {
+        window->workspace().project().addObject(
+            std::make_unique<iw::core::entity::Entity>(iw::core::foundation::ContentId::create(),
+                iw::core::foundation::CategoryId(), QStringLiteral("Extra %1").arg(i)));
+    }
+    int indexable = 0;
+    for (const auto &[id, object] : window->workspace().project().objects())
+        indexable += iw::app::ai::entityEmbeddingText(window->workspace().project(), id).isEmpty() ? 0 : 1;
+    const auto inputsOf = [](const iw::test::HttpRequestRecord &request) {
+        return QJsonDocument::fromJson(request.body).object().value(QLatin1String("input")).toArray().size();
+    };
+    const auto vectors = [inputsOf](const iw::test::HttpRequestRecord &request) {
+        QJsonArray data;
+        for (qsizetype i = 0; i < inputsOf(request); ++i)
+            data.append(QJsonObject {
+                { QStringLiteral("index"), int(i) }, { QStringLiteral("embedding"), QJsonArray { 1, 0 } } });
+        return HttpAnswer::json(
+            "200 OK", QJsonDocument(QJsonObject { { QStringLiteral("data"), data } }).toJson(QJsonDocument::Compact));
+    };
+    // The second request is never answered; every other one is.
+    std::atomic_int asked = 0;
+    server.respond("/v1/embeddings", [&asked, vectors](const iw::test::HttpRequestRecord &request) {
+        return ++asked == 2 ? HttpAnswer::stalling() : vectors(request);
+    });
+    trigger("ai.buildWorldIndex");
+    const QString progress = QStringLiteral("Building world index… %1 of %2 codex entities embedded.")
+                                 .arg(iw::app::ai::worldIndexBatchSize)
+                                 .arg(indexable);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.received().size() == 2 && window->statusBar()->currentMessage() == progress; }, 15000))
+        << window->statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(inputsOf(server.received()[0]), iw::app::ai::worldIndexBatchSize);
+    ASSERT_FALSE(cancelButton()->isHidden());
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(cancelButton()->isHidden());
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("AI request cancelled."));
+    EXPECT_LT(clock.elapsed(), 1000);
+
+    trigger("ai.buildWorldIndex");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window->statusBar()->currentMessage().startsWith(QStringLiteral("Indexed")); }, 15000));
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+        QStringLiteral("Indexed %1 codex entity(s) for semantic search.").arg(indexable));
+    for (std::size_t i = 2; i < server.received().size(); ++i)
+        EXPECT_LE(inputsOf(server.received()[i]), iw::app::ai::worldIndexBatchSize);
 }
 
 // Two selected paragraphs go out with a line feed between them and no

@@ -14,6 +14,9 @@
 
 #include <DockWidget.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QUrl>
+#include <QtGui/QImage>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextDocument>
 #include <QtTest/QTest>
@@ -154,6 +157,62 @@ TEST_F(MarkdownPreviewRenderTest, ALongTextRendersOnThePoolAndAnOvertakenResultI
     EXPECT_EQ(shown(), QString());
     QTest::qWait(50);
     EXPECT_EQ(shown(), QString());
+}
+
+// The preview shows the pictures the editor shows and no other: one inside
+// the project, and a placeholder for a name the editor refuses, whose file
+// is never read, by the browser nor by Qt's own image handler (which looks
+// a relative name up against the program's current folder). Each picture
+// has a size of its own, so the image shown tells which file was read.
+TEST_F(MarkdownPreviewRenderTest, ShowsOnlyPicturesFromInsideTheProject)
+{
+    const auto picture = [](int width, int height, const QString &path) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        return image.save(path);
+    };
+    ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("assets")));
+    ASSERT_TRUE(picture(11, 7, QDir(folder()).filePath(QStringLiteral("assets/in.png"))));
+    const QString outsidePicture = QDir(outside()).filePath(QStringLiteral("out.png"));
+    ASSERT_TRUE(picture(37, 23, outsidePicture));
+    const QString formerCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder()));
+    struct Case
+    {
+        const char *name;
+        QString reference;
+        QSize shown; // empty: the placeholder
+    };
+    const Case cases[] = {
+        { "a picture in the project", QStringLiteral("assets/in.png"), QSize(11, 7) },
+        { "an absolute path", outsidePicture, QSize() },
+        { "a relative path up and out", QStringLiteral("../out.png"), QSize() },
+        { "a file URL", QUrl::fromLocalFile(outsidePicture).toString(), QSize() },
+    };
+    editor.setSourceMode(true);
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        showNew(QStringLiteral("Before ![Gull](%1) after").arg(row.reference));
+        QTextDocument *shownDocument = preview.browser()->document();
+        // Laid out and painted: the image handler has asked for the image.
+        preview.browser()->grab();
+        QString imageName;
+        for (QTextBlock block = shownDocument->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().isImageFormat())
+                    imageName = it.fragment().charFormat().toImageFormat().name();
+            }
+        }
+        ASSERT_FALSE(imageName.isEmpty());
+        // Read bytes are decoded by the image handler; an image is kept as such.
+        const QVariant held = shownDocument->resource(QTextDocument::ImageResource, QUrl(imageName));
+        const QImage image = held.userType() == QMetaType::QByteArray ? QImage::fromData(held.toByteArray())
+                                                                      : qvariant_cast<QImage>(held);
+        const QImage placeholder = qvariant_cast<QImage>(
+            iw::desktop::editor::DocumentEditor::projectResource(QUrl(), QTextDocument::ImageResource, QUrl()));
+        EXPECT_EQ(image.size(), row.shown.isEmpty() ? placeholder.size() : row.shown);
+    }
+    QDir::setCurrent(formerCurrent);
 }
 
 class MarkdownPreviewTest : public iw::test::WindowTest

@@ -684,6 +684,8 @@ TEST_F(DamagedOpenTable, TheMessageNamesTheFileAndNothingCoversIt)
             "Project Opened with Problems",
             { QStringLiteral("Left out the object file objects/cut.json (“Harbour Scene”)"),
                 QStringLiteral("The file is kept as it is.") } },
+        { "a project.json value of the wrong type", R"({"pinned": 5})", {}, true, "Project Opened with Problems",
+            { QStringLiteral("In project.json, “pinned” held a value of the wrong type; it was read as empty") } },
     };
     int rowNumber = 0;
     for (const DamagedOpenRow &row : rows) {
