@@ -113,6 +113,7 @@ WordListMatcher::WordListMatcher(const QStringList &words)
     for (size_t node = 0; node < m_nodes.size(); ++node) {
         const Run run = runs[node];
         std::uint32_t i = run.first;
+        m_nodes[node].under = run.last - run.first;
         for (; i < run.last && folded[i].text.size() == run.depth; ++i) {
             if (m_nodes[node].entry < 0)
                 m_nodes[node].entry = folded[i].entry;
@@ -175,7 +176,7 @@ std::uint32_t WordListMatcher::addChild(std::uint32_t node, char16_t unit)
     if (parent.firstEdge + parent.edgeCount != m_edges.size()) {
         const std::vector<Edge> moved(
             m_edges.begin() + parent.firstEdge, m_edges.begin() + parent.firstEdge + parent.edgeCount);
-        m_worn += parent.edgeCount;
+        m_movedSlots += parent.edgeCount;
         parent.firstEdge = static_cast<std::uint32_t>(m_edges.size());
         m_edges.insert(m_edges.end(), moved.begin(), moved.end());
     }
@@ -184,6 +185,8 @@ std::uint32_t WordListMatcher::addChild(std::uint32_t node, char16_t unit)
         = std::lower_bound(first, first + parent.edgeCount, unit, [](const Edge &e, char16_t u) { return e.unit < u; });
     m_edges.insert(at, Edge { unit, target });
     ++parent.edgeCount;
+    // Dead until the insert that made it passes through.
+    ++m_deadNodes;
     if (node == 0 && unit < 128)
         m_rootAscii[unit] = static_cast<std::int32_t>(target);
     return target;
@@ -198,9 +201,12 @@ std::int32_t WordListMatcher::insert(QStringView word, std::int32_t entry)
         m_rootAscii.assign(128, -1);
     }
     std::uint32_t node = 0;
+    ++m_nodes[0].under;
     for (const char16_t unit : foldCase(word)) {
         const std::int32_t next = child(node, unit);
         node = next >= 0 ? static_cast<std::uint32_t>(next) : addChild(node, unit);
+        if (m_nodes[node].under++ == 0)
+            --m_deadNodes;
     }
     Node &end = m_nodes[node];
     if (end.held++ == 0)
@@ -212,15 +218,30 @@ void WordListMatcher::remove(QStringView word)
 {
     if (std::all_of(word.begin(), word.end(), [](QChar c) { return c.isSpace(); }))
         return;
-    const std::u16string folded = foldCase(word);
-    const std::int32_t node = find(folded);
-    if (node < 0 || m_nodes[node].held == 0)
+    if (m_nodes.empty())
         return;
+    const std::u16string folded = foldCase(word);
+    std::vector<std::uint32_t> path;
+    path.reserve(folded.size());
+    std::uint32_t node = 0;
+    for (const char16_t unit : folded) {
+        const std::int32_t next = child(node, unit);
+        if (next < 0)
+            return;
+        node = static_cast<std::uint32_t>(next);
+        path.push_back(node);
+    }
     Node &end = m_nodes[node];
-    if (--end.held == 0) {
-        // Its path stays: a scan walks it and finds no entry.
+    if (end.held == 0)
+        return;
+    if (--end.held == 0)
         end.entry = -1;
-        m_worn += folded.size();
+    // The path stays, for a scan to walk and find no entry in, until a word
+    // through it is inserted again or the owner builds afresh.
+    --m_nodes[0].under;
+    for (const std::uint32_t passed : path) {
+        if (--m_nodes[passed].under == 0)
+            ++m_deadNodes;
     }
 }
 

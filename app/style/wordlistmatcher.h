@@ -71,8 +71,11 @@ public:
     // The entry the word's fold has, -1 where it is not held.
     std::int32_t entryOf(QStringView word) const;
     // Whether changes left behind more than the matcher holds: a build from
-    // the list as it stands is then due, smaller and as quick to scan.
-    bool isWorn() const { return 2 * m_worn > m_edges.size(); }
+    // the list as it stands is then due, smaller and as quick to scan. What
+    // is left behind is counted as it stands, not as it came about: a path
+    // held again (a rename taken back, then redone) is no longer worn, so
+    // going back and forth between a few names never calls for a build.
+    bool isWorn() const { return 2 * (m_movedSlots + m_deadNodes) > m_edges.size(); }
 
 private:
     struct Node
@@ -81,6 +84,10 @@ private:
         std::uint32_t edgeCount = 0;
         std::int32_t entry = -1; // the list entry that ends here, -1 for none
         std::uint32_t held = 0; // how many entries fold to this node's text
+        // How many entries fold to this node's text or to one it begins:
+        // a node other than the root with none is a dead end a scan may
+        // still walk into.
+        std::uint32_t under = 0;
     };
     struct Edge
     {
@@ -98,9 +105,12 @@ private:
     std::vector<Node> m_nodes;
     std::vector<Edge> m_edges; // each node's edges, sorted by unit
     std::vector<std::int32_t> m_rootAscii; // the root's children for units below 128, -1 for none
-    // Edge slots left behind by nodes whose edges moved, and units of words
-    // taken back since the build.
-    std::size_t m_worn = 0;
+    // Edge slots left behind by nodes whose edges moved; they are never
+    // used again.
+    std::size_t m_movedSlots = 0;
+    // Nodes (each with the edge that leads to it) that no held entry passes
+    // through: left by words taken back, used again when one is inserted.
+    std::size_t m_deadNodes = 0;
 };
 
 WordListMatcher buildWordListMatcher(const QStringList &words);

@@ -274,3 +274,99 @@ TEST(WordListMatcher, ChangedInPlaceFindsWhatAFreshBuildFinds)
     }
     EXPECT_EQ(render(matcher.findAll(text)), render(WordListMatcher(words).findAll(text)));
 }
+
+// What a run of in-place changes leaves behind decides when the owner builds
+// afresh. Counted as it stands: a path used again is not worn, so a rename
+// taken back and redone any number of times never calls for a build, while
+// names dropped for good, or many new names each taken back, do. Whatever
+// the changes, the matcher finds what one built from the final list finds.
+TEST(WordListMatcher, WearCountsWhatChangesLeaveBehind)
+{
+    QStringList start;
+    for (int i = 0; i < 60; ++i)
+        start.append(QStringLiteral("Entity %1").arg(i));
+    start.append(QStringLiteral("Old Town"));
+    struct Step
+    {
+        bool insert;
+        QString word;
+    };
+    const auto renameAndBack = [](const QString &from, const QString &to) {
+        return std::vector<Step> { { false, from }, { true, to }, { false, to }, { true, from } };
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Step> steps;
+        bool worn;
+    };
+    std::vector<Case> cases;
+    {
+        Case undoRedo { "one rename taken back and redone 2000 times", {}, false };
+        for (int i = 0; i < 2000; ++i) {
+            for (const Step &step : renameAndBack(QStringLiteral("Entity 7"), QStringLiteral("Renamed Someone")))
+                undoRedo.steps.push_back(step);
+        }
+        cases.push_back(std::move(undoRedo));
+    }
+    {
+        Case fresh { "a new name each time, each taken back", {}, true };
+        for (int i = 0; i < 2000; ++i) {
+            for (const Step &step : renameAndBack(QStringLiteral("Entity 7"), QStringLiteral("Renamed %1").arg(i)))
+                fresh.steps.push_back(step);
+        }
+        cases.push_back(std::move(fresh));
+    }
+    {
+        Case dropped { "most names taken out for good", {}, true };
+        for (int i = 0; i < 50; ++i)
+            dropped.steps.push_back({ false, QStringLiteral("entity %1").arg(i) });
+        cases.push_back(std::move(dropped));
+    }
+    {
+        Case ignored { "names never held, or taken back more often than held", {}, false };
+        for (int i = 0; i < 500; ++i) {
+            ignored.steps.push_back({ false, QStringLiteral("Entity 600") });
+            ignored.steps.push_back({ false, QStringLiteral("Old Town Hall") });
+            ignored.steps.push_back({ false, QStringLiteral("OLD TOWN") });
+            ignored.steps.push_back({ false, QStringLiteral("Old Town") });
+            ignored.steps.push_back({ true, QStringLiteral("old town") });
+        }
+        cases.push_back(std::move(ignored));
+    }
+    {
+        Case shared { "a fold held twice keeps its path while one is held", {}, false };
+        for (int i = 0; i < 1000; ++i) {
+            shared.steps.push_back({ true, QStringLiteral("ENTITY 3") });
+            shared.steps.push_back({ false, QStringLiteral("Entity 3") });
+            shared.steps.push_back({ true, QStringLiteral("Entity 30 North") });
+            shared.steps.push_back({ false, QStringLiteral("entity 30 north") });
+        }
+        cases.push_back(std::move(shared));
+    }
+
+    QString text;
+    for (int i = 0; i < 70; ++i)
+        text += QStringLiteral("Entity %1 met renamed %1, ").arg(i);
+    text += QStringLiteral("Renamed Someone in Old Town, entity 30 north of ENTITY 3.");
+    for (const Case &c : cases) {
+        WordListMatcher matcher(start);
+        QStringList held = start;
+        std::int32_t next = static_cast<std::int32_t>(start.size());
+        for (const Step &step : c.steps) {
+            if (step.insert) {
+                matcher.insert(step.word, next++);
+                held.append(step.word);
+                continue;
+            }
+            matcher.remove(step.word);
+            const auto same = std::find_if(held.begin(), held.end(),
+                [&step](const QString &word) { return word.toCaseFolded() == step.word.toCaseFolded(); });
+            if (same != held.end())
+                held.erase(same);
+        }
+        EXPECT_EQ(matcher.isWorn(), c.worn) << c.name;
+        EXPECT_EQ(render(matcher.findAll(text)), render(WordListMatcher(held).findAll(text))) << c.name;
+        EXPECT_FALSE(WordListMatcher(held).isWorn()) << c.name;
+    }
+}
