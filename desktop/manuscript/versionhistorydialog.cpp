@@ -4,7 +4,7 @@
 #include "app/markup/linediff.h"
 #include "app/workspace/workspace.h"
 #include "core/document/document.h"
-#include "desktop/manuscript/linediffhtml.h"
+#include "desktop/frame/linediffhtml.h"
 
 #include <QtCore/QDateTime>
 #include <QtWidgets/QBoxLayout>
@@ -134,7 +134,7 @@ void VersionHistoryDialog::updateDiff()
     }
     const std::vector<app::markup::DiffLine> diff
         = app::markup::diffLines(versions[static_cast<std::size_t>(index)].body, m_document->body());
-    m_browser->setHtml(lineDiffHtml(diff));
+    m_browser->setHtml(frame::lineDiffHtml(diff));
     const app::markup::DiffSummary counts = app::markup::summarizeDiff(diff);
     m_countsLabel->setText(tr("%1 line(s) added, %2 removed since this snapshot.")
                                .arg(QString::number(counts.added), QString::number(counts.removed)));

@@ -1,7 +1,7 @@
 #include "desktop/project/externalchangesdialog.h"
 
 #include "app/markup/linediff.h"
-#include "desktop/manuscript/linediffhtml.h"
+#include "desktop/frame/linediffhtml.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
@@ -140,7 +140,7 @@ void ExternalChangesDialog::showSelectedDiff()
         return;
     }
     const app::workspace::FileMergeResult &file = m_rows[std::size_t(row)].file;
-    m_diffView->setHtml(manuscript::lineDiffHtml(app::markup::diffLines(file.localText, file.remoteText)));
+    m_diffView->setHtml(frame::lineDiffHtml(app::markup::diffLines(file.localText, file.remoteText)));
 }
 
 void ExternalChangesDialog::setAllResolutions(Resolution resolution)

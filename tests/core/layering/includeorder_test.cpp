@@ -194,8 +194,8 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/planning", { "core", "app", "desktop/frame", "desktop/theme" } },
     { "desktop/research", { "core", "app", "desktop/frame", "desktop/theme" } },
     // The project's dialogs (external changes, export, audiences, mounted
-    // libraries); the first two show the line diff of the manuscript panels.
-    { "desktop/project", { "core", "app", "desktop/frame", "desktop/manuscript", "desktop/theme" } },
+    // libraries).
+    { "desktop/project", { "core", "app", "desktop/frame", "desktop/theme" } },
     // The tabletop panels: random tables, stat blocks and the genre tools.
     { "desktop/ttrpg", { "core", "app", "desktop/frame", "desktop/theme" } },
     // The shell builds the main window from every panel and the plug-in context.
@@ -274,8 +274,6 @@ struct FeatureEdge
 const std::vector<FeatureEdge> kFeatureEdges = {
     { "desktop/conlang", "desktop/writingsystem",
         "the language editor holds the writing-system editor of its language" },
-    { "desktop/project", "desktop/manuscript",
-        "the external-changes and export dialogs show the line diff of the manuscript panels" },
 };
 
 // The folder of a path relative to the source root ("core/undo/command.h" is

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace iw::desktop::manuscript {
+namespace iw::desktop::frame {
 
 // The rows of a line diff as HTML for a read-only text browser: kept lines
 // grey, added lines on dark green with "+ ", removed lines on dark red with
@@ -15,4 +15,4 @@ namespace iw::desktop::manuscript {
 // function.
 QString lineDiffHtml(const std::vector<app::markup::DiffLine> &diff);
 
-} // namespace iw::desktop::manuscript
+} // namespace iw::desktop::frame

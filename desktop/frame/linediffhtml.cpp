@@ -1,6 +1,6 @@
-#include "desktop/manuscript/linediffhtml.h"
+#include "desktop/frame/linediffhtml.h"
 
-namespace iw::desktop::manuscript {
+namespace iw::desktop::frame {
 
 QString lineDiffHtml(const std::vector<app::markup::DiffLine> &diff)
 {
@@ -26,4 +26,4 @@ QString lineDiffHtml(const std::vector<app::markup::DiffLine> &diff)
     return html;
 }
 
-} // namespace iw::desktop::manuscript
+} // namespace iw::desktop::frame

@@ -1,8 +1,8 @@
-#include "desktop/manuscript/linediffhtml.h"
+#include "desktop/frame/linediffhtml.h"
 
 #include <gtest/gtest.h>
 
-namespace iw::desktop::manuscript {
+namespace iw::desktop::frame {
 namespace {
 
 using app::markup::DiffLine;
@@ -46,4 +46,4 @@ TEST(LineDiffHtmlOfTexts, IdenticalTextsGiveOnlyGreyRows)
 }
 
 } // namespace
-} // namespace iw::desktop::manuscript
+} // namespace iw::desktop::frame
