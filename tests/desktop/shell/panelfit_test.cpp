@@ -18,6 +18,7 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTabWidget>
 
+#include <DockManager.h>
 #include <DockWidget.h>
 
 #include <functional>
@@ -92,10 +93,9 @@ protected:
     const QFont m_font = QApplication::font();
 };
 
-// The panels with the widest rows, and every page of the tabs inside them:
-// the language editor's tables, translation and script editor (with its
-// stroke list and generator) sit in a bottom dock far narrower than the
-// window.
+// Every dock of the window, and every page of the tabs inside its panel: the
+// language editor's tables, translation and script editor (with its stroke
+// list and generator) sit in a bottom dock far narrower than the window.
 TEST_F(PanelFitTest, EachPanelFitsItsDockAtTheDefaultSizeAndAtDoubleFont)
 {
     for (const int scale : { 1, 2 }) {
@@ -103,9 +103,11 @@ TEST_F(PanelFitTest, EachPanelFitsItsDockAtTheDefaultSizeAndAtDoubleFont)
         showAtScale(scale);
         EXPECT_LE(window->width(), kScreen.width());
         EXPECT_LE(window->height(), kScreen.height());
-        for (const char *name : { "Relationships", "Footnotes", "Document Info", "Languages", "AI Chat" }) {
-            SCOPED_TRACE(name);
-            ads::CDockWidget *dock = window->dock(QString::fromLatin1(name));
+        QStringList names = window->dockManager()->dockWidgetsMap().keys();
+        names.sort();
+        for (const QString &name : names) {
+            SCOPED_TRACE(name.toStdString());
+            ads::CDockWidget *dock = window->dock(name);
             ASSERT_NE(dock, nullptr);
             dock->toggleView(true);
             dock->setAsCurrentTab();
