@@ -16192,14 +16192,6 @@ Elige No para montarla en solo lectura.</translation>
         <translation>Listo</translation>
     </message>
     <message>
-        <source>Autosaved.</source>
-        <translation>Guardado automático hecho.</translation>
-    </message>
-    <message>
-        <source>Autosave failed: %1</source>
-        <translation>Error en el guardado automático: %1</translation>
-    </message>
-    <message>
         <source>%1 words</source>
         <translation>%1 palabras</translation>
     </message>
@@ -16600,6 +16592,14 @@ Open the project again to see them.</source>
         <translation>Se guardó %1 con los cambios de otro programa combinados, pero después no se pudo volver a leer el proyecto, así que esta ventana aún no muestra los cambios de ese programa: %2
 
 Vuelve a abrir el proyecto para verlos.</translation>
+    </message>
+    <message>
+        <source>Autosaved.</source>
+        <translation>Guardado automático hecho.</translation>
+    </message>
+    <message>
+        <source>Autosave failed: %1</source>
+        <translation>Error en el guardado automático: %1</translation>
     </message>
 </context>
 <context>
