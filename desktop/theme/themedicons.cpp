@@ -20,18 +20,6 @@ namespace iw::desktop::theme {
 
 namespace {
 
-QColor iconColour(QIcon::Mode mode, QIcon::State state)
-{
-    const QPalette palette = QGuiApplication::palette();
-    if (state == QIcon::On)
-        return palette.color(QPalette::Active, QPalette::Highlight);
-    if (mode == QIcon::Disabled)
-        return palette.color(QPalette::Disabled, QPalette::ButtonText);
-    if (mode == QIcon::Selected)
-        return palette.color(QPalette::Active, QPalette::HighlightedText);
-    return palette.color(QPalette::Active, QPalette::ButtonText);
-}
-
 // Tool bars, menus and panels ask for an icon's pixmap at every repaint (an
 // undo repaints the tool bar's undo and redo buttons, a disabled one in
 // another mode): each drawing is kept per size, mode, state and pixel ratio
@@ -46,7 +34,7 @@ public:
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
-        paintThemedIcon(*painter, QRectF(rect), iconColour(mode, state), m_id);
+        paintThemedIcon(*painter, QRectF(rect), themedIconColour(mode, state), m_id);
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
@@ -58,7 +46,7 @@ public:
     // ratio, so that QIcon need not copy it to set the ratio.
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-        const QColor colour = iconColour(mode, state);
+        const QColor colour = themedIconColour(mode, state);
         const QFont font = QApplication::font();
         if (font != m_font) {
             // The letter icons are drawn in the application font.
@@ -595,6 +583,18 @@ void drawMapAndPages(QPainter &painter, const Area &a, const QColor &colour, std
 }
 
 } // namespace
+
+QColor themedIconColour(QIcon::Mode mode, QIcon::State state)
+{
+    const QPalette palette = QGuiApplication::palette();
+    if (state == QIcon::On)
+        return palette.color(QPalette::Active, QPalette::Highlight);
+    if (mode == QIcon::Disabled)
+        return palette.color(QPalette::Disabled, QPalette::ButtonText);
+    if (mode == QIcon::Selected)
+        return palette.color(QPalette::Active, QPalette::HighlightedText);
+    return palette.color(QPalette::Active, QPalette::ButtonText);
+}
 
 QIcon themedIcon(std::uint32_t id)
 {

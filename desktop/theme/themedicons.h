@@ -79,6 +79,9 @@ inline constexpr std::uint32_t themedIconCount = 48;
 // state and pixel ratio, drawn again once the colour they were drawn in or the
 // application font changed.
 QIcon themedIcon(std::uint32_t id);
+// The colour a themed icon is drawn in for the mode and state, from the
+// application palette as above.
+QColor themedIconColour(QIcon::Mode mode, QIcon::State state);
 // A flat (auto-raised) tool button showing the icon, whose tool tip is also
 // its accessible name. Without a parent: the layout it joins takes it.
 QToolButton *iconToolButton(std::uint32_t icon, const QString &toolTip);

@@ -102,6 +102,15 @@ struct InspectorTest : ::testing::Test
         QApplication::processEvents();
     }
 
+    // A prose document with the title and body, added without an undo step.
+    void addDocument(const QString &title, const QString &body)
+    {
+        auto document = std::make_unique<iw::core::document::Document>(
+            ContentId::create(), iw::core::document::DocumentKind::prose, title);
+        document->setBody(body);
+        codex.workspace->project().addObject(std::move(document));
+    }
+
     CodexFixture codex;
     CodexInspector inspector;
 };
@@ -578,12 +587,6 @@ TEST_F(InspectorTest, MentionedInFollowsAnEditAndItsUndo)
 // and comes back with the undo.
 TEST_F(InspectorTest, RenamesChangeTheNamingDocumentsCardInPlace)
 {
-    const auto addDocument = [this](const QString &title, const QString &body) {
-        auto document = std::make_unique<iw::core::document::Document>(
-            ContentId::create(), iw::core::document::DocumentKind::prose, title);
-        document->setBody(body);
-        codex.workspace->project().addObject(std::move(document));
-    };
     addDocument(u"Waiting"_qs, u"Aria waits."_qs);
     addDocument(u"Riding"_qs, u"Ari rides, ARIA behind."_qs);
     codex.aria->setAliases({ u"Ari"_qs });
@@ -701,12 +704,6 @@ QStringList shownPage(const CodexInspector &inspector)
 
 TEST_F(InspectorTest, AfterRenamesAndTheirUndoAndRedoThePageIsWhatAFreshInspectorShows)
 {
-    const auto addDocument = [this](const QString &title, const QString &body) {
-        auto document = std::make_unique<iw::core::document::Document>(
-            ContentId::create(), iw::core::document::DocumentKind::prose, title);
-        document->setBody(body);
-        codex.workspace->project().addObject(std::move(document));
-    };
     // Documents naming the shown entity by its name, by a later name and
     // through its alias; its notes mention Bram, its friend is Bram, and
     // Bram's notes name it.

@@ -182,6 +182,14 @@ protected:
         editor.setLongParagraphBound(kTestBound);
     }
 
+    // Types the text at the position, as a keystroke does.
+    void typeAt(int position, const QString &typed)
+    {
+        QTextCursor cursor(editor.document());
+        cursor.setPosition(position);
+        cursor.insertText(typed);
+    }
+
     // Shows the row's text and reads it once, so that the edits after are
     // followed from the text kept.
     void show(const EditCase &row)
@@ -251,11 +259,6 @@ TEST_F(PlainTextSnapshotTest, TakesTypingInPlaceWhileAStyleCheckRuns)
 {
     editor.showDocument(addDocument(repeated(QStringLiteral("The letter was written by Kara. "), 400)));
     ASSERT_TRUE(loadSettles());
-    const auto typeAt = [this](int position, const QString &typed) {
-        QTextCursor cursor(editor.document());
-        cursor.setPosition(position);
-        cursor.insertText(typed);
-    };
     // The first keystrokes may move the text into memory of its own with
     // room to grow (the mentions found as it was shown share it); then it
     // stays where it is.
@@ -356,11 +359,6 @@ TEST_F(PlainTextSnapshotTest, TakesTypingInPlaceWhileItsReadersWaitForThePool)
     ASSERT_TRUE(loadSettles());
     editor.setSourceMode(true);
     ASSERT_TRUE(loadSettles());
-    const auto typeAt = [this](int position, const QString &typed) {
-        QTextCursor cursor(editor.document());
-        cursor.setPosition(position);
-        cursor.insertText(typed);
-    };
     // The first keystrokes may move the text into memory of its own with
     // room to grow; then it stays where it is.
     for (const QString &typed : { QStringLiteral("a"), QStringLiteral("b") }) {

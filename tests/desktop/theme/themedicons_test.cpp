@@ -143,18 +143,6 @@ QImage uncachedDrawing(std::uint32_t id, QSize deviceSize, const QColor &colour)
     return pixmap.toImage();
 }
 
-QColor paletteInk(QIcon::Mode mode, QIcon::State state)
-{
-    const QPalette palette = QGuiApplication::palette();
-    if (state == QIcon::On)
-        return palette.color(QPalette::Active, QPalette::Highlight);
-    if (mode == QIcon::Disabled)
-        return palette.color(QPalette::Disabled, QPalette::ButtonText);
-    if (mode == QIcon::Selected)
-        return palette.color(QPalette::Active, QPalette::HighlightedText);
-    return palette.color(QPalette::Active, QPalette::ButtonText);
-}
-
 TEST(ThemedIcons, KeptPixmapsMatchAFreshDrawingAndFollowTheThemeAndFont)
 {
     struct Theme
@@ -205,7 +193,7 @@ TEST(ThemedIcons, KeptPixmapsMatchAFreshDrawingAndFollowTheThemeAndFont)
                             const QSize device(qRound(side * scale), qRound(side * scale));
                             ASSERT_EQ(first.size(), device);
                             EXPECT_EQ(first.devicePixelRatio(), scale);
-                            EXPECT_EQ(first.toImage(), uncachedDrawing(ids[i], device, paletteInk(mode, state)));
+                            EXPECT_EQ(first.toImage(), uncachedDrawing(ids[i], device, themedIconColour(mode, state)));
                             // The second request is served from the kept drawing.
                             EXPECT_EQ(again.cacheKey(), first.cacheKey());
                             // A theme change drew it anew.
@@ -226,7 +214,7 @@ TEST(ThemedIcons, KeptPixmapsMatchAFreshDrawingAndFollowTheThemeAndFont)
     const QPixmap before = icons[0].pixmap(QSize(32, 32));
     QApplication::setFont(serif);
     const QPixmap after = icons[0].pixmap(QSize(32, 32));
-    const QImage expected = uncachedDrawing(Bold, QSize(32, 32), paletteInk(QIcon::Normal, QIcon::Off));
+    const QImage expected = uncachedDrawing(Bold, QSize(32, 32), themedIconColour(QIcon::Normal, QIcon::Off));
     QApplication::setFont(savedFont);
     EXPECT_NE(after.cacheKey(), before.cacheKey());
     EXPECT_EQ(after.toImage(), expected);
