@@ -24,6 +24,18 @@
 
 namespace iw::test {
 
+// Paragraphs longer than this are shown in parts in the tests of that.
+inline constexpr int kTestBound = 64;
+
+// The piece, that many times over.
+inline QString repeated(const QString &piece, int times)
+{
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
 class TestEditor : public desktop::editor::DocumentEditor
 {
 public:

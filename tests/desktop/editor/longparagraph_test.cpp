@@ -22,16 +22,8 @@ namespace {
 using iw::core::foundation::ContentId;
 using iw::desktop::editor::DocumentEditor;
 using iw::test::EditorTest;
-
-constexpr int kTestBound = 64;
-
-QString repeated(const QString &piece, int times)
-{
-    QString text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
+using iw::test::kTestBound;
+using iw::test::repeated;
 
 struct LongParagraphCase
 {

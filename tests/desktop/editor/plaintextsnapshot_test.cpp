@@ -36,10 +36,9 @@ namespace {
 using iw::desktop::editor::MarkdownPreview;
 using iw::desktop::editor::StylePanel;
 using iw::test::EditorTest;
+using iw::test::kTestBound;
+using iw::test::repeated;
 using iw::test::TestEditor;
-
-// Paragraphs longer than this are shown in parts.
-constexpr int kTestBound = 64;
 
 using Step = std::function<void(TestEditor &)>;
 
@@ -100,14 +99,6 @@ Step paste(const QString &text)
         data.setText(text);
         editor.insertFromMimeData(&data);
     };
-}
-
-QString repeated(const QString &piece, int times)
-{
-    QString text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
 }
 
 QString manyParagraphs(int count)
