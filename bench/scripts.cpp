@@ -6,7 +6,7 @@
 // - sampleTextSvg of a 200-character sample.
 
 #include "app/conlang/samplepreview.h"
-#include "app/writingsystem/scriptsvg.h"
+#include "app/writingsystem/glyphsvg.h"
 #include "app/writingsystem/strokeoutline.h"
 
 #include <benchmark/benchmark.h>
@@ -84,7 +84,7 @@ void BM_QPainterPathStroker(benchmark::State &state)
     TextLayoutOptions options;
     options.size = 64.0;
     options.maxWidth = 64.0 * 40;
-    const ScriptLayout layout = layoutText(w, text, options);
+    const GlyphLayout layout = layoutText(w, text, options);
     std::vector<std::vector<QPainterPath>> centreLines;
     for (const auto &glyph : w.glyphs) {
         std::vector<QPainterPath> paths;

@@ -3,8 +3,9 @@
 #include "app/workspace/workspace.h"
 #include "core/conlang/language.h"
 #include "core/project/project.h"
+#include "desktop/conlang/languageeditor.h"
 #include "desktop/conlang/languagespanel.h"
-#include "desktop/writingsystem/scripteditorpanel.h"
+#include "desktop/frame/languagepage.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLoggingCategory>
@@ -30,7 +31,7 @@ void ConlangModule::contribute(frame::ModuleContributions &into)
 {
     into.docks.push_back(
         { kLanguages, kWorld, text(kLanguages), text(kWorld), frame::DockPlace::bottom, false, false, false, [this] {
-             m_panel = new LanguagesPanel;
+             m_panel = new LanguagesPanel(context().languagePages());
              frame::bindPanelWhenShown(context(), kLanguages, m_panel, context().workspace());
              return m_panel.data();
          } });
@@ -51,15 +52,16 @@ bool ConlangModule::selfTest()
         qWarning().noquote() << "selftest: the Languages dock was never built";
         return false;
     }
-    return m_panel->runLiveEditSelfTest() && selfTestScriptEditor();
+    return m_panel->runLiveEditSelfTest() && selfTestContributedPages();
 }
 
-bool ConlangModule::selfTestScriptEditor()
+bool ConlangModule::selfTestContributedPages()
 {
     app::workspace::Workspace *workspace = context().workspace();
     if (!workspace)
         return false;
-    // A language with sounds of its own, so the canvas has units to offer.
+    // A language with sounds of its own, so that a page drawing its
+    // script has units to offer.
     auto language = std::make_unique<core::conlang::Language>(
         core::foundation::ContentId(QUuid::createUuid()), QStringLiteral("Selftest Script Tongue"));
     core::conlang::PhonemeInventory inventory;
@@ -73,13 +75,25 @@ bool ConlangModule::selfTestScriptEditor()
     workspace->project().addObject(std::move(language));
     m_panel->refresh();
     m_panel->selectLanguage(id);
-    writingsystem::ScriptEditorPanel *scriptEditor = m_panel->scriptEditor();
-    if (m_panel->currentLanguageId() != id || scriptEditor->shownLanguageId() != id) {
-        qWarning().noquote() << "selftest: the script editor does not show the language chosen in the Languages "
-                                "picker";
+    if (m_panel->currentLanguageId() != id) {
+        qWarning().noquote() << "selftest: the Languages picker does not show the language just chosen";
         return false;
     }
-    return scriptEditor->selfTestDrawing();
+    const std::vector<frame::LanguagePage *> pages = m_panel->editor()->contributedPages();
+    if (pages.size() != context().languagePages().size()) {
+        qWarning().noquote() << "selftest: the language editor lacks a page the window's modules contribute";
+        return false;
+    }
+    for (frame::LanguagePage *page : pages) {
+        if (page->shownLanguageId() != id) {
+            qWarning().noquote() << "selftest: the language editor's page" << page->metaObject()->className()
+                                 << "does not show the language chosen in the Languages picker";
+            return false;
+        }
+        if (!page->selfTest())
+            return false;
+    }
+    return true;
 }
 
 } // namespace iw::desktop::conlang

@@ -8,8 +8,8 @@ namespace iw::desktop::conlang {
 
 class LanguagesPanel;
 
-// The languages dock: the language picker and editor with the writing
-// system's script editor.
+// The languages dock: the language picker and editor, with the pages the
+// window's modules contribute to the editor (ModuleContext::languagePages).
 class ConlangModule final : public frame::WindowModule
 {
 public:
@@ -17,12 +17,12 @@ public:
 
     void contribute(frame::ModuleContributions &into) override;
     void bindWorkspace(app::workspace::Workspace *workspace) override;
-    // A live edit in the language editor, and drawing in the script editor
-    // of a language with sounds of its own.
+    // A live edit in the language editor, and each contributed page's own
+    // test on a language with sounds of its own.
     bool selfTest() override;
 
 private:
-    bool selfTestScriptEditor();
+    bool selfTestContributedPages();
 
     QPointer<LanguagesPanel> m_panel;
 };

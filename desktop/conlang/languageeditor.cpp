@@ -4,8 +4,8 @@
 #include "app/conlang/phonologysync.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
+#include "desktop/frame/languagepage.h"
 #include "desktop/theme/dialoglayout.h"
-#include "desktop/writingsystem/scripteditorpanel.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QLoggingCategory>
@@ -26,6 +26,8 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace iw::desktop::conlang {
 
@@ -54,7 +56,8 @@ void announceChange(LanguageEditor &editor, const std::vector<QTableWidget *> &t
 
 } // namespace
 
-LanguageEditor::LanguageEditor(QWidget *parent) : QWidget(parent)
+LanguageEditor::LanguageEditor(const std::vector<frame::LanguagePageContribution> &pages, QWidget *parent)
+    : QWidget(parent)
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -76,12 +79,9 @@ LanguageEditor::LanguageEditor(QWidget *parent) : QWidget(parent)
     buildSoundChangesTab();
     buildOrthographyTab();
     buildConscriptTab();
-    m_scriptEditor = new writingsystem::ScriptEditorPanel;
-    m_scriptEditor->setLanguagePickerVisible(false);
-    connect(m_scriptEditor, &writingsystem::ScriptEditorPanel::scriptChanged, this, &LanguageEditor::languageChanged);
-    m_tabs->addTab(m_scriptEditor, tr("Script"));
     buildTranslateTab();
     buildReferenceTab();
+    addContributedPages(pages);
 
     for (QLineEdit *field :
         { m_name, m_consonants, m_vowels, m_patterns, m_defaultScheme, m_scriptName, m_numberFormation })
@@ -106,6 +106,46 @@ LanguageEditor::LanguageEditor(QWidget *parent) : QWidget(parent)
 }
 
 LanguageEditor::~LanguageEditor() = default;
+
+void LanguageEditor::addContributedPages(const std::vector<frame::LanguagePageContribution> &pages)
+{
+    // The editor's own pages hold the orders 10, 20, ... in tab order
+    // (frame::LanguagePageContribution).
+    constexpr int ownPageOrderStep = 10;
+    const int ownPages = m_tabs->count();
+    std::vector<const frame::LanguagePageContribution *> ordered;
+    for (const frame::LanguagePageContribution &page : pages)
+        ordered.push_back(&page);
+    std::stable_sort(
+        ordered.begin(), ordered.end(), [](const auto *left, const auto *right) { return left->order < right->order; });
+    int ownBefore = 0;
+    for (const frame::LanguagePageContribution *contribution : ordered) {
+        while (ownBefore < ownPages && (ownBefore + 1) * ownPageOrderStep <= contribution->order)
+            ++ownBefore;
+        frame::LanguagePage *page = contribution->create();
+        const int index = ownBefore + static_cast<int>(m_contributedPages.size());
+        m_tabs->insertTab(index, page, contribution->title);
+        connect(page, &frame::LanguagePage::languageEdited, this, &LanguageEditor::languageChanged);
+        m_contributedPages.emplace_back(contribution->id, page);
+    }
+}
+
+frame::LanguagePage *LanguageEditor::page(const QString &id) const
+{
+    for (const auto &[pageId, page] : m_contributedPages) {
+        if (pageId == id)
+            return page;
+    }
+    return nullptr;
+}
+
+std::vector<frame::LanguagePage *> LanguageEditor::contributedPages() const
+{
+    std::vector<frame::LanguagePage *> pages;
+    for (const auto &entry : m_contributedPages)
+        pages.push_back(entry.second);
+    return pages;
+}
 
 QTableWidget *LanguageEditor::addTable(QWidget *page, const QString &label, const QStringList &headers)
 {
@@ -156,7 +196,8 @@ void LanguageEditor::removeCurrentRow(QTableWidget *table)
 void LanguageEditor::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
-    m_scriptEditor->setWorkspace(workspace);
+    for (const auto &entry : m_contributedPages)
+        entry.second->setWorkspace(workspace);
     m_currentLanguageId = {};
     reload();
 }
@@ -181,8 +222,8 @@ void LanguageEditor::reload()
     populate(language ? language->data() : LanguageData {});
     m_loading = false;
     setEnabled(language != nullptr);
-    m_scriptEditor->reload();
-    m_scriptEditor->showLanguage(m_currentLanguageId);
+    for (const auto &entry : m_contributedPages)
+        entry.second->loadLanguage(m_currentLanguageId);
 }
 
 void LanguageEditor::commit()
@@ -193,7 +234,7 @@ void LanguageEditor::commit()
     if (!language)
         return;
     LanguageData collected = collectData();
-    // The articulations are edited on the Script tab only, which stores
+    // The articulations are edited on the writing system's page only, which stores
     // them without reloading this editor: the stored ones are current.
     collected.articulations = language->articulations();
     if (collected == language->data())

@@ -2,11 +2,14 @@
 
 #include "core/conlang/language.h"
 #include "core/foundation/id.h"
+#include "desktop/frame/windowmodule.h"
 
 #include <QtWidgets/QWidget>
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -21,10 +24,6 @@ namespace iw::app::workspace {
 class Workspace;
 }
 
-namespace iw::desktop::writingsystem {
-class ScriptEditorPanel;
-}
-
 namespace iw::desktop::conlang {
 
 class LexiconRowIndex;
@@ -37,6 +36,10 @@ class LexiconRowIndex;
 // each commit (languageChanged), once an open cell editor has closed; lexicon
 // rows find their entries by position in the data last loaded, so a commit on
 // stale data would write old values back.
+// The pages other features contribute (frame::LanguagePage) sit among the
+// editor's own; each is bound to the editor's workspace and loads the
+// language whenever the editor does, and its changes reload the editor like
+// the editor's own.
 // The tools (word generation, coining, translation, reference grammar,
 // preview) work on a scratch copy of what the widgets show and never change
 // the project. GUI thread only; the workspace is not owned.
@@ -45,7 +48,8 @@ class LanguageEditor : public QWidget
     Q_OBJECT
 
 public:
-    explicit LanguageEditor(QWidget *parent = nullptr);
+    // Builds the contributed pages among its own, by their order.
+    explicit LanguageEditor(const std::vector<frame::LanguagePageContribution> &pages = {}, QWidget *parent = nullptr);
     ~LanguageEditor() override;
 
     // Null allowed; clears the shown language and reloads.
@@ -61,9 +65,10 @@ public:
 
     // The page widgets, for tests and the dock's captures.
     QTabWidget *tabs() const { return m_tabs; }
-    // The drawn script's editor on the "Script" tab; it edits the writing
-    // system through its own commands.
-    writingsystem::ScriptEditorPanel *scriptEditor() const { return m_scriptEditor; }
+    // The contributed page of that id, or null.
+    frame::LanguagePage *page(const QString &id) const;
+    // The contributed pages, in tab order.
+    std::vector<frame::LanguagePage *> contributedPages() const;
 
     // Where the generators take a fresh seed for each click; by default the
     // process-wide generator. Tests give a fixed one to compare with the
@@ -87,6 +92,7 @@ private:
     void buildConscriptTab();
     void buildTranslateTab();
     void buildReferenceTab();
+    void addContributedPages(const std::vector<frame::LanguagePageContribution> &pages);
     QTableWidget *addTable(QWidget *page, const QString &label, const QStringList &headers);
     void addTableButtons(QWidget *page, QTableWidget *table, const QString &addText, const QString &removeText,
         const QString &prefillText = {}, int prefillColumn = -1);
@@ -176,7 +182,8 @@ private:
     QPlainTextEdit *m_translateOutput = nullptr;
     QTextBrowser *m_reference = nullptr;
 
-    writingsystem::ScriptEditorPanel *m_scriptEditor = nullptr;
+    // The contributed pages by id, in tab order.
+    std::vector<std::pair<QString, frame::LanguagePage *>> m_contributedPages;
     QWidget *m_referencePage = nullptr;
     QWidget *m_conscriptPage = nullptr;
     std::vector<QTableWidget *> m_allTables;

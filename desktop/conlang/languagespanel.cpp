@@ -43,7 +43,8 @@ const QString &daughterActionKey()
 
 } // namespace
 
-LanguagesPanel::LanguagesPanel(QWidget *parent) : QWidget(parent)
+LanguagesPanel::LanguagesPanel(std::vector<frame::LanguagePageContribution> pages, QWidget *parent)
+    : QWidget(parent), m_contributedPages(std::move(pages))
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -84,7 +85,7 @@ void LanguagesPanel::buildEditor()
 {
     if (m_editor)
         return;
-    m_editor = new LanguageEditor;
+    m_editor = new LanguageEditor(m_contributedPages);
     const int page = m_pages->currentIndex();
     m_pages->insertWidget(0, m_editor);
     delete m_editorPlace;
@@ -292,11 +293,6 @@ void LanguagesPanel::deleteCurrentLanguage()
     }
     refresh();
     Q_EMIT languagesChanged();
-}
-
-writingsystem::ScriptEditorPanel *LanguagesPanel::scriptEditor() const
-{
-    return editor()->scriptEditor();
 }
 
 bool LanguagesPanel::runLiveEditSelfTest()

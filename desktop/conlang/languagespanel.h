@@ -1,18 +1,17 @@
 #pragma once
 
 #include "core/foundation/id.h"
+#include "desktop/frame/windowmodule.h"
 
 #include <QtWidgets/QWidget>
+
+#include <vector>
 
 class QComboBox;
 class QStackedWidget;
 
 namespace iw::app::workspace {
 class Workspace;
-}
-
-namespace iw::desktop::writingsystem {
-class ScriptEditorPanel;
 }
 
 namespace iw::desktop::conlang {
@@ -29,7 +28,8 @@ class LanguagesPanel : public QWidget
     Q_OBJECT
 
 public:
-    explicit LanguagesPanel(QWidget *parent = nullptr);
+    // The editor it builds holds those pages besides its own.
+    explicit LanguagesPanel(std::vector<frame::LanguagePageContribution> pages = {}, QWidget *parent = nullptr);
 
     void setWorkspace(app::workspace::Workspace *workspace);
     // Rebuilds the chooser, keeping the chosen language, and reloads the editor.
@@ -39,8 +39,6 @@ public:
     core::foundation::ContentId currentLanguageId() const;
     // The editor is built when the panel is first shown or asked for it.
     LanguageEditor *editor() const;
-    // The editor's script editor, for the window's self-test.
-    writingsystem::ScriptEditorPanel *scriptEditor() const;
 
     // Types into the docked editor and checks that the edit reached the
     // project as one undoable command. Findings go to the log.
@@ -61,6 +59,7 @@ private:
     void showSelectedLanguage();
 
     app::workspace::Workspace *m_workspace = nullptr;
+    std::vector<frame::LanguagePageContribution> m_contributedPages;
     QComboBox *m_languageChooser = nullptr;
     int m_languageCount = 0;
     // The language the editor shows, or would show once it is built.

@@ -57,6 +57,7 @@ namespace iw::desktop::frame {
 class CodexTree;
 class DocumentTrees;
 class EditorSession;
+class LanguagePage;
 class NavigationService;
 class WindowCommands;
 
@@ -224,6 +225,24 @@ struct NavigationContribution
     std::function<void(core::foundation::ContentId)> select;
 };
 
+// A page of the language editor, which the languages' module builds with
+// every page the modules declared (ModuleContext::languagePages). The
+// editor's own pages take the orders 10 (Phonology), 20, ... 100
+// (Reference Grammar), in the order they show.
+struct LanguagePageContribution
+{
+    // A stable id by which the editor finds the page ("writingSystem").
+    QString id;
+    // The translated tab title.
+    QString title;
+    // The tab goes after the editor's own pages of the same or a lower
+    // order, and after the contributed pages of a lower order or of the
+    // same order declared before it.
+    int order = 0;
+    // Builds the page, once, with the editor, which owns it.
+    std::function<LanguagePage *()> create;
+};
+
 // What the modules declared, in declaration order.
 struct ModuleContributions
 {
@@ -233,6 +252,7 @@ struct ModuleContributions
     std::vector<FollowingContribution> following;
     std::vector<NavigationContribution> navigation;
     std::vector<ToolBarContribution> toolBars;
+    std::vector<LanguagePageContribution> languagePages;
     // The window's document editor, given by the one module that holds it;
     // null while none does.
     EditorSession *editorSession = nullptr;
@@ -344,6 +364,9 @@ public:
     }
     // Pins an unpinned object, unpins a pinned one: one step.
     virtual void toggleObjectPin(core::foundation::ContentId id) { static_cast<void>(id); }
+    // The language editor's pages every module declared, in declaration
+    // order; none without a window.
+    virtual std::vector<LanguagePageContribution> languagePages() const { return {}; }
     // The window's dock manager, whose layout a walk through the docks
     // saves and gives back; null without a window.
     virtual ads::CDockManager *dockManager() const { return nullptr; }

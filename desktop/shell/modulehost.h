@@ -173,6 +173,10 @@ public:
     void setCurrentDocument(core::foundation::ContentId id) override;
     void addObjectEntries(QMenu &menu, core::foundation::ContentId id) override;
     void toggleObjectPin(core::foundation::ContentId id) override;
+    std::vector<frame::LanguagePageContribution> languagePages() const override
+    {
+        return m_contributions.languagePages;
+    }
     ads::CDockManager *dockManager() const override;
     void raiseDock(const QString &name) override;
     void showStatus(const QString &message, int timeoutMs) override;

@@ -27,6 +27,7 @@
 #include "desktop/shell/pluginmodule.h"
 #include "desktop/shell/quickopenmodule.h"
 #include "desktop/ttrpg/ttrpgmodule.h"
+#include "desktop/writingsystem/writingsystemmodule.h"
 
 namespace iw::desktop::shell {
 
@@ -85,6 +86,7 @@ std::vector<std::unique_ptr<frame::WindowModule>> makeBuiltInModules(frame::Modu
     modules.push_back(make<scripting::ScriptingModule>(context));
 #endif
     modules.push_back(make<conlang::ConlangModule>(context));
+    modules.push_back(make<writingsystem::WritingSystemModule>(context));
     modules.push_back(make<project::ImportExportModule>(context));
     modules.push_back(make<project::ProjectModule>(context));
     modules.push_back(make<codex::CodexModule>(context));

@@ -11,7 +11,7 @@
 // nothing behind; none of them saves.
 
 #include "app/mcp/framework/mcpserver.h"
-#include "app/writingsystem/scriptlayout.h"
+#include "app/writingsystem/glyphlayout.h"
 #include "core/conlang/language.h"
 #include "core/foundation/result.h"
 

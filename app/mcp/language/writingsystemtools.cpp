@@ -5,9 +5,9 @@
 #include "app/mcp/language/languagetoolparts.h"
 #include "app/workspace/workspace.h"
 #include "app/writingsystem/glyphpath.h"
-#include "app/writingsystem/scriptdocument.h"
-#include "app/writingsystem/scriptsvg.h"
+#include "app/writingsystem/glyphsvg.h"
 #include "app/writingsystem/strokeoutline.h"
+#include "app/writingsystem/writingsystemdocument.h"
 #include "core/conlang/writingsystemenums.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
@@ -60,7 +60,7 @@ QString lockedGlyphConflict(const std::vector<Glyph> &current, const std::vector
     return {};
 }
 
-int undrawnPlacements(const WritingSystem &writingSystem, const writingsystem::ScriptLayout &layout)
+int undrawnPlacements(const WritingSystem &writingSystem, const writingsystem::GlyphLayout &layout)
 {
     int undrawn = 0;
     for (const writingsystem::GlyphPlacement &placement : layout.placements) {
@@ -342,7 +342,7 @@ McpToolResult renderText(workspace::Workspace &workspace, const QJsonObject &arg
         return toolError(problem);
     WritingSystem writingSystem = language->writingSystem();
     applyPenArgs(arguments, writingSystem.pen);
-    const writingsystem::ScriptLayout layout = writingsystem::layoutText(writingSystem, text, options);
+    const writingsystem::GlyphLayout layout = writingsystem::layoutText(writingSystem, text, options);
     QString answer
         = writingsystem::layoutToSvg(writingSystem, layout, keptGlyphOutlines(workspace, *language, writingSystem.pen));
     const int undrawn = undrawnPlacements(writingSystem, layout);
@@ -361,7 +361,7 @@ McpToolResult exportScript(workspace::Workspace &workspace, const QJsonObject &a
     const WritingSystem &writingSystem = language->writingSystem();
     const QString format = stringArg(arguments, QStringLiteral("format")).toLower();
     if (format.isEmpty() || format == u"json")
-        return toolOk(writingsystem::writeScriptDocument(writingSystem, language->articulations()));
+        return toolOk(writingsystem::writeWritingSystemDocument(writingSystem, language->articulations()));
     if (format == u"specimen") {
         const writingsystem::TextLayoutOptions options = scriptTextLayoutArgs(arguments);
         const QJsonValue columns = arguments.value(u"columns");

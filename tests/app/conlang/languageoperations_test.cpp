@@ -1,4 +1,4 @@
-// The language operations as the language and script editors and the
+// The language operations as the language and writing-system editors and the
 // language tools call them: each refusal pushes nothing, each change is one
 // step labelled with the action and the language that undo takes back to
 // the byte of the stored files.

@@ -178,7 +178,7 @@ const std::vector<FolderRow> kFolderRows = {
     { "desktop/chart", { "core", "app", "desktop/frame", "desktop/theme" } },
     // The languages dock and its editor call the language engine; the script
     // editor's palette and stroke list call the writing-system engine.
-    { "desktop/conlang", { "core", "app", "desktop/frame", "desktop/writingsystem", "desktop/theme" } },
+    { "desktop/conlang", { "core", "app", "desktop/frame", "desktop/theme" } },
     { "desktop/writingsystem", { "core", "app", "desktop/frame" } },
     // The spreadsheet, canvas and script console panels.
     { "desktop/spreadsheet", { "core", "app", "desktop/frame", "desktop/theme" } },
@@ -271,10 +271,8 @@ struct FeatureEdge
     const char *reason;
 };
 
-const std::vector<FeatureEdge> kFeatureEdges = {
-    { "desktop/conlang", "desktop/writingsystem",
-        "the language editor holds the writing-system editor of its language" },
-};
+// None: one feature reaches another through the frame only.
+const std::vector<FeatureEdge> kFeatureEdges = {};
 
 // The folder of a path relative to the source root ("core/undo/command.h" is
 // "core/undo", "app/store/starters/novel.h" is "app/store/starters"), or the

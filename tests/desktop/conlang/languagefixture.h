@@ -1,7 +1,8 @@
 #pragma once
 
 // The sample project's language ("Chart-cant") in the Languages dock, the
-// way the window hosts it: the dock reloads its editor after each commit.
+// way the window hosts it: the dock reloads its editor after each commit, and
+// the editor holds the writing system's "Script" page.
 
 #include "app/sample/sampleproject.h"
 #include "app/workspace/workspace.h"
@@ -9,6 +10,7 @@
 #include "core/project/project.h"
 #include "desktop/conlang/languageeditor.h"
 #include "desktop/conlang/languagespanel.h"
+#include "desktop/writingsystem/writingsystemmodule.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QAbstractButton>
@@ -41,7 +43,7 @@ struct LanguageFixture
     std::unique_ptr<app::workspace::Workspace> workspace
         = std::make_unique<app::workspace::Workspace>(app::sample::buildSampleProject(QDate(2026, 1, 1)), QString());
     core::foundation::ContentId languageId;
-    desktop::conlang::LanguagesPanel panel;
+    desktop::conlang::LanguagesPanel panel { { desktop::writingsystem::writingSystemPage() } };
 };
 
 // The first button under `parent` showing exactly that text.

@@ -94,7 +94,7 @@ protected:
 };
 
 // Every dock of the window, and every page of the tabs inside its panel: the
-// language editor's tables, translation and script editor (with its stroke
+// language editor's tables, translation and writing-system editor (with its stroke
 // list and generator) sit in a bottom dock far narrower than the window.
 TEST_F(PanelFitTest, EachPanelFitsItsDockAtTheDefaultSizeAndAtDoubleFont)
 {

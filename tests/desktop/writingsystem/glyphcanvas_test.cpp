@@ -300,7 +300,7 @@ TEST_F(GlyphCanvasTest, DoubleClickInsertsAPointOnTheActiveStroke)
     EXPECT_EQ(canvas->selection(), (std::vector<GlyphCanvas::PointRef> { { 0, 1 } }));
 }
 
-// A host that records every edit as an undo step, as the script editor does.
+// A host that records every edit as an undo step, as the writing-system editor does.
 TEST_F(GlyphCanvasTest, EachEditIsOneUndoStep)
 {
     QUndoStack stack;

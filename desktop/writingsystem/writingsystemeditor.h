@@ -1,14 +1,13 @@
 #pragma once
 
 #include "app/writingsystem/coverage.h"
+#include "app/writingsystem/glyphlayout.h"
 #include "app/writingsystem/glyphpath.h"
-#include "app/writingsystem/scriptlayout.h"
 #include "app/writingsystem/strokeoutline.h"
 #include "core/conlang/glyph.h"
 #include "core/conlang/writingsystem.h"
 #include "core/foundation/id.h"
-
-#include <QtWidgets/QWidget>
+#include "desktop/frame/languagepage.h"
 
 #include <vector>
 
@@ -36,7 +35,7 @@ namespace iw::desktop::writingsystem {
 
 class ArticulationPane;
 class GlyphCanvas;
-class ScriptToolPalette;
+class GlyphToolPalette;
 class StrokeListPanel;
 struct ShapeOptions;
 struct SnapOptions;
@@ -56,16 +55,17 @@ SnapOptions canvasSnapOptions(const SnapSettings &settings);
 // operation copies the language's, changes the copy and stores it through
 // app::conlang (one step named for the glyph or the script; the generator's
 // articulation too), so it is the only one of its children that touches the
-// project. The workspace is not owned
-// and may be null (every edit then stays on the canvas). GUI thread only.
-class ScriptEditorPanel : public QWidget
+// project. It is the language editor's "Script" page, or stands alone with
+// its own language picker. The workspace is not owned and may be null (every
+// edit then stays on the canvas). GUI thread only.
+class WritingSystemEditor : public frame::LanguagePage
 {
     Q_OBJECT
 
 public:
-    explicit ScriptEditorPanel(QWidget *parent = nullptr);
+    explicit WritingSystemEditor(QWidget *parent = nullptr);
 
-    void setWorkspace(app::workspace::Workspace *workspace);
+    void setWorkspace(app::workspace::Workspace *workspace) override;
     // Rebuilds the language list, keeping the chosen language, and reloads
     // every control from it.
     void reload();
@@ -73,7 +73,9 @@ public:
     void showLanguage(core::foundation::ContentId id);
     void setLanguagePickerVisible(bool visible);
     // Null when no language is shown.
-    core::foundation::ContentId shownLanguageId() const;
+    core::foundation::ContentId shownLanguageId() const override;
+    // As the language editor's page: reload, then showLanguage.
+    void loadLanguage(core::foundation::ContentId id) override;
 
     // Drives the panel as a writer would (drawing, a part, a batch transform,
     // a guide, the rulers, the grid, angle snapping) and checks that each
@@ -81,17 +83,14 @@ public:
     // project it runs on. Findings go to the log ("selftest: ..."); true when
     // every step passed.
     bool selfTestDrawing();
+    bool selfTest() override { return selfTestDrawing(); }
 
     // The children, for the host's captures and for tests.
     GlyphCanvas *canvas() const { return m_canvas; }
-    ScriptToolPalette *toolPalette() const { return m_palette; }
+    GlyphToolPalette *toolPalette() const { return m_palette; }
     StrokeListPanel *strokeList() const { return m_strokeList; }
     ArticulationPane *articulationPane() const { return m_articulationPane; }
     QTabWidget *tabs() const { return m_tabs; }
-
-Q_SIGNALS:
-    // After each edit of the writing system that was pushed on the undo stack.
-    void scriptChanged();
 
 private:
     // Building and wiring.
@@ -187,7 +186,7 @@ private:
     // Drawing area.
     QComboBox *m_unitCombo = nullptr;
     QComboBox *m_modeCombo = nullptr;
-    ScriptToolPalette *m_palette = nullptr;
+    GlyphToolPalette *m_palette = nullptr;
     GlyphCanvas *m_canvas = nullptr;
     QLabel *m_canvasStatus = nullptr;
     StrokeListPanel *m_strokeList = nullptr;

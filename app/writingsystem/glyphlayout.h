@@ -34,7 +34,7 @@ struct GlyphPlacement
     friend bool operator==(const GlyphPlacement &, const GlyphPlacement &) = default;
 };
 
-struct ScriptLayout
+struct GlyphLayout
 {
     std::vector<GlyphPlacement> placements; // in reading order
     double width = 0.0;
@@ -43,14 +43,14 @@ struct ScriptLayout
 };
 
 // What one step of a word's matching produced.
-struct ScriptUnit
+struct GlyphUnit
 {
     QString glyphName;
     QString text;
     QString variantName;
     bool missing = false;
 
-    friend bool operator==(const ScriptUnit &, const ScriptUnit &) = default;
+    friend bool operator==(const GlyphUnit &, const GlyphUnit &) = default;
 };
 
 // A word laid out along the within-word direction, relative to its origin.
@@ -80,22 +80,22 @@ std::vector<QString> splitWords(const QString &text);
 // The first of the longest non-empty variant markers that begins the word at position.
 QString longestVariantMarker(
     const core::conlang::WritingSystem &writingSystem, const QString &word, qsizetype position);
-ScriptUnit nextUnit(
+GlyphUnit nextUnit(
     const core::conlang::WritingSystem &writingSystem, const QString &word, qsizetype position, qsizetype &consumed);
-std::vector<ScriptUnit> splitUnits(const core::conlang::WritingSystem &writingSystem, const QString &word);
+std::vector<GlyphUnit> splitUnits(const core::conlang::WritingSystem &writingSystem, const QString &word);
 WordLayout layoutWord(
     const core::conlang::WritingSystem &writingSystem, const QString &word, const TextLayoutOptions &options);
 // Greedy: a word that does not fit starts a new line; words are never split.
 std::vector<std::vector<int>> breakLines(
     const std::vector<WordLayout> &words, double wordGap, double maxWidth, bool perpendicular);
-void placeLine(ScriptLayout &layout, const std::vector<WordLayout> &words, const std::vector<int> &line,
+void placeLine(GlyphLayout &layout, const std::vector<WordLayout> &words, const std::vector<int> &line,
     const LineParameters &parameters);
 
 // The passage in cells along the script's within-word and across-page directions.
-ScriptLayout layoutText(
+GlyphLayout layoutText(
     const core::conlang::WritingSystem &writingSystem, const QString &text, const TextLayoutOptions &options);
 // A grid of every drawn glyph in list order, columns wide; directions ignored.
-ScriptLayout layoutSpecimen(
+GlyphLayout layoutSpecimen(
     const core::conlang::WritingSystem &writingSystem, const TextLayoutOptions &options, int columns);
 
 // The bounds of what a caller may ask for. Beyond them a passage's size

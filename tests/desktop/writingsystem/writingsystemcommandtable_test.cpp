@@ -1,4 +1,4 @@
-// Every change the script editor makes, driven through its own fields,
+// Every change the writing-system editor makes, driven through its own fields,
 // canvas and buttons: one undo step named for the action and the language,
 // undo giving back the very files a save would have written before (the
 // language's file byte for byte), redo the files of the change.
@@ -10,8 +10,8 @@
 #include "core/undo/undostack.h"
 #include "desktop/writingsystem/articulationpane.h"
 #include "desktop/writingsystem/glyphcanvas.h"
-#include "desktop/writingsystem/scripteditorpanel.h"
-#include "desktop/writingsystem/scripttoolpalette.h"
+#include "desktop/writingsystem/glyphtoolpalette.h"
+#include "desktop/writingsystem/writingsystemeditor.h"
 
 #include "support/mcpproject.h"
 #include "support/modalanswers.h"
@@ -32,7 +32,7 @@ namespace {
 using iw::core::conlang::Language;
 using iw::core::foundation::ContentId;
 using iw::core::project::Project;
-using iw::desktop::writingsystem::ScriptEditorPanel;
+using iw::desktop::writingsystem::WritingSystemEditor;
 
 ContentId languageIn(const Project &project)
 {
@@ -56,7 +56,7 @@ void clickButton(const QWidget &parent, const QString &text)
 
 // The glyph the panel shows, as a label names it: added when the script
 // does not hold it yet.
-QString glyphLabel(const ScriptEditorPanel &panel, const Language &language)
+QString glyphLabel(const WritingSystemEditor &panel, const Language &language)
 {
     const QString name = panel.canvas()->glyph().name;
     return language.writingSystem().findGlyph(name) ? QStringLiteral("Edit Glyph “%1” in “Eldar”").arg(name)
@@ -67,14 +67,14 @@ struct Row
 {
     const char *name;
     // Acts on the panel and answers the label the step must carry.
-    std::function<QString(ScriptEditorPanel &, const Language &)> run;
+    std::function<QString(WritingSystemEditor &, const Language &)> run;
 };
 
-TEST(ScriptCommandTable, EveryChangeIsOneNamedStepThatUndoGivesBackToTheByte)
+TEST(WritingSystemCommandTable, EveryChangeIsOneNamedStepThatUndoGivesBackToTheByte)
 {
     const Row rows[] = {
         { "name the script",
-            [](ScriptEditorPanel &panel, const Language &) {
+            [](WritingSystemEditor &panel, const Language &) {
                 for (QLineEdit *field : panel.findChildren<QLineEdit *>()) {
                     if (field->accessibleName() == u"Script name"_qs) {
                         field->setText(u"Quill Hand"_qs);
@@ -84,7 +84,7 @@ TEST(ScriptCommandTable, EveryChangeIsOneNamedStepThatUndoGivesBackToTheByte)
                 return u"Edit Script of “Eldar”"_qs;
             } },
         { "draw a line on the glyph",
-            [](ScriptEditorPanel &panel, const Language &language) {
+            [](WritingSystemEditor &panel, const Language &language) {
                 const QString label = glyphLabel(panel, language);
                 iw::desktop::writingsystem::GlyphCanvas &canvas = *panel.canvas();
                 panel.toolPalette()->setTool(iw::app::writingsystem::CanvasTool::line);
@@ -101,12 +101,12 @@ TEST(ScriptCommandTable, EveryChangeIsOneNamedStepThatUndoGivesBackToTheByte)
                 return label;
             } },
         { "add a guide",
-            [](ScriptEditorPanel &panel, const Language &) {
+            [](WritingSystemEditor &panel, const Language &) {
                 clickButton(panel, u"Add guide"_qs);
                 return u"Edit Script of “Eldar”"_qs;
             } },
         { "add a generator channel",
-            [](ScriptEditorPanel &panel, const Language &) {
+            [](WritingSystemEditor &panel, const Language &) {
                 clickButton(*panel.articulationPane(), u"Add channel"_qs);
                 return QStringLiteral("Edit Articulation of “%1” in “Eldar”").arg(panel.canvas()->glyph().name);
             } },
@@ -116,7 +116,7 @@ TEST(ScriptCommandTable, EveryChangeIsOneNamedStepThatUndoGivesBackToTheByte)
         iw::test::McpProject desk(iw::test::addToolLanguage);
         Project &project = desk.project();
         iw::core::undo::UndoStack &stack = desk.workspace().undoStack();
-        ScriptEditorPanel panel;
+        WritingSystemEditor panel;
         panel.resize(1500, 900);
         panel.show();
         panel.setWorkspace(&desk.workspace());

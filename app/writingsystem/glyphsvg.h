@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/writingsystem/scriptlayout.h"
+#include "app/writingsystem/glyphlayout.h"
 #include "app/writingsystem/strokeoutline.h"
 #include "core/conlang/writingsystem.h"
 
@@ -19,7 +19,7 @@ QString renderTextSvg(
 QString scriptSpecimenSvg(
     const core::conlang::WritingSystem &writingSystem, const TextLayoutOptions &options, int columns);
 // Placements naming no glyph, or a glyph with nothing to draw, leave their cell blank.
-QString layoutToSvg(const core::conlang::WritingSystem &writingSystem, const ScriptLayout &layout);
+QString layoutToSvg(const core::conlang::WritingSystem &writingSystem, const GlyphLayout &layout);
 // The outlines layoutToSvg draws, by glyph, variant, cell size and tapers,
 // as escaped path data. Valid for one writing system as it is, pen included.
 using GlyphOutlineCache = QHash<QString, QString>;
@@ -27,7 +27,7 @@ using GlyphOutlineCache = QHash<QString, QString>;
 // caller rendering several passages in one unchanged script outlines each
 // glyph once.
 QString layoutToSvg(
-    const core::conlang::WritingSystem &writingSystem, const ScriptLayout &layout, GlyphOutlineCache &outlines);
+    const core::conlang::WritingSystem &writingSystem, const GlyphLayout &layout, GlyphOutlineCache &outlines);
 // The script's pen, a tremor seeded by the glyph's name, the placement's
 // tapers; joined scripts keep their stroke ends free of tremor.
 GlyphRenderStyle glyphRenderStyle(const core::conlang::WritingSystem &writingSystem, const GlyphPlacement &placement);

@@ -1,4 +1,4 @@
-#include "app/writingsystem/scriptsvg.h"
+#include "app/writingsystem/glyphsvg.h"
 
 #include "app/writingsystem/glyphpath.h"
 
@@ -32,13 +32,13 @@ GlyphRenderStyle glyphRenderStyle(const WritingSystem &writingSystem, const Glyp
     return style;
 }
 
-QString layoutToSvg(const WritingSystem &writingSystem, const ScriptLayout &layout)
+QString layoutToSvg(const WritingSystem &writingSystem, const GlyphLayout &layout)
 {
     GlyphOutlineCache outlines;
     return layoutToSvg(writingSystem, layout, outlines);
 }
 
-QString layoutToSvg(const WritingSystem &writingSystem, const ScriptLayout &layout, GlyphOutlineCache &cache)
+QString layoutToSvg(const WritingSystem &writingSystem, const GlyphLayout &layout, GlyphOutlineCache &cache)
 {
     // A glyph's outline depends only on the glyph, its variant, the cell size
     // and the tapers (the tremor seed is the glyph's name), so a passage

@@ -1,4 +1,4 @@
-#include "app/writingsystem/scriptdocument.h"
+#include "app/writingsystem/writingsystemdocument.h"
 
 #include "support/json.h"
 
@@ -10,7 +10,7 @@
 using namespace iw::core::conlang;
 using namespace iw::app::writingsystem;
 
-TEST(ScriptDocument, RefusesWhatIsNotAScript)
+TEST(WritingSystemDocument, RefusesWhatIsNotAScript)
 {
     QJsonParseError parseError;
     (void)QJsonDocument::fromJson(QByteArray(), &parseError);
@@ -38,20 +38,20 @@ TEST(ScriptDocument, RefusesWhatIsNotAScript)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const ScriptDocument document = readScriptDocument(c.text);
+        const WritingSystemDocument document = readWritingSystemDocument(c.text);
         EXPECT_FALSE(document.ok);
         EXPECT_EQ(document.error, c.error);
         EXPECT_EQ(document.writingSystem, WritingSystem());
         EXPECT_TRUE(document.articulations.empty());
     }
     // A truncated document fails with the parser's message, not ours.
-    const ScriptDocument truncated = readScriptDocument(QStringLiteral("{\"writingSystem\": {"));
+    const WritingSystemDocument truncated = readWritingSystemDocument(QStringLiteral("{\"writingSystem\": {"));
     EXPECT_FALSE(truncated.ok);
     EXPECT_FALSE(truncated.error.isEmpty());
     EXPECT_NE(truncated.error, QStringLiteral("The file is not a script document."));
 }
 
-TEST(ScriptDocument, ReadsTolerantlyInsideTheScript)
+TEST(WritingSystemDocument, ReadsTolerantlyInsideTheScript)
 {
     struct Case
     {
@@ -68,7 +68,7 @@ TEST(ScriptDocument, ReadsTolerantlyInsideTheScript)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const ScriptDocument document = readScriptDocument(c.text);
+        const WritingSystemDocument document = readWritingSystemDocument(c.text);
         EXPECT_TRUE(document.ok);
         EXPECT_TRUE(document.error.isEmpty());
         EXPECT_EQ(document.writingSystem.name, c.scriptName);
@@ -76,15 +76,15 @@ TEST(ScriptDocument, ReadsTolerantlyInsideTheScript)
     }
 }
 
-TEST(ScriptDocument, WritesIndentedAndReadsBack)
+TEST(WritingSystemDocument, WritesIndentedAndReadsBack)
 {
-    const QString text = writeScriptDocument(WritingSystem(), {});
+    const QString text = writeWritingSystemDocument(WritingSystem(), {});
     EXPECT_TRUE(text.endsWith(QStringLiteral("}\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\n    \"version\": 1")));
     const QJsonObject expected = iw::test::parseJsonObject(
         R"({"version": 1, "writingSystem": {"direction": "ltr", "glyphs": [], "name": ""}})");
     EXPECT_EQ(iw::test::parseJsonObject(text.toUtf8()), expected);
-    const ScriptDocument plain = readScriptDocument(text);
+    const WritingSystemDocument plain = readWritingSystemDocument(text);
     EXPECT_TRUE(plain.ok);
     EXPECT_EQ(plain.writingSystem, WritingSystem());
     EXPECT_TRUE(plain.articulations.empty());
@@ -111,7 +111,7 @@ TEST(ScriptDocument, WritesIndentedAndReadsBack)
     articulation.channels = { channel, ArticulationChannel() };
     const std::vector<Articulation> articulations = { articulation, Articulation() };
 
-    const ScriptDocument back = readScriptDocument(writeScriptDocument(script, articulations));
+    const WritingSystemDocument back = readWritingSystemDocument(writeWritingSystemDocument(script, articulations));
     ASSERT_TRUE(back.ok) << back.error.toStdString();
     EXPECT_EQ(back.writingSystem, script);
     EXPECT_EQ(back.articulations, articulations);

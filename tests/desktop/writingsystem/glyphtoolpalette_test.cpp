@@ -1,4 +1,4 @@
-#include "desktop/writingsystem/scripttoolpalette.h"
+#include "desktop/writingsystem/glyphtoolpalette.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -11,9 +11,9 @@
 namespace {
 
 using iw::app::writingsystem::CanvasTool;
-using iw::desktop::writingsystem::ScriptToolPalette;
+using iw::desktop::writingsystem::GlyphToolPalette;
 
-QToolButton *toolButton(const ScriptToolPalette &palette, const QString &label)
+QToolButton *toolButton(const GlyphToolPalette &palette, const QString &label)
 {
     for (QToolButton *button : palette.findChildren<QToolButton *>()) {
         if (button->text() == label)
@@ -22,7 +22,7 @@ QToolButton *toolButton(const ScriptToolPalette &palette, const QString &label)
     return nullptr;
 }
 
-QCheckBox *checkBoxWithTip(const ScriptToolPalette &palette, const QString &tip)
+QCheckBox *checkBoxWithTip(const GlyphToolPalette &palette, const QString &tip)
 {
     for (QCheckBox *box : palette.findChildren<QCheckBox *>()) {
         if (box->toolTip() == tip)
@@ -31,9 +31,9 @@ QCheckBox *checkBoxWithTip(const ScriptToolPalette &palette, const QString &tip)
     return nullptr;
 }
 
-TEST(ScriptToolPalette, StartsAtTheCanvasDefaults)
+TEST(GlyphToolPalette, StartsAtTheCanvasDefaults)
 {
-    const ScriptToolPalette palette;
+    const GlyphToolPalette palette;
     EXPECT_TRUE(toolButton(palette, QStringLiteral("Free"))->isChecked());
     EXPECT_EQ(palette.findChildren<QToolButton *>().size(), 15);
     const auto shape = palette.shapeOptions();
@@ -59,7 +59,7 @@ struct ToolCase
     const char *tip;
 };
 
-TEST(ScriptToolPalette, EveryToolButtonSignalsItsTool)
+TEST(GlyphToolPalette, EveryToolButtonSignalsItsTool)
 {
     const ToolCase cases[] = {
         { "Free", CanvasTool::freehand, "Freehand (F)" },
@@ -70,8 +70,8 @@ TEST(ScriptToolPalette, EveryToolButtonSignalsItsTool)
         { "Points", CanvasTool::editPoints,
             "Edit points (A) -- drag to move, double-click to insert, Alt-click to delete" },
     };
-    ScriptToolPalette palette;
-    QSignalSpy changed(&palette, &ScriptToolPalette::toolChanged);
+    GlyphToolPalette palette;
+    QSignalSpy changed(&palette, &GlyphToolPalette::toolChanged);
     for (const ToolCase &row : cases) {
         SCOPED_TRACE(row.label);
         QToolButton *button = toolButton(palette, QString::fromUtf8(row.label));
@@ -89,10 +89,10 @@ TEST(ScriptToolPalette, EveryToolButtonSignalsItsTool)
     }
 }
 
-TEST(ScriptToolPalette, SetToolSignalsOnceAndIgnoresUnknownTools)
+TEST(GlyphToolPalette, SetToolSignalsOnceAndIgnoresUnknownTools)
 {
-    ScriptToolPalette palette;
-    QSignalSpy changed(&palette, &ScriptToolPalette::toolChanged);
+    GlyphToolPalette palette;
+    QSignalSpy changed(&palette, &GlyphToolPalette::toolChanged);
     palette.setTool(CanvasTool::star);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(toolButton(palette, QStringLiteral("Star"))->isChecked());
@@ -101,13 +101,13 @@ TEST(ScriptToolPalette, SetToolSignalsOnceAndIgnoresUnknownTools)
     EXPECT_TRUE(toolButton(palette, QStringLiteral("Star"))->isChecked());
 }
 
-TEST(ScriptToolPalette, ControlsSignalTheirGroup)
+TEST(GlyphToolPalette, ControlsSignalTheirGroup)
 {
-    ScriptToolPalette palette;
-    QSignalSpy options(&palette, &ScriptToolPalette::toolOptionsChanged);
-    QSignalSpy snapping(&palette, &ScriptToolPalette::snapSettingsChanged);
-    QSignalSpy symmetry(&palette, &ScriptToolPalette::symmetryChanged);
-    QSignalSpy aids(&palette, &ScriptToolPalette::viewAidsChanged);
+    GlyphToolPalette palette;
+    QSignalSpy options(&palette, &GlyphToolPalette::toolOptionsChanged);
+    QSignalSpy snapping(&palette, &GlyphToolPalette::snapSettingsChanged);
+    QSignalSpy symmetry(&palette, &GlyphToolPalette::symmetryChanged);
+    QSignalSpy aids(&palette, &GlyphToolPalette::viewAidsChanged);
     palette.findChildren<QSpinBox *>().front()->setValue(7);
     EXPECT_EQ(options.count(), 1);
     EXPECT_EQ(palette.shapeOptions().sides, 7);

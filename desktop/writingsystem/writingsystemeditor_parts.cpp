@@ -1,4 +1,4 @@
-#include "desktop/writingsystem/scripteditorpanel.h"
+#include "desktop/writingsystem/writingsystemeditor.h"
 
 #include "app/writingsystem/glyphpath.h"
 #include "core/conlang/writingsystemenums.h"
@@ -72,7 +72,7 @@ private:
 
 } // namespace
 
-QWidget *ScriptEditorPanel::buildScriptTab()
+QWidget *WritingSystemEditor::buildScriptTab()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
@@ -150,12 +150,12 @@ QWidget *ScriptEditorPanel::buildScriptTab()
         connect(box, &QCheckBox::toggled, this, guarded);
     connect(m_pressureModel, &QComboBox::currentIndexChanged, this, guarded);
     connect(m_guideTable, &QTableWidget::itemChanged, this, guarded);
-    connect(addGuideButton, &QPushButton::clicked, this, &ScriptEditorPanel::addGuide);
-    connect(removeGuideButton, &QPushButton::clicked, this, &ScriptEditorPanel::removeGuide);
+    connect(addGuideButton, &QPushButton::clicked, this, &WritingSystemEditor::addGuide);
+    connect(removeGuideButton, &QPushButton::clicked, this, &WritingSystemEditor::removeGuide);
     return page;
 }
 
-QWidget *ScriptEditorPanel::buildTransformTab()
+QWidget *WritingSystemEditor::buildTransformTab()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -240,7 +240,7 @@ QWidget *ScriptEditorPanel::buildTransformTab()
     return page;
 }
 
-void ScriptEditorPanel::addPart()
+void WritingSystemEditor::addPart()
 {
     if (!currentLanguage())
         return;
@@ -258,7 +258,7 @@ void ScriptEditorPanel::addPart()
     showPart(part.id);
 }
 
-void ScriptEditorPanel::removePart()
+void WritingSystemEditor::removePart()
 {
     if (!partsMode()) {
         m_canvasStatus->setText(tr("Switch to Parts to remove one."));
@@ -284,7 +284,7 @@ void ScriptEditorPanel::removePart()
     refresh();
 }
 
-void ScriptEditorPanel::showPart(const QString &id)
+void WritingSystemEditor::showPart(const QString &id)
 {
     const WritingSystem ws = currentWritingSystem();
     const GlyphPrimitive *part = ws.findPrimitive(id);
@@ -304,7 +304,7 @@ void ScriptEditorPanel::showPart(const QString &id)
     m_strokeList->setStrokes(m_canvas->glyph().strokes, m_canvas->activeStroke());
 }
 
-void ScriptEditorPanel::commitPart()
+void WritingSystemEditor::commitPart()
 {
     WritingSystem ws = currentWritingSystem();
     const Glyph &glyph = m_canvas->glyph();
@@ -319,7 +319,7 @@ void ScriptEditorPanel::commitPart()
     updatePreview();
 }
 
-void ScriptEditorPanel::addGuide()
+void WritingSystemEditor::addGuide()
 {
     WritingSystem ws = currentWritingSystem();
     GuideLine guide;
@@ -339,7 +339,7 @@ void ScriptEditorPanel::addGuide()
     loadGuides();
 }
 
-void ScriptEditorPanel::removeGuide()
+void WritingSystemEditor::removeGuide()
 {
     const int row = m_guideTable->currentRow();
     WritingSystem ws = currentWritingSystem();
@@ -352,7 +352,7 @@ void ScriptEditorPanel::removeGuide()
     loadGuides();
 }
 
-void ScriptEditorPanel::loadGuides()
+void WritingSystemEditor::loadGuides()
 {
     m_guideTable->setRowCount(0);
     const WritingSystem ws = currentWritingSystem();
@@ -381,7 +381,7 @@ void ScriptEditorPanel::loadGuides()
     }
 }
 
-std::vector<GuideLine> ScriptEditorPanel::guidesFromTable() const
+std::vector<GuideLine> WritingSystemEditor::guidesFromTable() const
 {
     std::vector<GuideLine> guides;
     for (int row = 0; row < m_guideTable->rowCount(); ++row) {
@@ -401,7 +401,7 @@ std::vector<GuideLine> ScriptEditorPanel::guidesFromTable() const
     return guides;
 }
 
-void ScriptEditorPanel::loadScriptTab(const WritingSystem &ws)
+void WritingSystemEditor::loadScriptTab(const WritingSystem &ws)
 {
     m_boxAspect->setValue(ws.metrics.boxAspect);
     m_baseline->setValue(ws.metrics.baseline);
@@ -418,7 +418,7 @@ void ScriptEditorPanel::loadScriptTab(const WritingSystem &ws)
     loadGuides();
 }
 
-void ScriptEditorPanel::applyMetrics()
+void WritingSystemEditor::applyMetrics()
 {
     if (m_updating)
         return;
@@ -442,7 +442,7 @@ void ScriptEditorPanel::applyMetrics()
     updatePreview();
 }
 
-void ScriptEditorPanel::applyTransform(const app::writingsystem::Affine &affine)
+void WritingSystemEditor::applyTransform(const app::writingsystem::Affine &affine)
 {
     switch (m_transformScope->currentIndex()) {
     case 0:

@@ -1,11 +1,11 @@
-#include "desktop/writingsystem/scripteditorpanel.h"
+#include "desktop/writingsystem/writingsystemeditor.h"
 
 #include "app/conlang/languageoperations.h"
 #include "app/workspace/workspace.h"
-#include "app/writingsystem/scriptdocument.h"
-#include "app/writingsystem/scriptsvg.h"
+#include "app/writingsystem/glyphsvg.h"
 #include "app/writingsystem/strokeoutline.h"
 #include "app/writingsystem/tracing.h"
+#include "app/writingsystem/writingsystemdocument.h"
 #include "core/conlang/language.h"
 #include "desktop/writingsystem/glyphcanvas.h"
 
@@ -65,7 +65,7 @@ app::writingsystem::GreyImage greyImageOf(const QImage &image)
 
 } // namespace
 
-QWidget *ScriptEditorPanel::buildShareTab()
+QWidget *WritingSystemEditor::buildShareTab()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -98,15 +98,15 @@ QWidget *ScriptEditorPanel::buildShareTab()
     layout->addWidget(m_shareStatus);
     layout->addStretch();
 
-    connect(exportJson, &QPushButton::clicked, this, &ScriptEditorPanel::exportScript);
-    connect(importJson, &QPushButton::clicked, this, &ScriptEditorPanel::importScript);
-    connect(specimen, &QPushButton::clicked, this, &ScriptEditorPanel::exportSpecimen);
-    connect(glyph, &QPushButton::clicked, this, &ScriptEditorPanel::exportGlyph);
-    connect(passage, &QPushButton::clicked, this, &ScriptEditorPanel::exportPassage);
+    connect(exportJson, &QPushButton::clicked, this, &WritingSystemEditor::exportScript);
+    connect(importJson, &QPushButton::clicked, this, &WritingSystemEditor::importScript);
+    connect(specimen, &QPushButton::clicked, this, &WritingSystemEditor::exportSpecimen);
+    connect(glyph, &QPushButton::clicked, this, &WritingSystemEditor::exportGlyph);
+    connect(passage, &QPushButton::clicked, this, &WritingSystemEditor::exportPassage);
     return page;
 }
 
-QWidget *ScriptEditorPanel::buildTraceTab()
+QWidget *WritingSystemEditor::buildTraceTab()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -148,15 +148,15 @@ QWidget *ScriptEditorPanel::buildTraceTab()
     layout->addWidget(m_traceStatus);
     layout->addStretch();
 
-    connect(load, &QPushButton::clicked, this, &ScriptEditorPanel::loadReferenceImage);
+    connect(load, &QPushButton::clicked, this, &WritingSystemEditor::loadReferenceImage);
     connect(
         opacity, &QSlider::valueChanged, m_canvas, [this](int value) { m_canvas->setReferenceOpacity(value / 100.0); });
     connect(pin, &QCheckBox::toggled, m_canvas, &GlyphCanvas::setReferenceImageFillsCanvas);
-    connect(trace, &QPushButton::clicked, this, &ScriptEditorPanel::traceReference);
+    connect(trace, &QPushButton::clicked, this, &WritingSystemEditor::traceReference);
     return page;
 }
 
-QWidget *ScriptEditorPanel::buildPreviewTab()
+QWidget *WritingSystemEditor::buildPreviewTab()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -168,11 +168,11 @@ QWidget *ScriptEditorPanel::buildPreviewTab()
     m_passageView->setAccessibleName(tr("The passage in the script"));
     m_passageView->setWordWrap(true);
     layout->addWidget(m_passageView, 1);
-    connect(m_passage, &QLineEdit::textChanged, this, &ScriptEditorPanel::updatePreview);
+    connect(m_passage, &QLineEdit::textChanged, this, &WritingSystemEditor::updatePreview);
     return page;
 }
 
-app::writingsystem::TextLayoutOptions ScriptEditorPanel::textLayout() const
+app::writingsystem::TextLayoutOptions WritingSystemEditor::textLayout() const
 {
     app::writingsystem::TextLayoutOptions options;
     options.size = 1.0;
@@ -183,7 +183,7 @@ app::writingsystem::TextLayoutOptions ScriptEditorPanel::textLayout() const
     return options;
 }
 
-void ScriptEditorPanel::writeExportFile(const QString &title, const QString &filter, const QString &text)
+void WritingSystemEditor::writeExportFile(const QString &title, const QString &filter, const QString &text)
 {
     if (text.isEmpty()) {
         m_shareStatus->setText(tr("There is nothing to export yet."));
@@ -204,7 +204,7 @@ void ScriptEditorPanel::writeExportFile(const QString &title, const QString &fil
     m_shareStatus->setText(tr("Wrote %1.").arg(QFileInfo(path).fileName()));
 }
 
-void ScriptEditorPanel::exportScript()
+void WritingSystemEditor::exportScript()
 {
     const core::conlang::Language *language = currentLanguage();
     if (!language) {
@@ -212,16 +212,16 @@ void ScriptEditorPanel::exportScript()
         return;
     }
     writeExportFile(tr("Export the script"), tr("Script files (*.json)"),
-        app::writingsystem::writeScriptDocument(language->writingSystem(), language->articulations()));
+        app::writingsystem::writeWritingSystemDocument(language->writingSystem(), language->articulations()));
 }
 
-void ScriptEditorPanel::exportSpecimen()
+void WritingSystemEditor::exportSpecimen()
 {
     writeExportFile(tr("Export a specimen sheet"), tr("SVG files (*.svg)"),
         app::writingsystem::scriptSpecimenSvg(currentWritingSystem(), textLayout(), m_specimenColumns->value()));
 }
 
-void ScriptEditorPanel::exportGlyph()
+void WritingSystemEditor::exportGlyph()
 {
     const Glyph &glyph = m_canvas->glyph();
     if (!glyph.hasContent()) {
@@ -239,13 +239,13 @@ void ScriptEditorPanel::exportGlyph()
         tr("Export this glyph"), tr("SVG files (*.svg)"), app::writingsystem::glyphSvg(glyph, ws, style, 100.0));
 }
 
-void ScriptEditorPanel::exportPassage()
+void WritingSystemEditor::exportPassage()
 {
     writeExportFile(tr("Export the passage"), tr("SVG files (*.svg)"),
         app::writingsystem::renderTextSvg(currentWritingSystem(), m_passage->text(), textLayout()));
 }
 
-void ScriptEditorPanel::importScript()
+void WritingSystemEditor::importScript()
 {
     core::conlang::Language *language = currentLanguage();
     if (!language) {
@@ -270,8 +270,8 @@ void ScriptEditorPanel::importScript()
                                    .arg(tr("It is larger than %1 MB.").arg(QString::number(largestScriptFile >> 20))));
         return;
     }
-    const app::writingsystem::ScriptDocument document
-        = app::writingsystem::readScriptDocument(QString::fromUtf8(bytes));
+    const app::writingsystem::WritingSystemDocument document
+        = app::writingsystem::readWritingSystemDocument(QString::fromUtf8(bytes));
     if (!document.ok) {
         m_shareStatus->setText(tr("That file is not a script: %1").arg(document.error));
         return;
@@ -295,12 +295,12 @@ void ScriptEditorPanel::importScript()
         m_shareStatus->setText(imported.message());
         return;
     }
-    Q_EMIT scriptChanged();
+    Q_EMIT languageEdited();
     refresh();
     m_shareStatus->setText(tr("Imported %1 glyph(s).").arg(QString::number(document.writingSystem.glyphs.size())));
 }
 
-void ScriptEditorPanel::loadReferenceImage()
+void WritingSystemEditor::loadReferenceImage()
 {
     const QString chosen = QFileDialog::getOpenFileName(
         this, tr("Choose a drawing to trace"), QString(), tr("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
@@ -317,7 +317,7 @@ void ScriptEditorPanel::loadReferenceImage()
     m_traceStatus->setText(tr("Loaded %1 by %2.").arg(QString::number(image.width()), QString::number(image.height())));
 }
 
-void ScriptEditorPanel::traceReference()
+void WritingSystemEditor::traceReference()
 {
     const QImage &reference = m_canvas->referenceImage();
     if (reference.isNull()) {
@@ -341,7 +341,7 @@ void ScriptEditorPanel::traceReference()
     m_traceStatus->setText(tr("Traced %1 stroke(s). Adjust them like any others.").arg(count));
 }
 
-void ScriptEditorPanel::updatePreview()
+void WritingSystemEditor::updatePreview()
 {
     const WritingSystem ws = currentWritingSystem();
     const QString text = m_passage->text();

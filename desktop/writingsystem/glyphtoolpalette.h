@@ -35,12 +35,12 @@ struct SnapSettings
 // options, snapping, mirror symmetry and the view aids. It holds no glyph
 // data; its signals carry no values (but the tool) and receivers read the
 // whole current record. Its defaults equal the canvas's own. GUI thread only.
-class ScriptToolPalette : public QWidget
+class GlyphToolPalette : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ScriptToolPalette(QWidget *parent = nullptr);
+    explicit GlyphToolPalette(QWidget *parent = nullptr);
 
     ShapeOptions shapeOptions() const;
     SnapSettings snapSettings() const;

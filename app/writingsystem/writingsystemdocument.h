@@ -13,7 +13,7 @@ namespace iw::app::writingsystem {
 // language's articulations, as one JSON object ("version", "writingSystem"
 // and, when there are any, "articulations"). Reading and writing the file
 // itself is the caller's; the text is stored as UTF-8.
-struct ScriptDocument
+struct WritingSystemDocument
 {
     core::conlang::WritingSystem writingSystem; // a new one when reading failed
     std::vector<core::conlang::Articulation> articulations; // empty when reading failed
@@ -22,13 +22,13 @@ struct ScriptDocument
 };
 
 // The file's text, an indented JSON document. Cannot fail.
-QString writeScriptDocument(
+QString writeWritingSystemDocument(
     const core::conlang::WritingSystem &writingSystem, const std::vector<core::conlang::Articulation> &articulations);
 
 // Takes a script document apart. Fails, with its message, on text that is
 // not JSON, JSON that is not an object, an object without "writingSystem" and
 // a "writingSystem" that is not an object. Everything inside is read
 // tolerantly and cannot make the document fail.
-ScriptDocument readScriptDocument(const QString &text);
+WritingSystemDocument readWritingSystemDocument(const QString &text);
 
 } // namespace iw::app::writingsystem

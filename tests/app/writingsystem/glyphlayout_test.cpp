@@ -1,4 +1,4 @@
-#include "app/writingsystem/scriptlayout.h"
+#include "app/writingsystem/glyphlayout.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ WritingSystem layoutScript(std::initializer_list<const char *> graphemes)
     return w;
 }
 
-QStringList unitTexts(const std::vector<ScriptUnit> &units)
+QStringList unitTexts(const std::vector<GlyphUnit> &units)
 {
     QStringList texts;
     for (const auto &unit : units)
@@ -39,7 +39,7 @@ struct Cell
     double y;
 };
 
-void expectCells(const ScriptLayout &layout, const std::vector<Cell> &expected)
+void expectCells(const GlyphLayout &layout, const std::vector<Cell> &expected)
 {
     ASSERT_EQ(layout.placements.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -51,7 +51,7 @@ void expectCells(const ScriptLayout &layout, const std::vector<Cell> &expected)
 
 } // namespace
 
-TEST(ScriptUnits, LongestMatchWithLigaturesFirst)
+TEST(GlyphUnits, LongestMatchWithLigaturesFirst)
 {
     WritingSystem withLigature = layoutScript({ "a", "ab" });
     withLigature.ligatures = { { QStringLiteral("a"), QStringLiteral("a-lig"), {} } };
@@ -91,22 +91,22 @@ TEST(ScriptUnits, LongestMatchWithLigaturesFirst)
     EXPECT_EQ(ligatureUnits[0].glyphName, QStringLiteral("a-lig"));
 }
 
-TEST(ScriptUnits, VariantMarkersSelectTheLongestTrigger)
+TEST(GlyphUnits, VariantMarkersSelectTheLongestTrigger)
 {
     WritingSystem w = layoutScript({ "x" });
     w.variantTriggers = { { QStringLiteral("'"), QStringLiteral("turned") }, { QString(), QStringLiteral("none") },
         { QStringLiteral("''"), QStringLiteral("flipped") }, { QStringLiteral("''"), QStringLiteral("later") } };
     const auto units = splitUnits(w, QStringLiteral("''x'xx'"));
     ASSERT_EQ(units.size(), 4u);
-    EXPECT_EQ(units[0], (ScriptUnit { QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("flipped"), false }));
-    EXPECT_EQ(units[1], (ScriptUnit { QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("turned"), false }));
-    EXPECT_EQ(units[2], (ScriptUnit { QStringLiteral("x"), QStringLiteral("x"), QString(), false }));
+    EXPECT_EQ(units[0], (GlyphUnit { QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("flipped"), false }));
+    EXPECT_EQ(units[1], (GlyphUnit { QStringLiteral("x"), QStringLiteral("x"), QStringLiteral("turned"), false }));
+    EXPECT_EQ(units[2], (GlyphUnit { QStringLiteral("x"), QStringLiteral("x"), QString(), false }));
     // A marker at the end of a word stands for itself, as a missing unit.
-    EXPECT_EQ(units[3], (ScriptUnit { QString(), QStringLiteral("'"), QStringLiteral("turned"), true }));
+    EXPECT_EQ(units[3], (GlyphUnit { QString(), QStringLiteral("'"), QStringLiteral("turned"), true }));
     EXPECT_EQ(longestVariantMarker(w, QStringLiteral("''x"), 1), QStringLiteral("'"));
 }
 
-TEST(ScriptLayoutText, PlacementTable)
+TEST(GlyphLayoutText, PlacementTable)
 {
     const WritingSystem abc = layoutScript({ "a", "b", "c" });
     WritingSystem rtlWords = abc;
@@ -153,14 +153,14 @@ TEST(ScriptLayoutText, PlacementTable)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const ScriptLayout layout = layoutText(c.script, c.text, c.options);
+        const GlyphLayout layout = layoutText(c.script, c.text, c.options);
         expectCells(layout, c.cells);
         EXPECT_DOUBLE_EQ(layout.width, c.width);
         EXPECT_DOUBLE_EQ(layout.height, c.height);
     }
 }
 
-TEST(ScriptLayoutText, VerticalPagesAndTapersAndMissingCount)
+TEST(GlyphLayoutText, VerticalPagesAndTapersAndMissingCount)
 {
     WritingSystem vertical = layoutScript({ "a", "b" });
     vertical.withinWord = WritingDirection::ttb;
@@ -169,14 +169,14 @@ TEST(ScriptLayoutText, VerticalPagesAndTapersAndMissingCount)
     ten.size = 10.0;
     ten.maxWidth = 25.0;
     // Lines stack along x; words run down each line.
-    const ScriptLayout down = layoutText(vertical, QStringLiteral("ab a b"), ten);
+    const GlyphLayout down = layoutText(vertical, QStringLiteral("ab a b"), ten);
     expectCells(down, { { 0, 0 }, { 0, 10 }, { 12.5, 0 }, { 12.5, 15 } });
     EXPECT_DOUBLE_EQ(down.width, 22.5);
     EXPECT_DOUBLE_EQ(down.height, 25);
 
     WritingSystem anchored = layoutScript({ "a", "b" });
     anchored.metrics.anchoredEnds = true;
-    const ScriptLayout joined = layoutText(anchored, QStringLiteral("abz a"), ten);
+    const GlyphLayout joined = layoutText(anchored, QStringLiteral("abz a"), ten);
     ASSERT_EQ(joined.placements.size(), 4u);
     const bool tapers[4][2] = { { true, false }, { false, false }, { false, true }, { true, true } };
     for (std::size_t i = 0; i < 4; ++i) {
@@ -188,12 +188,12 @@ TEST(ScriptLayoutText, VerticalPagesAndTapersAndMissingCount)
     EXPECT_TRUE(joined.placements[2].missing);
     EXPECT_EQ(joined.placements[2].text, QStringLiteral("z"));
 
-    const ScriptLayout free = layoutText(layoutScript({ "a" }), QStringLiteral("aa"), ten);
+    const GlyphLayout free = layoutText(layoutScript({ "a" }), QStringLiteral("aa"), ten);
     for (const auto &placement : free.placements)
         EXPECT_TRUE(placement.taperStart && placement.taperEnd);
 }
 
-TEST(ScriptLayoutSpecimen, GridOfDrawnGlyphs)
+TEST(GlyphLayoutSpecimen, GridOfDrawnGlyphs)
 {
     WritingSystem w;
     for (int i = 0; i < 12; ++i) {
@@ -206,7 +206,7 @@ TEST(ScriptLayoutSpecimen, GridOfDrawnGlyphs)
     }
     TextLayoutOptions options;
     options.size = 10.0;
-    const ScriptLayout grid = layoutSpecimen(w, options, 4);
+    const GlyphLayout grid = layoutSpecimen(w, options, 4);
     ASSERT_EQ(grid.placements.size(), 10u);
     EXPECT_DOUBLE_EQ(grid.width, 40.0);
     EXPECT_DOUBLE_EQ(grid.height, 37.5);
@@ -217,7 +217,7 @@ TEST(ScriptLayoutSpecimen, GridOfDrawnGlyphs)
     EXPECT_DOUBLE_EQ(grid.placements[9].x, 10.0);
     EXPECT_DOUBLE_EQ(grid.placements[9].y, 25.0);
 
-    const ScriptLayout oneColumn = layoutSpecimen(w, options, 0);
+    const GlyphLayout oneColumn = layoutSpecimen(w, options, 0);
     EXPECT_DOUBLE_EQ(oneColumn.width, 10.0);
     EXPECT_DOUBLE_EQ(oneColumn.height, 125.0);
     EXPECT_TRUE(layoutSpecimen(WritingSystem(), options, 4).placements.empty());

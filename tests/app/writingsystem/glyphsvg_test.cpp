@@ -1,4 +1,4 @@
-#include "app/writingsystem/scriptsvg.h"
+#include "app/writingsystem/glyphsvg.h"
 
 #include "app/writingsystem/glyphpath.h"
 #include "support/svgcheck.h"
@@ -55,7 +55,7 @@ const QString svgOpen = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\
 
 } // namespace
 
-TEST(ScriptSvg, DocumentTemplateAndBlankCells)
+TEST(GlyphSvg, DocumentTemplateAndBlankCells)
 {
     const WritingSystem w = svgScript();
     TextLayoutOptions options;
@@ -74,7 +74,7 @@ TEST(ScriptSvg, DocumentTemplateAndBlankCells)
             + QStringLiteral("viewBox=\"0 0 0.000 0.000\" width=\"0.000\" height=\"0.000\" "
                              "fill=\"currentColor\"></svg>"));
 
-    ScriptLayout layout;
+    GlyphLayout layout;
     GlyphPlacement placement;
     placement.glyphName = QStringLiteral("o");
     placement.x = 15.0;
@@ -90,7 +90,7 @@ TEST(ScriptSvg, DocumentTemplateAndBlankCells)
                              "<path d=\"M20 20 L80 20 L80 80 L20 80 Z\"/></g></svg>"));
 }
 
-TEST(ScriptSvg, GroupsCarryEachGlyphsPenAndVariant)
+TEST(GlyphSvg, GroupsCarryEachGlyphsPenAndVariant)
 {
     WritingSystem w = svgScript();
     w.glyphs[1].variants = { { QStringLiteral("turned"), GlyphTransform::rotate180 } };
@@ -98,7 +98,7 @@ TEST(ScriptSvg, GroupsCarryEachGlyphsPenAndVariant)
     w.metrics.anchoredEnds = true;
     TextLayoutOptions options;
     options.size = 20.0;
-    const ScriptLayout layout = layoutText(w, QStringLiteral("^<<"), options);
+    const GlyphLayout layout = layoutText(w, QStringLiteral("^<<"), options);
     ASSERT_EQ(layout.placements.size(), 2u);
 
     const GlyphRenderStyle first = glyphRenderStyle(w, layout.placements[0]);
@@ -117,7 +117,7 @@ TEST(ScriptSvg, GroupsCarryEachGlyphsPenAndVariant)
                                  .arg(turned, plain)));
 }
 
-TEST(ScriptSvg, EscapesPathDataAndPassesOutsideChecks)
+TEST(GlyphSvg, EscapesPathDataAndPassesOutsideChecks)
 {
     WritingSystem hostile = svgScript();
     Glyph odd;
@@ -133,7 +133,7 @@ TEST(ScriptSvg, EscapesPathDataAndPassesOutsideChecks)
     EXPECT_TRUE(iw::test::qtSvgAccepts(svg));
 }
 
-TEST(ScriptSvg, InkFallsInsideEachDrawnCellOnly)
+TEST(GlyphSvg, InkFallsInsideEachDrawnCellOnly)
 {
     const WritingSystem w = svgScript();
     TextLayoutOptions passage;
@@ -145,7 +145,7 @@ TEST(ScriptSvg, InkFallsInsideEachDrawnCellOnly)
     {
         const char *name;
         QString svg;
-        ScriptLayout layout;
+        GlyphLayout layout;
     };
     const Case cases[] = {
         { "passage at 64", renderTextSvg(w, QStringLiteral("&<\"> q\"& <<\"\"&"), passage),
@@ -178,13 +178,13 @@ TEST(ScriptSvg, InkFallsInsideEachDrawnCellOnly)
     }
 }
 
-TEST(ScriptSvg, RepeatedGlyphsKeepTheirOwnTapers)
+TEST(GlyphSvg, RepeatedGlyphsKeepTheirOwnTapers)
 {
     WritingSystem w = svgScript();
     w.metrics.anchoredEnds = true;
     TextLayoutOptions options;
     options.size = 30.0;
-    const ScriptLayout layout = layoutText(w, QStringLiteral("<<<< <"), options);
+    const GlyphLayout layout = layoutText(w, QStringLiteral("<<<< <"), options);
     ASSERT_EQ(layout.placements.size(), 5u);
     QString expected;
     for (const auto &placement : layout.placements)

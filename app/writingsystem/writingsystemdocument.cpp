@@ -1,4 +1,4 @@
-#include "app/writingsystem/scriptdocument.h"
+#include "app/writingsystem/writingsystemdocument.h"
 
 #include "app/writingsystem/writingsystemjson.h"
 
@@ -8,7 +8,7 @@
 
 namespace iw::app::writingsystem {
 
-QString writeScriptDocument(
+QString writeWritingSystemDocument(
     const core::conlang::WritingSystem &writingSystem, const std::vector<core::conlang::Articulation> &articulations)
 {
     QJsonObject object;
@@ -19,9 +19,9 @@ QString writeScriptDocument(
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
-ScriptDocument readScriptDocument(const QString &text)
+WritingSystemDocument readWritingSystemDocument(const QString &text)
 {
-    ScriptDocument document;
+    WritingSystemDocument document;
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(text.toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -29,19 +29,20 @@ ScriptDocument readScriptDocument(const QString &text)
         return document;
     }
     if (!json.isObject()) {
-        document.error = QCoreApplication::translate("ScriptDocument", "The file is not a script document.");
+        document.error = QCoreApplication::translate("WritingSystemDocument", "The file is not a script document.");
         return document;
     }
     const QJsonObject object = json.object();
     const auto writingSystem = object.constFind(QStringLiteral("writingSystem"));
     if (writingSystem == object.constEnd()) {
-        document.error = QCoreApplication::translate("ScriptDocument", "The file has no \"writingSystem\".");
+        document.error = QCoreApplication::translate("WritingSystemDocument", "The file has no \"writingSystem\".");
         return document;
     }
     // A script that is not an object would import as an empty script and
     // replace the language's own with nothing.
     if (!writingSystem->isObject()) {
-        document.error = QCoreApplication::translate("ScriptDocument", "The file's \"writingSystem\" is not a script.");
+        document.error
+            = QCoreApplication::translate("WritingSystemDocument", "The file's \"writingSystem\" is not a script.");
         return document;
     }
     document.writingSystem = writingSystemFromJson(writingSystem->toObject());

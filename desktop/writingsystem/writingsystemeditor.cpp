@@ -1,4 +1,4 @@
-#include "desktop/writingsystem/scripteditorpanel.h"
+#include "desktop/writingsystem/writingsystemeditor.h"
 
 #include "app/conlang/languageoperations.h"
 #include "app/workspace/workspace.h"
@@ -6,7 +6,7 @@
 #include "core/project/project.h"
 #include "desktop/writingsystem/articulationpane.h"
 #include "desktop/writingsystem/glyphcanvas.h"
-#include "desktop/writingsystem/scripttoolpalette.h"
+#include "desktop/writingsystem/glyphtoolpalette.h"
 #include "desktop/writingsystem/strokelistpanel.h"
 
 #include <QtCore/QUuid>
@@ -94,7 +94,7 @@ SnapOptions canvasSnapOptions(const SnapSettings &settings)
     return options;
 }
 
-ScriptEditorPanel::ScriptEditorPanel(QWidget *parent) : QWidget(parent)
+WritingSystemEditor::WritingSystemEditor(QWidget *parent) : LanguagePage(parent)
 {
     m_strokeList = new StrokeListPanel;
     m_articulationPane = new ArticulationPane;
@@ -137,7 +137,7 @@ ScriptEditorPanel::ScriptEditorPanel(QWidget *parent) : QWidget(parent)
     refresh();
 }
 
-QWidget *ScriptEditorPanel::buildHeader()
+QWidget *WritingSystemEditor::buildHeader()
 {
     auto *header = new QWidget;
     auto *row = new QHBoxLayout(header);
@@ -160,7 +160,7 @@ QWidget *ScriptEditorPanel::buildHeader()
     return header;
 }
 
-QWidget *ScriptEditorPanel::buildInventory()
+QWidget *WritingSystemEditor::buildInventory()
 {
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
@@ -178,7 +178,7 @@ QWidget *ScriptEditorPanel::buildInventory()
     return column;
 }
 
-QWidget *ScriptEditorPanel::buildDrawingArea()
+QWidget *WritingSystemEditor::buildDrawingArea()
 {
     auto *area = new QWidget;
     auto *layout = new QVBoxLayout(area);
@@ -212,7 +212,7 @@ QWidget *ScriptEditorPanel::buildDrawingArea()
         unitRow->addWidget(button);
     layout->addLayout(unitRow);
 
-    m_palette = new ScriptToolPalette;
+    m_palette = new GlyphToolPalette;
     layout->addWidget(m_palette);
     m_canvas = new GlyphCanvas;
     layout->addWidget(m_canvas, 1);
@@ -221,18 +221,18 @@ QWidget *ScriptEditorPanel::buildDrawingArea()
     layout->addWidget(m_canvasStatus);
     applyViewAids();
 
-    connect(addPartButton, &QPushButton::clicked, this, &ScriptEditorPanel::addPart);
-    connect(removePartButton, &QPushButton::clicked, this, &ScriptEditorPanel::removePart);
-    connect(nextUndrawn, &QPushButton::clicked, this, &ScriptEditorPanel::goToNextUndrawn);
+    connect(addPartButton, &QPushButton::clicked, this, &WritingSystemEditor::addPart);
+    connect(removePartButton, &QPushButton::clicked, this, &WritingSystemEditor::removePart);
+    connect(nextUndrawn, &QPushButton::clicked, this, &WritingSystemEditor::goToNextUndrawn);
     connect(fit, &QPushButton::clicked, m_canvas, &GlyphCanvas::fitToView);
     connect(zoomIn, &QPushButton::clicked, m_canvas, [this] { m_canvas->zoomBy(1.25); });
     connect(zoomOut, &QPushButton::clicked, m_canvas, [this] { m_canvas->zoomBy(0.8); });
-    connect(copy, &QPushButton::clicked, this, &ScriptEditorPanel::copyStrokes);
-    connect(paste, &QPushButton::clicked, this, &ScriptEditorPanel::pasteStrokes);
+    connect(copy, &QPushButton::clicked, this, &WritingSystemEditor::copyStrokes);
+    connect(paste, &QPushButton::clicked, this, &WritingSystemEditor::pasteStrokes);
     return area;
 }
 
-QWidget *ScriptEditorPanel::buildGlyphTab()
+QWidget *WritingSystemEditor::buildGlyphTab()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
@@ -262,7 +262,7 @@ QWidget *ScriptEditorPanel::buildGlyphTab()
     return page;
 }
 
-void ScriptEditorPanel::wireChildren()
+void WritingSystemEditor::wireChildren()
 {
     connect(m_languageCombo, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_updating)
@@ -277,8 +277,8 @@ void ScriptEditorPanel::wireChildren()
         ws.name = m_scriptName->text();
         pushWritingSystem(ws);
     });
-    connect(m_filter, &QLineEdit::textChanged, this, &ScriptEditorPanel::refresh);
-    connect(m_undrawnOnly, &QCheckBox::toggled, this, &ScriptEditorPanel::refresh);
+    connect(m_filter, &QLineEdit::textChanged, this, &WritingSystemEditor::refresh);
+    connect(m_undrawnOnly, &QCheckBox::toggled, this, &WritingSystemEditor::refresh);
     connect(m_inventoryList, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *current) {
         if (!m_updating && current)
             showUnit(current->data(Qt::UserRole).toString());
@@ -297,18 +297,18 @@ void ScriptEditorPanel::wireChildren()
             refresh();
     });
 
-    connect(m_palette, &ScriptToolPalette::toolChanged, m_canvas, &GlyphCanvas::setTool);
-    connect(m_palette, &ScriptToolPalette::toolOptionsChanged, m_canvas,
+    connect(m_palette, &GlyphToolPalette::toolChanged, m_canvas, &GlyphCanvas::setTool);
+    connect(m_palette, &GlyphToolPalette::toolOptionsChanged, m_canvas,
         [this] { m_canvas->setToolOptions(canvasToolOptions(m_palette->shapeOptions())); });
-    connect(m_palette, &ScriptToolPalette::snapSettingsChanged, m_canvas,
+    connect(m_palette, &GlyphToolPalette::snapSettingsChanged, m_canvas,
         [this] { m_canvas->setSnapOptions(canvasSnapOptions(m_palette->snapSettings())); });
-    connect(m_palette, &ScriptToolPalette::symmetryChanged, m_canvas, [this] {
+    connect(m_palette, &GlyphToolPalette::symmetryChanged, m_canvas, [this] {
         m_canvas->setSymmetryEnabled(m_palette->symmetryEnabled());
         m_canvas->setSymmetryAxis(m_palette->symmetryAxisPosition());
     });
-    connect(m_palette, &ScriptToolPalette::viewAidsChanged, this, &ScriptEditorPanel::applyViewAids);
+    connect(m_palette, &GlyphToolPalette::viewAidsChanged, this, &WritingSystemEditor::applyViewAids);
 
-    connect(m_canvas, &GlyphCanvas::glyphEdited, this, &ScriptEditorPanel::commitGlyph);
+    connect(m_canvas, &GlyphCanvas::glyphEdited, this, &WritingSystemEditor::commitGlyph);
     connect(m_canvas, &GlyphCanvas::strokesChanged, this,
         [this] { m_strokeList->setStrokes(m_canvas->glyph().strokes, m_canvas->activeStroke()); });
     connect(m_canvas, &GlyphCanvas::statusMessage, m_canvasStatus, &QLabel::setText);
@@ -343,7 +343,7 @@ void ScriptEditorPanel::wireChildren()
     connect(m_articulationPane, &ArticulationPane::articulationChanged, this, [this] { saveArticulation(); });
 
     for (QLineEdit *field : { m_glyphName, m_glyphUnit, m_glyphGrapheme })
-        connect(field, &QLineEdit::editingFinished, this, &ScriptEditorPanel::applyGlyphFields);
+        connect(field, &QLineEdit::editingFinished, this, &WritingSystemEditor::applyGlyphFields);
     connect(m_glyphAdvance, &QDoubleSpinBox::valueChanged, this, [this] {
         if (!m_updating)
             applyGlyphFields();
@@ -352,48 +352,54 @@ void ScriptEditorPanel::wireChildren()
         if (!m_updating)
             applyGlyphFields();
     });
-    connect(m_compareWith, &QComboBox::currentIndexChanged, this, &ScriptEditorPanel::showReferenceGlyph);
+    connect(m_compareWith, &QComboBox::currentIndexChanged, this, &WritingSystemEditor::showReferenceGlyph);
 }
 
-void ScriptEditorPanel::applyViewAids()
+void WritingSystemEditor::applyViewAids()
 {
     m_canvas->setShowGrid(m_palette->showGridEnabled());
     m_canvas->setShowGuides(m_palette->showGuidesEnabled());
     m_canvas->setShowRulers(m_palette->showRulersEnabled());
 }
 
-void ScriptEditorPanel::setWorkspace(app::workspace::Workspace *workspace)
+void WritingSystemEditor::setWorkspace(app::workspace::Workspace *workspace)
 {
     m_workspace = workspace;
     refreshLanguages();
     refresh();
 }
 
-void ScriptEditorPanel::reload()
+void WritingSystemEditor::reload()
 {
     refreshLanguages();
     refresh();
 }
 
-void ScriptEditorPanel::showLanguage(ContentId id)
+void WritingSystemEditor::showLanguage(ContentId id)
 {
     const int index = indexOfData(m_languageCombo, id.toString());
     if (index >= 0)
         m_languageCombo->setCurrentIndex(index);
 }
 
-void ScriptEditorPanel::setLanguagePickerVisible(bool visible)
+void WritingSystemEditor::loadLanguage(ContentId id)
+{
+    reload();
+    showLanguage(id);
+}
+
+void WritingSystemEditor::setLanguagePickerVisible(bool visible)
 {
     m_languageRow->setVisible(visible);
 }
 
-ContentId ScriptEditorPanel::shownLanguageId() const
+ContentId WritingSystemEditor::shownLanguageId() const
 {
     const Language *language = currentLanguage();
     return language ? language->id() : ContentId();
 }
 
-Language *ScriptEditorPanel::currentLanguage() const
+Language *WritingSystemEditor::currentLanguage() const
 {
     if (!m_workspace || m_languageCombo->currentIndex() < 0)
         return nullptr;
@@ -403,13 +409,13 @@ Language *ScriptEditorPanel::currentLanguage() const
     return dynamic_cast<Language *>(m_workspace->project().object(ContentId(uuid)));
 }
 
-WritingSystem ScriptEditorPanel::currentWritingSystem() const
+WritingSystem WritingSystemEditor::currentWritingSystem() const
 {
     const Language *language = currentLanguage();
     return language ? language->writingSystem() : WritingSystem();
 }
 
-void ScriptEditorPanel::pushWritingSystem(const WritingSystem &writingSystem)
+void WritingSystemEditor::pushWritingSystem(const WritingSystem &writingSystem)
 {
     Language *language = currentLanguage();
     if (!language || !m_workspace || language->writingSystem() == writingSystem)
@@ -420,15 +426,15 @@ void ScriptEditorPanel::pushWritingSystem(const WritingSystem &writingSystem)
         m_canvasStatus->setText(edited.message());
         return;
     }
-    Q_EMIT scriptChanged();
+    Q_EMIT languageEdited();
 }
 
-bool ScriptEditorPanel::partsMode() const
+bool WritingSystemEditor::partsMode() const
 {
     return m_modeCombo->currentIndex() == 1;
 }
 
-void ScriptEditorPanel::refreshLanguages()
+void WritingSystemEditor::refreshLanguages()
 {
     const QSignalBlocker blocker(m_languageCombo);
     const QString chosen = m_languageCombo->currentData().toString();
@@ -452,7 +458,7 @@ void ScriptEditorPanel::refreshLanguages()
         m_languageCombo->setCurrentIndex(index);
 }
 
-void ScriptEditorPanel::refresh()
+void WritingSystemEditor::refresh()
 {
     {
         const UpdatingGuard guard(m_updating);
@@ -489,7 +495,7 @@ void ScriptEditorPanel::refresh()
     updatePreview();
 }
 
-void ScriptEditorPanel::fillInventory(const std::vector<app::writingsystem::CoverageEntry> &entries)
+void WritingSystemEditor::fillInventory(const std::vector<app::writingsystem::CoverageEntry> &entries)
 {
     for (const app::writingsystem::CoverageEntry &entry : entries) {
         if (m_undrawnOnly->isChecked() && entry.drawn)
@@ -501,7 +507,7 @@ void ScriptEditorPanel::fillInventory(const std::vector<app::writingsystem::Cove
     }
 }
 
-void ScriptEditorPanel::fillUnits(const WritingSystem &writingSystem)
+void WritingSystemEditor::fillUnits(const WritingSystem &writingSystem)
 {
     if (partsMode()) {
         for (const core::conlang::GlyphPrimitive &part : writingSystem.primitives) {
@@ -521,7 +527,7 @@ void ScriptEditorPanel::fillUnits(const WritingSystem &writingSystem)
     }
 }
 
-void ScriptEditorPanel::updateDrawnCount()
+void WritingSystemEditor::updateDrawnCount()
 {
     const app::writingsystem::CoverageCounts counts
         = app::writingsystem::coverageCounts(m_inventory, m_inventoryTruncated);
@@ -531,7 +537,7 @@ void ScriptEditorPanel::updateDrawnCount()
         counts.truncated ? tr("%1 of at least %2 drawn").arg(drawn, total) : tr("%1 of %2 drawn").arg(drawn, total));
 }
 
-void ScriptEditorPanel::goToNextUndrawn()
+void WritingSystemEditor::goToNextUndrawn()
 {
     const QString next = app::writingsystem::nextUndrawnUnit(m_inventory, m_unitCombo->currentData().toString());
     if (next.isEmpty()) {
@@ -541,7 +547,7 @@ void ScriptEditorPanel::goToNextUndrawn()
     showUnit(next);
 }
 
-void ScriptEditorPanel::showUnit(const QString &unit)
+void WritingSystemEditor::showUnit(const QString &unit)
 {
     const WritingSystem ws = currentWritingSystem();
     if (const Glyph *stored = ws.glyphForUnit(unit)) {
@@ -581,7 +587,7 @@ void ScriptEditorPanel::showUnit(const QString &unit)
     m_articulationPane->setArticulation(articulation, glyph);
 }
 
-void ScriptEditorPanel::loadGlyphFields()
+void WritingSystemEditor::loadGlyphFields()
 {
     const UpdatingGuard guard(m_updating);
     const Glyph &glyph = m_canvas->glyph();
@@ -592,7 +598,7 @@ void ScriptEditorPanel::loadGlyphFields()
     m_glyphNotes->setPlainText(glyph.notes);
 }
 
-void ScriptEditorPanel::showReferenceGlyph(int index)
+void WritingSystemEditor::showReferenceGlyph(int index)
 {
     const QString name = index >= 0 ? m_compareWith->itemData(index).toString() : QString();
     if (name.isEmpty()) {
@@ -603,7 +609,7 @@ void ScriptEditorPanel::showReferenceGlyph(int index)
     m_canvas->setReferenceGlyph(ws.findGlyph(name));
 }
 
-void ScriptEditorPanel::commitGlyph()
+void WritingSystemEditor::commitGlyph()
 {
     if (partsMode()) {
         commitPart();
@@ -621,7 +627,7 @@ void ScriptEditorPanel::commitGlyph()
     noteGlyphStored(glyph);
 }
 
-void ScriptEditorPanel::noteGlyphStored(const Glyph &glyph)
+void WritingSystemEditor::noteGlyphStored(const Glyph &glyph)
 {
     if (glyph.hasContent()) {
         for (app::writingsystem::CoverageEntry &entry : m_inventory) {
@@ -636,7 +642,7 @@ void ScriptEditorPanel::noteGlyphStored(const Glyph &glyph)
     updatePreview();
 }
 
-void ScriptEditorPanel::applyGlyphFields()
+void WritingSystemEditor::applyGlyphFields()
 {
     if (m_updating)
         return;
@@ -663,7 +669,7 @@ void ScriptEditorPanel::applyGlyphFields()
     commitGlyph();
 }
 
-void ScriptEditorPanel::saveArticulation(const Glyph *glyph)
+void WritingSystemEditor::saveArticulation(const Glyph *glyph)
 {
     const Language *language = currentLanguage();
     if (!language || m_updating || !m_workspace)
@@ -677,16 +683,16 @@ void ScriptEditorPanel::saveArticulation(const Glyph *glyph)
     // The articulation alone is shown by the pane that made it; reloading
     // the host now would rebuild that pane under the writer's hands.
     if (glyph)
-        Q_EMIT scriptChanged();
+        Q_EMIT languageEdited();
 }
 
-void ScriptEditorPanel::copyStrokes()
+void WritingSystemEditor::copyStrokes()
 {
     m_clipboard = m_canvas->selectedStrokes();
     m_canvasStatus->setText(tr("Copied %1 stroke(s).").arg(QString::number(m_clipboard.size())));
 }
 
-void ScriptEditorPanel::pasteStrokes()
+void WritingSystemEditor::pasteStrokes()
 {
     if (m_clipboard.empty()) {
         m_canvasStatus->setText(tr("Nothing has been copied yet."));

@@ -1,9 +1,9 @@
-#include "desktop/writingsystem/scripteditorpanel.h"
+#include "desktop/writingsystem/writingsystemeditor.h"
 
 #include "conlang/languagefixture.h"
-#include "writingsystem/scriptpanelfixture.h"
+#include "writingsystem/writingsystemeditorfixture.h"
 
-#include "app/writingsystem/scriptdocument.h"
+#include "app/writingsystem/writingsystemdocument.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -17,8 +17,8 @@ using iw::core::conlang::Articulation;
 using iw::core::conlang::Glyph;
 using iw::core::conlang::Stroke;
 using iw::core::conlang::WritingSystem;
-using iw::desktop::writingsystem::ScriptEditorPanel;
-using iw::test::ScriptPanelTest;
+using iw::desktop::writingsystem::WritingSystemEditor;
+using iw::test::WritingSystemEditorTest;
 
 WritingSystem scriptWithGlyphs(int count)
 {
@@ -38,7 +38,7 @@ WritingSystem scriptWithGlyphs(int count)
     return ws;
 }
 
-class ScriptShareTest : public ScriptPanelTest
+class WritingSystemShareTest : public WritingSystemEditorTest
 {
 public:
     QString write(const QString &name, const QByteArray &bytes) const
@@ -70,7 +70,7 @@ public:
     QTemporaryDir folder;
 };
 
-TEST_F(ScriptShareTest, ExportThenImportIntoAnotherLanguageRoundTrips)
+TEST_F(WritingSystemShareTest, ExportThenImportIntoAnotherLanguageRoundTrips)
 {
     language().setWritingSystem(scriptWithGlyphs(3));
     Articulation articulation;
@@ -86,7 +86,7 @@ TEST_F(ScriptShareTest, ExportThenImportIntoAnotherLanguageRoundTrips)
 
     // Into the empty language: no question, one undo step.
     panel.showLanguage(otherId);
-    QSignalSpy changed(&panel, &ScriptEditorPanel::scriptChanged);
+    QSignalSpy changed(&panel, &WritingSystemEditor::languageEdited);
     importFile(path);
     EXPECT_EQ(shareStatus(), QStringLiteral("Imported 3 glyph(s)."));
     EXPECT_EQ(language(otherId).writingSystem(), language().writingSystem());
@@ -101,12 +101,12 @@ TEST_F(ScriptShareTest, ExportThenImportIntoAnotherLanguageRoundTrips)
     EXPECT_TRUE(language(otherId).articulations().empty());
 }
 
-TEST_F(ScriptShareTest, ImportOverADrawnScriptAsksFirst)
+TEST_F(WritingSystemShareTest, ImportOverADrawnScriptAsksFirst)
 {
     language().setWritingSystem(scriptWithGlyphs(12));
     panel.reload();
-    const QString path = write(
-        QStringLiteral("other.json"), iw::app::writingsystem::writeScriptDocument(scriptWithGlyphs(2), {}).toUtf8());
+    const QString path = write(QStringLiteral("other.json"),
+        iw::app::writingsystem::writeWritingSystemDocument(scriptWithGlyphs(2), {}).toUtf8());
 
     iw::test::Told told;
     iw::test::answerMessageBox(QMessageBox::No, &told);
@@ -125,7 +125,7 @@ TEST_F(ScriptShareTest, ImportOverADrawnScriptAsksFirst)
 }
 
 // Whatever the file holds, a refused import says why and changes nothing.
-TEST_F(ScriptShareTest, RefusedImportsChangeNothing)
+TEST_F(WritingSystemShareTest, RefusedImportsChangeNothing)
 {
     language().setWritingSystem(scriptWithGlyphs(2));
     panel.reload();
@@ -174,7 +174,7 @@ TEST_F(ScriptShareTest, RefusedImportsChangeNothing)
     }
 }
 
-TEST_F(ScriptShareTest, ExportsRefuseWhatHasNothingToShow)
+TEST_F(WritingSystemShareTest, ExportsRefuseWhatHasNothingToShow)
 {
     button(QStringLiteral("Export this glyph (SVG)..."))->click();
     EXPECT_EQ(shareStatus(), QStringLiteral("This glyph has not been drawn yet."));
@@ -213,7 +213,7 @@ QImage inkedDiagonal()
     return image;
 }
 
-TEST_F(ScriptShareTest, TracingReplacesTheGlyphsStrokesInOneStep)
+TEST_F(WritingSystemShareTest, TracingReplacesTheGlyphsStrokesInOneStep)
 {
     button(QStringLiteral("Trace into strokes"))->click();
     EXPECT_EQ(traceStatus(), QStringLiteral("Load a reference image first."));
@@ -254,7 +254,7 @@ TEST_F(ScriptShareTest, TracingReplacesTheGlyphsStrokesInOneStep)
     EXPECT_EQ(stored().glyphForUnit(QStringLiteral("p"))->strokes, before);
 }
 
-TEST_F(ScriptShareTest, UnreadableImagesKeepTheReference)
+TEST_F(WritingSystemShareTest, UnreadableImagesKeepTheReference)
 {
     const QString dark = folder.filePath(QStringLiteral("dark.png"));
     ASSERT_TRUE(inkedDiagonal().save(dark));
@@ -282,7 +282,7 @@ TEST_F(ScriptShareTest, UnreadableImagesKeepTheReference)
     }
 }
 
-TEST_F(ScriptShareTest, PreviewReadsThePassageBackOnceAGlyphIsDrawn)
+TEST_F(WritingSystemShareTest, PreviewReadsThePassageBackOnceAGlyphIsDrawn)
 {
     auto *passage = labelled<QLineEdit>(QStringLiteral("Type a passage to read it back in the script"));
     if (!passage) {
@@ -309,7 +309,7 @@ TEST_F(ScriptShareTest, PreviewReadsThePassageBackOnceAGlyphIsDrawn)
     EXPECT_LT(view->pixmap().height(), 24);
 }
 
-TEST_F(ScriptShareTest, SelfTestPassesOnTheSampleAndFailsWithoutALanguage)
+TEST_F(WritingSystemShareTest, SelfTestPassesOnTheSampleAndFailsWithoutALanguage)
 {
     EXPECT_TRUE(panel.selfTestDrawing());
     EXPECT_DOUBLE_EQ(stored().metrics.snapAngle, 45.0);
@@ -317,13 +317,13 @@ TEST_F(ScriptShareTest, SelfTestPassesOnTheSampleAndFailsWithoutALanguage)
     // It leaves the panel drawing parts; a second run still starts from a letter.
     EXPECT_TRUE(panel.selfTestDrawing());
 
-    ScriptEditorPanel bare;
+    WritingSystemEditor bare;
     EXPECT_FALSE(bare.selfTestDrawing());
 }
 
 // Undo on a glyph that had strokes before keeps those: the check that the
 // drawing was undone must not take them for success.
-TEST_F(ScriptShareTest, SelfTestFailsWhenItsFirstUnitWasAlreadyDrawn)
+TEST_F(WritingSystemShareTest, SelfTestFailsWhenItsFirstUnitWasAlreadyDrawn)
 {
     WritingSystem ws;
     Glyph drawn;
@@ -340,19 +340,20 @@ TEST_F(ScriptShareTest, SelfTestFailsWhenItsFirstUnitWasAlreadyDrawn)
 }
 
 // The language editor hosts the panel as its "Script" tab, on its own language.
-TEST(ScriptTab, DrawingInTheLanguageEditorSurvivesItsNextCommit)
+TEST(WritingSystemPage, DrawingInTheLanguageEditorSurvivesItsNextCommit)
 {
     iw::test::LanguageFixture fixture;
     QTabWidget *tabs = fixture.editor().tabs();
     ASSERT_EQ(tabs->tabText(8), QStringLiteral("Script"));
-    auto *scriptEditor = qobject_cast<ScriptEditorPanel *>(tabs->widget(8));
-    ASSERT_EQ(scriptEditor, fixture.panel.scriptEditor());
-    EXPECT_EQ(scriptEditor->shownLanguageId(), fixture.languageId);
+    auto *systemEditor = qobject_cast<WritingSystemEditor *>(tabs->widget(8));
+    ASSERT_NE(systemEditor, nullptr);
+    ASSERT_EQ(systemEditor, fixture.editor().page(QStringLiteral("writingSystem")));
+    EXPECT_EQ(systemEditor->shownLanguageId(), fixture.languageId);
 
     QSignalSpy changed(&fixture.editor(), &iw::desktop::conlang::LanguageEditor::languageChanged);
     Stroke stroke;
     stroke.points = { { 0.2, 0.2, 1.0, false }, { 0.8, 0.8, 1.0, false } };
-    scriptEditor->canvas()->addStrokes({ stroke });
+    systemEditor->canvas()->addStrokes({ stroke });
     EXPECT_EQ(changed.count(), 1);
     ASSERT_EQ(fixture.language().writingSystem().glyphs.size(), 1U);
 
@@ -363,23 +364,23 @@ TEST(ScriptTab, DrawingInTheLanguageEditorSurvivesItsNextCommit)
     EXPECT_EQ(fixture.language().name(), QStringLiteral("Chart-cant Reformed"));
     ASSERT_EQ(fixture.language().writingSystem().glyphs.size(), 1U);
     EXPECT_EQ(fixture.language().writingSystem().glyphs.front().strokes.size(), 1U);
-    EXPECT_EQ(scriptEditor->shownLanguageId(), fixture.languageId);
+    EXPECT_EQ(systemEditor->shownLanguageId(), fixture.languageId);
 
     // The selection survives the reload each stored edit brings.
-    scriptEditor->canvas()->setActiveStroke(0);
-    scriptEditor->toolPalette()->setTool(iw::app::writingsystem::CanvasTool::marqueeSelect);
-    scriptEditor->canvas()->resize(400, 400);
-    scriptEditor->canvas()->fitToView();
-    const QPoint corner = scriptEditor->canvas()->mapFromGlyph(0.0, 0.0).toPoint();
-    const QPoint opposite = scriptEditor->canvas()->mapFromGlyph(1.0, 1.0).toPoint();
-    QTest::mousePress(scriptEditor->canvas(), Qt::LeftButton, Qt::NoModifier, corner);
-    QMouseEvent move(QEvent::MouseMove, QPointF(opposite), scriptEditor->canvas()->mapToGlobal(QPointF(opposite)),
+    systemEditor->canvas()->setActiveStroke(0);
+    systemEditor->toolPalette()->setTool(iw::app::writingsystem::CanvasTool::marqueeSelect);
+    systemEditor->canvas()->resize(400, 400);
+    systemEditor->canvas()->fitToView();
+    const QPoint corner = systemEditor->canvas()->mapFromGlyph(0.0, 0.0).toPoint();
+    const QPoint opposite = systemEditor->canvas()->mapFromGlyph(1.0, 1.0).toPoint();
+    QTest::mousePress(systemEditor->canvas(), Qt::LeftButton, Qt::NoModifier, corner);
+    QMouseEvent move(QEvent::MouseMove, QPointF(opposite), systemEditor->canvas()->mapToGlobal(QPointF(opposite)),
         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(scriptEditor->canvas(), &move);
-    QTest::mouseRelease(scriptEditor->canvas(), Qt::LeftButton, Qt::NoModifier, opposite);
-    ASSERT_EQ(scriptEditor->canvas()->selection().size(), 2U);
-    scriptEditor->canvas()->nudgeSelection(0.05, 0.0);
-    scriptEditor->canvas()->nudgeSelection(0.05, 0.0);
+    QApplication::sendEvent(systemEditor->canvas(), &move);
+    QTest::mouseRelease(systemEditor->canvas(), Qt::LeftButton, Qt::NoModifier, opposite);
+    ASSERT_EQ(systemEditor->canvas()->selection().size(), 2U);
+    systemEditor->canvas()->nudgeSelection(0.05, 0.0);
+    systemEditor->canvas()->nudgeSelection(0.05, 0.0);
     EXPECT_NEAR(fixture.language().writingSystem().glyphs.front().strokes.front().points.front().x, 0.3, 1e-9);
 }
 

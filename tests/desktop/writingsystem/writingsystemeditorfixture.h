@@ -1,6 +1,6 @@
 #pragma once
 
-// The script editor panel on the sample project's language ("Chart-cant",
+// The writing-system editor on the sample project's language ("Chart-cant",
 // sixteen sounds and no glyphs yet), shown at a fixed size so the canvas can
 // be drawn on with the mouse, and a second, empty language beside it.
 
@@ -10,9 +10,9 @@
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
 #include "desktop/writingsystem/glyphcanvas.h"
-#include "desktop/writingsystem/scripteditorpanel.h"
-#include "desktop/writingsystem/scripttoolpalette.h"
+#include "desktop/writingsystem/glyphtoolpalette.h"
 #include "desktop/writingsystem/strokelistpanel.h"
+#include "desktop/writingsystem/writingsystemeditor.h"
 #include "support/modalanswers.h"
 
 #include <QtCore/QDate>
@@ -33,10 +33,10 @@
 
 namespace iw::test {
 
-class ScriptPanelTest : public ::testing::Test
+class WritingSystemEditorTest : public ::testing::Test
 {
 public:
-    ScriptPanelTest()
+    WritingSystemEditorTest()
     {
         for (const core::foundation::ContentId &id : workspace->project().objectIds()) {
             if (dynamic_cast<core::conlang::Language *>(workspace->project().object(id)))
@@ -52,7 +52,7 @@ public:
         panel.showLanguage(languageId);
     }
 
-    ~ScriptPanelTest() override { stopModalAnswers(); }
+    ~WritingSystemEditorTest() override { stopModalAnswers(); }
 
     core::conlang::Language &language(core::foundation::ContentId id = {}) const
     {
@@ -110,7 +110,7 @@ public:
         = std::make_unique<app::workspace::Workspace>(app::sample::buildSampleProject(QDate(2026, 1, 1)), QString());
     core::foundation::ContentId languageId;
     core::foundation::ContentId otherId;
-    desktop::writingsystem::ScriptEditorPanel panel;
+    desktop::writingsystem::WritingSystemEditor panel;
 };
 
 } // namespace iw::test

@@ -1,4 +1,4 @@
-#include "desktop/writingsystem/scripttoolpalette.h"
+#include "desktop/writingsystem/glyphtoolpalette.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QButtonGroup>
@@ -24,37 +24,36 @@ struct ToolRow
 
 // One row per tool, in button order.
 const ToolRow toolRows[] = {
-    { CanvasTool::freehand, QT_TRANSLATE_NOOP("ScriptToolPalette", "Free"),
-        QT_TRANSLATE_NOOP("ScriptToolPalette", "Freehand (F)") },
-    { CanvasTool::line, QT_TRANSLATE_NOOP("ScriptToolPalette", "Line"),
-        QT_TRANSLATE_NOOP("ScriptToolPalette", "Line (L)") },
-    { CanvasTool::rectangle, QT_TRANSLATE_NOOP("ScriptToolPalette", "Rect"),
-        QT_TRANSLATE_NOOP("ScriptToolPalette", "Rectangle (R)") },
-    { CanvasTool::roundedRectangle, QT_TRANSLATE_NOOP("ScriptToolPalette", "Round"),
-        QT_TRANSLATE_NOOP("ScriptToolPalette", "Rounded rectangle") },
-    { CanvasTool::ellipse, QT_TRANSLATE_NOOP("ScriptToolPalette", "Oval"),
-        QT_TRANSLATE_NOOP("ScriptToolPalette", "Ellipse (O)") },
-    { CanvasTool::circle, QT_TRANSLATE_NOOP("ScriptToolPalette", "Circle"),
-        QT_TRANSLATE_NOOP("ScriptToolPalette", "Circle") },
-    { CanvasTool::polygon, QT_TRANSLATE_NOOP("ScriptToolPalette", "Poly"),
-        QT_TRANSLATE_NOOP("ScriptToolPalette", "Regular polygon") },
-    { CanvasTool::star, QT_TRANSLATE_NOOP("ScriptToolPalette", "Star"),
-        QT_TRANSLATE_NOOP("ScriptToolPalette", "Star") },
-    { CanvasTool::arc, QT_TRANSLATE_NOOP("ScriptToolPalette", "Arc"), QT_TRANSLATE_NOOP("ScriptToolPalette", "Arc") },
-    { CanvasTool::pen, QT_TRANSLATE_NOOP("ScriptToolPalette", "Pen"),
-        QT_TRANSLATE_NOOP("ScriptToolPalette",
+    { CanvasTool::freehand, QT_TRANSLATE_NOOP("GlyphToolPalette", "Free"),
+        QT_TRANSLATE_NOOP("GlyphToolPalette", "Freehand (F)") },
+    { CanvasTool::line, QT_TRANSLATE_NOOP("GlyphToolPalette", "Line"),
+        QT_TRANSLATE_NOOP("GlyphToolPalette", "Line (L)") },
+    { CanvasTool::rectangle, QT_TRANSLATE_NOOP("GlyphToolPalette", "Rect"),
+        QT_TRANSLATE_NOOP("GlyphToolPalette", "Rectangle (R)") },
+    { CanvasTool::roundedRectangle, QT_TRANSLATE_NOOP("GlyphToolPalette", "Round"),
+        QT_TRANSLATE_NOOP("GlyphToolPalette", "Rounded rectangle") },
+    { CanvasTool::ellipse, QT_TRANSLATE_NOOP("GlyphToolPalette", "Oval"),
+        QT_TRANSLATE_NOOP("GlyphToolPalette", "Ellipse (O)") },
+    { CanvasTool::circle, QT_TRANSLATE_NOOP("GlyphToolPalette", "Circle"),
+        QT_TRANSLATE_NOOP("GlyphToolPalette", "Circle") },
+    { CanvasTool::polygon, QT_TRANSLATE_NOOP("GlyphToolPalette", "Poly"),
+        QT_TRANSLATE_NOOP("GlyphToolPalette", "Regular polygon") },
+    { CanvasTool::star, QT_TRANSLATE_NOOP("GlyphToolPalette", "Star"), QT_TRANSLATE_NOOP("GlyphToolPalette", "Star") },
+    { CanvasTool::arc, QT_TRANSLATE_NOOP("GlyphToolPalette", "Arc"), QT_TRANSLATE_NOOP("GlyphToolPalette", "Arc") },
+    { CanvasTool::pen, QT_TRANSLATE_NOOP("GlyphToolPalette", "Pen"),
+        QT_TRANSLATE_NOOP("GlyphToolPalette",
             "Bezier pen (P) -- click for a corner, drag for a curve; double-click or Enter to finish") },
-    { CanvasTool::polyline, QT_TRANSLATE_NOOP("ScriptToolPalette", "Lines"),
-        QT_TRANSLATE_NOOP("ScriptToolPalette", "Polyline -- click each corner; double-click or Enter to finish") },
-    { CanvasTool::eraser, QT_TRANSLATE_NOOP("ScriptToolPalette", "Erase"),
-        QT_TRANSLATE_NOOP("ScriptToolPalette", "Eraser (E)") },
-    { CanvasTool::marqueeSelect, QT_TRANSLATE_NOOP("ScriptToolPalette", "Select"),
-        QT_TRANSLATE_NOOP("ScriptToolPalette", "Marquee select (V)") },
-    { CanvasTool::lassoSelect, QT_TRANSLATE_NOOP("ScriptToolPalette", "Lasso"),
-        QT_TRANSLATE_NOOP("ScriptToolPalette", "Lasso select") },
-    { CanvasTool::editPoints, QT_TRANSLATE_NOOP("ScriptToolPalette", "Points"),
+    { CanvasTool::polyline, QT_TRANSLATE_NOOP("GlyphToolPalette", "Lines"),
+        QT_TRANSLATE_NOOP("GlyphToolPalette", "Polyline -- click each corner; double-click or Enter to finish") },
+    { CanvasTool::eraser, QT_TRANSLATE_NOOP("GlyphToolPalette", "Erase"),
+        QT_TRANSLATE_NOOP("GlyphToolPalette", "Eraser (E)") },
+    { CanvasTool::marqueeSelect, QT_TRANSLATE_NOOP("GlyphToolPalette", "Select"),
+        QT_TRANSLATE_NOOP("GlyphToolPalette", "Marquee select (V)") },
+    { CanvasTool::lassoSelect, QT_TRANSLATE_NOOP("GlyphToolPalette", "Lasso"),
+        QT_TRANSLATE_NOOP("GlyphToolPalette", "Lasso select") },
+    { CanvasTool::editPoints, QT_TRANSLATE_NOOP("GlyphToolPalette", "Points"),
         QT_TRANSLATE_NOOP(
-            "ScriptToolPalette", "Edit points (A) -- drag to move, double-click to insert, Alt-click to delete") },
+            "GlyphToolPalette", "Edit points (A) -- drag to move, double-click to insert, Alt-click to delete") },
 };
 
 QHBoxLayout *paletteRow(QVBoxLayout *outer, int spacing)
@@ -96,7 +95,7 @@ QCheckBox *checkBox(const QString &text, bool checked, const QString &tip = {})
 
 } // namespace
 
-ScriptToolPalette::ScriptToolPalette(QWidget *parent) : QWidget(parent)
+GlyphToolPalette::GlyphToolPalette(QWidget *parent) : QWidget(parent)
 {
     qRegisterMetaType<CanvasTool>();
     auto *outer = new QVBoxLayout(this);
@@ -109,8 +108,8 @@ ScriptToolPalette::ScriptToolPalette(QWidget *parent) : QWidget(parent)
     for (const ToolRow &row : toolRows) {
         auto *button = new QToolButton;
         button->setCheckable(true);
-        const QString tip = QCoreApplication::translate("ScriptToolPalette", row.tip);
-        button->setText(QCoreApplication::translate("ScriptToolPalette", row.label));
+        const QString tip = QCoreApplication::translate("GlyphToolPalette", row.tip);
+        button->setText(QCoreApplication::translate("GlyphToolPalette", row.label));
         button->setToolTip(tip);
         button->setAccessibleName(tip);
         button->setProperty("iwTool", QVariant::fromValue(row.tool));
@@ -163,51 +162,51 @@ ScriptToolPalette::ScriptToolPalette(QWidget *parent) : QWidget(parent)
     connect(m_toolGroup, &QButtonGroup::idClicked, this,
         [this](int id) { Q_EMIT toolChanged(static_cast<CanvasTool>(id)); });
     for (QSpinBox *spin : { m_sides, m_smoothness })
-        connect(spin, &QSpinBox::valueChanged, this, &ScriptToolPalette::toolOptionsChanged);
+        connect(spin, &QSpinBox::valueChanged, this, &GlyphToolPalette::toolOptionsChanged);
     for (QDoubleSpinBox *spin : { m_starInner, m_cornerRadius })
-        connect(spin, &QDoubleSpinBox::valueChanged, this, &ScriptToolPalette::toolOptionsChanged);
+        connect(spin, &QDoubleSpinBox::valueChanged, this, &GlyphToolPalette::toolOptionsChanged);
     for (QCheckBox *box : { m_snapGuides, m_snapGrid, m_snapPoints, m_snapAngle })
-        connect(box, &QCheckBox::toggled, this, &ScriptToolPalette::snapSettingsChanged);
-    connect(m_snapRadius, &QDoubleSpinBox::valueChanged, this, &ScriptToolPalette::snapSettingsChanged);
-    connect(m_symmetry, &QCheckBox::toggled, this, &ScriptToolPalette::symmetryChanged);
-    connect(m_symmetryAxis, &QDoubleSpinBox::valueChanged, this, &ScriptToolPalette::symmetryChanged);
+        connect(box, &QCheckBox::toggled, this, &GlyphToolPalette::snapSettingsChanged);
+    connect(m_snapRadius, &QDoubleSpinBox::valueChanged, this, &GlyphToolPalette::snapSettingsChanged);
+    connect(m_symmetry, &QCheckBox::toggled, this, &GlyphToolPalette::symmetryChanged);
+    connect(m_symmetryAxis, &QDoubleSpinBox::valueChanged, this, &GlyphToolPalette::symmetryChanged);
     for (QCheckBox *box : { m_showGrid, m_showGuides, m_showRulers })
-        connect(box, &QCheckBox::toggled, this, &ScriptToolPalette::viewAidsChanged);
+        connect(box, &QCheckBox::toggled, this, &GlyphToolPalette::viewAidsChanged);
 }
 
-ShapeOptions ScriptToolPalette::shapeOptions() const
+ShapeOptions GlyphToolPalette::shapeOptions() const
 {
     return { m_sides->value(), m_starInner->value(), m_cornerRadius->value(), m_smoothness->value(), 0 };
 }
 
-SnapSettings ScriptToolPalette::snapSettings() const
+SnapSettings GlyphToolPalette::snapSettings() const
 {
     return { m_snapRadius->value(), m_snapGuides->isChecked(), m_snapGrid->isChecked(), m_snapPoints->isChecked(),
         m_snapAngle->isChecked() };
 }
 
-bool ScriptToolPalette::symmetryEnabled() const
+bool GlyphToolPalette::symmetryEnabled() const
 {
     return m_symmetry->isChecked();
 }
-double ScriptToolPalette::symmetryAxisPosition() const
+double GlyphToolPalette::symmetryAxisPosition() const
 {
     return m_symmetryAxis->value();
 }
-bool ScriptToolPalette::showGridEnabled() const
+bool GlyphToolPalette::showGridEnabled() const
 {
     return m_showGrid->isChecked();
 }
-bool ScriptToolPalette::showGuidesEnabled() const
+bool GlyphToolPalette::showGuidesEnabled() const
 {
     return m_showGuides->isChecked();
 }
-bool ScriptToolPalette::showRulersEnabled() const
+bool GlyphToolPalette::showRulersEnabled() const
 {
     return m_showRulers->isChecked();
 }
 
-void ScriptToolPalette::setTool(CanvasTool tool)
+void GlyphToolPalette::setTool(CanvasTool tool)
 {
     QAbstractButton *button = m_toolGroup->button(static_cast<int>(tool));
     if (!button)
@@ -216,12 +215,12 @@ void ScriptToolPalette::setTool(CanvasTool tool)
     Q_EMIT toolChanged(tool);
 }
 
-void ScriptToolPalette::setAngleSnap(bool on)
+void GlyphToolPalette::setAngleSnap(bool on)
 {
     m_snapAngle->setChecked(on);
 }
 
-void ScriptToolPalette::setShowRulers(bool on)
+void GlyphToolPalette::setShowRulers(bool on)
 {
     m_showRulers->setChecked(on);
 }

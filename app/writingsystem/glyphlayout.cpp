@@ -1,4 +1,4 @@
-#include "app/writingsystem/scriptlayout.h"
+#include "app/writingsystem/glyphlayout.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -59,9 +59,9 @@ QString longestVariantMarker(const WritingSystem &writingSystem, const QString &
     return best;
 }
 
-ScriptUnit nextUnit(const WritingSystem &writingSystem, const QString &word, qsizetype position, qsizetype &consumed)
+GlyphUnit nextUnit(const WritingSystem &writingSystem, const QString &word, qsizetype position, qsizetype &consumed)
 {
-    ScriptUnit unit;
+    GlyphUnit unit;
     const QString marker = longestVariantMarker(writingSystem, word, position);
     unit.variantName = writingSystem.variantForMarker(marker);
     const qsizetype p = position + marker.size();
@@ -103,9 +103,9 @@ ScriptUnit nextUnit(const WritingSystem &writingSystem, const QString &word, qsi
     return unit;
 }
 
-std::vector<ScriptUnit> splitUnits(const WritingSystem &writingSystem, const QString &word)
+std::vector<GlyphUnit> splitUnits(const WritingSystem &writingSystem, const QString &word)
 {
-    std::vector<ScriptUnit> units;
+    std::vector<GlyphUnit> units;
     qsizetype position = 0;
     while (position < word.size()) {
         qsizetype consumed = 0;
@@ -118,7 +118,7 @@ std::vector<ScriptUnit> splitUnits(const WritingSystem &writingSystem, const QSt
 WordLayout layoutWord(const WritingSystem &writingSystem, const QString &word, const TextLayoutOptions &options)
 {
     WordLayout layout;
-    const std::vector<ScriptUnit> units = splitUnits(writingSystem, word);
+    const std::vector<GlyphUnit> units = splitUnits(writingSystem, word);
     if (units.empty())
         return layout;
     const bool anchored = writingSystem.metrics.anchoredEnds;
@@ -131,7 +131,7 @@ WordLayout layoutWord(const WritingSystem &writingSystem, const QString &word, c
     const bool reversed = layoutIsReversed(writingSystem.withinWord);
     layout.placements.reserve(units.size());
     for (int i = 0; i < n; ++i) {
-        const ScriptUnit &unit = units[static_cast<std::size_t>(i)];
+        const GlyphUnit &unit = units[static_cast<std::size_t>(i)];
         const double along = reversed ? layout.length - i * (size + gap) - size : i * (size + gap);
         GlyphPlacement placement;
         placement.glyphName = unit.glyphName;
@@ -170,7 +170,7 @@ std::vector<std::vector<int>> breakLines(
     return lines;
 }
 
-void placeLine(ScriptLayout &layout, const std::vector<WordLayout> &words, const std::vector<int> &line,
+void placeLine(GlyphLayout &layout, const std::vector<WordLayout> &words, const std::vector<int> &line,
     const LineParameters &parameters)
 {
     double run = 0.0;
@@ -189,9 +189,9 @@ void placeLine(ScriptLayout &layout, const std::vector<WordLayout> &words, const
     }
 }
 
-ScriptLayout layoutText(const WritingSystem &writingSystem, const QString &text, const TextLayoutOptions &options)
+GlyphLayout layoutText(const WritingSystem &writingSystem, const QString &text, const TextLayoutOptions &options)
 {
-    ScriptLayout layout;
+    GlyphLayout layout;
     const std::vector<QString> texts = splitWords(text);
     if (texts.empty() || !(options.size > 0.0))
         return layout;
@@ -228,9 +228,9 @@ ScriptLayout layoutText(const WritingSystem &writingSystem, const QString &text,
     return layout;
 }
 
-ScriptLayout layoutSpecimen(const WritingSystem &writingSystem, const TextLayoutOptions &options, int columns)
+GlyphLayout layoutSpecimen(const WritingSystem &writingSystem, const TextLayoutOptions &options, int columns)
 {
-    ScriptLayout layout;
+    GlyphLayout layout;
     if (!(options.size > 0.0))
         return layout;
     columns = std::max(columns, 1);
@@ -262,7 +262,7 @@ QString glyphBoxSizeProblem(double size)
 {
     if (std::isfinite(size) && size > 0.0 && size <= kMaxScriptGlyphSize)
         return {};
-    return QCoreApplication::translate("ScriptLayout", "The glyph size must be above 0 and at most %1; %2 is not.")
+    return QCoreApplication::translate("GlyphLayout", "The glyph size must be above 0 and at most %1; %2 is not.")
         .arg(QString::number(kMaxScriptGlyphSize), QString::number(size));
 }
 
@@ -275,22 +275,22 @@ QString textLayoutOptionsProblem(const TextLayoutOptions &options)
     const QString limit = QString::number(kMaxScriptSpacing);
     if (outOfRange(options.letterSpacing)) {
         return QCoreApplication::translate(
-            "ScriptLayout", "The letter spacing must be from -%1 to %1 times the glyph size; %2 is not.")
+            "GlyphLayout", "The letter spacing must be from -%1 to %1 times the glyph size; %2 is not.")
             .arg(limit, QString::number(options.letterSpacing));
     }
     if (outOfRange(options.wordSpacing)) {
         return QCoreApplication::translate(
-            "ScriptLayout", "The word spacing must be from -%1 to %1 times the glyph size; %2 is not.")
+            "GlyphLayout", "The word spacing must be from -%1 to %1 times the glyph size; %2 is not.")
             .arg(limit, QString::number(options.wordSpacing));
     }
     if (outOfRange(options.lineSpacing)) {
         return QCoreApplication::translate(
-            "ScriptLayout", "The line spacing must be from -%1 to %1 times the glyph size; %2 is not.")
+            "GlyphLayout", "The line spacing must be from -%1 to %1 times the glyph size; %2 is not.")
             .arg(limit, QString::number(options.lineSpacing));
     }
     if (!std::isfinite(options.maxWidth) || options.maxWidth > kMaxScriptLineWidth) {
         return QCoreApplication::translate(
-            "ScriptLayout", "The line width must be at most %1 (0 or less for no wrapping); %2 is not.")
+            "GlyphLayout", "The line width must be at most %1 (0 or less for no wrapping); %2 is not.")
             .arg(QString::number(kMaxScriptLineWidth, 'f', 0), QString::number(options.maxWidth));
     }
     return {};
@@ -300,7 +300,7 @@ QString specimenColumnsProblem(double columns)
 {
     if (std::isfinite(columns) && columns >= 1.0 && columns <= kMaxSpecimenColumns)
         return {};
-    return QCoreApplication::translate("ScriptLayout", "A specimen sheet has 1 to %1 columns; %2 is not.")
+    return QCoreApplication::translate("GlyphLayout", "A specimen sheet has 1 to %1 columns; %2 is not.")
         .arg(QString::number(kMaxSpecimenColumns), QString::number(columns));
 }
 

@@ -1,6 +1,6 @@
-#include "desktop/writingsystem/scripteditorpanel.h"
+#include "desktop/writingsystem/writingsystemeditor.h"
 
-#include "writingsystem/scriptpanelfixture.h"
+#include "writingsystem/writingsystemeditorfixture.h"
 
 #include "app/writingsystem/glyphpath.h"
 #include "desktop/writingsystem/articulationpane.h"
@@ -19,8 +19,8 @@ using iw::core::conlang::Glyph;
 using iw::core::conlang::GlyphPrimitive;
 using iw::core::conlang::Stroke;
 using iw::core::conlang::WritingSystem;
-using iw::desktop::writingsystem::ScriptEditorPanel;
-using iw::test::ScriptPanelTest;
+using iw::desktop::writingsystem::WritingSystemEditor;
+using iw::test::WritingSystemEditorTest;
 
 Stroke diagonal()
 {
@@ -47,7 +47,7 @@ QStringList itemTexts(const QComboBox &combo)
     return texts;
 }
 
-TEST(ScriptPanelRecords, PaletteRecordsBecomeTheCanvasOnes)
+TEST(WritingSystemEditorRecords, PaletteRecordsBecomeTheCanvasOnes)
 {
     iw::desktop::writingsystem::ShapeOptions shape { 7, 0.3, 0.2, 12, 1 };
     const iw::desktop::writingsystem::ToolOptions tool = iw::desktop::writingsystem::canvasToolOptions(shape);
@@ -81,7 +81,7 @@ TEST(ScriptPanelRecords, PaletteRecordsBecomeTheCanvasOnes)
     }
 }
 
-TEST_F(ScriptPanelTest, ShowsTheLanguagesInventoryAndTabs)
+TEST_F(WritingSystemEditorTest, ShowsTheLanguagesInventoryAndTabs)
 {
     EXPECT_EQ(panel.shownLanguageId(), languageId);
     const auto *inventory = labelled<QListWidget>(QStringLiteral("Inventory"));
@@ -113,7 +113,7 @@ TEST_F(ScriptPanelTest, ShowsTheLanguagesInventoryAndTabs)
     EXPECT_FALSE(labelled<QComboBox>(QStringLiteral("Language"))->isVisible());
 }
 
-TEST_F(ScriptPanelTest, KeepsTheChosenLanguageAcrossARefill)
+TEST_F(WritingSystemEditorTest, KeepsTheChosenLanguageAcrossARefill)
 {
     auto unnamed = std::make_unique<iw::core::conlang::Language>(
         iw::core::foundation::ContentId(QUuid::createUuid()), QString());
@@ -132,12 +132,12 @@ TEST_F(ScriptPanelTest, KeepsTheChosenLanguageAcrossARefill)
     EXPECT_EQ(labelled<QComboBox>(QStringLiteral("Language"))->currentText(), QStringLiteral("(unnamed)"));
 }
 
-TEST_F(ScriptPanelTest, WithoutAWorkspaceEditsStayOnTheCanvas)
+TEST_F(WritingSystemEditorTest, WithoutAWorkspaceEditsStayOnTheCanvas)
 {
     panel.setWorkspace(nullptr);
     EXPECT_TRUE(panel.shownLanguageId().isNull());
     EXPECT_EQ(labelled<QListWidget>(QStringLiteral("Inventory"))->count(), 0);
-    QSignalSpy changed(&panel, &ScriptEditorPanel::scriptChanged);
+    QSignalSpy changed(&panel, &WritingSystemEditor::languageEdited);
     drawLine(0.2, 0.8, 0.8, 0.2);
     EXPECT_EQ(canvas().glyph().strokes.size(), 1U);
     EXPECT_EQ(changed.count(), 0);
@@ -146,14 +146,14 @@ TEST_F(ScriptPanelTest, WithoutAWorkspaceEditsStayOnTheCanvas)
 
 // A unit with no glyph shows a fresh one that is stored only with its first
 // stroke, as one undo step; undo takes it away again.
-TEST_F(ScriptPanelTest, DrawingTheFirstStrokeStoresTheGlyphAsOneStep)
+TEST_F(WritingSystemEditorTest, DrawingTheFirstStrokeStoresTheGlyphAsOneStep)
 {
     auto *units = labelled<QComboBox>(QStringLiteral("Unit being drawn"));
     units->setCurrentIndex(2);
     EXPECT_EQ(canvas().glyph().name, QStringLiteral("k"));
     EXPECT_EQ(undo().undoCount(), 0);
 
-    QSignalSpy changed(&panel, &ScriptEditorPanel::scriptChanged);
+    QSignalSpy changed(&panel, &WritingSystemEditor::languageEdited);
     drawLine(0.2, 0.8, 0.8, 0.2);
     ASSERT_EQ(undo().undoCount(), 1);
     EXPECT_EQ(undo().undoText(), QStringLiteral("Add Glyph “k” to “Chart-cant”"));
@@ -176,7 +176,7 @@ TEST_F(ScriptPanelTest, DrawingTheFirstStrokeStoresTheGlyphAsOneStep)
     EXPECT_TRUE(stored().glyphs.empty());
 }
 
-TEST_F(ScriptPanelTest, GlyphTabRenamesAndEditsInOneStepEach)
+TEST_F(WritingSystemEditorTest, GlyphTabRenamesAndEditsInOneStepEach)
 {
     WritingSystem seeded = stored();
     seeded.glyphs = { drawnGlyph(QStringLiteral("pe"), QStringLiteral("p")),
@@ -214,7 +214,7 @@ TEST_F(ScriptPanelTest, GlyphTabRenamesAndEditsInOneStepEach)
     EXPECT_TRUE(itemTexts(*labelled<QComboBox>(QStringLiteral("Unit being drawn"))).contains(QStringLiteral("pa")));
 }
 
-TEST_F(ScriptPanelTest, ScriptNameAndCopyPasteAndNextUndrawn)
+TEST_F(WritingSystemEditorTest, ScriptNameAndCopyPasteAndNextUndrawn)
 {
     auto *scriptName = labelled<QLineEdit>(QStringLiteral("Script name"));
     scriptName->setText(QStringLiteral("Tide hand"));
@@ -243,7 +243,7 @@ TEST_F(ScriptPanelTest, ScriptNameAndCopyPasteAndNextUndrawn)
     EXPECT_EQ(stored().glyphForUnit(QStringLiteral("t"))->strokes, copied);
 }
 
-TEST_F(ScriptPanelTest, NextUndrawnSaysSoWhenEverythingIsDrawn)
+TEST_F(WritingSystemEditorTest, NextUndrawnSaysSoWhenEverythingIsDrawn)
 {
     panel.showLanguage(otherId);
     WritingSystem free;
@@ -255,7 +255,7 @@ TEST_F(ScriptPanelTest, NextUndrawnSaysSoWhenEverythingIsDrawn)
     EXPECT_EQ(canvasStatus(), QStringLiteral("Every unit in the inventory has a glyph."));
 }
 
-TEST_F(ScriptPanelTest, PaletteSettingsReachTheCanvas)
+TEST_F(WritingSystemEditorTest, PaletteSettingsReachTheCanvas)
 {
     panel.toolPalette()->setTool(iw::app::writingsystem::CanvasTool::ellipse);
     EXPECT_EQ(canvas().tool(), iw::app::writingsystem::CanvasTool::ellipse);
@@ -265,7 +265,7 @@ TEST_F(ScriptPanelTest, PaletteSettingsReachTheCanvas)
     EXPECT_NE(canvas().grab().toImage(), before);
 }
 
-TEST_F(ScriptPanelTest, PartsAreAddedDrawnAndRemoved)
+TEST_F(WritingSystemEditorTest, PartsAreAddedDrawnAndRemoved)
 {
     WritingSystem seeded = stored();
     for (const char *name : { "a", "b", "c" }) {
@@ -317,7 +317,7 @@ TEST_F(ScriptPanelTest, PartsAreAddedDrawnAndRemoved)
     EXPECT_EQ(stored().glyphs.front().primitiveIds, (std::vector<QString> { QStringLiteral("part-3") }));
 }
 
-TEST_F(ScriptPanelTest, GuidesAndMetricsAreStoredOneStepEach)
+TEST_F(WritingSystemEditorTest, GuidesAndMetricsAreStoredOneStepEach)
 {
     button(QStringLiteral("Add guide"))->click();
     button(QStringLiteral("Add guide"))->click();
@@ -363,7 +363,7 @@ TEST_F(ScriptPanelTest, GuidesAndMetricsAreStoredOneStepEach)
     EXPECT_EQ(stored().pen.pressureModel, iw::core::conlang::PressureModel::uniform);
 }
 
-TEST_F(ScriptPanelTest, TransformsActOnTheirScope)
+TEST_F(WritingSystemEditorTest, TransformsActOnTheirScope)
 {
     QComboBox *scope = nullptr;
     for (QComboBox *combo : panel.findChildren<QComboBox *>()) {
@@ -415,7 +415,7 @@ TEST_F(ScriptPanelTest, TransformsActOnTheirScope)
 
 // The generator's inputs are stored at once and outside the undo history;
 // the stroke it derives is drawn like any other.
-TEST_F(ScriptPanelTest, TheGeneratorKeepsItsInputsBesideTheScript)
+TEST_F(WritingSystemEditorTest, TheGeneratorKeepsItsInputsBesideTheScript)
 {
     iw::core::conlang::Articulation seeded;
     seeded.glyphName = QStringLiteral("p");

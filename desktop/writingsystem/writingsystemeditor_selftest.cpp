@@ -1,11 +1,11 @@
-#include "desktop/writingsystem/scripteditorpanel.h"
+#include "desktop/writingsystem/writingsystemeditor.h"
 
 #include "app/workspace/workspace.h"
-#include "app/writingsystem/scriptdocument.h"
+#include "app/writingsystem/writingsystemdocument.h"
 #include "core/conlang/language.h"
 #include "core/undo/undostack.h"
 #include "desktop/writingsystem/glyphcanvas.h"
-#include "desktop/writingsystem/scripttoolpalette.h"
+#include "desktop/writingsystem/glyphtoolpalette.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QMouseEvent>
@@ -17,7 +17,7 @@
 #include <cmath>
 #include <numbers>
 
-// The script editor's part of the --selftest-dialogs run: a chain of checks
+// The writing-system editor's part of the --selftest-dialogs run: a chain of checks
 // that drive the panel like a writer and look for each change in the
 // project. The findings are fixed English lines read in build logs.
 namespace iw::desktop::writingsystem {
@@ -38,7 +38,7 @@ bool storedGlyphHasStrokes(const core::conlang::Language &language, const QStrin
 
 } // namespace
 
-void ScriptEditorPanel::selfTestDrag(QPointF from, QPointF to)
+void WritingSystemEditor::selfTestDrag(QPointF from, QPointF to)
 {
     m_canvas->resize(400, 400);
     m_canvas->fitToView();
@@ -53,7 +53,7 @@ void ScriptEditorPanel::selfTestDrag(QPointF from, QPointF to)
     send(QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
-bool ScriptEditorPanel::selfTestDrawing()
+bool WritingSystemEditor::selfTestDrawing()
 {
     const core::conlang::Language *language = currentLanguage();
     if (!language) {
@@ -83,8 +83,8 @@ bool ScriptEditorPanel::selfTestDrawing()
         return false;
     }
     const WritingSystem stored = language->writingSystem();
-    const app::writingsystem::ScriptDocument readBack = app::writingsystem::readScriptDocument(
-        app::writingsystem::writeScriptDocument(stored, language->articulations()));
+    const app::writingsystem::WritingSystemDocument readBack = app::writingsystem::readWritingSystemDocument(
+        app::writingsystem::writeWritingSystemDocument(stored, language->articulations()));
     if (!readBack.ok || readBack.writingSystem != stored) {
         qWarning("selftest: the drawn script did not survive an export and import");
         return false;
@@ -98,7 +98,7 @@ bool ScriptEditorPanel::selfTestDrawing()
     return selfTestParts();
 }
 
-bool ScriptEditorPanel::selfTestParts()
+bool WritingSystemEditor::selfTestParts()
 {
     const core::conlang::Language *language = currentLanguage();
     if (!language)
@@ -123,7 +123,7 @@ bool ScriptEditorPanel::selfTestParts()
     return selfTestBatchTransform();
 }
 
-bool ScriptEditorPanel::selfTestBatchTransform()
+bool WritingSystemEditor::selfTestBatchTransform()
 {
     const core::conlang::Language *language = currentLanguage();
     if (!language)
@@ -166,7 +166,7 @@ bool ScriptEditorPanel::selfTestBatchTransform()
     return selfTestGuides();
 }
 
-bool ScriptEditorPanel::selfTestGuides()
+bool WritingSystemEditor::selfTestGuides()
 {
     const core::conlang::Language *language = currentLanguage();
     if (!language)
@@ -192,7 +192,7 @@ bool ScriptEditorPanel::selfTestGuides()
     return selfTestRulers();
 }
 
-bool ScriptEditorPanel::selfTestRulers()
+bool WritingSystemEditor::selfTestRulers()
 {
     m_canvas->resize(400, 400);
     m_canvas->fitToView();
@@ -214,7 +214,7 @@ bool ScriptEditorPanel::selfTestRulers()
     return selfTestDefaultGrid();
 }
 
-bool ScriptEditorPanel::selfTestDefaultGrid()
+bool WritingSystemEditor::selfTestDefaultGrid()
 {
     m_canvas->resize(400, 400);
     m_canvas->fitToView();
@@ -238,7 +238,7 @@ bool ScriptEditorPanel::selfTestDefaultGrid()
     return selfTestAngleSnap();
 }
 
-bool ScriptEditorPanel::selfTestAngleSnap()
+bool WritingSystemEditor::selfTestAngleSnap()
 {
     WritingSystem ws = currentWritingSystem();
     ws.metrics.snapAngle = 45.0;
