@@ -4025,6 +4025,144 @@ La autónoma lo decide todo por sí misma e informa de lo que ha hecho.</transla
     </message>
 </context>
 <context>
+    <name>GlyphLayout</name>
+    <message>
+        <source>The glyph size must be above 0 and at most %1; %2 is not.</source>
+        <translation>El tamaño del glifo debe ser mayor que 0 y como máximo %1; %2 no lo es.</translation>
+    </message>
+    <message>
+        <source>The letter spacing must be from -%1 to %1 times the glyph size; %2 is not.</source>
+        <translation>El espaciado entre letras debe estar entre -%1 y %1 veces el tamaño del glifo; %2 no lo está.</translation>
+    </message>
+    <message>
+        <source>The word spacing must be from -%1 to %1 times the glyph size; %2 is not.</source>
+        <translation>El espaciado entre palabras debe estar entre -%1 y %1 veces el tamaño del glifo; %2 no lo está.</translation>
+    </message>
+    <message>
+        <source>The line spacing must be from -%1 to %1 times the glyph size; %2 is not.</source>
+        <translation>El interlineado debe estar entre -%1 y %1 veces el tamaño del glifo; %2 no lo está.</translation>
+    </message>
+    <message>
+        <source>The line width must be at most %1 (0 or less for no wrapping); %2 is not.</source>
+        <translation>La anchura de línea debe ser como máximo %1 (0 o menos para no ajustar); %2 no lo es.</translation>
+    </message>
+    <message>
+        <source>A specimen sheet has 1 to %1 columns; %2 is not.</source>
+        <translation>Una hoja de muestra tiene de 1 a %1 columnas; %2 no.</translation>
+    </message>
+</context>
+<context>
+    <name>GlyphToolPalette</name>
+    <message>
+        <source>Free</source>
+        <translation>Libre</translation>
+    </message>
+    <message>
+        <source>Freehand (F)</source>
+        <translation>A mano alzada (F)</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Línea</translation>
+    </message>
+    <message>
+        <source>Line (L)</source>
+        <translation>Línea (L)</translation>
+    </message>
+    <message>
+        <source>Rect</source>
+        <translation>Rect.</translation>
+    </message>
+    <message>
+        <source>Rectangle (R)</source>
+        <translation>Rectángulo (R)</translation>
+    </message>
+    <message>
+        <source>Round</source>
+        <translation>Redond.</translation>
+    </message>
+    <message>
+        <source>Rounded rectangle</source>
+        <translation>Rectángulo redondeado</translation>
+    </message>
+    <message>
+        <source>Oval</source>
+        <translation>Óvalo</translation>
+    </message>
+    <message>
+        <source>Ellipse (O)</source>
+        <translation>Elipse (O)</translation>
+    </message>
+    <message>
+        <source>Circle</source>
+        <translation>Círculo</translation>
+    </message>
+    <message>
+        <source>Poly</source>
+        <translation>Políg.</translation>
+    </message>
+    <message>
+        <source>Regular polygon</source>
+        <translation>Polígono regular</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>Estrella</translation>
+    </message>
+    <message>
+        <source>Arc</source>
+        <translation>Arco</translation>
+    </message>
+    <message>
+        <source>Pen</source>
+        <translation>Pluma</translation>
+    </message>
+    <message>
+        <source>Bezier pen (P) -- click for a corner, drag for a curve; double-click or Enter to finish</source>
+        <translation>Pluma Bézier (P): clic para una esquina, arrastra para una curva; doble clic o Intro para terminar</translation>
+    </message>
+    <message>
+        <source>Lines</source>
+        <translation>Líneas</translation>
+    </message>
+    <message>
+        <source>Polyline -- click each corner; double-click or Enter to finish</source>
+        <translation>Polilínea: haz clic en cada esquina; doble clic o Intro para terminar</translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Eraser (E)</source>
+        <translation>Goma (E)</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Seleccionar</translation>
+    </message>
+    <message>
+        <source>Marquee select (V)</source>
+        <translation>Selección con marco (V)</translation>
+    </message>
+    <message>
+        <source>Lasso</source>
+        <translation>Lazo</translation>
+    </message>
+    <message>
+        <source>Lasso select</source>
+        <translation>Selección con lazo</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Puntos</translation>
+    </message>
+    <message>
+        <source>Edit points (A) -- drag to move, double-click to insert, Alt-click to delete</source>
+        <translation>Editar puntos (A): arrastra para mover, doble clic para insertar, Alt+clic para eliminar</translation>
+    </message>
+</context>
+<context>
     <name>GoalOperations</name>
     <message>
         <source>Set Writing Goal</source>
@@ -7252,21 +7390,6 @@ La autónoma lo decide todo por sí misma e informa de lo que ha hecho.</transla
     </message>
 </context>
 <context>
-    <name>ScriptDocument</name>
-    <message>
-        <source>The file is not a script document.</source>
-        <translation>El archivo no es un documento de escritura.</translation>
-    </message>
-    <message>
-        <source>The file has no &quot;writingSystem&quot;.</source>
-        <translation>El archivo no tiene &quot;writingSystem&quot;.</translation>
-    </message>
-    <message>
-        <source>The file&apos;s &quot;writingSystem&quot; is not a script.</source>
-        <translation>El &quot;writingSystem&quot; del archivo no es una escritura.</translation>
-    </message>
-</context>
-<context>
     <name>ScriptEngine</name>
     <message>
         <source>The script&apos;s result could not be read within the time limit of %1 ms.</source>
@@ -7275,144 +7398,6 @@ La autónoma lo decide todo por sí misma e informa de lo que ha hecho.</transla
     <message>
         <source>This method belongs to an earlier %1, which is gone; take it from %1 again.</source>
         <translation>Este método pertenece a un %1 anterior, que ya no existe; vuelve a tomarlo de %1.</translation>
-    </message>
-</context>
-<context>
-    <name>ScriptLayout</name>
-    <message>
-        <source>The glyph size must be above 0 and at most %1; %2 is not.</source>
-        <translation>El tamaño del glifo debe ser mayor que 0 y como máximo %1; %2 no lo es.</translation>
-    </message>
-    <message>
-        <source>The letter spacing must be from -%1 to %1 times the glyph size; %2 is not.</source>
-        <translation>El espaciado entre letras debe estar entre -%1 y %1 veces el tamaño del glifo; %2 no lo está.</translation>
-    </message>
-    <message>
-        <source>The word spacing must be from -%1 to %1 times the glyph size; %2 is not.</source>
-        <translation>El espaciado entre palabras debe estar entre -%1 y %1 veces el tamaño del glifo; %2 no lo está.</translation>
-    </message>
-    <message>
-        <source>The line spacing must be from -%1 to %1 times the glyph size; %2 is not.</source>
-        <translation>El interlineado debe estar entre -%1 y %1 veces el tamaño del glifo; %2 no lo está.</translation>
-    </message>
-    <message>
-        <source>The line width must be at most %1 (0 or less for no wrapping); %2 is not.</source>
-        <translation>La anchura de línea debe ser como máximo %1 (0 o menos para no ajustar); %2 no lo es.</translation>
-    </message>
-    <message>
-        <source>A specimen sheet has 1 to %1 columns; %2 is not.</source>
-        <translation>Una hoja de muestra tiene de 1 a %1 columnas; %2 no.</translation>
-    </message>
-</context>
-<context>
-    <name>ScriptToolPalette</name>
-    <message>
-        <source>Free</source>
-        <translation>Libre</translation>
-    </message>
-    <message>
-        <source>Freehand (F)</source>
-        <translation>A mano alzada (F)</translation>
-    </message>
-    <message>
-        <source>Line</source>
-        <translation>Línea</translation>
-    </message>
-    <message>
-        <source>Line (L)</source>
-        <translation>Línea (L)</translation>
-    </message>
-    <message>
-        <source>Rect</source>
-        <translation>Rect.</translation>
-    </message>
-    <message>
-        <source>Rectangle (R)</source>
-        <translation>Rectángulo (R)</translation>
-    </message>
-    <message>
-        <source>Round</source>
-        <translation>Redond.</translation>
-    </message>
-    <message>
-        <source>Rounded rectangle</source>
-        <translation>Rectángulo redondeado</translation>
-    </message>
-    <message>
-        <source>Oval</source>
-        <translation>Óvalo</translation>
-    </message>
-    <message>
-        <source>Ellipse (O)</source>
-        <translation>Elipse (O)</translation>
-    </message>
-    <message>
-        <source>Circle</source>
-        <translation>Círculo</translation>
-    </message>
-    <message>
-        <source>Poly</source>
-        <translation>Políg.</translation>
-    </message>
-    <message>
-        <source>Regular polygon</source>
-        <translation>Polígono regular</translation>
-    </message>
-    <message>
-        <source>Star</source>
-        <translation>Estrella</translation>
-    </message>
-    <message>
-        <source>Arc</source>
-        <translation>Arco</translation>
-    </message>
-    <message>
-        <source>Pen</source>
-        <translation>Pluma</translation>
-    </message>
-    <message>
-        <source>Bezier pen (P) -- click for a corner, drag for a curve; double-click or Enter to finish</source>
-        <translation>Pluma Bézier (P): clic para una esquina, arrastra para una curva; doble clic o Intro para terminar</translation>
-    </message>
-    <message>
-        <source>Lines</source>
-        <translation>Líneas</translation>
-    </message>
-    <message>
-        <source>Polyline -- click each corner; double-click or Enter to finish</source>
-        <translation>Polilínea: haz clic en cada esquina; doble clic o Intro para terminar</translation>
-    </message>
-    <message>
-        <source>Erase</source>
-        <translation>Borrar</translation>
-    </message>
-    <message>
-        <source>Eraser (E)</source>
-        <translation>Goma (E)</translation>
-    </message>
-    <message>
-        <source>Select</source>
-        <translation>Seleccionar</translation>
-    </message>
-    <message>
-        <source>Marquee select (V)</source>
-        <translation>Selección con marco (V)</translation>
-    </message>
-    <message>
-        <source>Lasso</source>
-        <translation>Lazo</translation>
-    </message>
-    <message>
-        <source>Lasso select</source>
-        <translation>Selección con lazo</translation>
-    </message>
-    <message>
-        <source>Points</source>
-        <translation>Puntos</translation>
-    </message>
-    <message>
-        <source>Edit points (A) -- drag to move, double-click to insert, Alt-click to delete</source>
-        <translation>Editar puntos (A): arrastra para mover, doble clic para insertar, Alt+clic para eliminar</translation>
     </message>
 </context>
 <context>
@@ -10299,6 +10284,28 @@ Se han procesado %2 de %3 entidades del códice; el índice del mundo no está c
     </message>
 </context>
 <context>
+    <name>WritingSystemDocument</name>
+    <message>
+        <source>The file is not a script document.</source>
+        <translation>El archivo no es un documento de escritura.</translation>
+    </message>
+    <message>
+        <source>The file has no &quot;writingSystem&quot;.</source>
+        <translation>El archivo no tiene &quot;writingSystem&quot;.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s &quot;writingSystem&quot; is not a script.</source>
+        <translation>El &quot;writingSystem&quot; del archivo no es una escritura.</translation>
+    </message>
+</context>
+<context>
+    <name>WritingSystemModule</name>
+    <message>
+        <source>Script</source>
+        <translation>Escritura</translation>
+    </message>
+</context>
+<context>
     <name>YWriterImport</name>
     <message>
         <source>Untitled scene</source>
@@ -12474,10 +12481,6 @@ No se elimina nada y ningún valor cambia: solo dónde se declara la propiedad. 
     <message>
         <source>Name:</source>
         <translation>Nombre:</translation>
-    </message>
-    <message>
-        <source>Script</source>
-        <translation>Escritura</translation>
     </message>
     <message>
         <source>Edit Language</source>
@@ -19150,7 +19153,217 @@ Tesoro sugerido: %9 po</translation>
     </message>
 </context>
 <context>
-    <name>iw::desktop::writingsystem::ScriptEditorPanel</name>
+    <name>iw::desktop::writingsystem::GlyphToolPalette</name>
+    <message>
+        <source>How many sides a polygon has, or spikes a star has.</source>
+        <translation>Cuántos lados tiene un polígono, o cuántas puntas una estrella.</translation>
+    </message>
+    <message>
+        <source>A star&apos;s inner radius, as a fraction of its outer one.</source>
+        <translation>El radio interior de una estrella, como fracción del exterior.</translation>
+    </message>
+    <message>
+        <source>How far a rounded rectangle&apos;s corners are arced.</source>
+        <translation>Cuánto se redondean las esquinas de un rectángulo redondeado.</translation>
+    </message>
+    <message>
+        <source>How many points a curve is drawn with. More is smoother and heavier to edit.</source>
+        <translation>Con cuántos puntos se dibuja una curva. Más es más suave y más pesado de editar.</translation>
+    </message>
+    <message>
+        <source>Sides:</source>
+        <translation>Lados:</translation>
+    </message>
+    <message>
+        <source>Star inner:</source>
+        <translation>Interior de la estrella:</translation>
+    </message>
+    <message>
+        <source>Corner:</source>
+        <translation>Esquina:</translation>
+    </message>
+    <message>
+        <source>Smoothness:</source>
+        <translation>Suavidad:</translation>
+    </message>
+    <message>
+        <source>Guides</source>
+        <translation>Guías</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>Cuadrícula</translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation>Puntos</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>Ángulo</translation>
+    </message>
+    <message>
+        <source>Constrain each segment to the script&apos;s angle increment.</source>
+        <translation>Limitar cada segmento al incremento de ángulo de la escritura.</translation>
+    </message>
+    <message>
+        <source>How near a target has to be to pull the point.</source>
+        <translation>A qué distancia debe estar un objetivo para atraer el punto.</translation>
+    </message>
+    <message>
+        <source>Symmetry</source>
+        <translation>Simetría</translation>
+    </message>
+    <message>
+        <source>Draw each stroke mirrored across the axis as well.</source>
+        <translation>Dibujar también cada trazo reflejado sobre el eje.</translation>
+    </message>
+    <message>
+        <source>Where the mirror axis sits across the glyph box.</source>
+        <translation>Dónde queda el eje de simetría dentro de la caja del glifo.</translation>
+    </message>
+    <message>
+        <source>Snap to:</source>
+        <translation>Ajustar a:</translation>
+    </message>
+    <message>
+        <source>Paint the drawing grid behind the glyph.</source>
+        <translation>Pintar la cuadrícula de dibujo detrás del glifo.</translation>
+    </message>
+    <message>
+        <source>Paint the script&apos;s named guides, such as its baseline.</source>
+        <translation>Pintar las guías con nombre de la escritura, como su línea base.</translation>
+    </message>
+    <message>
+        <source>Rulers</source>
+        <translation>Reglas</translation>
+    </message>
+    <message>
+        <source>Paint rulers along the top and left edges.</source>
+        <translation>Pintar reglas a lo largo de los bordes superior e izquierdo.</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Mostrar:</translation>
+    </message>
+</context>
+<context>
+    <name>iw::desktop::writingsystem::StrokeListPanel</name>
+    <message>
+        <source>Strokes, in writing order</source>
+        <translation>Trazos, en orden de escritura</translation>
+    </message>
+    <message>
+        <source>Strokes</source>
+        <translation>Trazos</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Move this stroke earlier in the writing order</source>
+        <translation>Mover este trazo antes en el orden de escritura</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Bajar</translation>
+    </message>
+    <message>
+        <source>Move this stroke later in the writing order</source>
+        <translation>Mover este trazo después en el orden de escritura</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Duplicate this stroke</source>
+        <translation>Duplicar este trazo</translation>
+    </message>
+    <message>
+        <source>Mirror</source>
+        <translation>Reflejar</translation>
+    </message>
+    <message>
+        <source>Mirror this stroke across the middle of the glyph box</source>
+        <translation>Reflejar este trazo sobre el centro de la caja del glifo</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Delete this stroke</source>
+        <translation>Eliminar este trazo</translation>
+    </message>
+    <message>
+        <source>%1. %2 points</source>
+        <translation>%1. %2 puntos</translation>
+    </message>
+    <message>
+        <source> - closed</source>
+        <translation> - cerrado</translation>
+    </message>
+    <message>
+        <source> - hidden</source>
+        <translation> - oculto</translation>
+    </message>
+    <message>
+        <source> - locked</source>
+        <translation> - bloqueado</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Mostrar</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ocultar</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>Desbloquear</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>Bloquear</translation>
+    </message>
+    <message>
+        <source>Simplify</source>
+        <translation>Simplificar</translation>
+    </message>
+    <message>
+        <source>Even out points</source>
+        <translation>Igualar los puntos</translation>
+    </message>
+    <message>
+        <source>Reverse direction</source>
+        <translation>Invertir la dirección</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Split at selected point</source>
+        <translation>Dividir en el punto seleccionado</translation>
+    </message>
+    <message>
+        <source>Join with next</source>
+        <translation>Unir con el siguiente</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplicar</translation>
+    </message>
+</context>
+<context>
+    <name>iw::desktop::writingsystem::WritingSystemEditor</name>
     <message>
         <source>Strokes</source>
         <translation>Trazos</translation>
@@ -19818,216 +20031,6 @@ Tesoro sugerido: %9 po</translation>
     <message>
         <source>Nothing to show yet.</source>
         <translation>Todavía no hay nada que mostrar.</translation>
-    </message>
-</context>
-<context>
-    <name>iw::desktop::writingsystem::ScriptToolPalette</name>
-    <message>
-        <source>How many sides a polygon has, or spikes a star has.</source>
-        <translation>Cuántos lados tiene un polígono, o cuántas puntas una estrella.</translation>
-    </message>
-    <message>
-        <source>A star&apos;s inner radius, as a fraction of its outer one.</source>
-        <translation>El radio interior de una estrella, como fracción del exterior.</translation>
-    </message>
-    <message>
-        <source>How far a rounded rectangle&apos;s corners are arced.</source>
-        <translation>Cuánto se redondean las esquinas de un rectángulo redondeado.</translation>
-    </message>
-    <message>
-        <source>How many points a curve is drawn with. More is smoother and heavier to edit.</source>
-        <translation>Con cuántos puntos se dibuja una curva. Más es más suave y más pesado de editar.</translation>
-    </message>
-    <message>
-        <source>Sides:</source>
-        <translation>Lados:</translation>
-    </message>
-    <message>
-        <source>Star inner:</source>
-        <translation>Interior de la estrella:</translation>
-    </message>
-    <message>
-        <source>Corner:</source>
-        <translation>Esquina:</translation>
-    </message>
-    <message>
-        <source>Smoothness:</source>
-        <translation>Suavidad:</translation>
-    </message>
-    <message>
-        <source>Guides</source>
-        <translation>Guías</translation>
-    </message>
-    <message>
-        <source>Grid</source>
-        <translation>Cuadrícula</translation>
-    </message>
-    <message>
-        <source>Points</source>
-        <translation>Puntos</translation>
-    </message>
-    <message>
-        <source>Angle</source>
-        <translation>Ángulo</translation>
-    </message>
-    <message>
-        <source>Constrain each segment to the script&apos;s angle increment.</source>
-        <translation>Limitar cada segmento al incremento de ángulo de la escritura.</translation>
-    </message>
-    <message>
-        <source>How near a target has to be to pull the point.</source>
-        <translation>A qué distancia debe estar un objetivo para atraer el punto.</translation>
-    </message>
-    <message>
-        <source>Symmetry</source>
-        <translation>Simetría</translation>
-    </message>
-    <message>
-        <source>Draw each stroke mirrored across the axis as well.</source>
-        <translation>Dibujar también cada trazo reflejado sobre el eje.</translation>
-    </message>
-    <message>
-        <source>Where the mirror axis sits across the glyph box.</source>
-        <translation>Dónde queda el eje de simetría dentro de la caja del glifo.</translation>
-    </message>
-    <message>
-        <source>Snap to:</source>
-        <translation>Ajustar a:</translation>
-    </message>
-    <message>
-        <source>Paint the drawing grid behind the glyph.</source>
-        <translation>Pintar la cuadrícula de dibujo detrás del glifo.</translation>
-    </message>
-    <message>
-        <source>Paint the script&apos;s named guides, such as its baseline.</source>
-        <translation>Pintar las guías con nombre de la escritura, como su línea base.</translation>
-    </message>
-    <message>
-        <source>Rulers</source>
-        <translation>Reglas</translation>
-    </message>
-    <message>
-        <source>Paint rulers along the top and left edges.</source>
-        <translation>Pintar reglas a lo largo de los bordes superior e izquierdo.</translation>
-    </message>
-    <message>
-        <source>Show:</source>
-        <translation>Mostrar:</translation>
-    </message>
-</context>
-<context>
-    <name>iw::desktop::writingsystem::StrokeListPanel</name>
-    <message>
-        <source>Strokes, in writing order</source>
-        <translation>Trazos, en orden de escritura</translation>
-    </message>
-    <message>
-        <source>Strokes</source>
-        <translation>Trazos</translation>
-    </message>
-    <message>
-        <source>Up</source>
-        <translation>Subir</translation>
-    </message>
-    <message>
-        <source>Move this stroke earlier in the writing order</source>
-        <translation>Mover este trazo antes en el orden de escritura</translation>
-    </message>
-    <message>
-        <source>Down</source>
-        <translation>Bajar</translation>
-    </message>
-    <message>
-        <source>Move this stroke later in the writing order</source>
-        <translation>Mover este trazo después en el orden de escritura</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>Copiar</translation>
-    </message>
-    <message>
-        <source>Duplicate this stroke</source>
-        <translation>Duplicar este trazo</translation>
-    </message>
-    <message>
-        <source>Mirror</source>
-        <translation>Reflejar</translation>
-    </message>
-    <message>
-        <source>Mirror this stroke across the middle of the glyph box</source>
-        <translation>Reflejar este trazo sobre el centro de la caja del glifo</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Eliminar</translation>
-    </message>
-    <message>
-        <source>Delete this stroke</source>
-        <translation>Eliminar este trazo</translation>
-    </message>
-    <message>
-        <source>%1. %2 points</source>
-        <translation>%1. %2 puntos</translation>
-    </message>
-    <message>
-        <source> - closed</source>
-        <translation> - cerrado</translation>
-    </message>
-    <message>
-        <source> - hidden</source>
-        <translation> - oculto</translation>
-    </message>
-    <message>
-        <source> - locked</source>
-        <translation> - bloqueado</translation>
-    </message>
-    <message>
-        <source>Show</source>
-        <translation>Mostrar</translation>
-    </message>
-    <message>
-        <source>Hide</source>
-        <translation>Ocultar</translation>
-    </message>
-    <message>
-        <source>Unlock</source>
-        <translation>Desbloquear</translation>
-    </message>
-    <message>
-        <source>Lock</source>
-        <translation>Bloquear</translation>
-    </message>
-    <message>
-        <source>Simplify</source>
-        <translation>Simplificar</translation>
-    </message>
-    <message>
-        <source>Even out points</source>
-        <translation>Igualar los puntos</translation>
-    </message>
-    <message>
-        <source>Reverse direction</source>
-        <translation>Invertir la dirección</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Abrir</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Cerrar</translation>
-    </message>
-    <message>
-        <source>Split at selected point</source>
-        <translation>Dividir en el punto seleccionado</translation>
-    </message>
-    <message>
-        <source>Join with next</source>
-        <translation>Unir con el siguiente</translation>
-    </message>
-    <message>
-        <source>Duplicate</source>
-        <translation>Duplicar</translation>
     </message>
 </context>
 </TS>
