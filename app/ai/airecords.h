@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <memory>
 #include <vector>
 
 // The plain records every AI feature passes around: a chat request and its
@@ -130,6 +131,16 @@ template <typename Reply> Reply failedReply(const QString &message)
     return reply;
 }
 
+// The key of a request set off before the secret store answered
+// (ApiKeyStorage::pendingKey). wait() blocks until the store has answered:
+// call it on the worker that sends the request, never on the GUI thread.
+class PendingApiKey
+{
+public:
+    virtual ~PendingApiKey() = default;
+    virtual QString wait() const = 0;
+};
+
 // Everything a provider needs. No service address or model is built in: a
 // service left empty is reported as not configured.
 struct AiSettings
@@ -153,6 +164,12 @@ struct AiSettings
     QString speechVoice;
     // Tokens allowed in one program run; 0 or less means no budget.
     int tokenBudget = 0;
+    // Set instead of apiKey while the key is still being read.
+    std::shared_ptr<const PendingApiKey> pendingKey;
+
+    // The key to send: apiKey, or the pending key once it is known (which
+    // may wait for the secret store; workers only).
+    QString keyForRequest() const { return pendingKey ? pendingKey->wait() : apiKey; }
 
     friend bool operator==(const AiSettings &, const AiSettings &) = default;
 };

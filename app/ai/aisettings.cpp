@@ -1,9 +1,11 @@
 #include "app/ai/aisettings.h"
 
+#include "app/ai/apikeyservice.h"
 #include "app/ai/apikeystorage.h"
 #include "app/settings/settings.h"
 
 #include <cmath>
+#include <functional>
 
 namespace iw::app::ai {
 
@@ -36,15 +38,13 @@ const SettingRow kRows[] = {
     { u"ai/tokenBudget", Stored::integer },
 };
 
-} // namespace
-
-AiSettings loadAiSettings(settings::Settings &settings, ApiKeyStorage &keys)
+// The table read, with the key row left to readKey.
+AiSettings load(settings::Settings &settings, const std::function<void(AiSettings &)> &readKey)
 {
     AiSettings ai;
     for (const SettingRow &row : kRows) {
         if (row.form == Stored::key) {
-            keys.adoptPlainTextKey(settings);
-            ai.apiKey = keys.key();
+            readKey(ai);
             continue;
         }
         const std::optional<QString> stored = settings.value(row.key);
@@ -80,7 +80,8 @@ AiSettings loadAiSettings(settings::Settings &settings, ApiKeyStorage &keys)
     return ai;
 }
 
-void saveAiSettings(settings::Settings &settings, ApiKeyStorage &keys, const AiSettings &ai)
+// The table written, the key handed to setKey when there is one.
+void save(settings::Settings &settings, const std::function<void(const QString &)> &setKey, const AiSettings &ai)
 {
     for (const SettingRow &row : kRows) {
         switch (row.form) {
@@ -88,7 +89,8 @@ void saveAiSettings(settings::Settings &settings, ApiKeyStorage &keys, const AiS
             settings.setValue(row.key, ai.*row.text);
             break;
         case Stored::key:
-            keys.setKey(ai.apiKey);
+            if (setKey)
+                setKey(ai.apiKey);
             // A plain-text key from an earlier version must not outlive a save.
             settings.remove(row.key);
             break;
@@ -103,6 +105,44 @@ void saveAiSettings(settings::Settings &settings, ApiKeyStorage &keys, const AiS
             break;
         }
     }
+}
+
+} // namespace
+
+AiSettings loadAiSettings(settings::Settings &settings, ApiKeyStorage &keys)
+{
+    return load(settings, [&settings, &keys](AiSettings &ai) {
+        keys.adoptPlainTextKey(settings);
+        ai.apiKey = keys.key();
+    });
+}
+
+AiSettings loadAiSettings(settings::Settings &settings, ApiKeyService &keys)
+{
+    return load(settings, [&settings, &keys](AiSettings &ai) {
+        keys.adoptPlainTextKey(settings);
+        if (keys.isSettled())
+            ai.apiKey = keys.key();
+        else
+            ai.pendingKey = keys.pendingKey();
+    });
+}
+
+void saveAiSettings(settings::Settings &settings, ApiKeyStorage &keys, const AiSettings &ai)
+{
+    save(
+        settings, [&keys](const QString &key) { keys.setKey(key); }, ai);
+}
+
+void saveAiSettings(settings::Settings &settings, ApiKeyService &keys, const AiSettings &ai)
+{
+    save(
+        settings, [&keys](const QString &key) { keys.setKey(key); }, ai);
+}
+
+void saveAiSettingsKeepingKey(settings::Settings &settings, const AiSettings &ai)
+{
+    save(settings, {}, ai);
 }
 
 } // namespace iw::app::ai

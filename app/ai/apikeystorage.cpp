@@ -6,13 +6,6 @@
 
 namespace iw::app::ai {
 
-namespace {
-
-// Where an earlier version kept the key in plain text.
-constexpr QStringView plainTextKey = u"ai/apiKey";
-
-} // namespace
-
 ApiKeyStorage::ApiKeyStorage(SecretStore &store) : m_store(store)
 { }
 
@@ -54,14 +47,14 @@ void ApiKeyStorage::setKey(const QString &key)
 
 void ApiKeyStorage::adoptPlainTextKey(settings::Settings &settings)
 {
-    const std::optional<QString> plain = settings.value(plainTextKey);
+    const std::optional<QString> plain = settings.value(plainTextSettingsKey());
     if (!plain)
         return;
     if (!plain->isEmpty())
         setKey(*plain);
     // Erased even when the store refused it: the key then lasts for this
     // session, which the status text says, rather than staying in the clear.
-    settings.remove(plainTextKey);
+    settings.remove(plainTextSettingsKey());
 }
 
 ApiKeyStorage::Place ApiKeyStorage::place()

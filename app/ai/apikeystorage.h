@@ -15,10 +15,11 @@ namespace iw::app::ai {
 // session or on a build machine) it is kept in this object for the rest of
 // the program run and never written anywhere, and statusText() says so.
 //
-// Make one for the whole program run: the session-only key lives as long as
-// it does. The secret store must outlive it. The key is read from the store
-// once, on first use, and kept from then on. GUI thread only (the store may
-// ask the user to unlock it).
+// The secret store must outlive it. The key is read from the store once, on
+// first use, and kept from then on. Each call may wait for the store (which
+// may ask the user to unlock it): use it from one thread at a time, never
+// the GUI thread; the window has it through an ApiKeyService, which asks it
+// on a worker.
 class ApiKeyStorage
 {
 public:
@@ -52,6 +53,8 @@ public:
 
     // The name the key is filed under in the secret store.
     static QString secretName();
+    // The settings key an earlier version kept the key under in plain text.
+    static QStringView plainTextSettingsKey() { return u"ai/apiKey"; }
 
 private:
     void readOnce();

@@ -73,7 +73,7 @@ AiEmbeddingResponse requestEmbeddings(const AiSettings &settings, const std::vec
         nothing.ok = true;
         return nothing;
     }
-    const ReplyCapture reply = postJson(settings.embeddingsEndpoint, settings.apiKey,
+    const ReplyCapture reply = postJson(settings.embeddingsEndpoint, settings.keyForRequest(),
         embeddingsRequestJson(inputs, settings.embeddingsModel).toUtf8(), limits.text(), cancelled);
     return readReply<AiEmbeddingResponse>(reply, parseEmbeddingsResponse);
 }

@@ -31,8 +31,8 @@ AiResponse HttpAiProvider::complete(const AiRequest &request)
     AiRequest sent = request;
     if (sent.model.isEmpty())
         sent.model = m_settings.model;
-    const ReplyCapture reply
-        = postJson(m_settings.endpoint, m_settings.apiKey, chatRequestBody(sent), m_limits.text(), m_cancelled.get());
+    const ReplyCapture reply = postJson(
+        m_settings.endpoint, m_settings.keyForRequest(), chatRequestBody(sent), m_limits.text(), m_cancelled.get());
     return readReply<AiResponse>(reply, parseChatResponse);
 }
 

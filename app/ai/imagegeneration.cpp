@@ -74,7 +74,7 @@ AiImageResult requestImage(
             QCoreApplication::translate("ImageGeneration", "Provide a prompt describing the image to generate."));
     }
     // The reply carries the picture itself, so it is held to the media limit.
-    const ReplyCapture reply = postJson(settings.imageEndpoint, settings.apiKey,
+    const ReplyCapture reply = postJson(settings.imageEndpoint, settings.keyForRequest(),
         imageRequestJson(prompt, settings.imageModel, size).toUtf8(), limits.media());
     AiImageResult result = readReply<AiImageResult>(reply, parseImageResponse);
     if (!result.ok || !result.image.isEmpty())

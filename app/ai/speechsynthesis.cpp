@@ -69,7 +69,7 @@ AiSpeechResult requestSpeech(const AiSettings &settings, const QString &text, co
     const QString spoken = speakableText(text);
     if (spoken.trimmed().isEmpty())
         return failedReply<AiSpeechResult>(QCoreApplication::translate("SpeechSynthesis", "Provide text to speak."));
-    const ReplyCapture reply = postJson(settings.speechEndpoint, settings.apiKey,
+    const ReplyCapture reply = postJson(settings.speechEndpoint, settings.keyForRequest(),
         speechRequestJson(spoken, settings.speechModel, settings.speechVoice, QString()).toUtf8(), limits.media());
     const QString reported = speechErrorText(QString::fromUtf8(reply.body));
     if (!reported.isEmpty())

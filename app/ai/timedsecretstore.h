@@ -11,7 +11,7 @@ namespace iw::app::ai {
 // A secret store asked on a thread of its own and waited for no longer than
 // a time limit. A platform store without an unlocked keyring can take tens
 // of seconds to refuse (the session bus waits 25 s for a service that never
-// comes), and the window must not wait that long for a key.
+// comes), and a request waiting for its key should not wait that long.
 //
 // A call that is not answered within the limit fails with a message saying
 // so, and from then on every call fails at once with the same message: a

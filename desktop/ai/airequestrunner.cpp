@@ -1,11 +1,12 @@
 #include "desktop/ai/airequestrunner.h"
 
-#include "app/ai/apikeystorage.h"
+#include "app/ai/apikeyservice.h"
 #include "app/ai/redaction.h"
 #include "app/workspace/workspace.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
 #include "desktop/ai/aisettingsdialog.h"
+#include "desktop/ai/aisettingswidget.h"
 #include "desktop/frame/windowmodule.h"
 
 #include <QtWidgets/QDialog>
@@ -53,9 +54,11 @@ QWidget *AiRequestRunner::dialogParent() const
 
 app::ai::AiSettings AiRequestRunner::settings() const
 {
-    app::ai::ApiKeyStorage *keys = m_context.apiKeyStorage();
+    app::ai::ApiKeyService *keys = m_context.apiKeyStorage();
     if (!m_context.settings() || !keys)
         return {};
+    // The key may still be on its way from the secret store: the worker of
+    // a request waits for it, never the window.
     return app::ai::loadAiSettings(*m_context.settings(), *keys);
 }
 
@@ -85,19 +88,33 @@ bool AiRequestRunner::embeddingsConfiguredOrAsk(const app::ai::AiSettings &setti
 
 void AiRequestRunner::showSettings()
 {
-    app::ai::ApiKeyStorage *keys = m_context.apiKeyStorage();
+    app::ai::ApiKeyService *keys = m_context.apiKeyStorage();
     if (!m_context.settings() || !keys)
         return;
     AiSettingsDialog dialog(dialogParent());
     dialog.setSettings(settings());
-    dialog.setKeyStatus(keys->statusText());
+    dialog.form()->followKey(*keys);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    app::ai::saveAiSettings(*m_context.settings(), *keys, dialog.settings());
-    // The dialog is gone by now: where the store would not take the key,
-    // the writer learns here that it lasts for this session only.
-    if (keys->place() == app::ai::ApiKeyStorage::Place::session)
+    if (!dialog.form()->keyKnown()) {
+        // Closed before the stored key was read: its empty field is no
+        // wish to remove it.
+        app::ai::saveAiSettingsKeepingKey(*m_context.settings(), dialog.settings());
+        return;
+    }
+    // The dialog is gone by the time the store has taken the key (or given
+    // up): the writer learns then where it is kept, and where the store
+    // would not take it that it lasts for this session only.
+    auto *watch = new QObject(&m_receiver);
+    // An answer queued before the service went still arrives: it is dropped.
+    QObject::connect(keys, &app::ai::ApiKeyService::settled, watch, [this, keys = QPointer(keys), watch] {
+        if (!keys || !keys->isSettled())
+            return;
+        QObject::disconnect(keys, nullptr, watch, nullptr);
+        watch->deleteLater();
         m_context.showStatus(keys->statusText(), 15000);
+    });
+    app::ai::saveAiSettings(*m_context.settings(), *keys, dialog.settings());
 }
 
 void AiRequestRunner::countTokens(const app::ai::AiUsage &usage)

@@ -1,5 +1,6 @@
 #include "desktop/ai/aisettingswidget.h"
 
+#include "app/ai/apikeyservice.h"
 #include "desktop/theme/dialoglayout.h"
 
 #include <QtWidgets/QCheckBox>
@@ -34,6 +35,10 @@ AiSettingsWidget::AiSettingsWidget(QWidget *parent) : QWidget(parent)
         tr("Your provider API key, sent as a Bearer token. Stored on this computer only, never in the project. "
            "Leave empty for a local server needing none."));
     m_key->setEchoMode(QLineEdit::Password);
+    connect(m_key, &QLineEdit::textChanged, this, [this] {
+        if (!m_fillingKey)
+            m_keyKnown = true;
+    });
     m_keyStatus = new QLabel(this);
     m_keyStatus->setWordWrap(true);
     m_keyStatus->setForegroundRole(QPalette::PlaceholderText);
@@ -89,7 +94,10 @@ AiSettingsWidget::AiSettingsWidget(QWidget *parent) : QWidget(parent)
 void AiSettingsWidget::setSettings(const app::ai::AiSettings &settings)
 {
     m_endpoint->setText(settings.endpoint);
+    m_fillingKey = true;
     m_key->setText(settings.apiKey);
+    m_fillingKey = false;
+    m_keyKnown = !settings.pendingKey;
     m_model->setText(settings.model);
     m_temperature->setValue(settings.temperature);
     m_redact->setChecked(settings.redactOnCloud);
@@ -127,6 +135,38 @@ void AiSettingsWidget::setKeyStatus(const QString &text)
 {
     m_keyStatus->setText(text);
     m_keyStatus->setVisible(!text.isEmpty());
+}
+
+void AiSettingsWidget::followKey(app::ai::ApiKeyService &keys)
+{
+    delete m_keyWatch.data();
+    const auto show = [this](app::ai::ApiKeyService &settled) {
+        if (!m_keyKnown) {
+            m_fillingKey = true;
+            m_key->setText(settled.key());
+            m_fillingKey = false;
+            m_keyKnown = true;
+        }
+        setKeyStatus(settled.statusText());
+    };
+    keys.load();
+    if (keys.isSettled()) {
+        show(keys);
+        return;
+    }
+    setKeyStatus(tr("Asking the system's secret store for the API key…"));
+    auto *watch = new QObject(this);
+    m_keyWatch = watch;
+    connect(&keys, &app::ai::ApiKeyService::settled, watch, [this, keys = QPointer(&keys), show, watch] {
+        // A call made after this answer was sent is answered by a later one;
+        // an answer still queued when the watch or the service ended is
+        // dropped.
+        if (watch != m_keyWatch || !keys || !keys->isSettled())
+            return;
+        m_keyWatch.clear();
+        watch->deleteLater();
+        show(*keys);
+    });
 }
 
 } // namespace iw::desktop::ai

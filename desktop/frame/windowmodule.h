@@ -28,7 +28,7 @@ class CDockManager;
 }
 
 namespace iw::app::ai {
-class ApiKeyStorage;
+class ApiKeyService;
 struct PromptCommand;
 } // namespace iw::app::ai
 namespace iw::app::mcp {
@@ -426,7 +426,7 @@ public:
     };
     virtual AssistantTools assistantTools() const { return {}; }
     // Where the AI key is kept; null without a window.
-    virtual app::ai::ApiKeyStorage *apiKeyStorage() { return nullptr; }
+    virtual app::ai::ApiKeyService *apiKeyStorage() { return nullptr; }
     // The prompt commands the plug-ins add; null without a window.
     virtual const std::vector<app::ai::PromptCommand> *pluginPromptCommands() const { return nullptr; }
     // Everything the plug-ins add to the window; null without a window.

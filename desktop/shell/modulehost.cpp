@@ -338,7 +338,7 @@ frame::ModuleContext::AssistantTools ModuleHost::assistantTools() const
     return m_parts.projectTools().assistantTools();
 }
 
-app::ai::ApiKeyStorage *ModuleHost::apiKeyStorage()
+app::ai::ApiKeyService *ModuleHost::apiKeyStorage()
 {
     return &m_parts.preferences().apiKeyStorage();
 }

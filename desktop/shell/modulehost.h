@@ -188,7 +188,7 @@ public:
     bool saveProjectQuietly() override;
     void secureUnsavedWork() override;
     AssistantTools assistantTools() const override;
-    app::ai::ApiKeyStorage *apiKeyStorage() override;
+    app::ai::ApiKeyService *apiKeyStorage() override;
     const std::vector<app::ai::PromptCommand> *pluginPromptCommands() const override;
     const plugin::WindowContributionRegistry *pluginContributions() const override;
     void setAssistantBusy(bool busy) override;

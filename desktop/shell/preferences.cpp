@@ -3,7 +3,7 @@
 #include "desktop/shell/appearance.h"
 #include "desktop/shell/settingsdialog.h"
 
-#include "app/ai/apikeystorage.h"
+#include "app/ai/apikeyservice.h"
 #include "app/ai/keychainsecretstore.h"
 #include "app/plugin/pluginhost.h"
 #include "app/settings/settings.h"
@@ -43,24 +43,24 @@ void Preferences::show()
     dialog.exec();
 }
 
-app::ai::ApiKeyStorage &Preferences::apiKeyStorage()
+app::ai::ApiKeyService &Preferences::apiKeyStorage()
 {
-    // Asked on a thread of its own: a locked or missing keyring must not
-    // freeze the window, the key then lasts for the session.
+    // Asked with a time limit, on the key storage's worker: a locked or
+    // missing keyring must not hold up the key for long, which then lasts
+    // for the session.
     if (!m_secretStore) {
-        m_secretStore = std::make_unique<app::ai::TimedSecretStore>(
+        m_secretStore = std::make_shared<app::ai::TimedSecretStore>(
             std::make_shared<app::ai::KeychainSecretStore>(QStringLiteral("Inkwarden")));
     }
     if (!m_apiKeys)
-        m_apiKeys = std::make_unique<app::ai::ApiKeyStorage>(*m_secretStore);
+        m_apiKeys = std::make_unique<app::ai::ApiKeyService>(m_secretStore);
     return *m_apiKeys;
 }
 
 void Preferences::setSecretStore(std::unique_ptr<app::ai::SecretStore> store, std::chrono::milliseconds answerLimit)
 {
-    // The key storage refers to the store, so it goes first.
     m_apiKeys.reset();
-    m_secretStore = std::make_unique<app::ai::TimedSecretStore>(std::move(store), answerLimit);
+    m_secretStore = std::make_shared<app::ai::TimedSecretStore>(std::move(store), answerLimit);
 }
 
 } // namespace iw::desktop::shell

@@ -9,7 +9,7 @@
 class QWidget;
 
 namespace iw::app::ai {
-class ApiKeyStorage;
+class ApiKeyService;
 class SecretStore;
 } // namespace iw::app::ai
 namespace iw::app::plugin {
@@ -61,9 +61,9 @@ public:
 
     // Where the AI service key is kept: the platform's secret store, made
     // on first use (or the one set here, for tests), never the settings.
-    // Either is asked on a thread of its own and waited for at most the
-    // answer limit (see TimedSecretStore).
-    app::ai::ApiKeyStorage &apiKeyStorage();
+    // Either is asked on the key storage's worker and waited for there at
+    // most the answer limit (see TimedSecretStore); the window never waits.
+    app::ai::ApiKeyService &apiKeyStorage();
     void setSecretStore(std::unique_ptr<app::ai::SecretStore> store,
         std::chrono::milliseconds answerLimit = app::ai::TimedSecretStore::defaultLimit);
 
@@ -71,9 +71,10 @@ private:
     QString savedThemeName() const;
 
     Parts m_parts;
-    std::unique_ptr<app::ai::SecretStore> m_secretStore;
-    // Refers to the store: goes first.
-    std::unique_ptr<app::ai::ApiKeyStorage> m_apiKeys;
+    // Shared with the key storage's worker, which may still ask it after
+    // the storage is gone.
+    std::shared_ptr<app::ai::SecretStore> m_secretStore;
+    std::unique_ptr<app::ai::ApiKeyService> m_apiKeys;
 };
 
 } // namespace iw::desktop::shell

@@ -3,7 +3,7 @@
 #include "desktop/ai/aisettingswidget.h"
 
 #include "app/ai/aisettings.h"
-#include "app/ai/apikeystorage.h"
+#include "app/ai/apikeyservice.h"
 #include "app/settings/settings.h"
 #include "desktop/theme/dialoglayout.h"
 
@@ -63,7 +63,7 @@ QWidget *scrolled(QWidget *page)
 
 SettingsDialog::SettingsDialog(app::settings::Settings *settings, const QString &currentThemeName,
     ShortcutRegistry *shortcuts, ToolbarRegistry *toolbars, const app::plugin::ContributionRegistry *contributions,
-    std::vector<app::plugin::PluginRecord> plugins, app::ai::ApiKeyStorage *apiKeys, QWidget *parent)
+    std::vector<app::plugin::PluginRecord> plugins, app::ai::ApiKeyService *apiKeys, QWidget *parent)
     : QDialog(parent),
       m_settings(settings),
       m_currentThemeName(currentThemeName),
@@ -316,10 +316,14 @@ QWidget *SettingsDialog::buildAiPage()
         return page;
     }
     m_aiWidget->setSettings(app::ai::loadAiSettings(*m_settings, *m_apiKeys));
-    m_aiWidget->setKeyStatus(m_apiKeys->statusText());
+    m_aiWidget->followKey(*m_apiKeys);
     connect(m_saveAi, &QPushButton::clicked, this, [this] {
-        app::ai::saveAiSettings(*m_settings, *m_apiKeys, m_aiWidget->settings());
-        m_aiWidget->setKeyStatus(m_apiKeys->statusText());
+        // A key field still waiting for the stored key is no wish to remove it.
+        if (m_aiWidget->keyKnown())
+            app::ai::saveAiSettings(*m_settings, *m_apiKeys, m_aiWidget->settings());
+        else
+            app::ai::saveAiSettingsKeepingKey(*m_settings, m_aiWidget->settings());
+        m_aiWidget->followKey(*m_apiKeys);
     });
     return page;
 }

@@ -23,7 +23,7 @@ class QTreeWidgetItem;
 class QKeySequenceEdit;
 
 namespace iw::app::ai {
-class ApiKeyStorage;
+class ApiKeyService;
 }
 namespace iw::app::plugin {
 class ContributionRegistry;
@@ -61,7 +61,7 @@ class SettingsDialog : public QDialog
 public:
     SettingsDialog(app::settings::Settings *settings, const QString &currentThemeName, ShortcutRegistry *shortcuts,
         ToolbarRegistry *toolbars, const app::plugin::ContributionRegistry *contributions,
-        std::vector<app::plugin::PluginRecord> plugins, app::ai::ApiKeyStorage *apiKeys, QWidget *parent = nullptr);
+        std::vector<app::plugin::PluginRecord> plugins, app::ai::ApiKeyService *apiKeys, QWidget *parent = nullptr);
     ~SettingsDialog() override;
 
     // The full record of the theme selected in the Appearance list.
@@ -155,7 +155,7 @@ private:
     ToolbarRegistry *m_toolbars;
     const app::plugin::ContributionRegistry *m_contributions;
     std::vector<app::plugin::PluginRecord> m_plugins;
-    app::ai::ApiKeyStorage *m_apiKeys;
+    app::ai::ApiKeyService *m_apiKeys;
     std::vector<app::settings::Theme> m_customThemes;
 
     QTabWidget *m_tabs = nullptr;

@@ -57,6 +57,50 @@ private:
     }
 };
 
+// A memory store that answers no call until open(), like a keyring that
+// waits for the writer to unlock it. Calls come on other threads.
+class GatedSecretStore : public MemorySecretStore
+{
+public:
+    core::foundation::Result<std::optional<QString>> readSecret(const QString &name) override
+    {
+        waitUntilOpen();
+        return MemorySecretStore::readSecret(name);
+    }
+    core::foundation::Result<void> writeSecret(const QString &name, const QString &secret) override
+    {
+        waitUntilOpen();
+        return MemorySecretStore::writeSecret(name, secret);
+    }
+    core::foundation::Result<void> removeSecret(const QString &name) override
+    {
+        waitUntilOpen();
+        return MemorySecretStore::removeSecret(name);
+    }
+
+    void open()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = true;
+        m_wake.notify_all();
+    }
+    // Whether a call is waiting for open().
+    bool asked() const { return m_asked.load(); }
+
+private:
+    void waitUntilOpen()
+    {
+        m_asked = true;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait_for(lock, std::chrono::minutes(1), [this] { return m_open; });
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_open = false;
+    std::atomic_bool m_asked = false;
+};
+
 // A secret store that does not answer, like a platform store waiting on a
 // keyring nobody unlocks: every call waits until release() (or a minute, so
 // a test that forgets cannot hang the run) and then fails. Calls come on

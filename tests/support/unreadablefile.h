@@ -1,6 +1,10 @@
 #pragma once
 
+#include "support/filemodechecks.h"
+
 #include <QtCore/QString>
+
+#include <optional>
 
 namespace iw::test {
 
@@ -20,7 +24,7 @@ public:
 
 private:
     QString m_path;
-    bool m_droppedCapabilities = false;
+    std::optional<FileModeChecks> m_checks;
     bool m_active = false;
 };
 

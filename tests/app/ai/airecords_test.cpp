@@ -46,7 +46,7 @@ TEST(AiRecords, Defaults)
     EXPECT_TRUE(request.model.isEmpty());
 
     const AiSettings settings;
-    EXPECT_EQ(settings, (AiSettings { {}, {}, {}, 0.7, false, {}, {}, {}, {}, {}, {}, {}, 0 }));
+    EXPECT_EQ(settings, (AiSettings { {}, {}, {}, 0.7, false, {}, {}, {}, {}, {}, {}, {}, 0, {} }));
 
     const AiResponse response;
     EXPECT_FALSE(response.ok);

@@ -1,6 +1,7 @@
 #include "app/filestore/changedetection.h"
 #include "app/filestore/savefile.h"
 #include "support/appfixture.h"
+#include "support/filemodechecks.h"
 #include "support/smalldisk.h"
 
 #include <QtCore/QDir>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace iw::app::filestore;
@@ -173,5 +175,51 @@ TEST(FullDisk, NewFileThatDoesNotFitIsRemovedAgain)
         disk.release();
         EXPECT_TRUE(writeNewFile(path, QByteArray(size, 'n')).ok());
         EXPECT_EQ(readFile(path).size(), size);
+    }
+}
+
+// A folder the writer may not write into refuses the write with EACCES; the
+// message says it is a permission problem (ahead of the caller's own words),
+// nothing is reported as written, and the folder keeps what it held. As root
+// the file modes bind only once this thread has dropped its bypass.
+TEST(PermissionDenied, AWriteIntoAFolderWithoutWritePermissionSaysSo)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<QByteArray> present; // a file already at the path
+        QString failureMessage;
+    };
+    const Case cases[] = {
+        { "new file", std::nullopt, QString() },
+        { "file replaced", QByteArray("old"), QString() },
+        { "with the caller's message", std::nullopt, QStringLiteral("Could not write the export.") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("locked"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(QStringLiteral("book.md"));
+        if (c.present)
+            writeFile(path, *c.present);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        Result<void> written = Result<void>::success();
+        {
+            const iw::test::FileModeChecks checks;
+            if (!checks.active()) {
+                ::chmod(QFile::encodeName(folder).constData(), 0755);
+                GTEST_SKIP() << "this thread cannot drop root's file-mode bypass";
+            }
+            written = writeFileAtomically(path, QByteArray("new bytes"), c.failureMessage);
+        }
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.message(),
+            QStringLiteral("Could not write '%1': permission denied (the file or its folder is read-only).")
+                .arg(QDir::toNativeSeparators(path)));
+        EXPECT_EQ(readFile(path), c.present.value_or(QByteArray()));
+        EXPECT_EQ(QFileInfo::exists(path), c.present.has_value());
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), c.present ? 1 : 0);
     }
 }

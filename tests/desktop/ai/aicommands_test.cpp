@@ -1,11 +1,13 @@
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/preferences.h"
 
+#include "app/ai/apikeyservice.h"
 #include "app/ai/apikeystorage.h"
 #include "app/ai/personas.h"
 #include "app/ai/worldindex.h"
 #include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
+#include "bench/eventloopwatch.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
@@ -172,29 +174,107 @@ protected:
 // The selection alone is summarised, with the configured model and
 // temperature, and the reply comes back in the "Summary" dialog.
 // A keyring nobody unlocks never answers: OK in AI Settings must still end
-// at once, keep the key for this session only and say so, and write the key
-// nowhere in the clear.
+// at once, keep the key for this session only and say so once the store has
+// been given up on, and write the key nowhere in the clear. The window's
+// event loop turns all along.
 TEST_F(AiCommandsTest, OkInAiSettingsDoesNotWaitForASecretStoreThatDoesNotAnswer)
 {
     auto hanging = std::make_unique<iw::test::HangingSecretStore>();
     iw::test::HangingSecretStore *store = hanging.get();
     window->preferences().setSecretStore(std::move(hanging), std::chrono::milliseconds(300));
     iw::test::whenModalOpens<iw::desktop::ai::AiSettingsDialog>([](iw::desktop::ai::AiSettingsDialog *dialog) {
+        EXPECT_EQ(dialog->form()->keyStatusLabel()->text(),
+            QStringLiteral("Asking the system's secret store for the API key…"));
         dialog->form()->keyEdit()->setText(QStringLiteral("sk-typed-123"));
         dialog->buttons()->button(QDialogButtonBox::Ok)->click();
     });
-    QElapsedTimer clock;
-    clock.start();
+    iw::bench::GapMeter gaps;
+    gaps.start();
     trigger("ai.settings");
-    // The one unanswered read costs its limit; the write is not waited for.
-    EXPECT_LT(clock.elapsed(), 3000);
-    EXPECT_TRUE(window->statusBar()->currentMessage().contains(QStringLiteral("kept for this session only")))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return window->statusBar()->currentMessage().contains(QStringLiteral("kept for this session only")); },
+        10000))
         << window->statusBar()->currentMessage().toStdString();
+    EXPECT_LT(gaps.stop(), 100.0);
+    EXPECT_FALSE(window->statusBar()->currentMessage().contains(QStringLiteral("sk-typed-123")));
     EXPECT_EQ(window->preferences().apiKeyStorage().key(), QStringLiteral("sk-typed-123"));
     QSettings settings;
     for (const QString &key : settings.allKeys())
         EXPECT_FALSE(settings.value(key).toString().contains(QStringLiteral("sk-typed-123"))) << key.toStdString();
     store->release();
+}
+
+// A keyring that answers only after a while (the writer unlocks it): AI
+// Settings opens at once saying the store is being asked, and fills in the
+// key and where it is kept once it answers, the event loop turning all along.
+// Closed before that, it keeps the stored key rather than the empty field.
+TEST_F(AiCommandsTest, AiSettingsFillsInTheKeyOnceASlowSecretStoreAnswers)
+{
+    for (const bool waitForTheKey : { true, false }) {
+        SCOPED_TRACE(waitForTheKey ? "key awaited" : "closed first");
+        auto gated = std::make_unique<iw::test::GatedSecretStore>();
+        iw::test::GatedSecretStore *store = gated.get();
+        store->secrets[iw::app::ai::ApiKeyStorage::secretName()] = QStringLiteral("sk-stored-123");
+        window->preferences().setSecretStore(std::move(gated), std::chrono::seconds(30));
+        bool answered = false;
+        iw::test::whenModalOpens<iw::desktop::ai::AiSettingsDialog>([&](iw::desktop::ai::AiSettingsDialog *dialog) {
+            iw::desktop::ai::AiSettingsWidget *form = dialog->form();
+            EXPECT_EQ(form->keyEdit()->text(), QString());
+            EXPECT_EQ(
+                form->keyStatusLabel()->text(), QStringLiteral("Asking the system's secret store for the API key…"));
+            if (waitForTheKey) {
+                QTimer::singleShot(300, dialog, [store] { store->open(); });
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [form] { return form->keyEdit()->text() == QStringLiteral("sk-stored-123"); }, 10000));
+                EXPECT_EQ(form->keyEdit()->echoMode(), QLineEdit::Password);
+                EXPECT_EQ(form->keyStatusLabel()->text(),
+                    QStringLiteral("The API key is kept in the system's secret store."));
+            }
+            form->modelEdit()->setText(QStringLiteral("other-model"));
+            answered = true;
+            dialog->buttons()->button(QDialogButtonBox::Ok)->click();
+        });
+        iw::bench::GapMeter gaps;
+        gaps.start();
+        trigger("ai.settings");
+        ASSERT_TRUE(answered);
+        if (!waitForTheKey)
+            QTimer::singleShot(300, window.get(), [store] { store->open(); });
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window->preferences().apiKeyStorage().isSettled(); }, 10000));
+        EXPECT_LT(gaps.stop(), 100.0);
+        EXPECT_EQ(QSettings().value(QStringLiteral("ai/model")).toString(), QStringLiteral("other-model"));
+        EXPECT_EQ(window->preferences().apiKeyStorage().key(), QStringLiteral("sk-stored-123"));
+        EXPECT_EQ(store->secrets[iw::app::ai::ApiKeyStorage::secretName()], QStringLiteral("sk-stored-123"));
+        QSettings().setValue(QStringLiteral("ai/model"), QStringLiteral("test-model"));
+    }
+}
+
+// A request set off while the secret store is still silent is held with its
+// progress shown, waits for the key on its worker, and goes out with it once
+// the store answers; the window's event loop turns meanwhile.
+TEST_F(AiCommandsTest, ARequestWaitsForTheKeyOnItsWorker)
+{
+    auto gated = std::make_unique<iw::test::GatedSecretStore>();
+    iw::test::GatedSecretStore *store = gated.get();
+    store->secrets[iw::app::ai::ApiKeyStorage::secretName()] = QStringLiteral("sk-stored-456");
+    window->preferences().setSecretStore(std::move(gated), std::chrono::seconds(30));
+    ASSERT_FALSE(openProseDocument().isNull());
+    server.answer(iw::test::kAiChatPath, chatAnswer(QStringLiteral("A short summary.")));
+    Shown shown;
+    noteResultDialog(&shown);
+    iw::bench::GapMeter gaps;
+    gaps.start();
+    triggerEditorEntry(QStringLiteral("Summarize"));
+    ASSERT_TRUE(QTest::qWaitFor([store] { return store->asked(); }, 10000));
+    QTest::qWait(300);
+    EXPECT_TRUE(server.received().empty());
+    EXPECT_FALSE(cancelButton()->isHidden());
+    store->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.shown; }, 15000));
+    EXPECT_LT(gaps.stop(), 100.0);
+    EXPECT_EQ(shown.text, QStringLiteral("A short summary."));
+    ASSERT_EQ(server.received().size(), 1u);
+    EXPECT_EQ(server.received()[0].header("Authorization"), QByteArrayLiteral("Bearer sk-stored-456"));
 }
 
 TEST_F(AiCommandsTest, SummarizeSendsTheSelectionWithTheSettingsAndShowsTheReply)

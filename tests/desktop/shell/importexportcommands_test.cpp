@@ -29,11 +29,14 @@
 #include "desktop/editor/documenteditor.h"
 #include "desktop/project/exportmanuscriptdialog.h"
 
+#include "desktop/frame/poolrun.h"
+#include "support/filemodechecks.h"
 #include "support/manuscriptproject.h"
 #include "support/mcpdocuments.h"
 #include "support/modalanswers.h"
 #include "support/smalldisk.h"
 #include "support/storedfiles.h"
+#include "support/testchild.h"
 #include "support/windoweditor.h"
 #include "support/windowfixture.h"
 
@@ -44,6 +47,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtGui/QTextDocument>
 #include <QtTest/QTest>
@@ -513,6 +517,63 @@ TEST_F(ImportExportCommandsTest, AReadOnlyTargetFolderIsReportedWithTheReason)
     EXPECT_EQ(told.text, u"Could not write '%1': it is on a read-only file system."_qs.arg(path));
     EXPECT_FALSE(QFileInfo::exists(path));
     disk.setReadOnly(false);
+}
+
+// A folder the writer may not write into says why, and nothing is reported
+// as exported. The file is written on a worker and capabilities belong to a
+// thread, so the window runs in a child process that drops root's file-mode
+// bypass before it starts any thread of its own: its workers then meet the
+// folder's modes as any other writer does. Not root, the modes bind anyway.
+TEST_F(ImportExportCommandsTest, AFolderWithoutWritePermissionIsReportedWithTheReason)
+{
+    const std::unique_ptr<QProcess> child
+        = iw::test::startTestChild(u"ImportExportCommandsTest.DISABLED_ExportIntoAFolderWithoutWritePermission"_qs, {});
+    ASSERT_TRUE(child->waitForFinished(300000));
+    const QString out = QString::fromUtf8(child->readAllStandardOutput() + child->readAllStandardError());
+    if (out.contains(u"[  SKIPPED ]"_qs))
+        GTEST_SKIP() << out.toStdString();
+    EXPECT_EQ(child->exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"[  PASSED  ] 1 test"_qs)) << out.toStdString();
+}
+
+// Run by the test above in a process of its own.
+TEST_F(ImportExportCommandsTest, DISABLED_ExportIntoAFolderWithoutWritePermission)
+{
+    const iw::test::FileModeChecks checks;
+    if (!checks.active())
+        GTEST_SKIP() << "this thread cannot drop root's file-mode bypass";
+    const QString folder = dir.filePath(u"locked"_qs);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    // The workers start after the drop and so inherit it.
+    std::atomic_bool workerRefused = false;
+    iw::desktop::frame::workPool()->start([&workerRefused, folder] {
+        QFile probe(QDir(folder).filePath(u"probe"_qs));
+        workerRefused = !probe.open(QIODevice::WriteOnly);
+    });
+    iw::desktop::frame::workPool()->waitForDone();
+    ASSERT_TRUE(workerRefused) << "a worker kept root's bypass";
+
+    MainWindow window;
+    bind(window);
+    const QString path = QDir(folder).filePath(u"book.md"_qs);
+    iw::test::whenModalOpens<iw::desktop::project::ExportManuscriptDialog>(
+        [path](iw::desktop::project::ExportManuscriptDialog *dialog) {
+            dialog->formatBox()->setCurrentIndex(static_cast<int>(ExportFormat::Markdown));
+            iw::test::chooseInFileDialog(path);
+            dialog->accept();
+        });
+    iw::test::Told told;
+    iw::test::answerMessageBox(QMessageBox::Ok, &told);
+    window.commands().run(u"export.manuscript"_qs);
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(told.title, u"Export Manuscript"_qs);
+    EXPECT_EQ(told.text,
+        u"Could not write '%1': permission denied (the file or its folder is read-only)."_qs.arg(
+            QDir::toNativeSeparators(path)));
+    EXPECT_FALSE(window.statusBar()->currentMessage().startsWith(u"Exported"_qs))
+        << window.statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 // The export's part: one document and everything nested under it, against

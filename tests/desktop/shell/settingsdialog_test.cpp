@@ -9,6 +9,7 @@
 #include "desktop/shell/themeeditordialog.h"
 #include "desktop/shell/toolbarregistry.h"
 
+#include "app/ai/apikeyservice.h"
 #include "app/ai/apikeystorage.h"
 #include "app/settings/theme.h"
 #include "app/settings/themefile.h"
@@ -75,8 +76,9 @@ protected:
     }
 
     MemorySettings settings;
-    iw::test::MemorySecretStore secrets;
-    iw::app::ai::ApiKeyStorage apiKeys { secrets };
+    std::shared_ptr<iw::test::MemorySecretStore> secretStore = std::make_shared<iw::test::MemorySecretStore>();
+    iw::test::MemorySecretStore &secrets = *secretStore;
+    iw::app::ai::ApiKeyService apiKeys { secretStore };
     ShortcutRegistry shortcuts { &settings };
     ToolbarRegistry toolbars { &settings };
 };
@@ -357,6 +359,8 @@ TEST_F(SettingsDialogTest, TheAiKeyGoesToTheSecretStoreOnlyOnSave)
     EXPECT_FALSE(settings.contains(u"ai/endpoint"));
     dialog->saveAiButton()->click();
     EXPECT_EQ(stored("ai/endpoint"), QStringLiteral("https://ai.example.org/v1/chat/completions"));
+    // Stored on the key service's worker.
+    EXPECT_EQ(apiKeys.key(), QStringLiteral("sk-secret-123"));
     EXPECT_EQ(secrets.secrets[iw::app::ai::ApiKeyStorage::secretName()], QStringLiteral("sk-secret-123"));
     for (const auto &[key, value] : settings.values)
         EXPECT_FALSE(value.contains(QStringLiteral("sk-secret"))) << key.toStdString();
