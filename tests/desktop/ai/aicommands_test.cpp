@@ -66,6 +66,12 @@ using iw::desktop::shell::MainWindow;
 using iw::test::chatAnswer;
 using iw::test::HttpAnswer;
 
+// The longest turn of the event loop the secret-store tests allow. A window
+// that waits for the store waits for the store's time limit (2 s) or for a
+// gate only the event loop opens (30 s); the bound leaves room for dialogs
+// built under the sanitizers on a busy machine.
+constexpr double kLongestTurnMs = 500.0;
+
 // A result dialog's title and text, or a message box's.
 struct Shown
 {
@@ -181,7 +187,7 @@ TEST_F(AiCommandsTest, OkInAiSettingsDoesNotWaitForASecretStoreThatDoesNotAnswer
 {
     auto hanging = std::make_unique<iw::test::HangingSecretStore>();
     iw::test::HangingSecretStore *store = hanging.get();
-    window->preferences().setSecretStore(std::move(hanging), std::chrono::milliseconds(300));
+    window->preferences().setSecretStore(std::move(hanging), std::chrono::milliseconds(2000));
     iw::test::whenModalOpens<iw::desktop::ai::AiSettingsDialog>([](iw::desktop::ai::AiSettingsDialog *dialog) {
         EXPECT_EQ(dialog->form()->keyStatusLabel()->text(),
             QStringLiteral("Asking the system's secret store for the API key…"));
@@ -195,7 +201,7 @@ TEST_F(AiCommandsTest, OkInAiSettingsDoesNotWaitForASecretStoreThatDoesNotAnswer
         [this] { return window->statusBar()->currentMessage().contains(QStringLiteral("kept for this session only")); },
         10000))
         << window->statusBar()->currentMessage().toStdString();
-    EXPECT_LT(gaps.stop(), 100.0);
+    EXPECT_LT(gaps.stop(), kLongestTurnMs);
     EXPECT_FALSE(window->statusBar()->currentMessage().contains(QStringLiteral("sk-typed-123")));
     EXPECT_EQ(window->preferences().apiKeyStorage().key(), QStringLiteral("sk-typed-123"));
     QSettings settings;
@@ -241,7 +247,7 @@ TEST_F(AiCommandsTest, AiSettingsFillsInTheKeyOnceASlowSecretStoreAnswers)
         if (!waitForTheKey)
             QTimer::singleShot(300, window.get(), [store] { store->open(); });
         EXPECT_TRUE(QTest::qWaitFor([this] { return window->preferences().apiKeyStorage().isSettled(); }, 10000));
-        EXPECT_LT(gaps.stop(), 100.0);
+        EXPECT_LT(gaps.stop(), kLongestTurnMs);
         EXPECT_EQ(QSettings().value(QStringLiteral("ai/model")).toString(), QStringLiteral("other-model"));
         EXPECT_EQ(window->preferences().apiKeyStorage().key(), QStringLiteral("sk-stored-123"));
         EXPECT_EQ(store->secrets[iw::app::ai::ApiKeyStorage::secretName()], QStringLiteral("sk-stored-123"));
@@ -271,7 +277,7 @@ TEST_F(AiCommandsTest, ARequestWaitsForTheKeyOnItsWorker)
     EXPECT_FALSE(cancelButton()->isHidden());
     store->open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.shown; }, 15000));
-    EXPECT_LT(gaps.stop(), 100.0);
+    EXPECT_LT(gaps.stop(), kLongestTurnMs);
     EXPECT_EQ(shown.text, QStringLiteral("A short summary."));
     ASSERT_EQ(server.received().size(), 1u);
     EXPECT_EQ(server.received()[0].header("Authorization"), QByteArrayLiteral("Bearer sk-stored-456"));
