@@ -1,6 +1,7 @@
 #include "app/document/documentwords.h"
 
 #include "app/document/foldednamesearch.h"
+#include "app/persistence/parallelfor.h"
 #include "app/style/wordcharacters.h"
 
 #include <QtCore/QChar>
@@ -16,27 +17,35 @@ namespace {
 // The words of a text as a WordListMatcher reads it: runs of word code
 // points, each folded as the matcher folds (ASCII by table, other code units
 // of the basic plane one by one, a pair as a pair only where its fold is a
-// pair too). Calls word(folded) for each run; returns false when the text
-// holds a character whose word class differs from its fold's, where a name
-// could match across what reads as a boundary here. Lone surrogates are no
-// word characters and fold as themselves, as the matcher has them.
-template <typename Word> bool readWords(QStringView text, std::u16string &buffer, Word &&word)
+// pair too) and hashed unit by unit (FNV-1a), with no copy of the text. It
+// is unsure where the text holds a character whose word class differs from
+// its fold's: there a name could match across what reads as a boundary
+// here. Lone surrogates are no word characters and fold as themselves, as
+// the matcher has them. Touches nothing shared: runs on any thread.
+DocumentWords::Words readWords(QStringView text)
 {
-    bool sure = true;
-    buffer.clear();
+    constexpr std::uint64_t kOffset = 14695981039346656037ull;
+    constexpr std::uint64_t kPrime = 1099511628211ull;
+    DocumentWords::Words words;
+    std::uint64_t hash = kOffset;
+    bool inWord = false;
+    const auto add = [&](char16_t unit) {
+        hash = (hash ^ unit) * kPrime;
+        inWord = true;
+    };
+    const auto endWord = [&] {
+        if (inWord)
+            words.hashes.push_back(hash);
+        hash = kOffset;
+        inWord = false;
+    };
     const qsizetype size = text.size();
     const char16_t *units = text.utf16();
-    const auto endWord = [&] {
-        if (!buffer.empty()) {
-            word(std::u16string_view(buffer));
-            buffer.clear();
-        }
-    };
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t u = units[i];
         if (u < 128) {
             if (style::kStyleAsciiClasses[u] & style::StyleAsciiWord)
-                buffer.push_back(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+                add(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
             else
                 endWord();
             continue;
@@ -46,11 +55,11 @@ template <typename Word> bool readWords(QStringView text, std::u16string &buffer
             const char32_t folded = QChar::toCaseFolded(point);
             const bool isWord = style::isStyleWordCodePoint(point);
             if (QChar::requiresSurrogates(folded) && isWord != style::isStyleWordCodePoint(folded))
-                sure = false;
+                words.unsure = true;
             if (isWord) {
                 const char32_t kept = QChar::requiresSurrogates(folded) ? folded : point;
-                buffer.push_back(QChar::highSurrogate(kept));
-                buffer.push_back(QChar::lowSurrogate(kept));
+                add(QChar::highSurrogate(kept));
+                add(QChar::lowSurrogate(kept));
             } else {
                 endWord();
             }
@@ -64,14 +73,16 @@ template <typename Word> bool readWords(QStringView text, std::u16string &buffer
         const char16_t folded = QChar::toCaseFolded(u);
         const bool isWord = style::isStyleWordCodePoint(u);
         if (isWord != style::isStyleWordCodePoint(folded))
-            sure = false;
+            words.unsure = true;
         if (isWord)
-            buffer.push_back(folded);
+            add(folded);
         else
             endWord();
     }
     endWord();
-    return sure;
+    std::sort(words.hashes.begin(), words.hashes.end());
+    words.hashes.erase(std::unique(words.hashes.begin(), words.hashes.end()), words.hashes.end());
+    return words;
 }
 
 bool hasSurrogate(const QString &text)
@@ -86,6 +97,11 @@ bool isBlank(const QString &text)
 
 template <typename T> void insertSorted(std::vector<T> &into, const T &value)
 {
+    // A build files the documents in slot order: each lands at the end.
+    if (into.empty() || into.back() < value) {
+        into.push_back(value);
+        return;
+    }
     const auto at = std::lower_bound(into.begin(), into.end(), value);
     if (at == into.end() || *at != value)
         into.insert(at, value);
@@ -105,6 +121,19 @@ DocumentWords::~DocumentWords() = default;
 
 void DocumentWords::set(ContentId document, QStringView body)
 {
+    take(document, readWords(body));
+}
+
+void DocumentWords::setAll(const std::vector<std::pair<ContentId, QStringView>> &bodies)
+{
+    std::vector<Words> read(bodies.size());
+    persistence::parallelFor(bodies.size(), [&](std::size_t i) { read[i] = readWords(bodies[i].second); });
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        take(bodies[i].first, std::move(read[i]));
+}
+
+void DocumentWords::take(ContentId document, Words words)
+{
     auto found = m_documents.find(document);
     if (found == m_documents.end()) {
         Held held;
@@ -119,43 +148,32 @@ void DocumentWords::set(ContentId document, QStringView body)
         found = m_documents.insert(document, std::move(held));
     }
     Held &held = *found;
-
-    std::vector<std::uint32_t> words;
-    std::u16string buffer;
-    const bool sure = readWords(body, buffer, [&](std::u16string_view word) {
-        auto numbered = m_numbers.find(word);
-        if (numbered == m_numbers.end()) {
-            numbered = m_numbers.emplace(std::u16string(word), static_cast<std::uint32_t>(m_holders.size())).first;
-            m_holders.emplace_back();
-        }
-        words.push_back(numbered->second);
-    });
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
-
+    const std::uint32_t slot = held.slot;
     // An edit changes a few words of a body: only the lists of the words
     // gained or lost are touched.
-    const std::uint32_t slot = held.slot;
+    const std::vector<std::uint64_t> &was = held.words.hashes;
+    const std::vector<std::uint64_t> &is = words.hashes;
     std::size_t before = 0;
     std::size_t after = 0;
-    while (before < held.words.size() || after < words.size()) {
-        if (after == words.size() || (before < held.words.size() && held.words[before] < words[after])) {
-            eraseSorted(m_holders[held.words[before++]], slot);
-        } else if (before == held.words.size() || words[after] < held.words[before]) {
-            insertSorted(m_holders[words[after++]], slot);
+    while (before < was.size() || after < is.size()) {
+        if (after == is.size() || (before < was.size() && was[before] < is[after])) {
+            const auto list = m_holders.find(was[before++]);
+            if (list != m_holders.end())
+                eraseSorted(list->second, slot);
+        } else if (before == was.size() || is[after] < was[before]) {
+            insertSorted(m_holders[is[after++]], slot);
         } else {
             ++before;
             ++after;
         }
     }
-    held.words = std::move(words);
-    if (held.unsure != !sure) {
-        held.unsure = !sure;
-        if (held.unsure)
+    if (held.words.unsure != words.unsure) {
+        if (words.unsure)
             insertSorted(m_unsure, slot);
         else
             eraseSorted(m_unsure, slot);
     }
+    held.words = std::move(words);
 }
 
 void DocumentWords::remove(ContentId document)
@@ -164,9 +182,12 @@ void DocumentWords::remove(ContentId document)
     if (found == m_documents.end())
         return;
     const std::uint32_t slot = found->slot;
-    for (const std::uint32_t word : found->words)
-        eraseSorted(m_holders[word], slot);
-    if (found->unsure)
+    for (const std::uint64_t word : found->words.hashes) {
+        const auto list = m_holders.find(word);
+        if (list != m_holders.end())
+            eraseSorted(list->second, slot);
+    }
+    if (found->words.unsure)
         eraseSorted(m_unsure, slot);
     m_ids[slot] = ContentId();
     m_freeSlots.push_back(slot);
@@ -175,7 +196,6 @@ void DocumentWords::remove(ContentId document)
 
 void DocumentWords::clear()
 {
-    m_numbers.clear();
     m_holders.clear();
     m_documents.clear();
     m_ids.clear();
@@ -188,26 +208,26 @@ std::vector<ContentId> DocumentWords::documentsHolding(
 {
     std::vector<std::uint32_t> candidates;
     bool everyDocument = false;
-    std::u16string buffer;
     for (const QString &name : names) {
         // The matcher drops blank names: they never match.
         if (isBlank(name))
             continue;
-        std::vector<const std::vector<std::uint32_t> *> lists;
-        bool known = true;
-        const bool sure = readWords(name, buffer, [&](std::u16string_view word) {
-            const auto numbered = m_numbers.find(word);
-            if (numbered == m_numbers.end())
-                known = false;
-            else
-                lists.push_back(&m_holders[numbered->second]);
-        });
-        if (!sure || hasSurrogate(name) || (known && lists.empty())) {
+        const Words words = readWords(name);
+        if (words.unsure || words.hashes.empty() || hasSurrogate(name)) {
             everyDocument = true;
             break;
         }
-        // A word no body holds: no body holds the name.
-        if (!known)
+        std::vector<const std::vector<std::uint32_t> *> lists;
+        for (const std::uint64_t word : words.hashes) {
+            const auto list = m_holders.find(word);
+            if (list == m_holders.end() || list->second.empty()) {
+                // A word no body holds: no body holds the name.
+                lists.clear();
+                break;
+            }
+            lists.push_back(&list->second);
+        }
+        if (lists.empty())
             continue;
         // The documents holding every word of the name, from its rarest word.
         std::sort(lists.begin(), lists.end(), [](const auto *a, const auto *b) { return a->size() < b->size(); });

@@ -8,9 +8,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace iw::app::document {
@@ -39,6 +38,8 @@ public:
 
     // Takes the document's body as it now is, in place of what it held.
     void set(core::foundation::ContentId document, QStringView body);
+    // set() of many documents at once, their bodies read on a few threads.
+    void setAll(const std::vector<std::pair<core::foundation::ContentId, QStringView>> &bodies);
     void remove(core::foundation::ContentId document);
     void clear();
 
@@ -51,26 +52,29 @@ public:
     std::vector<core::foundation::ContentId> documentsHolding(
         const QStringList &names, const std::function<QStringView(core::foundation::ContentId)> &body) const;
 
-private:
-    struct Hash
+    // What a text holds: its words, each kept as a 64-bit hash of its folded
+    // form (two words sharing one only make a body read to no avail), in
+    // ascending order, each once.
+    struct Words
     {
-        using is_transparent = void;
-        std::size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view> {}(text); }
-    };
-    struct Held
-    {
-        std::uint32_t slot = 0; // the document's number in m_ids and the holder lists
-        std::vector<std::uint32_t> words; // word numbers, ascending, each once
-        // A character whose word class its fold does not share: the body is
-        // read for every name.
+        std::vector<std::uint64_t> hashes;
+        // A character whose word class its fold does not share: a body is
+        // read for every name, a name looked for in every body.
         bool unsure = false;
     };
 
-    // Number of each folded word; kept while the index lives (a word no
-    // document holds any longer keeps an empty list).
-    std::unordered_map<std::u16string, std::uint32_t, Hash, std::equal_to<>> m_numbers;
-    // By word number: the slots of the documents holding it, ascending.
-    std::vector<std::vector<std::uint32_t>> m_holders;
+private:
+    struct Held
+    {
+        std::uint32_t slot = 0; // the document's number in m_ids and the holder lists
+        Words words;
+    };
+
+    void take(core::foundation::ContentId document, Words words);
+
+    // By word: the slots of the documents holding it, ascending. A word no
+    // document holds any longer keeps an empty list.
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> m_holders;
     QHash<core::foundation::ContentId, Held> m_documents;
     std::vector<core::foundation::ContentId> m_ids; // by slot; a freed slot holds a null id
     std::vector<std::uint32_t> m_freeSlots;

@@ -4,6 +4,7 @@
 #include "app/document/mentionindex.h"
 #include "app/index/journalmarks.h"
 #include "app/library/mountedlibraries.h"
+#include "app/persistence/parallelfor.h"
 #include "core/content/contentobject.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
@@ -89,8 +90,11 @@ struct DocumentMentions
     };
     std::map<ContentId, Scanned> documents;
     // The words of the scanned bodies, so that a change of the names reads
-    // again only the bodies holding them.
+    // again only the bodies holding them. Read at the first such change
+    // after a build, not by the build: a session that renames nothing never
+    // pays for them.
     document::DocumentWords words;
+    bool wordsRead = false;
     // Per entity, per document in id order, the mentions in text order.
     QHash<ContentId, std::map<ContentId, std::vector<document::Backlink>>> byEntity;
 
@@ -110,11 +114,13 @@ struct DocumentMentions
         documents.erase(found);
     }
 
-    void scan(ContentId id, const QString &body)
+    void scan(ContentId id, const QString &body) { file(id, body, names->findMentions(body)); }
+
+    void file(ContentId id, const QString &body, std::vector<document::Mention> mentions)
     {
         Scanned &scanned = documents[id];
         scanned.body = body;
-        scanned.mentions = names->findMentions(scanned.body);
+        scanned.mentions = std::move(mentions);
         // A document never counts as mentioning itself.
         std::erase_if(scanned.mentions, [&id](const document::Mention &mention) { return mention.entityId == id; });
         for (const document::Mention &mention : scanned.mentions)
@@ -128,22 +134,37 @@ struct DocumentMentions
         documents.clear();
         byEntity.clear();
         words.clear();
+        wordsRead = false;
+        std::vector<std::pair<ContentId, QString>> found; // the documents and their bodies
         for (const ContentId &id : libraries.allObjects(project)) {
             const core::content::ContentObject *object = libraries.findObject(project, id);
             if (std::optional<MentionNames> named = mentionNamesOf(object, project))
                 entityNames.insert(id, std::move(*named));
-            else if (const core::document::Document *document = mentionDocument(object)) {
-                scan(id, document->body());
-                words.set(id, document->body());
-            }
+            else if (const core::document::Document *document = mentionDocument(object))
+                found.emplace_back(id, document->body());
         }
+        // Reading the bodies is nearly all of a build: they are read on a
+        // few threads, which only query the matcher, and filed here in order.
+        std::vector<std::vector<document::Mention>> mentions(found.size());
+        persistence::parallelFor(
+            found.size(), [&](std::size_t i) { mentions[i] = names->findMentions(found[i].second); });
+        for (std::size_t i = 0; i < found.size(); ++i)
+            file(found[i].first, found[i].second, std::move(mentions[i]));
     }
 
     // The documents whose scanned body holds one of the names as the matcher
     // would find it, in id order: looked up by their words, read only to
     // confirm.
-    std::vector<ContentId> documentsHolding(const QStringList &held) const
+    std::vector<ContentId> documentsHolding(const QStringList &held)
     {
+        if (!wordsRead) {
+            std::vector<std::pair<ContentId, QStringView>> bodies;
+            bodies.reserve(documents.size());
+            for (const auto &[id, scanned] : documents)
+                bodies.emplace_back(id, scanned.body);
+            words.setAll(bodies);
+            wordsRead = true;
+        }
         return words.documentsHolding(held, [this](ContentId id) { return QStringView(documents.at(id).body); });
     }
 
@@ -181,9 +202,9 @@ struct DocumentMentions
             const bool sameBody = document && scanned != documents.end()
                 && scanned->second.body.constData() == document->body().constData()
                 && scanned->second.body.size() == document->body().size();
-            if (!document)
+            if (wordsRead && !document)
                 words.remove(id);
-            else if (!sameBody)
+            else if (wordsRead && !sameBody)
                 words.set(id, document->body());
             if (sameBody && !std::binary_search(holding.begin(), holding.end(), id))
                 continue;
