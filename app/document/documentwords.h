@@ -16,8 +16,8 @@ namespace iw::app::document {
 
 // The words of many documents' bodies, so that the documents holding a name
 // are found by looking its words up instead of reading every body again.
-// A word is a run of word characters (style::isStyleWordCodePoint) kept
-// case-folded. A body that holds a name the way style::WordListMatcher finds
+// A word is a run of word characters (style::isStyleWordCodePoint),
+// case-folded and kept as a hash (see Words). A body that holds a name the way style::WordListMatcher finds
 // it (whole words, any letter case) holds each of the name's words, so the
 // bodies holding all of them are the only ones read to confirm. Where a fold
 // could blur a word boundary, reading stays: a name with a surrogate, with a
