@@ -1,5 +1,6 @@
 #include "server/externalchanges.h"
 
+#include "app/mcp/framework/changerunner.h"
 #include "app/workspace/externalchanges.h"
 #include "app/workspace/projectwatch.h"
 #include "app/workspace/reconcile.h"
@@ -17,8 +18,9 @@ using core::foundation::Result;
 namespace {
 
 // Writes the merge of the unsaved changes with the disk's into the folder,
-// so the reload that follows keeps both.
-Result<void> mergeUnsavedChangesOnDisk(app::workspace::Workspace &workspace)
+// so the reload that follows keeps both; adds to keptBoth (when given) the
+// files where it kept both sides.
+Result<void> mergeUnsavedChangesOnDisk(app::workspace::Workspace &workspace, QStringList *keptBoth)
 {
     app::filestore::TextFiles remote;
     const Result<std::vector<app::workspace::FileMergeResult>> plan = workspace.planExternalMerge(&remote);
@@ -45,23 +47,31 @@ Result<void> mergeUnsavedChangesOnDisk(app::workspace::Workspace &workspace)
                 "project was not reloaded and the unsaved changes are kept in memory.")
                 .arg(application.error));
     }
-    return app::workspace::writeMergeIntoFolder(workspace.folderPath(), application, remote);
+    Result<void> written = app::workspace::writeMergeIntoFolder(workspace.folderPath(), application, remote);
+    if (written.ok() && keptBoth) {
+        for (const app::workspace::FileMergeResult &result : *plan) {
+            if (app::workspace::keptBothSides(result.kind) && !keptBoth->contains(result.path))
+                keptBoth->append(result.path);
+        }
+    }
+    return written;
 }
 
 } // namespace
 
-Result<void> adoptExternalChanges(app::workspace::Workspace &workspace)
+Result<void> adoptExternalChanges(app::workspace::Workspace &workspace, QStringList *keptBoth)
 {
     if (!workspace.hasSaveLocation() || !workspace.hasExternalChanges())
         return {};
     if (workspace.isModified()) {
-        if (Result<void> merged = mergeUnsavedChangesOnDisk(workspace); !merged.ok())
+        if (Result<void> merged = mergeUnsavedChangesOnDisk(workspace, keptBoth); !merged.ok())
             return merged;
     }
     return workspace.reloadFromDisk();
 }
 
-Result<void> adoptExternalChanges(app::workspace::Workspace &workspace, app::workspace::ProjectWatch *watch)
+Result<void> adoptExternalChanges(
+    app::workspace::Workspace &workspace, app::workspace::ProjectWatch *watch, QStringList *keptBoth)
 {
     if (watch) {
         const app::workspace::FolderChanges changes = watch->takeChanges();
@@ -73,7 +83,7 @@ Result<void> adoptExternalChanges(app::workspace::Workspace &workspace, app::wor
         if (!changes.anything && !workspace.hasExternalChangesAmong(changes.files))
             return {};
     }
-    Result<void> adopted = adoptExternalChanges(workspace);
+    Result<void> adopted = adoptExternalChanges(workspace, keptBoth);
     if (!adopted.ok() && watch)
         watch->markPending();
     return adopted;
@@ -87,17 +97,30 @@ app::mcp::McpServer::ToolCallWrapper sharedProjectCallWrapper(app::workspace::Wo
         const Result<app::workspace::Workspace::LockGuard> lock = workspace.lockProject();
         if (!lock.ok())
             return app::mcp::toolError(lock.message());
-        constexpr int kAttempts = 3;
-        for (int attempt = 1;; ++attempt) {
-            if (Result<void> adopted = adoptExternalChanges(workspace, watch); !adopted.ok() && report)
+        QStringList keptBoth;
+        const auto adopt = [&] {
+            const Result<void> adopted = adoptExternalChanges(workspace, watch, &keptBoth);
+            if (!adopted.ok() && report)
                 report(adopted.message());
-            app::mcp::McpToolResult result = runTool();
-            if (!result.conflicted || attempt == kAttempts)
-                return result;
+            return adopted.ok();
+        };
+        adopt();
+        app::mcp::McpToolResult result = runTool();
+        constexpr int kAttempts = 3;
+        for (int attempt = 1; result.conflicted && attempt < kAttempts; ++attempt) {
             // The other program's save is what the next look must find.
             if (watch)
                 watch->markPending();
+            // Only a save that lost to another program's runs again, on that
+            // program's version: one that cannot be taken in would refuse
+            // the next run as it refused this one.
+            if (!adopt())
+                break;
+            result = runTool();
         }
+        if (!keptBoth.isEmpty())
+            result.text += QStringLiteral("\n\n") + app::mcp::keptBothNote(workspace.project(), keptBoth);
+        return result;
     };
 }
 

@@ -1,9 +1,10 @@
 #include "app/index/projectindex.h"
 
-#include "app/document/foldednamesearch.h"
+#include "app/document/documentwords.h"
 #include "app/document/mentionindex.h"
 #include "app/index/journalmarks.h"
 #include "app/library/mountedlibraries.h"
+#include "app/persistence/parallelfor.h"
 #include "core/content/contentobject.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
@@ -72,8 +73,9 @@ void appendNames(QStringList &to, const MentionNames &names)
 // libraries. Names change seldom and bodies often: a changed body is scanned
 // again alone. A change of the names (an entity named, renamed, given an
 // alias, made or taken out) changes the name list of those entities alone
-// and scans again only the bodies holding one of their former or new names:
-// a body holding none finds the same under the names before and after.
+// and scans again only the bodies holding one of their former or new names
+// (found by the bodies' words, not by reading them all): a body holding none
+// finds the same under the names before and after.
 struct DocumentMentions
 {
     JournalMarks marks;
@@ -87,6 +89,12 @@ struct DocumentMentions
         std::vector<document::Mention> mentions;
     };
     std::map<ContentId, Scanned> documents;
+    // The words of the scanned bodies, so that a change of the names reads
+    // again only the bodies holding them. Read at the first such change
+    // after a build, not by the build: a session that renames nothing never
+    // pays for them.
+    document::DocumentWords words;
+    bool wordsRead = false;
     // Per entity, per document in id order, the mentions in text order.
     QHash<ContentId, std::map<ContentId, std::vector<document::Backlink>>> byEntity;
 
@@ -106,11 +114,13 @@ struct DocumentMentions
         documents.erase(found);
     }
 
-    void scan(ContentId id, const QString &body)
+    void scan(ContentId id, const QString &body) { file(id, body, names->findMentions(body)); }
+
+    void file(ContentId id, const QString &body, std::vector<document::Mention> mentions)
     {
         Scanned &scanned = documents[id];
         scanned.body = body;
-        scanned.mentions = names->findMentions(scanned.body);
+        scanned.mentions = std::move(mentions);
         // A document never counts as mentioning itself.
         std::erase_if(scanned.mentions, [&id](const document::Mention &mention) { return mention.entityId == id; });
         for (const document::Mention &mention : scanned.mentions)
@@ -123,35 +133,39 @@ struct DocumentMentions
         entityNames.clear();
         documents.clear();
         byEntity.clear();
+        words.clear();
+        wordsRead = false;
+        std::vector<std::pair<ContentId, QString>> found; // the documents and their bodies
         for (const ContentId &id : libraries.allObjects(project)) {
             const core::content::ContentObject *object = libraries.findObject(project, id);
             if (std::optional<MentionNames> named = mentionNamesOf(object, project))
                 entityNames.insert(id, std::move(*named));
             else if (const core::document::Document *document = mentionDocument(object))
-                scan(id, document->body());
+                found.emplace_back(id, document->body());
         }
+        // Reading the bodies is nearly all of a build: they are read on a
+        // few threads, which only query the matcher, and filed here in order.
+        std::vector<std::vector<document::Mention>> mentions(found.size());
+        persistence::parallelFor(
+            found.size(), [&](std::size_t i) { mentions[i] = names->findMentions(found[i].second); });
+        for (std::size_t i = 0; i < found.size(); ++i)
+            file(found[i].first, found[i].second, std::move(mentions[i]));
     }
 
     // The documents whose scanned body holds one of the names as the matcher
-    // would find it, in id order.
-    std::vector<ContentId> documentsHolding(const QStringList &held) const
+    // would find it, in id order: looked up by their words, read only to
+    // confirm.
+    std::vector<ContentId> documentsHolding(const QStringList &held)
     {
-        std::vector<std::map<ContentId, Scanned>::const_iterator> all;
-        all.reserve(documents.size());
-        for (auto it = documents.cbegin(); it != documents.cend(); ++it)
-            all.push_back(it);
-        const document::FoldedNameSearch search(held);
-        std::vector<QStringView> bodies;
-        bodies.reserve(all.size());
-        for (const auto &each : all)
-            bodies.push_back(each->second.body);
-        const std::vector<char> holds = search.holdEach(bodies);
-        std::vector<ContentId> holding;
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            if (holds[i])
-                holding.push_back(all[i]->first);
+        if (!wordsRead) {
+            std::vector<std::pair<ContentId, QStringView>> bodies;
+            bodies.reserve(documents.size());
+            for (const auto &[id, scanned] : documents)
+                bodies.emplace_back(id, scanned.body);
+            words.setAll(bodies);
+            wordsRead = true;
         }
-        return holding;
+        return words.documentsHolding(held, [this](ContentId id) { return QStringView(documents.at(id).body); });
     }
 
     // Brings the index up to date with the objects of the ids alone (sorted,
@@ -185,10 +199,14 @@ struct DocumentMentions
         for (const ContentId &id : ids) {
             const core::document::Document *document = mentionDocument(libraries.findObject(project, id));
             const auto scanned = documents.find(id);
-            if (document && scanned != documents.end()
+            const bool sameBody = document && scanned != documents.end()
                 && scanned->second.body.constData() == document->body().constData()
-                && scanned->second.body.size() == document->body().size()
-                && !std::binary_search(holding.begin(), holding.end(), id))
+                && scanned->second.body.size() == document->body().size();
+            if (wordsRead && !document)
+                words.remove(id);
+            else if (wordsRead && !sameBody)
+                words.set(id, document->body());
+            if (sameBody && !std::binary_search(holding.begin(), holding.end(), id))
                 continue;
             forget(id);
             if (document)

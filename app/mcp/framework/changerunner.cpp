@@ -1,7 +1,12 @@
 #include "app/mcp/framework/changerunner.h"
 
+#include "app/content/displayname.h"
+#include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
+#include "core/project/project.h"
 #include "core/undo/undostack.h"
+
+#include <QtCore/QFileInfo>
 
 namespace iw::app::mcp {
 
@@ -55,15 +60,18 @@ McpToolResult saveCallChange(workspace::Workspace &workspace, McpChangeLog &log,
     const core::foundation::Result<void> &saved = merging.saved;
     if (saved.ok()) {
         log.entries.append(done.text);
+        McpToolResult told = done;
+        // The client is told where to look, as the desktop tells the writer.
+        if (!merging.keptBoth.isEmpty())
+            told.text += QStringLiteral("\n\n") + keptBothNote(workspace.project(), merging.keptBoth);
         if (merging.takeInFailure.isEmpty())
-            return done;
+            return told;
         // The change is on disk, merged with the other program's; only
         // reading that back failed. The project is read again; when that
         // fails too, the answer says so beside the change, which is done.
         if (workspace.reloadFromDisk().ok())
-            return done;
-        McpToolResult told = done;
-        told.text = done.text + QStringLiteral("\n\n")
+            return told;
+        told.text += QStringLiteral("\n\n")
             + QStringLiteral("It was saved together with another program's changes, but the project could not be read "
                              "again afterwards, so the other program's changes are not shown here yet: %1")
                   .arg(merging.takeInFailure);
@@ -85,6 +93,25 @@ McpToolResult saveCallChange(workspace::Workspace &workspace, McpChangeLog &log,
     return toolError(QStringLiteral("The change could not be saved, so it was taken back here; part of it may stay on "
                                     "disk until the next save succeeds: %1")
                          .arg(saved.message()));
+}
+
+QString keptBothNote(const core::project::Project &project, const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return QString();
+    QStringList names;
+    for (const QString &path : paths) {
+        const core::content::ContentObject *object = persistence::isObjectFilePath(path)
+            ? project.object(core::foundation::ContentId::fromString(QFileInfo(path).completeBaseName()))
+            : nullptr;
+        names << (object ? content::displayName(object) : path);
+    }
+    return QStringLiteral("Another program changed what was also changed here, in: %1. Nothing was dropped: where "
+                          "both changed the same passage, both versions are in the text, marked “your "
+                          "version” and “the version saved by another program”; something the other "
+                          "program deleted is kept with the changes made here. Keep what should stay and remove the "
+                          "rest.")
+        .arg(names.join(QStringLiteral(", ")));
 }
 
 } // namespace iw::app::mcp

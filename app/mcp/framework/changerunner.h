@@ -10,6 +10,9 @@
 namespace iw::app::workspace {
 class Workspace;
 }
+namespace iw::core::project {
+class Project;
+}
 
 namespace iw::app::mcp {
 
@@ -52,7 +55,8 @@ McpToolResult runMutation(
 // be taken in is saved all the same: the project is read again, and when
 // that fails too the answer adds "It was saved together with another
 // program's changes, but the project could not be read again afterwards, so
-// the other program's changes are not shown here yet: %1". Otherwise
+// the other program's changes are not shown here yet: %1". Where the merge
+// kept both sides of a file, the answer adds keptBothNote. Otherwise
 // takeBack returns the project to
 // where the call found it, and a save of that state takes back whatever the
 // failed save had already written:
@@ -69,5 +73,13 @@ McpToolResult runMutation(
 //   disk until the next save succeeds: %1".
 McpToolResult saveCallChange(workspace::Workspace &workspace, McpChangeLog &log, const McpToolResult &done,
     const std::function<void()> &takeBack);
+
+// What an answer adds when a merge with another program's save kept both
+// sides in some files (paths relative to the project, as
+// Workspace::MergingSave::keptBoth lists them): "Another program changed
+// what was also changed here, in: %1. ..." naming the object of each file as
+// the project now holds it (a file of no object by its path), and where both
+// versions are. Empty for no paths.
+QString keptBothNote(const core::project::Project &project, const QStringList &paths);
 
 } // namespace iw::app::mcp

@@ -491,8 +491,18 @@ TEST(ProjectIndex, DocumentMentionsFollowEachChangeOfTheNames)
         const char *name;
         std::function<std::unique_ptr<iw::core::undo::Command>()> command;
     };
+    const auto body = [&p](const QString &title, const QString &text) {
+        return std::make_unique<iw::core::document::SetDocumentBodyCommand>(
+            piTitled<Document>(p.project(), title), text);
+    };
     const Step steps[] = {
+        // Bodies changed before the names reach them: a body's new words
+        // must be known to the next change of the names.
+        { "a body given the name an entity is about to take",
+            [&] { return body(u"Empty"_qs, u"Nothing of note. Elm-wood, elm."_qs); } },
         { "renamed", [&] { return rename(u"Birch"_qs, u"Elm"_qs); } },
+        { "a body given the name another is about to lose",
+            [&] { return body(u"Walk"_qs, u"Ash walked the Ash Grove with Elm."_qs); } },
         { "alias given",
             [&] {
                 return alias(u"Cedar"_qs, { u"Grove"_qs, u"Nothing"_qs });
