@@ -102,6 +102,9 @@ bool wordHashes(QStringView text, std::vector<quint32> &out)
     return true;
 }
 
+// Below this many texts to read, parallelFor would use one thread anyway.
+constexpr std::size_t kFewSources = 32;
+
 bool holdsEvery(const std::vector<quint32> &words, const std::vector<quint32> &wanted)
 {
     return std::all_of(wanted.begin(), wanted.end(),
@@ -425,10 +428,18 @@ std::vector<ContentId> BacklinkIndex::sourcesHolding(const QStringList &names) c
         candidates.push_back(m_sourceWords[slot].id);
     const style::WordListMatcher matcher = style::buildWordListMatcher(names);
     std::vector<char> holds(candidates.size(), 0);
-    persistence::parallelFor(candidates.size(), [&](std::size_t i) {
+    const auto check = [&](std::size_t i) {
         const core::content::ContentObject *object = mentionCandidateObject(*m_project, m_libraries, candidates[i]);
         holds[i] = object && !matcher.findHits(mentionSourceText(object)).empty();
-    });
+    };
+    // A rename mostly finds a handful of texts, fewer than would keep a
+    // second thread busy: those are read here without asking for threads.
+    if (candidates.size() < kFewSources) {
+        for (std::size_t i = 0; i < candidates.size(); ++i)
+            check(i);
+    } else {
+        persistence::parallelFor(candidates.size(), check);
+    }
     std::vector<ContentId> holding;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (holds[i])
@@ -463,26 +474,39 @@ BacklinkIndex::Refresh BacklinkIndex::refresh()
     }
     std::vector<ContentId> ids;
     std::vector<core::content::ObjectChange> changes;
-    if (!m_project->objectChangesSince(m_journalPosition, ids, changes)) {
+    std::vector<core::content::ChangeAspect> aspects;
+    if (!m_project->objectChangesSince(m_journalPosition, ids, changes, aspects)) {
         rebuild();
         return Refresh::everything;
     }
     if (ids.empty())
         return Refresh::unchanged;
-    // Each object once, noting whether it came or went at any entry.
-    std::vector<std::pair<ContentId, bool>> touched;
+    // Each object once, noting whether it came or went at any entry, and
+    // whether every entry touched its names alone.
+    struct Touched
+    {
+        ContentId id;
+        bool addedOrTaken = false;
+        bool namesOnly = false;
+    };
+    std::vector<Touched> touched;
     touched.reserve(ids.size());
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        touched.emplace_back(ids[i], changes[i] != core::content::ObjectChange::changed);
-    std::sort(touched.begin(), touched.end());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const bool changed = changes[i] == core::content::ObjectChange::changed;
+        touched.push_back({ ids[i], !changed, changed && aspects[i] == core::content::ChangeAspect::names });
+    }
+    std::stable_sort(touched.begin(), touched.end(), [](const Touched &a, const Touched &b) { return a.id < b.id; });
     std::vector<ContentId> sources;
     std::vector<ContentId> renamed;
     QStringList names;
     for (auto it = touched.begin(); it != touched.end();) {
-        const ContentId id = it->first;
+        const ContentId id = it->id;
         bool addedOrTaken = false;
-        for (; it != touched.end() && it->first == id; ++it)
-            addedOrTaken = addedOrTaken || it->second;
+        bool namesOnly = true;
+        for (; it != touched.end() && it->id == id; ++it) {
+            addedOrTaken = addedOrTaken || it->addedOrTaken;
+            namesOnly = namesOnly && it->namesOnly;
+        }
         const core::content::ContentObject *object = mentionCandidateObject(*m_project, m_libraries, id);
         if (!keepsNames(id, object, addedOrTaken)) {
             if (!renamedOnly(id, object, addedOrTaken, names)) {
@@ -491,7 +515,12 @@ BacklinkIndex::Refresh BacklinkIndex::refresh()
             }
             renamed.push_back(id);
         }
-        sources.push_back(id);
+        // A change to names alone leaves the object's own text and
+        // reference values as they were scanned: its backlinks to others
+        // change only where its text holds a former or new name, and then
+        // the texts holding one (below) take it in again.
+        if (!namesOnly)
+            sources.push_back(id);
     }
     if (!renamed.empty()) {
         m_mentions.renamed(renamed);

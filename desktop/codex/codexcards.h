@@ -192,8 +192,11 @@ private:
         const std::vector<core::taxonomy::EffectiveField> &fields, const std::vector<PageField> &page);
     void refreshFieldCard(CardEntry &entry, const core::entity::Entity &entity,
         const core::taxonomy::EffectiveField &effective, const core::taxonomy::Taxonomy &taxonomy);
-    // The card's title and value, the parts that may show names.
-    void refreshFieldValue(CardEntry &entry, const core::entity::Entity &entity, const core::taxonomy::Field &field);
+    // The card's title and value, the parts that may show names. valueKept:
+    // the value is the one on screen (the entity was only renamed), so a text
+    // editor is not read back to compare.
+    void refreshFieldValue(CardEntry &entry, const core::entity::Entity &entity, const core::taxonomy::Field &field,
+        bool valueKept = false);
     void refreshIndentation();
     core::entity::Entity *editableEntity() const;
     // The project holding the shown entity when it may be edited (the open
@@ -224,7 +227,8 @@ private:
     QWidget *buildValueEditor(const core::taxonomy::Field &field, const QString &value);
     // Shows another value in an editor buildValueEditor made for the field,
     // or replaces the card's body when its shape changes (a mentions line).
-    void refreshValueEditor(CardEntry &entry, const core::taxonomy::Field &field, const QString &value);
+    void refreshValueEditor(
+        CardEntry &entry, const core::taxonomy::Field &field, const QString &value, bool valueKept = false);
     QWidget *buildReferenceEditor(const core::taxonomy::Field &field, const QString &value);
     // Points the combo box's rows at the field's candidates for the shown
     // entity and selects the value.

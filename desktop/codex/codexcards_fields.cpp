@@ -166,7 +166,8 @@ void CodexInspector::refreshFieldCard(CardEntry &entry, const core::entity::Enti
     }
 }
 
-void CodexInspector::refreshFieldValue(CardEntry &entry, const core::entity::Entity &entity, const Field &field)
+void CodexInspector::refreshFieldValue(
+    CardEntry &entry, const core::entity::Entity &entity, const Field &field, bool valueKept)
 {
     const QString value = shownValue(entity, field);
     entry.card->setTitle(cardTitle(field, value));
@@ -174,7 +175,7 @@ void CodexInspector::refreshFieldValue(CardEntry &entry, const core::entity::Ent
         if (auto *label = qobject_cast<QLabel *>(entry.card->body()))
             label->setText(displayValue(field, value));
     } else {
-        refreshValueEditor(entry, field, value);
+        refreshValueEditor(entry, field, value, valueKept);
     }
 }
 
@@ -299,7 +300,7 @@ QWidget *CodexInspector::buildValueEditor(const Field &field, const QString &val
     return edit;
 }
 
-void CodexInspector::refreshValueEditor(CardEntry &entry, const Field &field, const QString &value)
+void CodexInspector::refreshValueEditor(CardEntry &entry, const Field &field, const QString &value, bool valueKept)
 {
     switch (field.type()) {
     case FieldType::boolean: {
@@ -328,6 +329,8 @@ void CodexInspector::refreshValueEditor(CardEntry &entry, const Field &field, co
         entry.card->setBody(withMentions(entry.editor, mentions));
         return;
     }
+    if (valueKept)
+        return;
     auto *edit = static_cast<theme::GrowingTextEdit *>(entry.editor);
     if (edit->toPlainText() != value)
         edit->setPlainText(value);

@@ -103,6 +103,19 @@ TEST(BacklinkIndex, RefreshMatchesAFreshIndexAfterEachEdit)
         { "project document over a library one", [&] { addDocument(project, 50, QStringLiteral("Carla.")); },
             Refresh::sources },
         { "entity renamed", [&] { entityAt(project, 20)->setName(QStringLiteral("Waits")); }, Refresh::names },
+        // Its values still name Carla, and are not read again for a rename.
+        { "entity whose values name another renamed", [&] { entityAt(project, 10)->setName(QStringLiteral("Annika")); },
+            Refresh::names },
+        // The value comes first and another text is edited between, so the
+        // entity's last change is the rename: its values must be read again
+        // all the same.
+        { "value set and the entity renamed back",
+            [&] {
+                entityAt(project, 10)->setValue(QStringLiteral("note"), QStringLiteral("Sister of Carla and of Waits"));
+                documentAt(project, 45)->setBody(QStringLiteral("Bruno waits."));
+                entityAt(project, 10)->setName(QStringLiteral("Anna"));
+            },
+            Refresh::names },
         { "alias added", [&] { entityAt(project, 10)->setAliases({ QStringLiteral("Bruno") }); }, Refresh::names },
         { "entity added", [&] { addEntity(project, 70, QStringLiteral("Archive")); }, Refresh::everything },
         { "entity taken out", [&] { project.takeObject(orderedId(30)); }, Refresh::everything },

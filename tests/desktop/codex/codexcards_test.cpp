@@ -755,6 +755,99 @@ TEST_F(InspectorTest, AfterRenamesAndTheirUndoAndRedoThePageIsWhatAFreshInspecto
     }
 }
 
+// Counts the layout requests the widgets it watches receive.
+class LayoutRequests : public QObject
+{
+public:
+    QStringList receivers; // the cards' names or the classes, one per request
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::LayoutRequest)
+            return false;
+        const auto *card = qobject_cast<const PropertyCard *>(watched);
+        receivers << (card ? u"card "_qs + card->name() : QString::fromLatin1(watched->metaObject()->className()));
+        return false;
+    }
+};
+
+// The labels above the cards (the entity's name, then its category): what
+// each holds and where it sits in the inspector.
+QStringList headerPlaces(const CodexInspector &inspector)
+{
+    QStringList places;
+    for (const QLabel *label : inspector.findChildren<QLabel *>()) {
+        bool inCard = false;
+        for (const PropertyCard *card : inspector.cards())
+            inCard = inCard || card->isAncestorOf(label);
+        if (inCard || !label->isVisibleTo(&inspector))
+            continue;
+        const QPoint at = label->mapTo(&inspector, QPoint());
+        places << u"%1 at %2,%3 %4x%5"_qs.arg(label->text(), QString::number(at.x()), QString::number(at.y()),
+            QString::number(label->width()), QString::number(label->height()));
+    }
+    return places;
+}
+
+// A rename changes the header in place: the name and the category beside it
+// sit where a fresh inspector puts them, whether the name grew, shrank or no
+// longer fits the line, and neither the page nor a card is asked to lay out
+// again for it.
+TEST_F(InspectorTest, ARenameMovesOnlyTheHeaderToWhereAFreshInspectorPutsIt)
+{
+    iw::core::undo::UndoStack &stack = codex.workspace->undoStack();
+    using iw::core::entity::SetEntityNameCommand;
+    const auto rename
+        = [&](const QString &name) { stack.push(std::make_unique<SetEntityNameCommand>(codex.aria, name)); };
+    struct Step
+    {
+        const char *name;
+        std::function<void()> act;
+        bool whole; // the name fits the line and is shown uncut
+    };
+    const Step steps[] = {
+        { "nothing renamed", [] {}, true },
+        { "a longer name", [&] { rename(u"Aria of the Northern Marches"_qs); }, true },
+        { "a shorter name", [&] { rename(u"Al"_qs); }, true },
+        { "a name wider than the line", [&] { rename(QString(300, u'W')); }, false },
+        { "undone", [&] { stack.undo(); }, true },
+        { "redone", [&] { stack.redo(); }, false },
+    };
+    // What showing the page left to lay out is done first.
+    for (int turn = 0; turn < 3; ++turn)
+        QApplication::processEvents();
+    LayoutRequests page;
+    inspector.installEventFilter(&page);
+    for (PropertyCard *card : inspector.cards())
+        card->installEventFilter(&page);
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        page.receivers.clear();
+        step.act();
+        inspector.relabel();
+        QApplication::processEvents();
+        EXPECT_EQ(page.receivers, QStringList());
+        CodexInspector fresh;
+        fresh.resize(inspector.size());
+        fresh.setWorkspace(codex.workspace.get());
+        fresh.setEntity(codex.aria->id());
+        fresh.show();
+        QApplication::processEvents();
+        const QStringList places = headerPlaces(inspector);
+        EXPECT_EQ(places, headerPlaces(fresh));
+        ASSERT_EQ(places.size(), 2);
+        EXPECT_TRUE(places.front().startsWith(codex.aria->name() + u" at "_qs)) << places.front().toStdString();
+        for (const QLabel *label : inspector.findChildren<QLabel *>()) {
+            if (label->text() == codex.aria->name()) {
+                const QString shown
+                    = label->fontMetrics().elidedText(label->text(), Qt::ElideRight, label->contentsRect().width());
+                EXPECT_EQ(shown == label->text(), step.whole);
+            }
+        }
+    }
+}
+
 TEST_F(InspectorTest, AliasesAreTrimmedDistinctAndUnchangedSetsPushNothing)
 {
     struct Case
