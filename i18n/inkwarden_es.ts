@@ -10620,6 +10620,10 @@ Se han procesado %2 de %3 entidades del códice; el índice del mundo no está c
         <source>Inkwarden connects only to the provider you choose here. A cloud endpoint sends the text you ask about off this device, so use one you trust for sensitive work -- or point this at a local server to keep everything on your machine.</source>
         <translation>Inkwarden solo se conecta al proveedor que elijas aquí. Un servicio en la nube envía fuera de este dispositivo el texto sobre el que preguntas, así que usa uno de confianza para el trabajo delicado, o apunta a un servidor local para que todo se quede en tu equipo.</translation>
     </message>
+    <message>
+        <source>Asking the system&apos;s secret store for the API key…</source>
+        <translation>Preguntando al almacén de secretos del sistema por la clave de API…</translation>
+    </message>
 </context>
 <context>
     <name>iw::desktop::ai::ConversionProgressDialog</name>
