@@ -119,7 +119,7 @@ app::mcp::McpServer::ToolCallWrapper sharedProjectCallWrapper(app::workspace::Wo
             result = runTool();
         }
         if (!keptBoth.isEmpty())
-            result.text += QStringLiteral("\n\n") + app::mcp::keptBothNote(workspace.project(), keptBoth);
+            result.text += QStringLiteral("\n\n") + app::mcp::keptBothNote(workspace, keptBoth);
         return result;
     };
 }

@@ -1,6 +1,7 @@
 #include "app/document/mentionindex.h"
 
 #include "app/library/mountedlibraries.h"
+#include "app/persistence/parallelfor.h"
 #include "core/entity/entity.h"
 #include "core/project/project.h"
 
@@ -269,6 +270,13 @@ void MentionIndex::renamed(const std::vector<ContentId> &ids)
     // outweigh what it holds, it is built again from the names.
     if (m_matcher.isWorn())
         m_matcher = MentionMatcher(m_names);
+}
+
+std::vector<std::vector<Mention>> MentionIndex::findMentionsEach(const std::vector<QStringView> &texts) const
+{
+    std::vector<std::vector<Mention>> found(texts.size());
+    persistence::parallelFor(texts.size(), [&](std::size_t i) { found[i] = m_matcher.findMentions(texts[i]); });
+    return found;
 }
 
 } // namespace iw::app::document

@@ -133,6 +133,8 @@ public:
 
     // Every mention in text order; matches never overlap.
     std::vector<Mention> findMentions(QStringView text) const { return m_matcher.findMentions(text); }
+    // findMentions of each text, read on a few threads; in the texts' order.
+    std::vector<std::vector<Mention>> findMentionsEach(const std::vector<QStringView> &texts) const;
 
     const core::project::Project &project() const { return *m_project; }
     const library::MountedLibraries *libraries() const { return m_libraries; }

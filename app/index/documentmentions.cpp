@@ -4,7 +4,6 @@
 #include "app/document/mentionindex.h"
 #include "app/index/journalmarks.h"
 #include "app/library/mountedlibraries.h"
-#include "app/persistence/parallelfor.h"
 #include "core/content/contentobject.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
@@ -145,9 +144,11 @@ struct DocumentMentions
         }
         // Reading the bodies is nearly all of a build: they are read on a
         // few threads, which only query the matcher, and filed here in order.
-        std::vector<std::vector<document::Mention>> mentions(found.size());
-        persistence::parallelFor(
-            found.size(), [&](std::size_t i) { mentions[i] = names->findMentions(found[i].second); });
+        std::vector<QStringView> bodies;
+        bodies.reserve(found.size());
+        for (const auto &each : found)
+            bodies.push_back(each.second);
+        std::vector<std::vector<document::Mention>> mentions = names->findMentionsEach(bodies);
         for (std::size_t i = 0; i < found.size(); ++i)
             file(found[i].first, found[i].second, std::move(mentions[i]));
     }

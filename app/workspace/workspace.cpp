@@ -1920,4 +1920,11 @@ Workspace::ReloadAdopted Workspace::takeInReload(std::unique_ptr<DiskReload> rel
     return adopted;
 }
 
+const core::content::ContentObject *Workspace::objectOfFile(const QString &path) const
+{
+    if (!persistence::isObjectFilePath(path))
+        return nullptr;
+    return m_project->object(core::foundation::ContentId::fromString(QFileInfo(path).completeBaseName()));
+}
+
 } // namespace iw::app::workspace

@@ -145,6 +145,9 @@ public:
 
     core::project::Project &project() { return *m_project; }
     const core::project::Project &project() const { return *m_project; }
+    // The project's object stored in the file at that project-relative path;
+    // null for any other file (settings, media, a path of no object).
+    const core::content::ContentObject *objectOfFile(const QString &path) const;
     core::undo::UndoStack &undoStack() { return m_undoStack; }
     // What changes in the project through the undo stack, and its
     // replacement by reloadFromDisk; lives as long as the workspace.

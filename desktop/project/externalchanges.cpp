@@ -2,7 +2,6 @@
 
 #include "app/content/displayname.h"
 #include "app/filestore/changedetection.h"
-#include "app/persistence/projectfolder.h"
 #include "app/workspace/conflictresolution.h"
 #include "app/workspace/externalchanges.h"
 #include "app/workspace/projectwatch.h"
@@ -13,7 +12,6 @@
 #include "desktop/frame/windowmodule.h"
 #include "desktop/project/externalchangesdialog.h"
 
-#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -155,10 +153,7 @@ void ExternalChanges::tellKeptBoth(const QStringList &paths)
 {
     QStringList names;
     for (const QString &path : paths) {
-        const QString stem = QFileInfo(path).completeBaseName();
-        const core::content::ContentObject *object = app::persistence::isObjectFilePath(path)
-            ? workspace()->project().object(ContentId::fromString(stem))
-            : nullptr;
+        const core::content::ContentObject *object = workspace()->objectOfFile(path);
         names << (object ? app::content::displayName(object) : path);
     }
     if (names.isEmpty())

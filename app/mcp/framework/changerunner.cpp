@@ -1,12 +1,9 @@
 #include "app/mcp/framework/changerunner.h"
 
 #include "app/content/displayname.h"
-#include "app/persistence/projectfolder.h"
 #include "app/workspace/workspace.h"
 #include "core/project/project.h"
 #include "core/undo/undostack.h"
-
-#include <QtCore/QFileInfo>
 
 namespace iw::app::mcp {
 
@@ -63,7 +60,7 @@ McpToolResult saveCallChange(workspace::Workspace &workspace, McpChangeLog &log,
         McpToolResult told = done;
         // The client is told where to look, as the desktop tells the writer.
         if (!merging.keptBoth.isEmpty())
-            told.text += QStringLiteral("\n\n") + keptBothNote(workspace.project(), merging.keptBoth);
+            told.text += QStringLiteral("\n\n") + keptBothNote(workspace, merging.keptBoth);
         if (merging.takeInFailure.isEmpty())
             return told;
         // The change is on disk, merged with the other program's; only
@@ -95,15 +92,13 @@ McpToolResult saveCallChange(workspace::Workspace &workspace, McpChangeLog &log,
                          .arg(saved.message()));
 }
 
-QString keptBothNote(const core::project::Project &project, const QStringList &paths)
+QString keptBothNote(const workspace::Workspace &workspace, const QStringList &paths)
 {
     if (paths.isEmpty())
         return QString();
     QStringList names;
     for (const QString &path : paths) {
-        const core::content::ContentObject *object = persistence::isObjectFilePath(path)
-            ? project.object(core::foundation::ContentId::fromString(QFileInfo(path).completeBaseName()))
-            : nullptr;
+        const core::content::ContentObject *object = workspace.objectOfFile(path);
         names << (object ? content::displayName(object) : path);
     }
     return QStringLiteral("Another program changed what was also changed here, in: %1. Nothing was dropped: where "

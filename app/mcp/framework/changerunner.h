@@ -80,6 +80,6 @@ McpToolResult saveCallChange(workspace::Workspace &workspace, McpChangeLog &log,
 // what was also changed here, in: %1. ..." naming the object of each file as
 // the project now holds it (a file of no object by its path), and where both
 // versions are. Empty for no paths.
-QString keptBothNote(const core::project::Project &project, const QStringList &paths);
+QString keptBothNote(const workspace::Workspace &workspace, const QStringList &paths);
 
 } // namespace iw::app::mcp
