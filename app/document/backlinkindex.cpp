@@ -102,9 +102,6 @@ bool wordHashes(QStringView text, std::vector<quint32> &out)
     return true;
 }
 
-// Below this many texts to read, parallelFor would use one thread anyway.
-constexpr std::size_t kFewSources = 32;
-
 bool holdsEvery(const std::vector<quint32> &words, const std::vector<quint32> &wanted)
 {
     return std::all_of(wanted.begin(), wanted.end(),
@@ -432,14 +429,7 @@ std::vector<ContentId> BacklinkIndex::sourcesHolding(const QStringList &names) c
         const core::content::ContentObject *object = mentionCandidateObject(*m_project, m_libraries, candidates[i]);
         holds[i] = object && !matcher.findHits(mentionSourceText(object)).empty();
     };
-    // A rename mostly finds a handful of texts, fewer than would keep a
-    // second thread busy: those are read here without asking for threads.
-    if (candidates.size() < kFewSources) {
-        for (std::size_t i = 0; i < candidates.size(); ++i)
-            check(i);
-    } else {
-        persistence::parallelFor(candidates.size(), check);
-    }
+    persistence::parallelFor(candidates.size(), check);
     std::vector<ContentId> holding;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         if (holds[i])

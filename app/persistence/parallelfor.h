@@ -11,6 +11,17 @@
 
 namespace iw::app::persistence {
 
+// The threads parallelFor uses for count items: one for fewer than 32, where
+// a second thread would cost more than it saves (and without asking how many
+// cores there are, which is a system call), else at most one per 16 items.
+inline std::size_t parallelThreadsFor(std::size_t count)
+{
+    const std::size_t most = count / 16;
+    if (most < 2)
+        return 1;
+    return std::min<std::size_t>(std::max(1, QThread::idealThreadCount()), most);
+}
+
 // Runs work(i) for every i below count on a few threads (the calling one
 // among them) and returns once all are done. Indices are handed out one at a
 // time, so uneven items balance; work must be safe to run concurrently for
@@ -18,8 +29,7 @@ namespace iw::app::persistence {
 // than a few small items.
 template <typename Work> void parallelFor(std::size_t count, Work work)
 {
-    const std::size_t threads
-        = std::min<std::size_t>(std::max(1, QThread::idealThreadCount()), std::max<std::size_t>(1, count / 16));
+    const std::size_t threads = parallelThreadsFor(count);
     std::atomic<std::size_t> next { 0 };
     auto run = [&] {
         for (std::size_t i = next++; i < count; i = next++)
@@ -43,8 +53,7 @@ template <typename Work> void parallelFor(std::size_t count, Work work)
 // concurrently for different indices.
 template <typename Work, typename Take> void parallelForInOrder(std::size_t count, Work work, Take take)
 {
-    const std::size_t threads
-        = std::min<std::size_t>(std::max(1, QThread::idealThreadCount()), std::max<std::size_t>(1, count / 16));
+    const std::size_t threads = parallelThreadsFor(count);
     std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[count]());
     std::atomic<std::size_t> next { 0 };
     std::atomic<bool> stop { false };
