@@ -1,9 +1,9 @@
 #include "app/document/backlinkindex.h"
 
 #include "app/document/foldednamesearch.h"
+#include "app/document/foldedwords.h"
 #include "app/library/mountedlibraries.h"
 #include "app/persistence/parallelfor.h"
-#include "app/style/wordcharacters.h"
 #include "app/style/wordlistmatcher.h"
 #include "core/document/document.h"
 #include "core/entity/entity.h"
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace iw::app::document {
 
@@ -55,52 +56,6 @@ std::vector<ContentId> referencedEntityIds(
 }
 
 namespace {
-
-// The words of a text as the name matcher tells them apart (runs of word
-// characters, each unit folded as it folds them), hashed, sorted, each once.
-// A name the matcher finds in a text is made of whole words of the text, so
-// a text whose words lack one of a name's cannot hold the name. False when
-// the text holds a surrogate or a character that folds into the other class
-// (a word character into a non-word one or back): there the matcher's words
-// could begin or end elsewhere.
-bool wordHashes(QStringView text, std::vector<quint32> &out)
-{
-    constexpr quint32 basis = 2166136261u;
-    constexpr quint32 prime = 16777619u;
-    out.clear();
-    quint32 hash = basis;
-    bool inWord = false;
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        char16_t folded = unit;
-        bool word = false;
-        if (unit < 128) {
-            word = style::kStyleAsciiClasses[unit] & style::StyleAsciiWord;
-            if (unit >= u'A' && unit <= u'Z')
-                folded = char16_t(unit + (u'a' - u'A'));
-        } else {
-            if (QChar::isSurrogate(unit))
-                return false;
-            folded = QChar::toCaseFolded(unit);
-            word = QChar::isLetterOrNumber(unit);
-            if (word != style::isStyleWordCodePoint(folded))
-                return false;
-        }
-        if (word) {
-            hash = (hash ^ folded) * prime;
-            inWord = true;
-        } else if (inWord) {
-            out.push_back(hash);
-            hash = basis;
-            inWord = false;
-        }
-    }
-    if (inWord)
-        out.push_back(hash);
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return true;
-}
 
 bool holdsEvery(const std::vector<quint32> &words, const std::vector<quint32> &wanted)
 {
@@ -163,7 +118,9 @@ void BacklinkIndex::rebuildBacklinks()
             return;
         const QString text = mentionSourceText(objects[i]);
         mentions[i] = m_mentions.findMentions(text);
-        wordsRead[i] = wordHashes(text, words[i]);
+        TextWords<quint32> read = readTextWords<quint32>(text);
+        wordsRead[i] = !read.unsure;
+        words[i] = std::move(read.hashes);
     });
     m_slots.clear();
     m_sourceWords.clear();
@@ -254,14 +211,14 @@ void BacklinkIndex::dropSource(ContentId id)
 
 void BacklinkIndex::fileWords(ContentId id, const QString &text)
 {
-    std::vector<quint32> words;
-    if (wordHashes(text, words)) {
-        m_unreadWords.remove(id);
-    } else {
+    TextWords<quint32> read = readTextWords<quint32>(text);
+    if (read.unsure) {
         m_unreadWords.insert(id);
-        words.clear();
+        read.hashes.clear();
+    } else {
+        m_unreadWords.remove(id);
     }
-    setWords(id, std::move(words));
+    setWords(id, std::move(read.hashes));
 }
 
 void BacklinkIndex::setWords(ContentId id, std::vector<quint32> words)
@@ -391,10 +348,10 @@ std::vector<ContentId> BacklinkIndex::sourcesHolding(const QStringList &names) c
     // names confirms them.
     std::vector<std::vector<quint32>> nameWords;
     for (const QString &name : names) {
-        std::vector<quint32> words;
-        if (!wordHashes(name, words) || words.empty())
+        std::optional<std::vector<quint32>> words = readNameWords<quint32>(name);
+        if (!words)
             return sourcesHoldingByScan(names);
-        nameWords.push_back(std::move(words));
+        nameWords.push_back(std::move(*words));
     }
     // The sources holding a name's rarest word are the only ones that can
     // hold all of its words: a rename costs what its names' words cost.

@@ -2,11 +2,9 @@
 
 #include "app/document/foldednamesearch.h"
 #include "app/persistence/parallelfor.h"
-#include "app/style/wordcharacters.h"
-
-#include <QtCore/QChar>
 
 #include <algorithm>
+#include <optional>
 
 namespace iw::app::document {
 
@@ -14,80 +12,14 @@ using core::foundation::ContentId;
 
 namespace {
 
-// The words of a text as a WordListMatcher reads it: runs of word code
-// points, each folded as the matcher folds (ASCII by table, other code units
-// of the basic plane one by one, a pair as a pair only where its fold is a
-// pair too) and hashed unit by unit (FNV-1a), with no copy of the text. It
-// is unsure where the text holds a character whose word class differs from
-// its fold's: there a name could match across what reads as a boundary
-// here. Lone surrogates are no word characters and fold as themselves, as
-// the matcher has them. Touches nothing shared: runs on any thread.
-DocumentWords::Words readWords(QStringView text)
+// The hash of two words next to each other, the first given first.
+std::uint32_t pairHash(std::uint64_t first, std::uint64_t second)
 {
-    constexpr std::uint64_t kOffset = 14695981039346656037ull;
-    constexpr std::uint64_t kPrime = 1099511628211ull;
-    DocumentWords::Words words;
-    std::uint64_t hash = kOffset;
-    bool inWord = false;
-    const auto add = [&](char16_t unit) {
-        hash = (hash ^ unit) * kPrime;
-        inWord = true;
-    };
-    const auto endWord = [&] {
-        if (inWord)
-            words.hashes.push_back(hash);
-        hash = kOffset;
-        inWord = false;
-    };
-    const qsizetype size = text.size();
-    const char16_t *units = text.utf16();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t u = units[i];
-        if (u < 128) {
-            if (style::kStyleAsciiClasses[u] & style::StyleAsciiWord)
-                add(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
-            else
-                endWord();
-            continue;
-        }
-        if (QChar::isHighSurrogate(u) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
-            const char32_t point = QChar::surrogateToUcs4(u, units[i + 1]);
-            const char32_t folded = QChar::toCaseFolded(point);
-            const bool isWord = style::isStyleWordCodePoint(point);
-            if (QChar::requiresSurrogates(folded) && isWord != style::isStyleWordCodePoint(folded))
-                words.unsure = true;
-            if (isWord) {
-                const char32_t kept = QChar::requiresSurrogates(folded) ? folded : point;
-                add(QChar::highSurrogate(kept));
-                add(QChar::lowSurrogate(kept));
-            } else {
-                endWord();
-            }
-            ++i;
-            continue;
-        }
-        if (QChar::isSurrogate(u)) {
-            endWord();
-            continue;
-        }
-        const char16_t folded = QChar::toCaseFolded(u);
-        const bool isWord = style::isStyleWordCodePoint(u);
-        if (isWord != style::isStyleWordCodePoint(folded))
-            words.unsure = true;
-        if (isWord)
-            add(folded);
-        else
-            endWord();
-    }
-    endWord();
-    std::sort(words.hashes.begin(), words.hashes.end());
-    words.hashes.erase(std::unique(words.hashes.begin(), words.hashes.end()), words.hashes.end());
-    return words;
-}
-
-bool hasSurrogate(const QString &text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+    std::uint64_t h = first * 0x9E3779B97F4A7C15ull + second;
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 32;
+    return static_cast<std::uint32_t>(h);
 }
 
 bool isBlank(const QString &text)
@@ -119,15 +51,33 @@ template <typename T> void eraseSorted(std::vector<T> &from, const T &value)
 DocumentWords::DocumentWords() = default;
 DocumentWords::~DocumentWords() = default;
 
+DocumentWords::Words DocumentWords::read(QStringView body)
+{
+    Words read;
+    std::vector<std::uint64_t> &words = read.words.hashes;
+    read.words.unsure = !readFoldedWords<std::uint64_t>(body, [&](std::uint64_t word) {
+        if (!words.empty())
+            read.pairs.push_back(pairHash(words.back(), word));
+        words.push_back(word);
+    });
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    std::sort(read.pairs.begin(), read.pairs.end());
+    read.pairs.erase(std::unique(read.pairs.begin(), read.pairs.end()), read.pairs.end());
+    words.shrink_to_fit();
+    read.pairs.shrink_to_fit();
+    return read;
+}
+
 void DocumentWords::set(ContentId document, QStringView body)
 {
-    take(document, readWords(body));
+    take(document, read(body));
 }
 
 void DocumentWords::setAll(const std::vector<std::pair<ContentId, QStringView>> &bodies)
 {
     std::vector<Words> read(bodies.size());
-    persistence::parallelFor(bodies.size(), [&](std::size_t i) { read[i] = readWords(bodies[i].second); });
+    persistence::parallelFor(bodies.size(), [&](std::size_t i) { read[i] = DocumentWords::read(bodies[i].second); });
     for (std::size_t i = 0; i < bodies.size(); ++i)
         take(bodies[i].first, std::move(read[i]));
 }
@@ -140,6 +90,7 @@ void DocumentWords::take(ContentId document, Words words)
         if (m_freeSlots.empty()) {
             held.slot = static_cast<std::uint32_t>(m_ids.size());
             m_ids.push_back(document);
+            m_pairs.emplace_back();
         } else {
             held.slot = m_freeSlots.back();
             m_freeSlots.pop_back();
@@ -152,7 +103,7 @@ void DocumentWords::take(ContentId document, Words words)
     // An edit changes a few words of a body: only the lists of the words
     // gained or lost are touched.
     const std::vector<std::uint64_t> &was = held.words.hashes;
-    const std::vector<std::uint64_t> &is = words.hashes;
+    const std::vector<std::uint64_t> &is = words.words.hashes;
     std::size_t before = 0;
     std::size_t after = 0;
     while (before < was.size() || after < is.size()) {
@@ -167,13 +118,14 @@ void DocumentWords::take(ContentId document, Words words)
             ++after;
         }
     }
-    if (held.words.unsure != words.unsure) {
-        if (words.unsure)
+    if (held.words.unsure != words.words.unsure) {
+        if (words.words.unsure)
             insertSorted(m_unsure, slot);
         else
             eraseSorted(m_unsure, slot);
     }
-    held.words = std::move(words);
+    held.words = std::move(words.words);
+    m_pairs[slot] = std::move(words.pairs);
 }
 
 void DocumentWords::remove(ContentId document)
@@ -190,6 +142,7 @@ void DocumentWords::remove(ContentId document)
     if (found->words.unsure)
         eraseSorted(m_unsure, slot);
     m_ids[slot] = ContentId();
+    m_pairs[slot] = {};
     m_freeSlots.push_back(slot);
     m_documents.erase(found);
 }
@@ -199,6 +152,7 @@ void DocumentWords::clear()
     m_holders.clear();
     m_documents.clear();
     m_ids.clear();
+    m_pairs.clear();
     m_freeSlots.clear();
     m_unsure.clear();
 }
@@ -212,13 +166,16 @@ std::vector<ContentId> DocumentWords::documentsHolding(
         // The matcher drops blank names: they never match.
         if (isBlank(name))
             continue;
-        const Words words = readWords(name);
-        if (words.unsure || words.hashes.empty() || hasSurrogate(name)) {
+        const std::optional<std::vector<std::uint64_t>> words = readNameWords<std::uint64_t>(name);
+        if (!words) {
             everyDocument = true;
             break;
         }
+        std::vector<std::uint32_t> pairs;
+        for (std::size_t i = 1; i < words->size(); ++i)
+            pairs.push_back(pairHash((*words)[i - 1], (*words)[i]));
         std::vector<const std::vector<std::uint32_t> *> lists;
-        for (const std::uint64_t word : words.hashes) {
+        for (const std::uint64_t word : *words) {
             const auto list = m_holders.find(word);
             if (list == m_holders.end() || list->second.empty()) {
                 // A word no body holds: no body holds the name.
@@ -229,11 +186,16 @@ std::vector<ContentId> DocumentWords::documentsHolding(
         }
         if (lists.empty())
             continue;
-        // The documents holding every word of the name, from its rarest word.
-        std::sort(lists.begin(), lists.end(), [](const auto *a, const auto *b) { return a->size() < b->size(); });
-        for (const std::uint32_t slot : *lists.front()) {
-            if (std::all_of(lists.begin() + 1, lists.end(),
-                    [slot](const auto *list) { return std::binary_search(list->begin(), list->end(), slot); }))
+        // The documents holding the name's rarest word and, for a name of
+        // several words, every two of them next to each other (which a body
+        // holding the name holds; a pair's hash says enough without asking
+        // the other words' lists).
+        const auto rarest = std::min_element(
+            lists.begin(), lists.end(), [](const auto *a, const auto *b) { return a->size() < b->size(); });
+        for (const std::uint32_t slot : **rarest) {
+            const std::vector<std::uint32_t> &held = m_pairs[slot];
+            if (std::all_of(pairs.begin(), pairs.end(),
+                    [&held](std::uint32_t pair) { return std::binary_search(held.begin(), held.end(), pair); }))
                 candidates.push_back(slot);
         }
     }

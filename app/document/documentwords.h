@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/document/foldedwords.h"
 #include "core/foundation/id.h"
 
 #include <QtCore/QHash>
@@ -16,14 +17,15 @@ namespace iw::app::document {
 
 // The words of many documents' bodies, so that the documents holding a name
 // are found by looking its words up instead of reading every body again.
-// A word is a run of word characters (style::isStyleWordCodePoint),
-// case-folded and kept as a hash (see Words). A body that holds a name the way style::WordListMatcher finds
-// it (whole words, any letter case) holds each of the name's words, so the
-// bodies holding all of them are the only ones read to confirm. Where a fold
-// could blur a word boundary, reading stays: a name with a surrogate, with a
-// character whose word class its fold does not share, or with no word
-// character at all is looked for in every body, and a body holding such a
-// character is read for every name.
+// Words are read by readFoldedWords and kept as 64-bit hashes. A body that
+// holds a name the way style::WordListMatcher finds it (whole words, any
+// letter case) holds each of the name's words, and each two words that follow
+// each other in the name next to each other, so the bodies holding all of
+// them are the only ones read to confirm: the bodies holding "Marrow Vance"
+// are not read for "Vance Marrow". Where a fold could blur a word boundary,
+// reading stays: a name the words cannot tell (see readNameWords) is looked
+// for in every body, and a body holding a character whose fold is of the
+// other word class is read for every name.
 //
 // Kept by its owner: set() whenever a body changes (only that body's words
 // are looked at), remove() when a document goes. Not thread-safe; the bodies
@@ -52,24 +54,23 @@ public:
     std::vector<core::foundation::ContentId> documentsHolding(
         const QStringList &names, const std::function<QStringView(core::foundation::ContentId)> &body) const;
 
-    // What a text holds: its words, each kept as a 64-bit hash of its folded
-    // form (two words sharing one only make a body read to no avail), in
-    // ascending order, each once.
+private:
+    // What a body holds: its words (ascending, each once), whether a name
+    // may match across their boundaries, and a 32-bit hash of each two words
+    // next to each other (ascending, each once; two pairs sharing one only
+    // make a body read to no avail).
     struct Words
     {
-        std::vector<std::uint64_t> hashes;
-        // A character whose word class its fold does not share: a body is
-        // read for every name, a name looked for in every body.
-        bool unsure = false;
+        TextWords<std::uint64_t> words;
+        std::vector<std::uint32_t> pairs;
     };
-
-private:
     struct Held
     {
         std::uint32_t slot = 0; // the document's number in m_ids and the holder lists
-        Words words;
+        TextWords<std::uint64_t> words;
     };
 
+    static Words read(QStringView body);
     void take(core::foundation::ContentId document, Words words);
 
     // By word: the slots of the documents holding it, ascending. A word no
@@ -77,6 +78,7 @@ private:
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> m_holders;
     QHash<core::foundation::ContentId, Held> m_documents;
     std::vector<core::foundation::ContentId> m_ids; // by slot; a freed slot holds a null id
+    std::vector<std::vector<std::uint32_t>> m_pairs; // by slot: Words::pairs
     std::vector<std::uint32_t> m_freeSlots;
     std::vector<std::uint32_t> m_unsure; // slots, ascending
 };
