@@ -13,13 +13,50 @@ using core::foundation::ContentId;
 namespace {
 
 // The hash of two words next to each other, the first given first.
-std::uint32_t pairHash(std::uint64_t first, std::uint64_t second)
+std::uint64_t pairHash(std::uint64_t first, std::uint64_t second)
 {
     std::uint64_t h = first * 0x9E3779B97F4A7C15ull + second;
-    h ^= h >> 32;
+    h ^= h >> 31;
     h *= 0xD6E8FEB86659FD93ull;
     h ^= h >> 32;
-    return static_cast<std::uint32_t>(h);
+    return h;
+}
+
+// The three bits of a pair in a filter of the given number of bits: the
+// high bits of its hash times three odd numbers, each scaled to the filter
+// by a multiplication rather than a division.
+template <typename Bit> bool forEachPairBit(std::uint64_t bits, std::uint64_t pair, Bit &&bit)
+{
+    constexpr std::uint64_t kSpread[3] = { 1, 0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full };
+    for (const std::uint64_t spread : kSpread) {
+        const std::uint64_t hash = pair * spread;
+        if (!bit(static_cast<std::uint64_t>((static_cast<unsigned __int128>(hash) * bits) >> 64)))
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::uint64_t> pairFilter(const std::vector<std::uint64_t> &pairs)
+{
+    // Ten bits per pair (fewer per distinct pair where the body repeats
+    // itself less): one pair in sixty wrongly seems held at most.
+    std::vector<std::uint64_t> filter(std::max<std::size_t>(4, (pairs.size() * 10 + 63) / 64), 0);
+    const std::uint64_t bits = filter.size() * 64;
+    for (const std::uint64_t pair : pairs) {
+        forEachPairBit(bits, pair, [&filter](std::uint64_t at) {
+            filter[at / 64] |= std::uint64_t(1) << (at % 64);
+            return true;
+        });
+    }
+    return filter;
+}
+
+bool filterHolds(const std::vector<std::uint64_t> &filter, std::uint64_t pair)
+{
+    if (filter.empty())
+        return false;
+    return forEachPairBit(
+        filter.size() * 64, pair, [&filter](std::uint64_t at) { return (filter[at / 64] >> (at % 64)) & 1; });
 }
 
 bool isBlank(const QString &text)
@@ -55,17 +92,18 @@ DocumentWords::Words DocumentWords::read(QStringView body)
 {
     Words read;
     std::vector<std::uint64_t> &words = read.words.hashes;
+    std::vector<std::uint64_t> pairs;
     read.words.unsure = !readFoldedWords<std::uint64_t>(body, [&](std::uint64_t word) {
         if (!words.empty())
-            read.pairs.push_back(pairHash(words.back(), word));
+            pairs.push_back(pairHash(words.back(), word));
         words.push_back(word);
     });
     std::sort(words.begin(), words.end());
     words.erase(std::unique(words.begin(), words.end()), words.end());
-    std::sort(read.pairs.begin(), read.pairs.end());
-    read.pairs.erase(std::unique(read.pairs.begin(), read.pairs.end()), read.pairs.end());
+    // Kept for as long as the body is: without the room its repeats took.
     words.shrink_to_fit();
-    read.pairs.shrink_to_fit();
+    if (!pairs.empty())
+        read.pairs = pairFilter(pairs);
     return read;
 }
 
@@ -171,7 +209,7 @@ std::vector<ContentId> DocumentWords::documentsHolding(
             everyDocument = true;
             break;
         }
-        std::vector<std::uint32_t> pairs;
+        std::vector<std::uint64_t> pairs;
         for (std::size_t i = 1; i < words->size(); ++i)
             pairs.push_back(pairHash((*words)[i - 1], (*words)[i]));
         std::vector<const std::vector<std::uint32_t> *> lists;
@@ -188,14 +226,14 @@ std::vector<ContentId> DocumentWords::documentsHolding(
             continue;
         // The documents holding the name's rarest word and, for a name of
         // several words, every two of them next to each other (which a body
-        // holding the name holds; a pair's hash says enough without asking
-        // the other words' lists).
+        // holding the name holds; the pairs say enough without asking the
+        // other words' lists).
         const auto rarest = std::min_element(
             lists.begin(), lists.end(), [](const auto *a, const auto *b) { return a->size() < b->size(); });
         for (const std::uint32_t slot : **rarest) {
-            const std::vector<std::uint32_t> &held = m_pairs[slot];
-            if (std::all_of(pairs.begin(), pairs.end(),
-                    [&held](std::uint32_t pair) { return std::binary_search(held.begin(), held.end(), pair); }))
+            const std::vector<std::uint64_t> &held = m_pairs[slot];
+            if (std::all_of(
+                    pairs.begin(), pairs.end(), [&held](std::uint64_t pair) { return filterHolds(held, pair); }))
                 candidates.push_back(slot);
         }
     }

@@ -49,20 +49,23 @@ public:
     // those names finds them, in id order: exactly what reading every body
     // would give. body gives a document's body as it was last set; it is
     // asked, on the calling thread, only of the documents that hold every
-    // word of a name (or of a body read for every name), and its views must
-    // stay valid until the call returns.
+    // word of a name, each two of them next to each other as in the name (or
+    // of a body read for every name), and its views must stay valid until
+    // the call returns.
     std::vector<core::foundation::ContentId> documentsHolding(
         const QStringList &names, const std::function<QStringView(core::foundation::ContentId)> &body) const;
 
 private:
     // What a body holds: its words (ascending, each once), whether a name
-    // may match across their boundaries, and a 32-bit hash of each two words
-    // next to each other (ascending, each once; two pairs sharing one only
-    // make a body read to no avail).
+    // may match across their boundaries, and each two words next to each
+    // other as a Bloom filter (ten bits per pair of the body, three set per
+    // pair): less than half the memory of a sorted list of 32-bit pair
+    // hashes, and a pair it wrongly seems to hold (about one in sixty) only
+    // makes a body read to no avail.
     struct Words
     {
         TextWords<std::uint64_t> words;
-        std::vector<std::uint32_t> pairs;
+        std::vector<std::uint64_t> pairs;
     };
     struct Held
     {
@@ -78,7 +81,7 @@ private:
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> m_holders;
     QHash<core::foundation::ContentId, Held> m_documents;
     std::vector<core::foundation::ContentId> m_ids; // by slot; a freed slot holds a null id
-    std::vector<std::vector<std::uint32_t>> m_pairs; // by slot: Words::pairs
+    std::vector<std::vector<std::uint64_t>> m_pairs; // by slot: Words::pairs
     std::vector<std::uint32_t> m_freeSlots;
     std::vector<std::uint32_t> m_unsure; // slots, ascending
 };
