@@ -5,6 +5,7 @@
 
 #include <QtCore/QRegularExpression>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QShowEvent>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QBoxLayout>
@@ -23,7 +24,6 @@ FindReplaceBar::FindReplaceBar(QTextEdit *editor, QWidget *parent) : QWidget(par
 {
     m_findEdit = new QLineEdit;
     m_findEdit->setPlaceholderText(tr("Find"));
-    m_findEdit->setClearButtonEnabled(true);
     m_findEdit->setAccessibleName(tr("Find"));
     auto *previousButton = new QPushButton(tr("Previous"));
     previousButton->setToolTip(tr("Find previous match (Shift+Enter)"));
@@ -31,7 +31,6 @@ FindReplaceBar::FindReplaceBar(QTextEdit *editor, QWidget *parent) : QWidget(par
     nextButton->setToolTip(tr("Find next match (Enter)"));
     m_replaceEdit = new QLineEdit;
     m_replaceEdit->setPlaceholderText(tr("Replace with"));
-    m_replaceEdit->setClearButtonEnabled(true);
     m_replaceEdit->setAccessibleName(tr("Replace with"));
     auto *replaceButton = new QPushButton(tr("Replace"));
     replaceButton->setToolTip(tr("Replace the current match and find the next"));
@@ -75,6 +74,17 @@ FindReplaceBar::FindReplaceBar(QTextEdit *editor, QWidget *parent) : QWidget(par
 }
 
 FindReplaceBar::~FindReplaceBar() = default;
+
+void FindReplaceBar::showEvent(QShowEvent *event)
+{
+    // A clear button reads the style's picture for it: the bar starts
+    // hidden, and the window's first frame does not wait for that.
+    if (!m_findEdit->isClearButtonEnabled()) {
+        m_findEdit->setClearButtonEnabled(true);
+        m_replaceEdit->setClearButtonEnabled(true);
+    }
+    QWidget::showEvent(event);
+}
 
 QString FindReplaceBar::status() const
 {

@@ -55,6 +55,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The first show gives the fields their clear buttons.
+    void showEvent(QShowEvent *event) override;
 
 private:
     // One paragraph as the writer reads it: the blocks of a paragraph shown

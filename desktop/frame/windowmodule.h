@@ -107,6 +107,12 @@ struct DockContribution
     // The panel's code loads with a library of its own: a saved layout that
     // shows the dock builds it after the window's first paint, not before.
     bool buildsAfterFirstPaint = false;
+    // The panel is built soon after start rather than when first needed (its
+    // tool bar belongs in the tool bar preferences), yet the first frame
+    // does not wait for it while its dock is out of sight: it is built on
+    // the window's first idle turns after that frame, one such panel a
+    // turn, unless shown or asked for before.
+    bool buildsWhenIdle = false;
     // The window's built-in perspectives that show the dock (perspective
     // bits); every other perspective hides it.
     unsigned perspectives = 0;
@@ -180,6 +186,10 @@ struct ToolBarContribution
     QString menuTitle;
     // Its place among the tool bars' menus, lower first.
     int menuOrder = 0;
+    // The dock whose panel fills and registers the bar, when that panel may
+    // not be built yet as the menus are made: the menu is there from the
+    // start, and opening it builds the panel first.
+    const char *dock = nullptr;
 };
 
 constexpr std::uint32_t kindBit(core::content::ObjectKind kind)
@@ -383,6 +393,13 @@ public:
     // A bind that waits for the dock to be shown happens now (before the
     // module shows something in a panel out of sight).
     virtual void bindNow(const QString &dock) { static_cast<void>(dock); }
+    // The dock's panel, built now if it was not yet, without showing the
+    // dock; null when the dock has none (or without a window).
+    virtual QWidget *panel(const QString &dock)
+    {
+        static_cast<void>(dock);
+        return nullptr;
+    }
     // A time-stamped backup of the project's folder, written now; false
     // (the writer told why) without a project folder or when it could not be
     // written, or without a window.

@@ -235,9 +235,21 @@ void MainWindow::createToolBarMenus()
     std::vector<frame::ToolBarContribution> bars = m_moduleHost->contributions().toolBars;
     std::stable_sort(bars.begin(), bars.end(), [](const auto &a, const auto &b) { return a.menuOrder < b.menuOrder; });
     for (const frame::ToolBarContribution &bar : bars) {
-        const auto found = m_paneToolBars.find(QString::fromLatin1(bar.id));
-        if (found != m_paneToolBars.end())
+        const QString id = QString::fromLatin1(bar.id);
+        const auto found = m_paneToolBars.find(id);
+        if (found != m_paneToolBars.end()) {
             menuBar()->addMenu(theme::ToolBarEntries::mirror(found->second, bar.menuTitle, this));
+        } else if (bar.dock) {
+            // The bar comes with its panel, built when the menu first opens
+            // if nothing built it before.
+            menuBar()->addMenu(theme::ToolBarEntries::mirror(
+                [this, id, dock = QString::fromLatin1(bar.dock)]() -> QToolBar * {
+                    m_moduleHost->buildDock(dock);
+                    const auto made = m_paneToolBars.find(id);
+                    return made == m_paneToolBars.end() ? nullptr : made->second;
+                },
+                bar.menuTitle, this));
+        }
     }
 }
 

@@ -20,7 +20,9 @@
 #include "desktop/theme/firstpaint.h"
 
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStatusBar>
@@ -92,6 +94,8 @@ void ModuleHost::createDocks()
         m_unbuiltDocks[name] = { contribution.create, contribution.scrollsItself, contribution.buildsAfterFirstPaint };
         if (contribution.buildsAtStart)
             buildDock(name);
+        else if (contribution.buildsWhenIdle)
+            m_docksWhenIdle.push_back(name);
     }
     if (m_firstPaintWatched)
         return;
@@ -103,7 +107,23 @@ void ModuleHost::createDocks()
             if (const ads::CDockWidget *target = m_parts.dock(name); target && target->isVisible())
                 buildDock(name);
         }
+        buildNextWhenIdle();
     });
+}
+
+void ModuleHost::buildNextWhenIdle()
+{
+    // One panel a turn: the window answers the writer between them.
+    while (!m_docksWhenIdle.empty()) {
+        const QString name = m_docksWhenIdle.front();
+        m_docksWhenIdle.erase(m_docksWhenIdle.begin());
+        if (m_unbuiltDocks.count(name)) {
+            buildDock(name);
+            break;
+        }
+    }
+    if (!m_docksWhenIdle.empty())
+        QTimer::singleShot(0, &m_window, [this] { buildNextWhenIdle(); });
 }
 
 bool ModuleHost::buildAfterFirstPaint(const QString &name)
@@ -138,6 +158,11 @@ void ModuleHost::buildDock(const QString &name)
     // turn of the event loop.
     for (QWidget *part = widget; part && part != target; part = part->parentWidget())
         part->show();
+    // Built after its dock was laid out (out of sight, or as the dock
+    // comes into view), the panel takes the dock's size now, as a panel
+    // built with the window has it, not on the next turn of the event loop.
+    if (QLayout *layout = target->layout())
+        layout->activate();
 }
 
 void ModuleHost::bindWorkspace(app::workspace::Workspace *workspace)
@@ -306,6 +331,11 @@ void ModuleHost::bindWhenShown(const QString &dock, app::workspace::Workspace *w
 void ModuleHost::bindNow(const QString &dock)
 {
     m_parts.following().fillIfPending(dock);
+}
+
+QWidget *ModuleHost::panel(const QString &dock)
+{
+    return m_parts.panel(dock);
 }
 
 bool ModuleHost::backUpProject()

@@ -183,6 +183,7 @@ public:
     void bindWhenShown(const QString &dock, app::workspace::Workspace *workspace,
         const std::function<void(app::workspace::Workspace *)> &bind) override;
     void bindNow(const QString &dock) override;
+    QWidget *panel(const QString &dock) override;
     bool backUpProject() override;
     bool backUpProjectQuietly() override;
     bool saveProjectQuietly() override;
@@ -216,6 +217,11 @@ private:
     bool m_firstPaintWatched = false;
     bool m_painted = false;
     std::vector<QString> m_docksAfterFirstPaint;
+    // The docks whose panels are built on the first idle turns after the
+    // first paint, in declaration order.
+    std::vector<QString> m_docksWhenIdle;
+    // Builds the first of those still unbuilt, and queues the next turn's.
+    void buildNextWhenIdle();
 };
 
 } // namespace iw::desktop::shell

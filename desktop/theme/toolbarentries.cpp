@@ -244,6 +244,17 @@ QMenu *ToolBarEntries::mirror(QToolBar *toolBar, const QString &title, QWidget *
     return menu;
 }
 
+QMenu *ToolBarEntries::mirror(std::function<QToolBar *()> toolBar, const QString &title, QWidget *parent)
+{
+    auto *menu = new QMenu(title, parent);
+    menu->setToolTipsVisible(true);
+    connect(menu, &QMenu::aboutToShow, menu, [menu, toolBar = std::move(toolBar)] {
+        if (QToolBar *bar = toolBar ? toolBar() : nullptr)
+            fill(*menu, *bar, false);
+    });
+    return menu;
+}
+
 QMenu *ToolBarEntries::addMenuButton(QToolBar *toolBar, const QString &text)
 {
     auto *button = new QToolButton(toolBar);

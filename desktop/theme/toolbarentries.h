@@ -3,6 +3,8 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
+#include <functional>
+
 class QMenu;
 class QString;
 class QToolBar;
@@ -38,6 +40,10 @@ public:
     // A menu titled `title` (owned by parent) that lists all the bar's
     // entries, filled anew each time it opens.
     static QMenu *mirror(QToolBar *toolBar, const QString &title, QWidget *parent);
+    // The same for a bar that may not be made yet: each time the menu opens
+    // it asks for the bar (which may make it), and stays empty while there
+    // is none.
+    static QMenu *mirror(std::function<QToolBar *()> toolBar, const QString &title, QWidget *parent);
 
     // The bar's overflow (») button's menu, or null while the bar keeps no
     // such menu (a bar of a main window's own tool bar area expands

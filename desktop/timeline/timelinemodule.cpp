@@ -65,15 +65,21 @@ TimelineModule::TimelineModule(frame::ModuleContext &context) : WindowModule(con
 
 void TimelineModule::contribute(frame::ModuleContributions &into)
 {
-    into.docks.push_back({ kTimelineDock, kWorldGroup, tr("Timeline"), tr(kWorldGroup), frame::DockPlace::centre, true,
-        false, false, [this] { return createPanel(); }, true });
-    into.docks.push_back({ kConflictsDock, kWorldGroup, tr("Conflicts"), tr(kWorldGroup), frame::DockPlace::bottom,
-        true, false, false, [this] { return createConflictPanel(); }, true });
+    // Both docks open behind another tab in the first layout: their panels
+    // (and the tool bar) are built once the window is on screen.
+    frame::DockContribution timeline { kTimelineDock, kWorldGroup, tr("Timeline"), tr(kWorldGroup),
+        frame::DockPlace::centre, true, false, false, [this] { return createPanel(); } };
+    frame::DockContribution conflicts { kConflictsDock, kWorldGroup, tr("Conflicts"), tr(kWorldGroup),
+        frame::DockPlace::bottom, true, false, false, [this] { return createConflictPanel(); } };
+    for (frame::DockContribution dock : { timeline, conflicts }) {
+        dock.buildsWhenIdle = true;
+        into.docks.push_back(std::move(dock));
+    }
     frame::showInPerspective(into.docks, frame::planningPerspective, { kTimelineDock });
     frame::showInPerspective(into.docks, frame::editingPerspective, { kConflictsDock });
     // After the codex's docks in the World group.
     frame::placeInGroup(into.docks, { { kTimelineDock, 3 }, { kConflictsDock, 4 } });
-    into.toolBars.push_back({ kTimelineToolBar, tr("&Timeline"), 3 });
+    into.toolBars.push_back({ kTimelineToolBar, tr("&Timeline"), 3, kTimelineDock });
     // The timeline takes in what its changes name (noted as they come).
     into.following.push_back({ kTimelineDock, kFollowedKinds, true, true, [this] {
                                   if (m_panel)
@@ -129,11 +135,15 @@ void TimelineModule::followEvents(app::workspace::Workspace *workspace)
 
 TimelinePanel *TimelineModule::panel() const
 {
+    if (!m_panel)
+        context().panel(QString::fromLatin1(kTimelineDock));
     return m_panel;
 }
 
 TimelineConflictPanel *TimelineModule::conflictPanel() const
 {
+    if (!m_conflicts)
+        context().panel(QString::fromLatin1(kConflictsDock));
     return m_conflicts;
 }
 
@@ -144,7 +154,9 @@ TimelinePanel *TimelineModule::createPanel()
     // asked for.
     app::settings::Settings *settings = context().settings();
     m_panel->setShowLifespans(settings && settings->value(u"timeline/showLifespans") == QStringLiteral("true"));
-    m_panel->setWorkspace(context().workspace());
+    // Built out of sight (on the window's idle turns), it lays out the
+    // project's lanes when first shown.
+    frame::bindPanelWhenShown(context(), kTimelineDock, m_panel, context().workspace());
     connectTimelineEdits(m_panel, &m_receiver, [this] { return context().workspace(); });
     // In the window a click on an empty lane opens the event form on that
     // lane and instant rather than adding an untitled event at once.
@@ -179,7 +191,7 @@ TimelinePanel *TimelineModule::createPanel()
 TimelineConflictPanel *TimelineModule::createConflictPanel()
 {
     m_conflicts = new TimelineConflictPanel;
-    m_conflicts->setWorkspace(context().workspace());
+    frame::bindPanelWhenShown(context(), kConflictsDock, m_conflicts, context().workspace());
     QObject::connect(m_conflicts, &TimelineConflictPanel::fixRequested, &m_receiver, [this](ContentId id) {
         app::workspace::Workspace *workspace = context().workspace();
         if (!workspace)
@@ -249,7 +261,7 @@ void TimelineModule::registerCommands(frame::ModuleContributions &into)
 
 void TimelineModule::revealInTimeline(const std::function<void(TimelinePanel &)> &reveal)
 {
-    if (!m_panel)
+    if (!panel())
         return;
     context().bindNow(QString::fromLatin1(kTimelineDock));
     reveal(*m_panel);
@@ -460,7 +472,7 @@ void TimelineModule::generateFromScenes()
 void TimelineModule::exportImage()
 {
     app::workspace::Workspace *workspace = context().workspace();
-    if (!m_panel || !workspace)
+    if (!workspace || !panel())
         return;
     // The export draws the timeline's own lanes, shown or not.
     context().bindNow(QString::fromLatin1(kTimelineDock));
@@ -523,7 +535,7 @@ core::foundation::Result<void> TimelineModule::writeExport(const QString &target
         return core::foundation::Error(core::foundation::ErrorCode::io,
             tr("Could not write the timeline export to %1.").arg(QDir::toNativeSeparators(path)));
     };
-    if (!m_panel)
+    if (!panel())
         return failed();
     const QSize size = m_panel->exportImageSize(from, to, scale * m_panel->dayWidth());
     // Written whole beside the target and put in its place only at the end,

@@ -47,8 +47,9 @@ inline constexpr char kTimelineToolBar[] = "timeline";
 // new timelines, the timeline made from dated scenes, the picture export and
 // the timeline's list dialogs are the module's commands. A region chosen on
 // a map filters the timeline; a span chosen on it is published for the
-// features that show places. Both panels are built with the window: the tool
-// bar is part of the menus and the tool bar preferences.
+// features that show places. Both panels are built soon after the window
+// is on screen (or when first shown or asked for): the tool bar is part of
+// the tool bar preferences, and its menu builds the timeline when opened.
 class TimelineModule final : public frame::WindowModule
 {
     Q_DECLARE_TR_FUNCTIONS(TimelineModule)
@@ -59,7 +60,7 @@ public:
     void contribute(frame::ModuleContributions &into) override;
     void bindWorkspace(app::workspace::Workspace *workspace) override;
 
-    // The panels, null until built.
+    // The panels, built now if they were not yet; null without a window.
     TimelinePanel *panel() const;
     TimelineConflictPanel *conflictPanel() const;
 

@@ -427,6 +427,8 @@ TEST_F(TimelineCommandTableTest, ToolBarOffersTheTimelineCommands)
 {
     MainWindow window;
     open(window);
+    // The bar comes with the panel, built here on asking.
+    ASSERT_NE(window.panel(QStringLiteral("Timeline")), nullptr);
     QToolBar *toolBar = window.dock(QStringLiteral("Timeline"))->toolBar();
     ASSERT_NE(toolBar, nullptr);
     QStringList texts;

@@ -143,7 +143,9 @@ TEST_F(TimelineDialogCommandsTest, TheConflictsDockShowsTheProjectsConflictPanel
     ASSERT_TRUE(window.openProjectPath(sampleFolder()).ok());
     ads::CDockWidget *dock = window.dock(QStringLiteral("Conflicts"));
     ASSERT_NE(dock, nullptr);
-    auto *panel = qobject_cast<dt::TimelineConflictPanel *>(dock->widget());
+    // Out of sight, the panel is built when asked for.
+    auto *panel = qobject_cast<dt::TimelineConflictPanel *>(window.panel(QStringLiteral("Conflicts")));
+    EXPECT_EQ(dock->widget(), panel);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->conflicts().size(), static_cast<size_t>(panel->list()->count()));
 }

@@ -7,9 +7,11 @@
 #include "desktop/shell/commandpalette.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/shortcutregistry.h"
+#include "desktop/timeline/timelinepanel.h"
 
 #include "support/windowfixture.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -44,6 +47,8 @@ struct CounterLog
     int panelsBuilt = 0;
     int runs = 0;
     QPointer<QLabel> panel;
+    // The dock declares its panel built on the first idle turns.
+    bool buildsWhenIdle = false;
 };
 
 class CounterModule final : public frame::WindowModule
@@ -53,12 +58,14 @@ public:
 
     void contribute(frame::ModuleContributions &into) override
     {
-        into.docks.push_back({ kCounterDock, "&Counting", QStringLiteral("Counter"), QStringLiteral("&Counting"),
-            frame::DockPlace::bottom, false, false, false, [this] {
+        frame::DockContribution dock { kCounterDock, "&Counting", QStringLiteral("Counter"),
+            QStringLiteral("&Counting"), frame::DockPlace::bottom, false, false, false, [this] {
                 ++m_log.panelsBuilt;
                 m_log.panel = new QLabel(QStringLiteral("0"));
                 return m_log.panel.data();
-            } });
+            } };
+        dock.buildsWhenIdle = m_log.buildsWhenIdle;
+        into.docks.push_back(std::move(dock));
         into.commands.push_back({ kCountCommand, [this] { ++m_log.runs; }, {} });
         into.menuEntries.push_back({ "view", QStringLiteral("Count"), QStringLiteral("Counts once"), kCountCommand,
             QStringLiteral("Count"), QStringLiteral("Ctrl+Alt+Shift+K") });
@@ -171,6 +178,17 @@ protected:
         EXPECT_TRUE(window.commands().run(QStringLiteral("file.quickOpen")));
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         return visit;
+    }
+
+    // Turns the event loop until the condition holds, for at most five
+    // seconds; whether it held.
+    static bool turnUntil(const std::function<bool()> &condition)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition() && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return condition();
     }
 
     CounterLog log;
@@ -335,6 +353,82 @@ TEST_F(WindowModulesTest, TheSavedLayoutKeepsTheDockOpenForTheNextWindow)
     EXPECT_FALSE(restored->isClosed());
     // Shown by the restored layout, so built without being asked for.
     EXPECT_EQ(log.panelsBuilt, 1);
+}
+
+TEST_F(WindowModulesTest, APanelBuiltWhenIdleWaitsForTheFirstPaintAndIsBuiltOnce)
+{
+    // Left alone it is built once the window has painted; shown or asked
+    // for before, it is built then. Either way, once.
+    struct Row
+    {
+        const char *name;
+        std::function<void(MainWindow &)> beforePaint;
+        int builtBeforePaint;
+    };
+    const QString counter = QString::fromLatin1(kCounterDock);
+    const Row rows[] = {
+        { "left alone", [](MainWindow &) {}, 0 },
+        { "shown", [&counter](MainWindow &window) { window.raiseDock(counter); }, 1 },
+        { "asked for", [&counter](MainWindow &window) { window.panel(counter); }, 1 },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        log = {};
+        log.buildsWhenIdle = true;
+        const std::unique_ptr<MainWindow> window = makeWindow();
+        EXPECT_EQ(log.panelsBuilt, 0);
+        window->show();
+        row.beforePaint(*window);
+        EXPECT_EQ(log.panelsBuilt, row.builtBeforePaint);
+        EXPECT_TRUE(turnUntil([this] { return log.panelsBuilt > 0; }));
+        // The turns after the one that built it build it no more.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        window->raiseDock(counter);
+        EXPECT_EQ(window->panel(counter), log.panel.data());
+        EXPECT_EQ(log.panelsBuilt, 1);
+    }
+}
+
+TEST_F(WindowModulesTest, TheTimelineBehindTheEditorWaitsForTheFirstPaintAndTheLayoutIsTheSame)
+{
+    const QString timeline = QStringLiteral("Timeline");
+    const auto built = [&timeline](const MainWindow &window) {
+        return qobject_cast<iw::desktop::timeline::TimelinePanel *>(window.dock(timeline)->widget()) != nullptr;
+    };
+    QByteArray afterLaunch;
+    {
+        MainWindow window;
+        window.show();
+        // The first frame shows the editor's tab of that area; the timeline
+        // comes on the turns after it, with its tool bar.
+        EXPECT_FALSE(built(window));
+        EXPECT_TRUE(turnUntil([&] { return built(window); }));
+        EXPECT_NE(window.dock(timeline)->toolBar(), nullptr);
+        afterLaunch = window.dockManager()->saveState();
+    }
+    // Every panel built before the window is shown, as the window once did.
+    MainWindow window;
+    window.panel(timeline);
+    window.panel(QStringLiteral("Conflicts"));
+    ASSERT_TRUE(built(window));
+    window.show();
+    QTest::qWait(50);
+    EXPECT_EQ(window.dockManager()->saveState(), afterLaunch);
+}
+
+TEST_F(WindowModulesTest, TheTimelineMenuBuildsItsPanelWhenOpenedFirst)
+{
+    const MainWindow window;
+    QMenu *menu = topMenu(window, QStringLiteral("&Timeline"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->actions().isEmpty());
+    Q_EMIT menu->aboutToShow();
+    QStringList entries;
+    for (const QAction *action : menu->actions())
+        entries << action->text();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Fit"))) << entries.join(u'|').toStdString();
+    EXPECT_NE(window.dock(QStringLiteral("Timeline"))->toolBar(), nullptr);
 }
 
 } // namespace
