@@ -1,6 +1,7 @@
 #include "desktop/codex/codexcards.h"
 
 #include "desktop/codex/categorypropertieseditor.h"
+#include "desktop/codex/entityheader.h"
 
 #include "app/document/backlinkindex.h"
 #include "app/document/mentionindex.h"
@@ -12,14 +13,12 @@
 #include "core/taxonomy/category.h"
 #include "core/taxonomy/taxonomy.h"
 #include "core/undo/undostack.h"
-#include "desktop/theme/elidinglabel.h"
 #include "desktop/theme/emptystatewidget.h"
 #include "desktop/theme/propertycard.h"
 
 #include <QtCore/QTimer>
 
 #include <QtGui/QCursor>
-#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
@@ -28,12 +27,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
-#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
-#include <cmath>
-#include <iterator>
 
 namespace iw::desktop::codex {
 
@@ -54,96 +50,6 @@ QScrollArea *enclosingScrollArea(QWidget *widget)
     }
     return nullptr;
 }
-
-constexpr int kHeaderSpacing = 8;
-
-// An entity page's first line: the name, the category it is filed in and the
-// expand/collapse button, placed by hand rather than by a layout. A label
-// given a new text asks its parent to place it again; this line does so
-// within its own width, and its size hint follows the fonts and the button,
-// never the texts. So a rename places the two labels again and repaints the
-// line, and leaves the page below, its cards and the scroll area as they
-// were: nothing there is laid out or measured again.
-class EntityHeaderRow : public QWidget
-{
-public:
-    EntityHeaderRow(QLabel *name, QLabel *category, QWidget *button)
-        : m_name(name), m_category(category), m_button(button)
-    {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        setContentsMargins(4, 0, 0, 0);
-        for (QWidget *child : { static_cast<QWidget *>(name), static_cast<QWidget *>(category), button })
-            child->setParent(this);
-        // The line and its labels fill their background (the page's, whose
-        // role they inherit), so a repaint after a rename starts here: a
-        // see-through widget is repainted from the window down through every
-        // dock and widget above and around it.
-        setAutoFillBackground(true);
-        name->setAutoFillBackground(true);
-        category->setAutoFillBackground(true);
-    }
-
-    QSize minimumSizeHint() const override
-    {
-        const QMargins margins = contentsMargins();
-        const int height
-            = std::max({ m_name->sizeHint().height(), m_category->sizeHint().height(), m_button->sizeHint().height() });
-        return { margins.left() + margins.right() + 2 * kHeaderSpacing + m_button->sizeHint().width(),
-            margins.top() + margins.bottom() + height };
-    }
-    QSize sizeHint() const override
-    {
-        // Room for a short name; a longer one is cut rather than widening the page.
-        const QSize least = minimumSizeHint();
-        return { least.width() + 16 * m_name->fontMetrics().averageCharWidth(), least.height() };
-    }
-
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::LayoutRequest) {
-            place();
-            return true;
-        }
-        return QWidget::event(event);
-    }
-    void resizeEvent(QResizeEvent *) override { place(); }
-    void showEvent(QShowEvent *) override { place(); }
-
-private:
-    // As a row would: the button at the end, the name as wide as it asks
-    // for while it fits, the category in what is left. The labels take the
-    // line's height and centre their text themselves; the name's width is
-    // its advance, not its size hint, which lays the text out a second time.
-    void place()
-    {
-        const QRect area = contentsRect();
-        const QSize button = m_button->sizeHint();
-        const auto span = [&area](int x, int width, int height) {
-            return QRect(x, area.top() + (area.height() - height) / 2, std::max(width, 0), height);
-        };
-        const int buttonLeft = area.right() + 1 - button.width();
-        const int texts = std::max(buttonLeft - kHeaderSpacing - area.left(), 0);
-        const QMargins margins = m_name->contentsMargins();
-        // Rounded up: the label cuts a text wider than it by any fraction.
-        const int advance = int(std::ceil(QFontMetricsF(m_name->font()).horizontalAdvance(m_name->text())));
-        const int wanted = advance + margins.left() + margins.right() + 2 * m_name->margin();
-        const int name = std::min(wanted, texts);
-        const int categoryLeft = area.left() + name + kHeaderSpacing;
-        const QRect placed[] = {
-            span(area.left(), name, area.height()),
-            span(categoryLeft, buttonLeft - kHeaderSpacing - categoryLeft, area.height()),
-            span(buttonLeft, button.width(), button.height()),
-        };
-        QWidget *const children[] = { m_name, m_category, m_button };
-        for (std::size_t i = 0; i < std::size(children); ++i)
-            children[i]->setGeometry(QStyle::visualRect(layoutDirection(), rect(), placed[i]));
-    }
-
-    QLabel *m_name;
-    QLabel *m_category;
-    QWidget *m_button;
-};
 
 } // namespace
 
@@ -365,7 +271,7 @@ void CodexInspector::relabel()
     // references and mention lines show; where each property comes from
     // and which buttons its card offers stay as they were.
     catchUpWithProject();
-    m_page->name->setText(entity->name());
+    m_page->header->setTexts(entity->name(), m_page->header->category());
     for (std::size_t i = 0; i < m_cardEntries.size(); ++i)
         refreshFieldValue(m_cardEntries[i], *entity, m_page->fields[i].effective.field, true);
     refreshAliases(*entity);
@@ -399,9 +305,8 @@ bool CodexInspector::refreshEntityPage(const core::entity::Entity &entity, const
     if (!m_page || m_page->source != &source || m_page->fields != page || m_cardEntries.size() != fields.size())
         return false;
     const core::taxonomy::Taxonomy &taxonomy = source.taxonomy();
-    m_page->name->setText(entity.name());
     const core::taxonomy::Category *filed = taxonomy.category(entity.categoryId());
-    m_page->category->setText(filed ? filed->name() : QString());
+    m_page->header->setTexts(entity.name(), filed ? filed->name() : QString());
     for (std::size_t i = 0; i < fields.size(); ++i)
         refreshFieldCard(m_cardEntries[i], entity, fields[i], taxonomy);
     refreshIndentation();
@@ -431,15 +336,6 @@ void CodexInspector::refreshExpandCollapseButton()
 QWidget *CodexInspector::buildHeader(
     const core::entity::Entity &entity, const core::taxonomy::Taxonomy &taxonomy, EntityPage *page)
 {
-    auto *name = new theme::ElidingLabel;
-    name->setText(entity.name());
-    QFont bold = name->font();
-    bold.setWeight(QFont::Bold);
-    name->setFont(bold);
-    auto *category = new theme::ElidingLabel;
-    const core::taxonomy::Category *filed = taxonomy.category(entity.categoryId());
-    category->setText(filed ? filed->name() : QString());
-    category->setForegroundRole(QPalette::PlaceholderText);
     m_expandCollapseButton = new QToolButton;
     m_expandCollapseButton->setAutoRaise(true);
     m_expandCollapseButton->setToolTip(tr("Show every property as a single line, or open them all again"));
@@ -447,11 +343,12 @@ QWidget *CodexInspector::buildHeader(
         PropertyCard::setAllCollapsed(m_cards, PropertyCard::anyExpanded(m_cards));
         refreshExpandCollapseButton();
     });
-    if (page) {
-        page->name = name;
-        page->category = category;
-    }
-    return new EntityHeaderRow(name, category, m_expandCollapseButton);
+    auto *header = new EntityHeader(m_expandCollapseButton);
+    const core::taxonomy::Category *filed = taxonomy.category(entity.categoryId());
+    header->setTexts(entity.name(), filed ? filed->name() : QString());
+    if (page)
+        page->header = header;
+    return header;
 }
 
 QWidget *CodexInspector::buildButtonsRow()

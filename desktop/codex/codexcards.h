@@ -43,13 +43,13 @@ namespace iw::core::undo {
 class Command;
 }
 namespace iw::desktop::theme {
-class ElidingLabel;
 class PropertyCard;
-} // namespace iw::desktop::theme
+}
 
 namespace iw::desktop::codex {
 
 class CategoryPropertiesEditor;
+class EntityHeader;
 
 // The "Inspector" dock: what the codex tree has selected, one entity (a
 // column of property cards, then aliases, gallery, two buttons and the
@@ -151,8 +151,7 @@ private:
     {
         const core::project::Project *source = nullptr;
         std::vector<PageField> fields;
-        theme::ElidingLabel *name = nullptr;
-        theme::ElidingLabel *category = nullptr;
+        EntityHeader *header = nullptr;
         theme::PropertyCard *aliases = nullptr;
         theme::PropertyCard *gallery = nullptr;
         bool galleryEmpty = true;

@@ -8,6 +8,7 @@
 #include "core/media/media.h"
 #include "core/undo/undostack.h"
 #include "desktop/codex/categorypropertieseditor.h"
+#include "desktop/codex/entityheader.h"
 #include "desktop/codex/referencechoicemodel.h"
 #include "desktop/theme/growingtextedit.h"
 #include "desktop/theme/propertycard.h"
@@ -17,6 +18,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtGui/QHelpEvent>
 #include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -28,6 +30,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +43,7 @@ namespace {
 
 using iw::core::foundation::ContentId;
 using iw::desktop::codex::CodexInspector;
+using iw::desktop::codex::EntityHeader;
 using iw::desktop::theme::GrowingTextEdit;
 using iw::desktop::theme::PropertyCard;
 using iw::test::CodexFixture;
@@ -415,10 +419,10 @@ TEST_F(InspectorTest, ReusedCardsShowEachEntitysOwnValues)
             qobject_cast<GrowingTextEdit *>(cardNamed(inspector, u"Aliases"_qs)->body())->toPlainText(), step.aliases);
         EXPECT_EQ(cardNamed(inspector, u"Mentioned in"_qs) != nullptr, step.mentionedIn);
         EXPECT_EQ(inspector.cards().back()->name(), step.mentionedIn ? u"Mentioned in"_qs : u"Gallery"_qs);
-        bool named = false;
-        for (QLabel *label : inspector.findChildren<QLabel *>())
-            named = named || label->text() == step.entity->name();
-        EXPECT_TRUE(named);
+        const auto *header = inspector.findChild<EntityHeader *>();
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->name(), step.entity->name());
+        EXPECT_EQ(header->category(), u"Heroes"_qs);
     }
     // Showing values is no edit.
     EXPECT_EQ(codex.workspace->undoStack().undoCount(), 0);
@@ -664,6 +668,11 @@ QStringList shownPage(const CodexInspector &inspector)
         if (!inCard && label->isVisibleTo(&inspector))
             header.append(label->text());
     }
+    for (const EntityHeader *line : inspector.findChildren<EntityHeader *>()) {
+        if (line->isVisibleTo(&inspector))
+            header.append(u"%1 (%2) in %3 (%4), read as %5"_qs.arg(
+                line->name(), line->shownName(), line->category(), line->shownCategory(), line->accessibleName()));
+    }
     header.sort();
     page.append(u"header: "_qs + header.join(u" | "_qs));
     for (const PropertyCard *card : inspector.cards()) {
@@ -772,20 +781,30 @@ protected:
     }
 };
 
-// The labels above the cards (the entity's name, then its category): what
-// each holds and where it sits in the inspector.
+// The texts above the cards (the entity's name, then its category): what
+// each holds, what of it is painted and where in the inspector; then any
+// label there.
 QStringList headerPlaces(const CodexInspector &inspector)
 {
     QStringList places;
+    const auto place = [&places](const QString &text, const QString &shown, QPoint at, QSize size) {
+        places << u"%1 (%2) at %3,%4 %5x%6"_qs.arg(text, shown, QString::number(at.x()), QString::number(at.y()),
+            QString::number(size.width()), QString::number(size.height()));
+    };
+    for (const EntityHeader *line : inspector.findChildren<EntityHeader *>()) {
+        if (!line->isVisibleTo(&inspector))
+            continue;
+        place(line->name(), line->shownName(), line->mapTo(&inspector, line->nameRect().topLeft()),
+            line->nameRect().size());
+        place(line->category(), line->shownCategory(), line->mapTo(&inspector, line->categoryRect().topLeft()),
+            line->categoryRect().size());
+    }
     for (const QLabel *label : inspector.findChildren<QLabel *>()) {
         bool inCard = false;
         for (const PropertyCard *card : inspector.cards())
             inCard = inCard || card->isAncestorOf(label);
-        if (inCard || !label->isVisibleTo(&inspector))
-            continue;
-        const QPoint at = label->mapTo(&inspector, QPoint());
-        places << u"%1 at %2,%3 %4x%5"_qs.arg(label->text(), QString::number(at.x()), QString::number(at.y()),
-            QString::number(label->width()), QString::number(label->height()));
+        if (!inCard && label->isVisibleTo(&inspector))
+            place(label->text(), label->text(), label->mapTo(&inspector, QPoint()), label->size());
     }
     return places;
 }
@@ -793,7 +812,8 @@ QStringList headerPlaces(const CodexInspector &inspector)
 // A rename changes the header in place: the name and the category beside it
 // sit where a fresh inspector puts them, whether the name grew, shrank or no
 // longer fits the line, and neither the page nor a card is asked to lay out
-// again for it.
+// again for it. A name cut short shows whole as the tooltip over it, and the
+// line reads as the name it shows.
 TEST_F(InspectorTest, ARenameMovesOnlyTheHeaderToWhereAFreshInspectorPutsIt)
 {
     iw::core::undo::UndoStack &stack = codex.workspace->undoStack();
@@ -837,13 +857,23 @@ TEST_F(InspectorTest, ARenameMovesOnlyTheHeaderToWhereAFreshInspectorPutsIt)
         const QStringList places = headerPlaces(inspector);
         EXPECT_EQ(places, headerPlaces(fresh));
         ASSERT_EQ(places.size(), 2);
-        EXPECT_TRUE(places.front().startsWith(codex.aria->name() + u" at "_qs)) << places.front().toStdString();
-        for (const QLabel *label : inspector.findChildren<QLabel *>()) {
-            if (label->text() == codex.aria->name()) {
-                const QString shown
-                    = label->fontMetrics().elidedText(label->text(), Qt::ElideRight, label->contentsRect().width());
-                EXPECT_EQ(shown == label->text(), step.whole);
-            }
+        EXPECT_TRUE(places.front().startsWith(codex.aria->name() + u" ("_qs)) << places.front().toStdString();
+        auto *line = inspector.findChild<EntityHeader *>();
+        ASSERT_TRUE(line);
+        QFont bold = line->font();
+        bold.setWeight(QFont::Bold);
+        EXPECT_EQ(line->shownName(),
+            QFontMetrics(bold).elidedText(codex.aria->name(), Qt::ElideRight, line->nameRect().width()));
+        EXPECT_EQ(line->shownName() == codex.aria->name(), step.whole);
+        EXPECT_EQ(line->accessibleName(), codex.aria->name());
+        EXPECT_EQ(line->accessibleDescription(), u"Heroes"_qs);
+        QToolTip::hideText();
+        const QPoint overName = line->nameRect().center();
+        QHelpEvent help(QEvent::ToolTip, overName, line->mapToGlobal(overName));
+        QApplication::sendEvent(line, &help);
+        EXPECT_EQ(QToolTip::isVisible(), !step.whole);
+        if (!step.whole) {
+            EXPECT_EQ(QToolTip::text(), codex.aria->name());
         }
     }
 }

@@ -28,6 +28,7 @@
 #include "desktop/canvas/canvaspanel.h"
 #include "desktop/codex/codexcards.h"
 #include "desktop/codex/codexmodule.h"
+#include "desktop/codex/entityheader.h"
 #include "desktop/codex/pinnedpanel.h"
 #include "desktop/codex/relationshipgraphpanel.h"
 #include "desktop/codex/relationshipgraphview.h"
@@ -188,10 +189,13 @@ QStringList threadTexts(const QTreeWidget &tree)
     return texts;
 }
 
-// The inspector's labels and its cards' titles and summaries, sorted.
+// The inspector's header line and labels and its cards' titles and
+// summaries, sorted.
 QStringList inspectorTexts(const codex::CodexInspector &inspector)
 {
     QStringList texts;
+    for (const codex::EntityHeader *line : inspector.findChildren<codex::EntityHeader *>())
+        texts << line->name() << line->category();
     for (const iw::desktop::theme::ElidingLabel *label : inspector.findChildren<iw::desktop::theme::ElidingLabel *>())
         texts << label->text();
     for (const iw::desktop::theme::PropertyCard *card : inspector.cards())
@@ -481,10 +485,13 @@ TEST_F(RenameFollowingTest, LabelledPanelsRelabelInPlace)
                 EXPECT_GT(kept.size(), 2U);
                 kept.pop_back();
                 const int decorations = inspector->cardDecorations();
-                return [=] {
+                return [=, this] {
                     const std::vector<iw::desktop::theme::PropertyCard *> &now = inspector->cards();
                     EXPECT_TRUE(now.size() > kept.size() && std::equal(kept.begin(), kept.end(), now.begin()));
                     EXPECT_EQ(inspector->cardDecorations(), decorations);
+                    const auto *header = inspector->findChild<codex::EntityHeader *>();
+                    ASSERT_TRUE(header);
+                    EXPECT_EQ(header->name(), entity->name());
                 };
             },
             [&] { return inspectorTexts(*inspector); },
