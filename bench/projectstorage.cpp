@@ -26,6 +26,10 @@
 //                         fresh data folder, and every file it unpacks to
 //                         must be byte for byte the folder's (the run stops
 //                         when one is not)
+//   Save As another single file, from an open single file with one body
+//                         edited, next to an open of the folder; the copy
+//                         must unpack to the source's working folder byte
+//                         for byte
 //
 //   build/bench/bench_projectstorage [--sizes=20000,100000]
 //   build/bench/bench_projectstorage --make-fixture=<folder> [--sizes=N]
@@ -514,6 +518,36 @@ void measure(int size, const QString &dataHome)
         // The file just written is as recent as it can be: a save right
         // away is the hardest case for telling it from another program's.
         printSaves("single file", measureSaves(*ws, f.editedScene, kRounds), laterTime.wall, median(floorCopy));
+    }
+    std::fflush(stdout);
+
+    // Save As from the single file into another, each round from a fresh
+    // open of it with one body edited; the copy, opened in a fresh data
+    // folder, must unpack to the source's working folder byte for byte.
+    {
+        const QString copy = f.dir.filePath(QStringLiteral("Copy.inkwarden"));
+        std::vector<double> fromFile;
+        std::unique_ptr<app::workspace::Workspace> source;
+        for (int round = 0; round < kRounds; ++round) {
+            source.reset();
+            source = openOrDie(file);
+            pushEdit(*source, f.editedScene, QStringLiteral("Copy %1.").arg(round));
+            fromFile.push_back(milliseconds([&] {
+                const auto saved = source->saveAs(copy);
+                if (!saved.ok())
+                    qFatal("Save As failed: %s", qPrintable(saved.message()));
+            }));
+        }
+        std::printf("  single file  Save As another single file %9.0f ms, %5.2fx an open of the folder\n",
+            median(fromFile), median(fromFile) / openTime.wall);
+        const QString fresh = QDir(dataHome).filePath(QStringLiteral("fresh"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(fresh));
+        auto reopened = openOrDie(copy);
+        if (folderBytes(reopened->folderPath()) != folderBytes(source->folderPath()))
+            qFatal("the copy reopened in a fresh data folder is not its source's working folder byte for byte");
+        reopened.reset();
+        QDir(fresh).removeRecursively();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
     }
     std::fflush(stdout);
 }

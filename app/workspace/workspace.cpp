@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -562,6 +563,9 @@ struct Workspace::PlanWrite
 struct Workspace::BundleTarget
 {
     QString file;
+    // Where the archive goes when not over file (a Save As into another
+    // file): written whole from file's entries and the changes.
+    QString destination;
     QString folder;
     filestore::FileStamp stamp;
     qint64 stampTakenAtNs = 0;
@@ -685,8 +689,10 @@ Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persis
     // written anew, whole and compact.
     const std::shared_ptr<const persistence::ArchiveLayout> layout
         = archive ? persistence::archiveLayout(*archive) : target.layout;
+    const QString &destination = target.destination.isEmpty() ? target.file : target.destination;
+    const bool elsewhere = destination != target.file;
     Result<void> packed = Result<void>::success();
-    if (layout && persistence::appendStaysReadable(*layout, changes)
+    if (!elsewhere && layout && persistence::appendStaysReadable(*layout, changes)
         && !persistence::appendLeavesTooMuchDeadSpace(*layout, changes)) {
         persistence::BundleAppend how;
         how.expected = swappedStamp;
@@ -701,19 +707,25 @@ Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persis
             *layout, changes, target.file, how, &write.bundleDigest, &write.bundleLayout);
     } else {
         persistence::BundleReplacement replacement;
-        replacement.isExpected = [swappedStamp](const QString &displaced) {
-            return sameFileAs(swappedStamp, filestore::fileStamp(displaced));
-        };
+        if (!elsewhere) {
+            replacement.isExpected = [swappedStamp](const QString &displaced) {
+                return sameFileAs(swappedStamp, filestore::fileStamp(displaced));
+            };
+        } else if (QFileInfo::exists(destination)) {
+            // A Save As replaces the file the writer chose, whatever it holds.
+            replacement.isExpected = [](const QString &) { return true; };
+        }
         replacement.stamp = &write.bundleStamp;
         // The marker names the archive about to go in first: a kill before the
         // working folder has followed it leaves a file the next open knows for
         // this program's own save, not another program's change.
-        replacement.beforeInstall
-            = [&target](const QString &digest) { return markPendingArchive(target.folder, target.file, digest); };
+        replacement.beforeInstall = [&target, &destination](const QString &digest) {
+            return markPendingArchive(target.folder, destination, digest);
+        };
         packed = layout ? persistence::writeChangedBundle(archive ? archive->descriptor() : file.fd, *layout, changes,
-                     target.file, &replacement, &write.bundleDigest, &write.bundleLayout)
+                     destination, &replacement, &write.bundleDigest, &write.bundleLayout)
                         : persistence::writeChangedBundle(
-                            *archive, changes, target.file, &replacement, &write.bundleDigest, &write.bundleLayout);
+                            *archive, changes, destination, &replacement, &write.bundleDigest, &write.bundleLayout);
     }
     if (!packed.ok())
         return packed.code() == ErrorCode::conflict ? Error(ErrorCode::conflict, saveConflictMessage()) : packed;
@@ -768,7 +780,7 @@ Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persis
         apply(textChanges, target.textStamps.stamps);
         apply(hashChanges, target.hashStamps.stamps);
         WorkingCopyMarker marker;
-        marker.bundlePath = target.file;
+        marker.bundlePath = destination;
         marker.directoryDigest = write.bundleDigest;
         marker.folderDigest = sums.digest();
         followed = writeWorkingCopyMarker(target.folder, marker);
@@ -1019,6 +1031,10 @@ Result<void> Workspace::saveAs(const QString &filePath, const WorkingCopyPaths &
             return Error(QCoreApplication::translate("Workspace", "Could not prepare the project's working folder: %1")
                              .arg(QDir::toNativeSeparators(target)));
     }
+    if (isBundled() && target != m_folderPath) {
+        if (std::optional<Result<void>> moved = saveAsByMove(target, file, claim.lock))
+            return *moved;
+    }
     if (Result<void> carried = carryAssets(m_folderPath, target); !carried.ok())
         return carried;
     const QString before = m_folderPath;
@@ -1027,6 +1043,76 @@ Result<void> Workspace::saveAs(const QString &filePath, const WorkingCopyPaths &
     // be saved fails the save after it moved), the claim goes with it.
     if (m_folderPath != before)
         m_folderClaim = std::move(claim.lock);
+    return saved;
+}
+
+std::optional<Result<void>> Workspace::saveAsByMove(
+    const QString &target, const QString &filePath, filestore::ProjectLock &targetClaim)
+{
+    const QString before = m_folderPath;
+    const QString file = QFileInfo(filePath).absoluteFilePath();
+    // Without its marker the folder vouches for nothing: an open of the old
+    // file after a kill past this point compares the folder (if it is still
+    // there) with the file before it uses it, and one of the new file finds
+    // a folder with no marker, or one naming an archive it lacks, which it
+    // backs up before it unpacks the file.
+    const QString marker = markerPathFor(before);
+    if (!QFile::remove(marker) && QFileInfo::exists(marker))
+        return Error(QCoreApplication::translate("Workspace", "Could not prepare the project's working folder: %1")
+                         .arg(QDir::toNativeSeparators(before)));
+    if (std::rename(QFile::encodeName(before).constData(), QFile::encodeName(target).constData()) != 0) {
+        // The folder stays where it was and as it was: its marker, which
+        // holds what the workspace last saved, goes back.
+        static_cast<void>(markWorkingFolder());
+        return std::nullopt;
+    }
+    // Renaming keeps every file's inode and times: the snapshots' stamps
+    // still vouch for the files, so only what changed is written, and the
+    // new file is the old one's entries copied with the changes.
+    m_folderPath = target;
+    const auto moveBack = [&] {
+        QFile::remove(markerPathFor(target));
+        if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(before).constData()) == 0)
+            m_folderPath = before;
+        else
+            m_folderClaim = std::move(targetClaim);
+    };
+    if (std::optional<persistence::SavePlan> plan = planChanges()) {
+        // Under the old file's lock, as a save reads it, and the new one's.
+        Result<LockGuard> ownLock = lockProject();
+        Result<filestore::ProjectLock> fileLock = filestore::ProjectLock();
+        if (ownLock.ok())
+            fileLock = filestore::ProjectLock::acquire(filestore::ProjectLock::lockPathFor(file, true), m_lockPatience);
+        if (!ownLock.ok() || !fileLock.ok()) {
+            moveBack();
+            return ownLock.ok() ? fileLock.error() : ownLock.error();
+        }
+        BundleTarget bundle = bundleTarget();
+        bundle.destination = file;
+        PlanWrite write;
+        const Result<void> committed = writeBundlePlan(bundle, *plan, write);
+        if (write.bundleWritten) {
+            m_bundleFilePath = file;
+            m_capturedBases.clear();
+            m_folderClaim = std::move(targetClaim);
+            return takeInCommit(*plan, write, committed, false);
+        }
+        // The old file changed meanwhile (another program's save): the new
+        // one is packed from the folder instead, once the locks are given up.
+        if (committed.code() != ErrorCode::conflict) {
+            moveBack();
+            return committed;
+        }
+    }
+    Result<void> saved = saveInto(target, file, false);
+    if (m_bundleFilePath == file) {
+        m_folderClaim = std::move(targetClaim);
+        return saved;
+    }
+    // The new file was not written: the folder goes back to the old one,
+    // still without a marker, as what a save wrote into it is not in that
+    // file.
+    moveBack();
     return saved;
 }
 

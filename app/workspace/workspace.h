@@ -207,6 +207,10 @@ public:
     // returns its result; nullopt when no such save is waiting to report.
     std::optional<core::foundation::Result<void>> finishSave();
     bool isSaving() const { return m_pendingSave != nullptr; }
+    // Saves into another single file, which the workspace then stands for.
+    // A single-file project's working folder moves to the new file by a
+    // rename, so only the files that changed are written; its old file is
+    // left as it was and unpacked anew when next opened.
     core::foundation::Result<void> saveAs(const QString &filePath);
     core::foundation::Result<void> saveAs(const QString &filePath, const WorkingCopyPaths &paths);
     core::foundation::Result<void> saveAsFolder(const QString &folderPath);
@@ -426,6 +430,12 @@ private:
     // written straight into it and the file is packed from the bytes
     // written (see persistence::SaveOptions::freshFolder).
     core::foundation::Result<void> saveInto(const QString &folderPath, const QString &bundleFilePath, bool freshFolder);
+    // Save As of a single-file project into the file whose working folder
+    // is target (claimed, emptied, its marker gone): the working folder is
+    // renamed to target and saved there. nullopt when it could not be
+    // renamed (another file system): nothing moved, the caller fills target.
+    std::optional<core::foundation::Result<void>> saveAsByMove(
+        const QString &target, const QString &filePath, filestore::ProjectLock &targetClaim);
     core::foundation::Result<void> saveLibraries();
     // The save of a folder project into its own folder when the record of
     // its object files can vouch for a plan; nullopt when a full save must

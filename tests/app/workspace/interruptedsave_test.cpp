@@ -245,7 +245,10 @@ TEST(DISABLED_InterruptedSaveChild, Run)
 {
     iw::test::ensureApplication();
     const QString mode = qEnvironmentVariable("IW_SAVE_MODE");
-    auto opened = Workspace::open(qEnvironmentVariable("IW_SAVE_PATH"));
+    // Save As: the path is a folder holding the file, and each round's copy.
+    const bool savingAs = mode == QStringLiteral("saveas");
+    const QString path = qEnvironmentVariable("IW_SAVE_PATH");
+    auto opened = Workspace::open(savingAs ? QDir(path).filePath(QStringLiteral("Novel.inkwarden")) : path);
     ASSERT_TRUE(opened.ok());
     Workspace &ws = *opened.value();
     for (int round = 1;; ++round) {
@@ -262,6 +265,8 @@ TEST(DISABLED_InterruptedSaveChild, Run)
             // The save that writes every file afresh, as after a load whose
             // files the record cannot vouch for.
             ASSERT_TRUE(ws.saveAsFolder(ws.folderPath()).ok());
+        } else if (savingAs) {
+            ASSERT_TRUE(ws.saveAs(QDir(path).filePath(QStringLiteral("Copy %1.inkwarden").arg(round))).ok());
         } else {
             ASSERT_TRUE(ws.save().ok());
         }
@@ -394,6 +399,54 @@ TEST(InterruptedSave, KilledSingleFileSaveIsNeverTakenForAnotherProgramsChange)
     }
     EXPECT_GE(ownSavesFound, 1) << "no kill came between the file's swap and the working folder's marker";
     std::printf("own interrupted saves recognised: %d of %d\n", ownSavesFound, roundsRun);
+}
+
+// A Save As of a single-file project into another file takes its working
+// folder along by a rename, then writes the new file from the old one's
+// entries and the changes. Killed right after the new file went in or at a
+// random moment of a run of such saves, each file (the first, and every
+// copy there is) opens to the very round it was saved with: the old file
+// never shows the changes meant for the new one, nor a copy a folder left
+// from before.
+TEST(InterruptedSave, KilledSaveAsIntoAnotherFileLeavesEveryFileAsSaved)
+{
+    iw::test::TemporaryUserData userData;
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("Novel.inkwarden"));
+    saveEntityFile(project);
+    const KillMoment moments[] = {
+        { "once the first copy is in place", { QStringLiteral("Copy 1.inkwarden") }, false, 0 },
+        { "at a random moment", {}, false, 400 },
+    };
+    std::vector<KillRound> rounds;
+    for (const KillMoment &moment : moments) {
+        for (int i = 0; i < 4; ++i) {
+            const QString folder = dir.filePath(QStringLiteral("Round %1").arg(rounds.size()));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            copyProject(project, QDir(folder).filePath(QStringLiteral("Novel.inkwarden")));
+            rounds.push_back({ QStringLiteral("saveas"), folder, moment });
+        }
+    }
+    killDuringSaves(rounds);
+
+    int killsInSaves = 0;
+    int copiesFound = 0;
+    for (const KillRound &round : rounds) {
+        SCOPED_TRACE(QString(round.path + u", "_qs + QString::fromLatin1(round.moment.name)).toStdString());
+        killsInSaves += round.killedInASave;
+        for (const QString &name : QDir(round.path).entryList({ QStringLiteral("*.inkwarden") }, QDir::Files)) {
+            SCOPED_TRACE(name.toStdString());
+            const bool copy = name.startsWith(QStringLiteral("Copy "));
+            copiesFound += copy;
+            const int saved = copy ? name.section(u' ', 1, 1).section(u'.', 0, 0).toInt() : 0;
+            auto reopened = Workspace::open(QDir(round.path).filePath(name));
+            ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
+            EXPECT_EQ(roundsOf(*reopened.value()), std::set<QString> { QStringLiteral("Round %1").arg(saved) });
+            EXPECT_EQ(reopened.value()->project().objectIds().size(), size_t(kRetaggedEntities));
+        }
+    }
+    EXPECT_GE(killsInSaves, int(rounds.size()) - 2);
+    EXPECT_GE(copiesFound, 4) << "no kill came once a copy was in place";
 }
 
 // The marker names the archive a save is about to put in place: an open

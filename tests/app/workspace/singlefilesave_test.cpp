@@ -442,6 +442,79 @@ TEST(SingleFileSave, FolderDigestFollowsEachFileChanged)
     }
 }
 
+// Save As into another file takes the working folder along: the new file
+// holds the project with its unsaved change, its folder is marked so that
+// the next open reuses it without reading it, and the old file is left byte
+// for byte as it was, unpacked afresh when opened next. A Save As that
+// cannot write the new file leaves the workspace with the old file and its
+// folder, and the change still to save there.
+TEST(SingleFileSave, SaveAsAnotherFileTakesTheWorkingFolderAlong)
+{
+    struct Case
+    {
+        const char *name;
+        // The new file's path in the project's folder, and what is there
+        // before the Save As.
+        const char *path;
+        const char *present;
+        bool saves;
+    };
+    const Case cases[] = {
+        { "over another file", "Copy.inkwarden", "not a project", true },
+        { "where nothing is", "Copy.inkwarden", nullptr, true },
+        { "below a file, where no folder can be made", "Novel.inkwarden/Copy.inkwarden", nullptr, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SingleFileProject p;
+        const QString copy = p.dir.filePath(QString::fromLatin1(c.path));
+        if (c.present)
+            writeFile(copy, c.present);
+        const QByteArray before = readFile(p.file);
+        const QString oldFolder = p.ws->folderPath();
+        setEntityTag(*p.ws, p.ids[1], QStringLiteral("edited"));
+
+        const auto saved = p.ws->saveAs(copy);
+        ASSERT_EQ(saved.ok(), c.saves) << (saved.ok() ? std::string("saved") : saved.message().toStdString());
+        EXPECT_EQ(readFile(p.file), before);
+        const QString folder = p.ws->folderPath();
+        ASSERT_TRUE(QFileInfo(folder).isDir());
+        if (c.saves) {
+            EXPECT_FALSE(QFileInfo::exists(oldFolder));
+            EXPECT_EQ(p.ws->bundleFilePath(), QFileInfo(copy).absoluteFilePath());
+            EXPECT_FALSE(p.ws->isModified());
+            expectFileHoldsFolder(copy, folder);
+        } else {
+            EXPECT_EQ(folder, oldFolder);
+            EXPECT_EQ(p.ws->bundleFilePath(), QFileInfo(p.file).absoluteFilePath());
+            EXPECT_TRUE(p.ws->isModified());
+            EXPECT_FALSE(QFileInfo::exists(copy));
+            ASSERT_TRUE(p.ws->save().ok());
+            expectFileHoldsFolder(p.file, folder);
+        }
+        p.ws.reset();
+
+        struct Reopen
+        {
+            QString file;
+            workspace::WorkingCopyRecovery recovery;
+            const char *tag;
+        };
+        const std::vector<Reopen> reopens = c.saves
+            ? std::vector<Reopen> { { copy, workspace::WorkingCopyRecovery::reusedCopy, "edited" },
+                  { p.file, workspace::WorkingCopyRecovery::freshCopy, "start" } }
+            : std::vector<Reopen> { { p.file, workspace::WorkingCopyRecovery::reusedCopy, "edited" } };
+        for (const Reopen &reopen : reopens) {
+            SCOPED_TRACE(reopen.file.toStdString());
+            auto opened = Workspace::open(reopen.file);
+            ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
+            EXPECT_EQ(opened.value()->workingCopyRecovery(), reopen.recovery);
+            EXPECT_EQ(opened.value()->project().object(p.ids[1])->tags(),
+                std::set<QString> { QString::fromLatin1(reopen.tag) });
+        }
+    }
+}
+
 // A working folder that differs from the file it belongs to holds unsaved
 // work only when it loads as a project: one whose files a crash left empty
 // is set aside in a backup, never packed into the file.
