@@ -153,8 +153,7 @@ void EntityHeader::place()
     m_nameRect = QStyle::visualRect(direction, rect(), span(area.left(), name, area.height()));
     m_categoryRect = QStyle::visualRect(
         direction, rect(), span(categoryLeft, buttonLeft - kSpacing - categoryLeft, area.height()));
-    const QRect buttonRect
-        = QStyle::visualRect(direction, rect(), span(buttonLeft, button.width(), button.height()));
+    const QRect buttonRect = QStyle::visualRect(direction, rect(), span(buttonLeft, button.width(), button.height()));
     if (m_button->geometry() != buttonRect)
         m_button->setGeometry(buttonRect);
     // A text that fits is not laid out again to be cut.
