@@ -249,6 +249,12 @@ Result<void> writeFileWithoutSync(const QString &path, const QByteArray &bytes, 
 
 Result<void> writeNewFile(const QString &path, const QByteArray &bytes, FileStamp *stamp, const QString &failureMessage)
 {
+    return writeNewFile(path, bytes, stamp, [&failureMessage] { return failureMessage; });
+}
+
+Result<void> writeNewFile(
+    const QString &path, const QByteArray &bytes, FileStamp *stamp, const std::function<QString()> &failureMessage)
+{
     waitForRoom(path, bytes.size());
     const QByteArray name = QFile::encodeName(path);
     errno = 0;
@@ -279,7 +285,7 @@ Result<void> writeNewFile(const QString &path, const QByteArray &bytes, FileStam
     // (the create failed) is left alone.
     if (fd >= 0)
         ::unlink(name.constData());
-    return writeFailure(path, error, bytes.size(), failureMessage);
+    return writeFailure(path, error, bytes.size(), failureMessage ? failureMessage() : QString());
 }
 
 namespace {

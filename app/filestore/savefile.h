@@ -65,6 +65,11 @@ core::foundation::Result<void> writeFileWithoutSync(
 // writeFileAtomically.
 core::foundation::Result<void> writeNewFile(const QString &path, const QByteArray &bytes, FileStamp *stamp = nullptr,
     const QString &failureMessage = QString());
+// The same, with the message for a failure other than a full disk or a
+// read-only place made only when the write fails: a fill of thousands of
+// files need not make one for each.
+core::foundation::Result<void> writeNewFile(
+    const QString &path, const QByteArray &bytes, FileStamp *stamp, const std::function<QString()> &failureMessage);
 
 // One piece of a file being written: bytes, or a range of another open file
 // (a descriptor, an offset and a length), which the system copies without

@@ -30,6 +30,8 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <ftw.h>
 
@@ -308,31 +310,35 @@ bool bytesEqual(const QByteArray &a, const QByteArray &b)
 
 namespace {
 
-// A 64-bit hash of bytes that is the same in every process and on every
-// machine (FNV-1a, then mixed), for the marker, which outlives the process.
-quint64 stableHash(QByteArrayView bytes, quint64 seed)
+// Two 64-bit hashes of a file's record that are the same in every process
+// and on every machine (FNV-1a with the seeds 1 and 2, then mixed), for the
+// marker, which outlives the process. The record is the file's path as
+// UTF-8, then its size, times and inode; both hashes are taken in one pass
+// over it, fed in place rather than copied into one buffer.
+std::pair<quint64, quint64> stampHashes(const QString &path, const filestore::FileStamp &stamp)
 {
-    quint64 hash = 0xcbf29ce484222325ull ^ seed;
-    for (const char c : bytes) {
-        hash ^= quint8(c);
-        hash *= 0x100000001b3ull;
-    }
-    hash ^= hash >> 33;
-    hash *= 0xff51afd7ed558ccdull;
-    hash ^= hash >> 33;
-    hash *= 0xc4ceb9fe1a85ec53ull;
-    hash ^= hash >> 33;
-    return hash;
-}
-
-// A file's record in the sums: its path as UTF-8, then its size, times and
-// inode.
-QByteArray stampRecord(const QString &path, const filestore::FileStamp &stamp)
-{
-    QByteArray record = path.toUtf8();
+    constexpr quint64 kBasis = 0xcbf29ce484222325ull;
+    constexpr quint64 kPrime = 0x100000001b3ull;
+    quint64 first = kBasis ^ 1;
+    quint64 second = kBasis ^ 2;
+    const auto feed = [&](QByteArrayView bytes) {
+        for (const char c : bytes) {
+            first = (first ^ quint8(c)) * kPrime;
+            second = (second ^ quint8(c)) * kPrime;
+        }
+    };
+    feed(path.toUtf8());
     const qint64 numbers[] = { stamp.size, stamp.modifiedNs, stamp.changedNs, qint64(stamp.inode) };
-    record.append(reinterpret_cast<const char *>(numbers), sizeof numbers);
-    return record;
+    feed(QByteArrayView(reinterpret_cast<const char *>(numbers), sizeof numbers));
+    const auto mix = [](quint64 hash) {
+        hash ^= hash >> 33;
+        hash *= 0xff51afd7ed558ccdull;
+        hash ^= hash >> 33;
+        hash *= 0xc4ceb9fe1a85ec53ull;
+        hash ^= hash >> 33;
+        return hash;
+    };
+    return { mix(first), mix(second) };
 }
 
 } // namespace
@@ -340,28 +346,45 @@ QByteArray stampRecord(const QString &path, const filestore::FileStamp &stamp)
 FolderStampsSums FolderStampsSums::of(
     const filestore::StampSnapshot &textStamps, const filestore::StampSnapshot &hashStamps)
 {
-    FolderStampsSums sums;
+    std::vector<std::pair<const QString *, const filestore::FileStamp *>> files;
+    files.reserve(size_t(textStamps.stamps.size() + hashStamps.stamps.size()));
     for (const filestore::StampSnapshot *stamps : { &textStamps, &hashStamps }) {
         for (auto it = stamps->stamps.cbegin(); it != stamps->stamps.cend(); ++it)
-            sums.add(it.key(), it.value());
+            files.emplace_back(&it.key(), &it.value());
+    }
+    // Every open and save of a large folder takes these sums, and a sum does
+    // not depend on the order of its terms: blocks of files are summed on a
+    // few threads and the blocks' sums added up.
+    constexpr size_t kBlock = 256;
+    std::vector<FolderStampsSums> blocks((files.size() + kBlock - 1) / kBlock);
+    persistence::parallelFor(blocks.size(), [&](size_t block) {
+        const size_t end = std::min(files.size(), (block + 1) * kBlock);
+        for (size_t i = block * kBlock; i < end; ++i)
+            blocks[block].add(*files[i].first, *files[i].second);
+    });
+    FolderStampsSums sums;
+    for (const FolderStampsSums &block : blocks) {
+        sums.m_count += block.m_count;
+        sums.m_first += block.m_first;
+        sums.m_second += block.m_second;
     }
     return sums;
 }
 
 void FolderStampsSums::add(const QString &path, const filestore::FileStamp &stamp)
 {
-    const QByteArray record = stampRecord(path, stamp);
-    m_first += stableHash(record, 1);
-    m_second += stableHash(record, 2);
+    const auto [first, second] = stampHashes(path, stamp);
+    m_first += first;
+    m_second += second;
     ++m_count;
 }
 
 void FolderStampsSums::remove(const QString &path, const filestore::FileStamp &stamp)
 {
     // Unsigned sums wrap: taking a hash out undoes adding it.
-    const QByteArray record = stampRecord(path, stamp);
-    m_first -= stableHash(record, 1);
-    m_second -= stableHash(record, 2);
+    const auto [first, second] = stampHashes(path, stamp);
+    m_first -= first;
+    m_second -= second;
     --m_count;
 }
 
@@ -397,7 +420,11 @@ class ArchiveSource : public persistence::ProjectSource
 public:
     ArchiveSource(const persistence::ArchiveFile &archive, const QString &folder, FolderFill fill,
         const filestore::Snapshots &known)
-        : m_archive(archive), m_folder(QFileInfo(folder).absoluteFilePath()), m_fill(fill), m_known(known)
+        : m_archive(archive),
+          m_archivePath(QFileInfo(archive.path()).absoluteFilePath()),
+          m_folder(QFileInfo(folder).absoluteFilePath()),
+          m_fill(fill),
+          m_known(known)
     {
         for (const persistence::BundleEntry &entry : archive.entries())
             m_entries.insert(entry.path, &entry);
@@ -441,9 +468,27 @@ public:
 
     // A refusal names the entry inside the writer's own file, never the
     // hidden working copy it was being unpacked into.
-    QString pathOf(const QString &relativePath) const override
+    QString pathOf(const QString &relativePath) const override { return m_archivePath + u'/' + relativePath; }
+
+    // Makes every folder the entries lie in, once, before the fill starts:
+    // the threads that then write the files neither ask the disk nor take a
+    // lock for each file's folder. Fails with "Could not create the folder:
+    // %1".
+    Result<void> makeFolders()
     {
-        return QFileInfo(m_archive.path()).absoluteFilePath() + u'/' + relativePath;
+        QSet<QString> folders;
+        for (const persistence::BundleEntry &entry : m_archive.entries()) {
+            if (const qsizetype slash = entry.path.lastIndexOf(u'/'); slash > 0)
+                folders.insert(entry.path.left(slash));
+        }
+        for (const QString &folder : folders) {
+            const QString path = m_folder + u'/' + folder;
+            if (!QDir().mkpath(path))
+                return Error(QCoreApplication::translate("WorkingCopy", "Could not create the folder: %1")
+                                 .arg(QDir::toNativeSeparators(path)));
+        }
+        m_foldersMade = true;
+        return {};
     }
 
     // Every entry the load did not read (media, notes), placed in the folder
@@ -573,16 +618,19 @@ private:
         case FolderFill::fresh:
             break;
         }
-        if (!makeParent(path)) {
+        if (!m_foldersMade && !makeParent(path)) {
             fail(Error(QCoreApplication::translate("WorkingCopy", "Could not create the folder for: %1")
                            .arg(QDir::toNativeSeparators(path))));
             return std::nullopt;
         }
-        const QString message = QCoreApplication::translate("WorkingCopy", "Could not write a project file: %1")
-                                    .arg(QDir::toNativeSeparators(path));
+        // Made only for a failure: a fill writes thousands of files.
+        const auto message = [&path] {
+            return QCoreApplication::translate("WorkingCopy", "Could not write a project file: %1")
+                .arg(QDir::toNativeSeparators(path));
+        };
         filestore::FileStamp stamp;
         Result<void> written = m_fill == FolderFill::fresh ? filestore::writeNewFile(path, bytes, &stamp, message)
-                                                           : filestore::writeFileWithoutSync(path, bytes, message);
+                                                           : filestore::writeFileWithoutSync(path, bytes, message());
         if (written.ok() && m_fill != FolderFill::fresh)
             stamp = filestore::fileStamp(path);
         if (!written.ok()) {
@@ -593,6 +641,7 @@ private:
     }
 
     const persistence::ArchiveFile &m_archive;
+    QString m_archivePath;
     QString m_folder;
     FolderFill m_fill;
     const filestore::Snapshots &m_known;
@@ -600,6 +649,8 @@ private:
     mutable QMutex m_mutex;
     mutable std::optional<Error> m_failure;
     mutable QSet<QString> m_madeFolders;
+    // Set before the fill starts, read by its threads.
+    bool m_foldersMade = false;
 };
 
 // Loads the project from the archive while the folder is filled as asked;
@@ -615,7 +666,11 @@ Result<OpenedWorkingCopy> loadFromArchive(const persistence::ArchiveFile &archiv
                                  .arg(QDir::toNativeSeparators(QDir(folder).filePath(sub))));
         }
     }
-    const ArchiveSource source(archive, folder, fill, known);
+    ArchiveSource source(archive, folder, fill, known);
+    if (fill == FolderFill::fresh) {
+        if (Result<void> made = source.makeFolders(); !made.ok())
+            return made.error();
+    }
     if (!load) {
         source.takeAllEntries(opened.snapshots);
         if (std::optional<Error> failure = source.failure())

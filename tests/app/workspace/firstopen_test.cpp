@@ -8,6 +8,7 @@
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "support/appfixture.h"
+#include "support/smalldisk.h"
 #include "support/testchild.h"
 
 #include <QtCore/QDir>
@@ -227,4 +228,45 @@ TEST(FirstOpen, KilledDuringTheUnpackReopensRight)
         EXPECT_EQ(again.value()->workingCopyRecovery(), workspace::WorkingCopyRecovery::reusedCopy);
     }
     EXPECT_GE(insideTheUnpack, 1);
+}
+
+// A disk that fills up while the first open unpacks the file fails the open
+// with the full-disk message and leaves no marker that vouches for the
+// folder cut short; once there is room, the next open gives the file's
+// project and makes the folder the file's entries, the file left as it was.
+TEST(FirstOpen, AFullDiskFailsTheUnpackAndLeavesNothingTrusted)
+{
+    iw::test::SmallDisk disk(4096);
+    IW_REQUIRE_SMALL_DISK(disk);
+    iw::test::TemporaryUserData userData; // backups stay off the small disk
+    QTemporaryDir dir;
+    const QString folder = makeFolder(dir.filePath(QStringLiteral("Saga")), 300);
+    const QString file = dir.filePath(QStringLiteral("Saga.inkwarden"));
+    const auto bundle = persistence::buildProjectBundle(folder);
+    ASSERT_TRUE(bundle.ok()) << bundle.message().toStdString();
+    writeFile(file, bundle.value());
+    const std::map<QString, QByteArray> entries = archiveFiles(file);
+    workspace::WorkingCopyPaths paths = workspace::desktopWorkingCopyPaths(file);
+    paths.workingCopiesRoot = disk.filePath(QStringLiteral("copies"));
+    const QString working = workspace::workingFolderFor(paths.workingCopiesRoot, file);
+    ASSERT_TRUE(QDir().mkpath(paths.workingCopiesRoot));
+
+    disk.fill(64 * 1024);
+    const auto failed = Workspace::open(file, paths);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.message().contains(QStringLiteral("because the disk is full")))
+        << failed.message().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(workspace::markerPathFor(working)));
+    EXPECT_EQ(archiveFiles(file), entries);
+
+    disk.release();
+    auto opened = Workspace::open(file, paths);
+    ASSERT_TRUE(opened.ok()) << opened.message().toStdString();
+    EXPECT_NE(opened.value()->workingCopyRecovery(), workspace::WorkingCopyRecovery::reusedCopy);
+    EXPECT_NE(opened.value()->workingCopyRecovery(), workspace::WorkingCopyRecovery::restoredUnsavedChanges);
+    EXPECT_EQ(folderFiles(opened.value()->folderPath()), entries);
+    const auto fromFolder = persistence::loadProject(folder);
+    ASSERT_TRUE(fromFolder.ok());
+    EXPECT_EQ(savedForm(opened.value()->project()), savedForm(*fromFolder.value()));
+    EXPECT_EQ(archiveFiles(file), entries);
 }

@@ -100,3 +100,33 @@ TEST(FolderStampsSums, MoveWithTheStamps)
     sums.add(QStringLiteral("objects/Æsir ñ.json"), stamp(5, 94));
     EXPECT_EQ(sums.digest(), before);
 }
+
+// Markers written by earlier versions hold the digest of their folder's
+// stamps: the same stamps must give the same digest, for a few files and for
+// a folder large enough to be summed on several threads.
+TEST(FolderStampsSums, GiveTheDigestEarlierMarkersHold)
+{
+    StampSnapshot few;
+    few.stamps.insert(QStringLiteral("project.json"), stamp(100, 1));
+    few.stamps.insert(QStringLiteral("objects/a.json"), stamp(10, 2));
+    few.stamps.insert(QStringLiteral("objects/Æsir ñ.json"), stamp(5, 94));
+    StampSnapshot many;
+    for (int i = 0; i < 10000; ++i)
+        many.stamps.insert(QStringLiteral("objects/%1.json").arg(i, 5, 10, QLatin1Char('0')), stamp(i, quint64(i) + 7));
+    StampSnapshot media;
+    media.stamps.insert(QStringLiteral("assets/map.png"), stamp(500, 5));
+    struct Case
+    {
+        const char *name;
+        const StampSnapshot &text;
+        const char *digest;
+    };
+    const Case cases[] = {
+        { "a few files", few, "4-a6214cc25a810ee3c2b6dbd4358b3e22" },
+        { "ten thousand files", many, "10001-5a092f0f1c8a21344e939adb5e970882" },
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(workspace::folderStampsDigest(each.text, media), QLatin1StringView(each.digest));
+    }
+}
