@@ -12,6 +12,10 @@
 //                         (one thread: it has no other) plus the floor on
 //                         what it unpacked; first with no working copy,
 //                         then with the one the first open left
+//   making the working folder's files alone (open, write, fstat, close on
+//                         the load's threads) next to what a first open
+//                         takes beyond an open of the folder: the part of
+//                         the gap the files themselves cost
 //   peak memory of open   next to the bytes of JSON on disk
 //   save, nothing changed next to an open (and what it wrote: files of the
 //                         folder, or whether the single file kept its inode
@@ -63,6 +67,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include <fcntl.h>
@@ -389,6 +394,36 @@ double copyAndSyncFloor(const QString &file)
     return ms;
 }
 
+// The floor of filling a working folder: the files (by relative path)
+// created in the empty folder with open, write, fstat and close, on the
+// threads of the load, their folders made first; the bytes are in memory
+// before the clock starts.
+double createFilesFloor(const std::map<QString, QByteArray> &files, const QString &folder)
+{
+    std::vector<std::pair<QByteArray, const QByteArray *>> targets;
+    std::set<QString> folders;
+    for (const auto &[relative, bytes] : files) {
+        const QString path = QDir(folder).filePath(relative);
+        folders.insert(QFileInfo(path).absolutePath());
+        targets.emplace_back(QFile::encodeName(path), &bytes);
+    }
+    return milliseconds([&] {
+        for (const QString &each : folders) {
+            if (!QDir().mkpath(each))
+                qFatal("cannot make %s", qPrintable(each));
+        }
+        app::persistence::parallelFor(targets.size(), [&](size_t i) {
+            const int fd = ::open(targets[i].first.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const QByteArray &bytes = *targets[i].second;
+            struct stat info
+            { };
+            if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size()
+                || ::fstat(fd, &info) != 0 || ::close(fd) != 0)
+                qFatal("cannot write %s", targets[i].first.constData());
+        });
+    });
+}
+
 // How well the scenes' files compress, each on its own, with zlib's default
 // level (through Qt's qCompress): a novel's scenes give about 2.5.
 double compressionRatio(const QString &folder)
@@ -499,6 +534,19 @@ void measure(int size, const QString &dataHome)
         openTime.wall, firstTime.wall / openTime.wall);
     std::printf("  single file  later open %9.0f ms | unzip + floor %9.0f ms | %5.2fx\n", laterTime.wall, peerTime.wall,
         laterTime.wall / peerTime.wall);
+    {
+        // What a first open adds to an open of the folder at least: making
+        // the working folder's files, timed alone.
+        const std::map<QString, QByteArray> files = folderBytes(f.folder);
+        std::vector<double> writes;
+        for (int round = 0; round < kRounds; ++round) {
+            QTemporaryDir target;
+            writes.push_back(createFilesFloor(files, target.path()));
+        }
+        std::printf("  single file  making its %zu files alone (open, write, fstat, close; %d threads) %7.0f ms | "
+                    "first open less the folder's open %7.0f ms\n",
+            files.size(), threads, median(writes), firstTime.wall - openTime.wall);
+    }
     {
         const QString probe = QDir(dataHome).filePath(QStringLiteral("probe"));
         QDir(probe).removeRecursively();
