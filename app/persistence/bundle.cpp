@@ -14,7 +14,6 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSet>
 #include <QtCore/QtEndian>
 
 #include <algorithm>
@@ -33,15 +32,10 @@ using core::foundation::Result;
 
 namespace {
 
-bool hasHiddenComponent(QStringView relativePath)
+bool hasHiddenComponent(const QString &relativePath)
 {
-    // A part starting with a dot: a dot at the start or after a separator,
-    // looked for in place (every entry of an archive passes here).
-    for (qsizetype i = 0; i < relativePath.size(); ++i) {
-        if (relativePath[i] == u'.' && (i == 0 || relativePath[i - 1] == u'/'))
-            return true;
-    }
-    return false;
+    const QStringList parts = relativePath.split(u'/');
+    return std::any_of(parts.begin(), parts.end(), [](const QString &part) { return part.startsWith(u'.'); });
 }
 
 // Folder entries other than hidden ones.
@@ -903,25 +897,16 @@ std::optional<QString> isSafeBundleEntryPath(const QString &name)
         return std::nullopt;
     // A native path ends at a NUL, so "project.json\0.txt" would land on the
     // project.json that was checked; other control characters have no place
-    // in a file name either. Unicode's control characters (category Cc) are
-    // U+0000-U+001F and U+007F-U+009F, a set its stability policy keeps
-    // fixed: tested by value, since every entry of an archive passes here.
-    if (std::any_of(name.begin(), name.end(),
-            [](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); }))
+    // in a file name either.
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
         return std::nullopt;
     QString path = name;
     path.replace(u'\\', u'/');
     if (path.startsWith(u'/'))
         return std::nullopt;
-    // The parts between separators, looked at in place.
-    for (qsizetype start = 0; start <= path.size();) {
-        qsizetype end = path.indexOf(u'/', start);
-        if (end < 0)
-            end = path.size();
-        const QStringView part = QStringView(path).sliced(start, end - start);
+    for (const QString &part : path.split(u'/')) {
         if (part.isEmpty() || part == u"." || part == u"..")
             return std::nullopt;
-        start = end + 1;
     }
     return path;
 }
@@ -938,8 +923,7 @@ std::optional<std::vector<BundleEntry>> listBundleEntries(const ZipReader &reade
     // Two entries for one path (two project.json, or "a\b" beside "a/b")
     // would be read as the same file and one of them dropped by the next
     // save without a word: such an archive was not written by this program.
-    QSet<QString> paths;
-    paths.reserve(reader.entryNames().size());
+    std::set<QString> paths;
     for (const QString &name : reader.entryNames()) {
         if (name.endsWith(u'/') || name.endsWith(u'\\'))
             continue;
@@ -948,9 +932,7 @@ std::optional<std::vector<BundleEntry>> listBundleEntries(const ZipReader &reade
             return std::nullopt;
         if (hasHiddenComponent(*path))
             continue;
-        const qsizetype known = paths.size();
-        paths.insert(*path);
-        if (paths.size() == known)
+        if (!paths.insert(*path).second)
             return std::nullopt;
         const std::optional<ZipReader::Entry> info = reader.entry(name);
         if (!info)
