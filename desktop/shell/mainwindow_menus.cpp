@@ -12,6 +12,7 @@
 #include "desktop/shell/updatecheck.h"
 
 #include "app/workspace/workspace.h"
+#include "desktop/theme/steadytoolbuttons.h"
 #include "desktop/theme/themedicons.h"
 #include "desktop/theme/toolbarentries.h"
 
@@ -213,6 +214,7 @@ void MainWindow::createMainToolBar()
         action->setIconVisibleInMenu(false);
         m_mainToolBar->addAction(action);
     }
+    theme::SteadyToolButtons::install(m_mainToolBar);
 }
 
 void MainWindow::createFileAndEditMenus()

@@ -144,10 +144,17 @@ void PanelFollowing::markStale(std::uint32_t kinds, bool categories, bool record
         else if (!panel.stale)
             panel.renamed.insert(panel.renamed.end(), renamed->begin(), renamed->end());
     }
-    if (m_catchUpQueued)
+    if (std::exchange(m_catchUpQueued, true) || std::exchange(m_catchUpPosted, true))
         return;
-    m_catchUpQueued = true;
-    QMetaObject::invokeMethod(this, &PanelFollowing::catchUp, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &PanelFollowing::catchUpIfQueued, Qt::QueuedConnection);
+}
+
+void PanelFollowing::catchUpIfQueued()
+{
+    m_catchUpPosted = false;
+    // A command's own catch-up may have come first.
+    if (m_catchUpQueued)
+        catchUp();
 }
 
 void PanelFollowing::catchUp()
@@ -165,6 +172,9 @@ void PanelFollowing::catchUp()
         settleOwed(panel);
         if (!panel.stale && panel.renamed.empty())
             continue;
+        // Its fill waits for the dock to be shown and pays what it owes then.
+        if (panel.owedWhenShown)
+            continue;
         if (!m_host.outOfSight(panel.dock)) {
             catchUpPanel(index);
             continue;
@@ -173,7 +183,7 @@ void PanelFollowing::catchUp()
         // renamed since) until it is shown, and pays it then in one go;
         // unless a bind waits for it, which fills it from scratch then.
         const bool added = m_pendingFills.try_emplace(panel.dock, [this, index] { catchUpPanel(index); }).second;
-        if (added || panel.owedWhenShown) {
+        if (added) {
             panel.owedWhenShown = true;
         } else {
             panel.stale = false;

@@ -106,6 +106,8 @@ private:
         bool owedWhenShown = false;
     };
 
+    // The queued call: nothing when a command caught up first.
+    void catchUpIfQueued();
     void followObjectChanges(const app::events::ObjectChanges &changes);
     void readObjectKinds();
     // Refreshes or relabels the panel at index, whichever it owes.
@@ -122,6 +124,8 @@ private:
     std::vector<Panel> m_panels;
     QPointer<QObject> m_followedEvents;
     bool m_catchUpQueued = false;
+    // A queued call is on its way; one serves every change until it comes.
+    bool m_catchUpPosted = false;
     // The fills waiting for their dock to be shown, by dock name.
     std::map<QString, std::function<void()>> m_pendingFills;
     // The kind of every object of the project, for the objects a step took

@@ -111,6 +111,10 @@ void UndoRouting::update()
     }
     m_undoEnabled = canUndo;
     m_redoEnabled = canRedo;
+    // The tool bar's buttons keep one name, so that a new step changes
+    // their tooltips and not their text; the menu names the step.
+    undoAction->setIconText(tr("Undo"));
+    redoAction->setIconText(tr("Redo"));
     undoAction->setText(undoText);
     redoAction->setText(redoText);
     undoAction->setEnabled(m_commands.isEnabled(QStringLiteral("edit.undo")));

@@ -17,12 +17,14 @@
 #include <QtCore/QHash>
 #include <QtCore/QSettings>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeView>
 
 #include <DockManager.h>
@@ -580,8 +582,41 @@ TEST_F(MenusTest, TheMainToolBarShowsTheMenusOwnActions)
     // The button undoes the project like the menu entry.
     window.workspace().undoStack().push(std::make_unique<MenuNoteCommand>());
     window.show();
-    QTest::mouseClick(main->widgetForAction(window.commandAction(QStringLiteral("edit.undo"))), Qt::LeftButton);
+    for (int turn = 0; turn < 3; ++turn)
+        QApplication::processEvents();
+    QAction *undo = window.commandAction(QStringLiteral("edit.undo"));
+    QAction *redo = window.commandAction(QStringLiteral("edit.redo"));
+    auto *undoButton = qobject_cast<QToolButton *>(main->widgetForAction(undo));
+    auto *redoButton = qobject_cast<QToolButton *>(main->widgetForAction(redo));
+    ASSERT_TRUE(undoButton && redoButton);
+    // The steps change the buttons' states and tooltips, not their sizes:
+    // neither the bar nor the window is laid out again for them.
+    struct LayoutCount : QObject
+    {
+        int seen = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            seen += event->type() == QEvent::LayoutRequest ? 1 : 0;
+            return false;
+        }
+    } layouts;
+    // Hovering shows the button's tip in the status bar, which lays out.
+    QTest::mouseMove(undoButton);
+    QApplication::processEvents();
+    main->installEventFilter(&layouts);
+    window.installEventFilter(&layouts);
+    QTest::mouseClick(undoButton, Qt::LeftButton);
     EXPECT_FALSE(window.workspace().undoStack().canUndo());
+    QApplication::processEvents();
+    EXPECT_EQ(layouts.seen, 0);
+    EXPECT_FALSE(undoButton->isEnabled());
+    EXPECT_TRUE(redoButton->isEnabled());
+    EXPECT_EQ(redo->text(), QStringLiteral("&Redo Note"));
+    EXPECT_EQ(redoButton->toolTip(), QStringLiteral("Redo Note"));
+    EXPECT_EQ(undoButton->toolTip(), QStringLiteral("Undo"));
+    EXPECT_EQ(redoButton->text(), QStringLiteral("Redo"));
+    main->removeEventFilter(&layouts);
+    window.removeEventFilter(&layouts);
 }
 
 } // namespace
