@@ -142,8 +142,8 @@ void MainWindow::chooseDocument(ContentId id)
 // | the editor session       | documentCommitted (connectEditor)  | DocumentTreeModel::refreshDocument          |
 void MainWindow::createDocks()
 {
-    // The docking library's sheet styles its title bars only (dockchrome.h);
-    // it is set once every dock is placed.
+    // The docking library's sheet styles the floating windows' title bars
+    // only; the rest of its frame is painted without it (dockchrome.h).
     const QString librarySheet = m_dockManager->styleSheet();
     m_dockManager->setStyleSheet(QString());
     // Taken off before the manager was ever polished, the sheet leaves its
@@ -186,8 +186,7 @@ void MainWindow::createDocks()
     placeDocks();
     m_moduleHost->tell([](frame::WindowModule &module) { module.docksMade(); });
 
-    m_dockStyleSheet = DockChrome::withoutButtonIcons(librarySheet)
-        + QStringLiteral("\nads--CDockWidgetTab QLabel { color: palette(text); }");
+    m_dockStyleSheet = DockChrome::withoutButtonIcons(librarySheet);
     m_dockChrome->setStyleSheet(m_dockStyleSheet);
     m_defaultDockState = m_dockManager->saveState();
 }
