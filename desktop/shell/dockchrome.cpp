@@ -12,6 +12,7 @@
 #include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QStyleOptionToolButton>
 #include <QtWidgets/QToolButton>
 
@@ -155,15 +156,22 @@ private:
     {
         QPainter painter(m_close);
         const QRect box = m_close->rect().adjusted(0, 2, 0, 0);
-        const bool hovered = m_close->isEnabled() && m_close->underMouse();
+        // Under the pointer as the style sees it: in an active window only.
+        QStyleOption state;
+        state.initFrom(m_close);
+        const bool hovered = (state.state & QStyle::State_Enabled) && (state.state & QStyle::State_MouseOver);
         if (m_close->isDown()) {
             painter.fillRect(box, QColor(0, 0, 0, 32));
         } else if (hovered) {
             painter.fillRect(box, QColor(0, 0, 0, 16));
         }
         if (hovered) {
-            painter.setPen(QColor(0, 0, 0, 32));
-            painter.drawRect(box.adjusted(0, 0, -1, -1));
+            // Each side its full length: the corners take the line twice.
+            const QColor line(0, 0, 0, 32);
+            painter.fillRect(QRect(box.left(), box.top(), box.width(), 1), line);
+            painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), line);
+            painter.fillRect(QRect(box.left(), box.top(), 1, box.height()), line);
+            painter.fillRect(QRect(box.right(), box.top(), 1, box.height()), line);
         }
         const QIcon::Mode mode = m_close->isEnabled() ? QIcon::Normal : QIcon::Disabled;
         m_close->icon().paint(&painter, box, Qt::AlignCenter, mode);

@@ -17,6 +17,7 @@
 #include <IconProvider.h>
 
 #include <QtGui/QImage>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 
@@ -180,6 +181,32 @@ TEST_F(DockChromeTest, TabsMadeLaterAreDressedAndFollowTheCurrentTab)
     const auto *button = pinned->tabWidget()->findChild<QAbstractButton *>(QStringLiteral("tabCloseButton"));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->icon().cacheKey(), close.cacheKey());
+}
+
+TEST_F(DockChromeTest, TheCloseButtonOfATabShowsABoxUnderThePointer)
+{
+    MainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ads::CDockWidgetTab *tab = window.dock(QStringLiteral("Editor"))->tabWidget();
+    ASSERT_TRUE(tab->isActiveTab());
+    auto *button = tab->findChild<QAbstractButton *>(QStringLiteral("tabCloseButton"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    const QImage away = button->grab().toImage();
+
+    QTest::mouseMove(window.windowHandle(), QPoint(1, 1));
+    QTest::mouseMove(window.windowHandle(), button->mapTo(&window, button->rect().center()));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(button->underMouse());
+    const QImage under = button->grab().toImage();
+    // The box starts below a margin of 2 pixels: its top line, its faint
+    // inside, and nothing above it.
+    EXPECT_EQ(under.pixelColor(4, 1), away.pixelColor(4, 1));
+    EXPECT_LT(under.pixelColor(4, 2).lightness(), away.pixelColor(4, 2).lightness());
+    EXPECT_LT(under.pixelColor(4, 4).lightness(), away.pixelColor(4, 4).lightness());
+    EXPECT_LT(under.pixelColor(4, 2).lightness(), under.pixelColor(4, 4).lightness());
 }
 
 TEST(DockChromeSheet, OnlyTheFourButtonsLoseTheirPictures)
