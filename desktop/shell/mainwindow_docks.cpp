@@ -2,6 +2,7 @@
 #include "desktop/shell/dockchrome.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/panelfollowing.h"
+#include "desktop/shell/panetoolbarstyle.h"
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/toolbarregistry.h"
 
@@ -35,10 +36,7 @@ void MainWindow::registerPaneToolBar(QToolBar *toolBar, const QString &toolbarId
     m_paneToolBars[toolbarId] = toolBar;
     if (!m_toolbars)
         return;
-    toolBar->setStyleSheet(QStringLiteral(
-        "QToolBar { background: palette(alternate-base); border: none; border-bottom: 1px solid palette(mid); "
-        "spacing: 2px; padding: 2px 4px; } QToolBar::separator { background: palette(mid); width: 1px; margin: 4px "
-        "6px; }"));
+    dressPaneToolBar(toolBar);
     int counter = 0;
     for (QAction *action : toolBar->actions()) {
         if (action->isSeparator() || action->text().isEmpty())
