@@ -2,6 +2,7 @@
 #include "desktop/shell/dockchrome.h"
 #include "desktop/shell/mainwindow.h"
 #include "desktop/shell/panelfollowing.h"
+#include "desktop/shell/panetoolbarstyle.h"
 #include "desktop/shell/pendingpanel.h"
 #include "desktop/shell/toolbarregistry.h"
 
@@ -35,10 +36,7 @@ void MainWindow::registerPaneToolBar(QToolBar *toolBar, const QString &toolbarId
     m_paneToolBars[toolbarId] = toolBar;
     if (!m_toolbars)
         return;
-    toolBar->setStyleSheet(QStringLiteral(
-        "QToolBar { background: palette(alternate-base); border: none; border-bottom: 1px solid palette(mid); "
-        "spacing: 2px; padding: 2px 4px; } QToolBar::separator { background: palette(mid); width: 1px; margin: 4px "
-        "6px; }"));
+    dressPaneToolBar(toolBar);
     int counter = 0;
     for (QAction *action : toolBar->actions()) {
         if (action->isSeparator() || action->text().isEmpty())
@@ -142,8 +140,8 @@ void MainWindow::chooseDocument(ContentId id)
 // | the editor session       | documentCommitted (connectEditor)  | DocumentTreeModel::refreshDocument          |
 void MainWindow::createDocks()
 {
-    // The docking library's sheet styles its title bars only (dockchrome.h);
-    // it is set once every dock is placed.
+    // The docking library's sheet styles the floating windows' title bars
+    // only; the rest of its frame is painted without it (dockchrome.h).
     const QString librarySheet = m_dockManager->styleSheet();
     m_dockManager->setStyleSheet(QString());
     // Taken off before the manager was ever polished, the sheet leaves its
@@ -186,8 +184,7 @@ void MainWindow::createDocks()
     placeDocks();
     m_moduleHost->tell([](frame::WindowModule &module) { module.docksMade(); });
 
-    m_dockStyleSheet = DockChrome::withoutButtonIcons(librarySheet)
-        + QStringLiteral("\nads--CDockWidgetTab QLabel { color: palette(text); }");
+    m_dockStyleSheet = DockChrome::withoutButtonIcons(librarySheet);
     m_dockChrome->setStyleSheet(m_dockStyleSheet);
     m_defaultDockState = m_dockManager->saveState();
 }

@@ -10,9 +10,11 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QSettings>
 #include <QtGui/QFontInfo>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFontComboBox>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -263,8 +265,15 @@ TEST_F(EditorToolBarTest, ToolTipsNameTheShortcutAndTheButtonsCanBeHidden)
         EXPECT_EQ(buttons[index].text, QString::fromUtf8(text));
         EXPECT_EQ(buttons[index].buttonId, QStringLiteral("a%1").arg(index));
     }
-    EXPECT_TRUE(window.editorToolBar()->styleSheet().startsWith(
-        QStringLiteral("QToolBar { background: palette(alternate-base);")));
+    // The pane bar's look: no style sheet, the alternate-base ground with a
+    // "mid" line along its bottom, 4 pixels round the items and 2 between.
+    QToolBar *bar = window.editorToolBar();
+    EXPECT_FALSE(bar->testAttribute(Qt::WA_StyleSheet));
+    EXPECT_EQ(bar->layout()->contentsMargins(), QMargins(4, 4, 4, 4));
+    EXPECT_EQ(bar->layout()->spacing(), 2);
+    const QImage ground = bar->grab().toImage();
+    EXPECT_EQ(ground.pixel(1, 1), bar->palette().color(QPalette::AlternateBase).rgb());
+    EXPECT_EQ(ground.pixel(1, ground.height() - 1), bar->palette().color(QPalette::Mid).rgb());
     EXPECT_EQ(button(window, QStringLiteral("Link"))->toolTip(),
         QStringLiteral("Insert hyperlink (%1)")
             .arg(QKeySequence(Qt::CTRL | Qt::Key_K).toString(QKeySequence::NativeText)));

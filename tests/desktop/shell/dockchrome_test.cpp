@@ -1,10 +1,12 @@
-// The docking library's frame: its sheet styles the title bars and no
-// widget of a panel, an area the library makes later is styled as it comes,
-// and the buttons keep the library's own pictures.
+// The docking library's frame: drawn without a style sheet, its tabs show
+// the palette's colours as the library's sheet drew them, a tab or area the
+// library makes later is dressed as it comes, and the buttons keep the
+// library's own pictures.
 
 #include "desktop/shell/dockchrome.h"
 #include "desktop/shell/mainwindow.h"
 
+#include "app/settings/theme.h"
 #include "support/windowfixture.h"
 
 #include <DockAreaTitleBar.h>
@@ -14,9 +16,14 @@
 #include <DockWidgetTab.h>
 #include <IconProvider.h>
 
+#include <QtGui/QImage>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLabel>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -37,7 +44,62 @@ bool styledWithinPanel(const QWidget *widget, const ads::CDockWidget *dock)
     return false;
 }
 
-TEST_F(DockChromeTest, TheSheetStylesTheTitleBarsAndNoWidgetOfAPanel)
+bool near(QColor seen, QColor expected)
+{
+    const int tolerance = 8;
+    return std::abs(seen.red() - expected.red()) <= tolerance && std::abs(seen.green() - expected.green()) <= tolerance
+        && std::abs(seen.blue() - expected.blue()) <= tolerance;
+}
+
+// A palette with a theme's colours, the bevel shades made as the program's
+// themes make them. The themes' two text colours are one; here the text is
+// the theme's link colour, so the current tab's title can be told apart.
+QPalette paletteOf(const iw::app::settings::Theme &theme)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(theme.window));
+    palette.setColor(QPalette::WindowText, QColor(theme.windowText));
+    palette.setColor(QPalette::Text, QColor(theme.link));
+    palette.setColor(QPalette::Light, QColor(theme.button).lighter(150));
+    return palette;
+}
+
+// The tab as the library's sheet drew it: the window's colour, the current
+// tab shading into "light" from its middle down, a "light" line on its
+// right; the title in "text", the current tab's in the window's text colour.
+void expectTabLook(ads::CDockWidgetTab *tab, const QPalette &palette)
+{
+    SCOPED_TRACE(tab->text().toStdString());
+    EXPECT_FALSE(tab->testAttribute(Qt::WA_StyleSheet));
+    const QImage image = tab->grab().toImage();
+    ASSERT_GT(image.width(), 4);
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
+    const QColor window = palette.color(QPalette::Window);
+    const QColor light = palette.color(QPalette::Light);
+    EXPECT_TRUE(near(image.pixelColor(right, bottom / 2), light))
+        << image.pixelColor(right, bottom / 2).name().toStdString();
+    EXPECT_TRUE(near(image.pixelColor(1, 0), window)) << image.pixelColor(1, 0).name().toStdString();
+    const QColor low = tab->isActiveTab() ? light : window;
+    EXPECT_TRUE(near(image.pixelColor(1, bottom), low)) << image.pixelColor(1, bottom).name().toStdString();
+    const auto *label = tab->findChild<QLabel *>(QStringLiteral("dockWidgetTabLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->palette().color(label->foregroundRole()),
+        palette.color(tab->isActiveTab() ? QPalette::WindowText : QPalette::Text));
+}
+
+// The shown tabs of an area: its current one first.
+QList<ads::CDockWidgetTab *> shownTabs(ads::CDockAreaWidget *area)
+{
+    QList<ads::CDockWidgetTab *> tabs { area->currentDockWidget()->tabWidget() };
+    for (ads::CDockWidget *dock : area->openedDockWidgets()) {
+        if (dock != area->currentDockWidget())
+            tabs << dock->tabWidget();
+    }
+    return tabs;
+}
+
+TEST_F(DockChromeTest, NoSheetStylesTheDockedFrameOrAWidgetOfAPanel)
 {
     MainWindow window;
     window.show();
@@ -46,14 +108,17 @@ TEST_F(DockChromeTest, TheSheetStylesTheTitleBarsAndNoWidgetOfAPanel)
 
     const QList<ads::CDockAreaTitleBar *> bars = manager->findChildren<ads::CDockAreaTitleBar *>();
     ASSERT_FALSE(bars.isEmpty());
-    const QString sheet = bars.first()->styleSheet();
-    EXPECT_TRUE(sheet.contains(QStringLiteral("ads--CDockWidgetTab QLabel { color: palette(text); }")));
-    for (const ads::CDockAreaTitleBar *bar : bars)
-        EXPECT_EQ(bar->styleSheet(), sheet);
+    for (const ads::CDockAreaTitleBar *bar : bars) {
+        QList<QWidget *> parts = bar->findChildren<QWidget *>();
+        parts.prepend(const_cast<ads::CDockAreaTitleBar *>(bar));
+        for (const QWidget *part : parts) {
+            EXPECT_FALSE(part->testAttribute(Qt::WA_StyleSheet))
+                << part->metaObject()->className() << " " << part->objectName().toStdString();
+        }
+    }
 
     for (const ads::CDockWidget *dock : manager->dockWidgetsMap()) {
-        // The tab is under the sheet, the panel is not.
-        EXPECT_TRUE(dock->tabWidget()->testAttribute(Qt::WA_StyleSheet)) << dock->objectName().toStdString();
+        EXPECT_FALSE(dock->tabWidget()->testAttribute(Qt::WA_StyleSheet)) << dock->objectName().toStdString();
         QList<QWidget *> panelWidgets = dock->widget()->findChildren<QWidget *>();
         panelWidgets.prepend(dock->widget());
         for (const QWidget *widget : panelWidgets) {
@@ -65,20 +130,50 @@ TEST_F(DockChromeTest, TheSheetStylesTheTitleBarsAndNoWidgetOfAPanel)
     }
 }
 
-TEST_F(DockChromeTest, AnAreaMadeLaterIsStyledAndItsButtonsKeepTheirPictures)
+TEST_F(DockChromeTest, TabsShowTheColoursOfTheThemeInForce)
+{
+    MainWindow window;
+    window.show();
+    ads::CDockAreaWidget *centre = window.dock(QStringLiteral("Editor"))->dockAreaWidget();
+    ASSERT_GE(centre->openDockWidgetsCount(), 2);
+    // Set after the tabs are made: the tabs follow a change of theme.
+    for (const iw::app::settings::Theme &theme : { iw::app::settings::darkTheme(), iw::app::settings::lightTheme() }) {
+        SCOPED_TRACE(theme.name.toStdString());
+        const QPalette palette = paletteOf(theme);
+        window.setPalette(palette);
+        QCoreApplication::processEvents();
+        for (ads::CDockWidgetTab *tab : shownTabs(centre))
+            expectTabLook(tab, palette);
+    }
+}
+
+TEST_F(DockChromeTest, TabsMadeLaterAreDressedAndFollowTheCurrentTab)
 {
     MainWindow window;
     window.show();
     ads::CDockManager *manager = window.dockManager();
-    const QString sheet = manager->findChildren<ads::CDockAreaTitleBar *>().first()->styleSheet();
+    const QPalette palette = paletteOf(iw::app::settings::darkTheme());
+    window.setPalette(palette);
 
-    // Moving a dock out to the right makes an area of its own.
+    // Moving a dock out to the right makes an area of its own; a new dock
+    // put into it later gets a tab in an area already shown.
     ads::CDockWidget *pinned = window.dock(QStringLiteral("Pinned"));
     ads::CDockAreaWidget *area = manager->addDockWidget(ads::RightDockWidgetArea, pinned);
+    auto *added = new ads::CDockWidget(QStringLiteral("Added later"));
+    added->setWidget(new QLabel(QStringLiteral("Added")));
+    manager->addDockWidgetTabToArea(added, area);
     QCoreApplication::processEvents();
-    EXPECT_EQ(area->titleBar()->styleSheet(), sheet);
-    EXPECT_TRUE(pinned->tabWidget()->testAttribute(Qt::WA_StyleSheet));
+    ASSERT_EQ(area->currentDockWidget(), added);
+    for (ads::CDockWidgetTab *tab : shownTabs(area))
+        expectTabLook(tab, palette);
     EXPECT_FALSE(pinned->widget()->testAttribute(Qt::WA_StyleSheet));
+
+    // The other tab made current takes the current tab's look.
+    pinned->setAsCurrentTab();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(pinned->tabWidget()->isActiveTab());
+    for (ads::CDockWidgetTab *tab : shownTabs(area))
+        expectTabLook(tab, palette);
 
     // The close button of a tab shows the picture read once for all.
     const QIcon close = ads::CDockManager::iconProvider().customIcon(ads::TabCloseIcon);
@@ -86,6 +181,32 @@ TEST_F(DockChromeTest, AnAreaMadeLaterIsStyledAndItsButtonsKeepTheirPictures)
     const auto *button = pinned->tabWidget()->findChild<QAbstractButton *>(QStringLiteral("tabCloseButton"));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->icon().cacheKey(), close.cacheKey());
+}
+
+TEST_F(DockChromeTest, TheCloseButtonOfATabShowsABoxUnderThePointer)
+{
+    MainWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ads::CDockWidgetTab *tab = window.dock(QStringLiteral("Editor"))->tabWidget();
+    ASSERT_TRUE(tab->isActiveTab());
+    auto *button = tab->findChild<QAbstractButton *>(QStringLiteral("tabCloseButton"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    const QImage away = button->grab().toImage();
+
+    QTest::mouseMove(window.windowHandle(), QPoint(1, 1));
+    QTest::mouseMove(window.windowHandle(), button->mapTo(&window, button->rect().center()));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(button->underMouse());
+    const QImage under = button->grab().toImage();
+    // The box starts below a margin of 2 pixels: its top line, its faint
+    // inside, and nothing above it.
+    EXPECT_EQ(under.pixelColor(4, 1), away.pixelColor(4, 1));
+    EXPECT_LT(under.pixelColor(4, 2).lightness(), away.pixelColor(4, 2).lightness());
+    EXPECT_LT(under.pixelColor(4, 4).lightness(), away.pixelColor(4, 4).lightness());
+    EXPECT_LT(under.pixelColor(4, 2).lightness(), under.pixelColor(4, 4).lightness());
 }
 
 TEST(DockChromeSheet, OnlyTheFourButtonsLoseTheirPictures)
