@@ -109,9 +109,9 @@ TEST_F(PaneToolBarStyleTest, EveryPaneBarShowsTheLookOfThePaletteInForce)
     MainWindow window;
     window.resize(1600, 900);
     window.show();
-    const QList<QToolBar *> bars = { window.editorToolBar(),
-        window.findChild<QToolBar *>(QStringLiteral("manuscriptToolBar")),
-        window.findChild<QToolBar *>(QStringLiteral("codexToolBar")) };
+    const QList<QToolBar *> bars
+        = { window.editorToolBar(), window.findChild<QToolBar *>(QStringLiteral("manuscriptToolBar")),
+              window.findChild<QToolBar *>(QStringLiteral("codexToolBar")) };
     // Set after the bars are made: they follow a change of theme.
     for (const QPalette &palette : { barPalette("#203040", "#a05030"), barPalette("#f4f0e8", "#8090a0") }) {
         window.setPalette(palette);
