@@ -9680,6 +9680,14 @@ Este es un **documento en prosa**. Usa la barra de herramientas Formato para la 
         <source>&amp;Redo %1</source>
         <translation>&amp;Rehacer %1</translation>
     </message>
+    <message>
+        <source>Undo</source>
+        <translation>Deshacer</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rehacer</translation>
+    </message>
 </context>
 <context>
     <name>UpdateFeedCheck</name>
