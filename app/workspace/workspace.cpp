@@ -256,6 +256,7 @@ Result<std::unique_ptr<Workspace>> Workspace::open(const QString &path, const Wo
         workspace->m_bundleStampTakenAtNs = filestore::stampClockNs();
         workspace->m_bundleDigest = copy.copy.fileDigest;
         workspace->m_bundleLayout = copy.copy.fileLayout;
+        workspace->m_unsyncedBootId = copy.copy.unsyncedBootId;
         workspace->m_folderClaim = std::move(copy.claim.lock);
         workspace->mountLibraries();
         return workspace;
@@ -571,6 +572,7 @@ struct Workspace::BundleTarget
     qint64 stampTakenAtNs = 0;
     QString digest;
     std::shared_ptr<const persistence::ArchiveLayout> layout;
+    QString unsyncedBootId;
     QStringList pending;
     // The workspace's stamp tables, shared: the target is gone before the
     // workspace takes in what the save wrote, so that taking it in does not
@@ -619,6 +621,7 @@ Workspace::BundleTarget Workspace::bundleTarget() const
     target.stampTakenAtNs = m_bundleStampTakenAtNs;
     target.digest = m_bundleDigest;
     target.layout = m_bundleLayout;
+    target.unsyncedBootId = m_unsyncedBootId;
     for (const QString &path : m_pendingBundlePaths)
         target.pending.append(path);
     target.textStamps = m_textStamps;
@@ -783,6 +786,8 @@ Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persis
         marker.bundlePath = destination;
         marker.directoryDigest = write.bundleDigest;
         marker.folderDigest = sums.digest();
+        // Only the files written now were synced.
+        marker.unsyncedBootId = target.unsyncedBootId;
         followed = writeWorkingCopyMarker(target.folder, marker);
     }
     if (!followed.ok()) {
@@ -1158,6 +1163,8 @@ Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundl
     options.syncEachFile = bundleFilePath.isEmpty();
     freshFolder = freshFolder && !bundleFilePath.isEmpty() && folderPath != m_folderPath;
     options.freshFolder = freshFolder;
+    // Its files are written while the file is packed.
+    options.deferFreshWrites = freshFolder;
     if (folderPath == m_folderPath) {
         options.knownTexts = &m_textSnapshot;
         options.knownStamps = &m_textStamps;
@@ -1189,6 +1196,7 @@ Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundl
     }
     filestore::FileStamp bundleStamp;
     QString bundleDigest;
+    QString unsyncedBootId;
     if (!bundleFilePath.isEmpty()) {
         // The project's own file is replaced only while it is the one this
         // program last read or wrote; a Save As replaces what the writer chose.
@@ -1198,10 +1206,7 @@ Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundl
         if (freshFolder) {
             // The written texts are still held as written (they are compressed
             // only when they become the snapshot): the bytes are shared, not copied.
-            QMap<QString, QByteArray> files;
-            for (auto it = written.texts.cbegin(); it != written.texts.cend(); ++it)
-                files.insert(it.key(), it->bytes());
-            packed = packFreshWorkingCopy(folderPath, bundleFilePath, files, checked, &bundleDigest);
+            packed = packFreshWorkingCopy(folderPath, bundleFilePath, written, checked, &bundleDigest, &unsyncedBootId);
         } else {
             packed = packWorkingCopy(folderPath, bundleFilePath, &written, checked, &bundleDigest);
         }
@@ -1222,6 +1227,7 @@ Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundl
     m_bundleStamp = bundleStamp;
     m_bundleStampTakenAtNs = filestore::stampClockNs();
     m_bundleDigest = bundleDigest;
+    m_unsyncedBootId = unsyncedBootId;
     m_bundleLayout.reset();
     m_pendingBundlePaths.clear();
     m_capturedBases.clear();
@@ -1250,6 +1256,7 @@ Result<void> Workspace::markWorkingFolder() const
     marker.bundlePath = m_bundleFilePath;
     marker.directoryDigest = m_bundleDigest;
     marker.folderDigest = stampSums().digest();
+    marker.unsyncedBootId = m_unsyncedBootId;
     return writeWorkingCopyMarker(m_folderPath, marker);
 }
 
@@ -1390,6 +1397,7 @@ Result<void> Workspace::reloadBundle(
     m_bundleStampTakenAtNs = filestore::stampClockNs();
     m_bundleDigest = refreshed->copy.fileDigest;
     m_bundleLayout = refreshed->copy.fileLayout;
+    m_unsyncedBootId = refreshed->copy.unsyncedBootId;
     m_pendingBundlePaths.clear();
     adoptWholeProject(std::move(refreshed->project), std::move(refreshed->report), std::move(refreshed->snapshots));
     return {};

@@ -528,6 +528,10 @@ private:
     qint64 m_bundleStampTakenAtNs = 0;
     // Its directory digest (persistence::ArchiveFile::directoryDigest).
     QString m_bundleDigest;
+    // The boot in which files of the working folder were written without a
+    // sync (WorkingCopy::unsyncedBootId): every marker written keeps it
+    // until a save syncs the folder whole.
+    QString m_unsyncedBootId;
     // Where its entries lie (null when unknown): a save from a file whose
     // stamp still vouches for it copies them without reading the directory
     // again. A file another program changed since is never taken by this:
