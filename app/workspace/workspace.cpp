@@ -552,6 +552,9 @@ struct Workspace::PlanWrite
     filestore::FileStamp bundleStamp;
     QString bundleDigest;
     std::shared_ptr<const persistence::ArchiveLayout> bundleLayout;
+    // The working folder, left unsynced before, was synced whole and its
+    // marker no longer names a boot.
+    bool folderSynced = false;
     filestore::Snapshots packedPending;
     // Files written outside saves that were gone again when the file was
     // packed, and so were taken out of it.
@@ -684,6 +687,24 @@ Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persis
                 path, QString::fromLatin1(QCryptographicHash::hash(read.bytes, QCryptographicHash::Sha1).toHex()));
     }
 
+    // The writer's edits go into a folder the next open trusts: an OS
+    // crash that leaves them there and not in the file must find a folder
+    // whose differences are restored into the file, not backed up as the
+    // crash's doing. One left unsynced is synced whole first, and its
+    // marker, as it stands, then names no boot.
+    QString unsyncedBoot = target.unsyncedBootId;
+    if (!unsyncedBoot.isEmpty() && !plan.steps.empty()) {
+        if (Result<void> synced = filestore::syncFileSystem(target.folder); !synced.ok())
+            return synced;
+        if (std::optional<WorkingCopyMarker> marker = readWorkingCopyMarker(target.folder)) {
+            marker->unsyncedBootId.clear();
+            if (Result<void> marked = writeWorkingCopyMarker(target.folder, *marker); !marked.ok())
+                return marked;
+        }
+        write.folderSynced = true;
+        unsyncedBoot.clear();
+    }
+
     // Swapped in only over the very file opened above.
     const filestore::FileStamp swappedStamp = archive ? archive->stamp() : openedStamp;
     // A file laid out as this program writes takes the changes at its end
@@ -786,8 +807,8 @@ Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persis
         marker.bundlePath = destination;
         marker.directoryDigest = write.bundleDigest;
         marker.folderDigest = sums.digest();
-        // Only the files written now were synced.
-        marker.unsyncedBootId = target.unsyncedBootId;
+        // Only the files written now were synced, unless the whole folder was.
+        marker.unsyncedBootId = unsyncedBoot;
         followed = writeWorkingCopyMarker(target.folder, marker);
     }
     if (!followed.ok()) {
@@ -826,6 +847,10 @@ std::optional<Result<void>> Workspace::saveChanges()
 Result<void> Workspace::takeInCommit(
     const persistence::SavePlan &plan, const PlanWrite &write, const Result<void> &committed, bool changedMeanwhile)
 {
+    // Whatever became of the save, the folder is on the disk: later
+    // markers name no boot.
+    if (write.folderSynced)
+        m_unsyncedBootId.clear();
     if (isBundled() && !write.bundleWritten) {
         // Nothing reached the file: only a plan that had nothing to write
         // moves the records (objects changed and changed back).

@@ -461,7 +461,9 @@ private:
     static core::foundation::Result<void> writePlan(const QString &folder, const persistence::SavePlan &plan,
         const filestore::TextSnapshot &texts, const filestore::StampSnapshot &stamps, PlanWrite &write);
     // The same for a single-file project: the archive, then its working
-    // folder and marker. Touches only those and write.
+    // folder and marker; a folder left unsynced (target.unsyncedBootId) is
+    // synced first when the plan changes it (write.folderSynced). Touches
+    // only those and write.
     struct BundleTarget;
     static core::foundation::Result<void> writeBundlePlan(
         const BundleTarget &target, const persistence::SavePlan &plan, PlanWrite &write);

@@ -610,30 +610,107 @@ TEST(WorkingCopyUnsynced, OnlyTheBootThatWroteTheFolderTrustsIt)
     }
 }
 
-// Every marker written after a Save As keeps saying that the folder was not
-// synced (a save syncs only the files it writes), until a save that syncs
-// the whole folder.
-TEST(WorkingCopyUnsynced, MarkersKeepTheBootUntilTheFolderIsSynced)
+// Markers written after a Save As keep saying that the folder was not
+// synced (an open that reuses it writes one too) until a save writes the
+// writer's edits into it: that save, on either path, syncs the folder first
+// and its marker names no boot, nor does any later one, also of a save that
+// only packs a file written outside saves.
+TEST(WorkingCopyUnsynced, ASaveThatWritesIntoTheFolderSyncsItFirst)
 {
     if (filestore::bootId().isEmpty())
         GTEST_SKIP() << "the system names no boot";
-    SingleFileProject p;
-    const QString folder = p.ws->folderPath();
-    const auto markedBoot = [&] {
-        const std::optional<workspace::WorkingCopyMarker> marker = workspace::readWorkingCopyMarker(folder);
-        EXPECT_TRUE(marker.has_value());
-        return marker ? marker->unsyncedBootId : QStringLiteral("no marker");
+    struct Case
+    {
+        const char *name;
+        std::function<foundation::Result<void>(Workspace &)> save;
     };
-    EXPECT_EQ(p.ws->workingCopyRecovery(), workspace::WorkingCopyRecovery::reusedCopy);
-    EXPECT_EQ(markedBoot(), filestore::bootId());
-    setEntityTag(*p.ws, p.ids[0], QStringLiteral("edited"));
-    ASSERT_TRUE(p.ws->save().ok());
-    EXPECT_EQ(markedBoot(), filestore::bootId());
-    setEntityTag(*p.ws, p.ids[1], QStringLiteral("edited"));
-    ASSERT_FALSE(p.ws->startSave(nullptr).has_value());
-    ASSERT_TRUE(p.ws->finishSave().value().ok());
-    EXPECT_EQ(markedBoot(), filestore::bootId());
-    ASSERT_TRUE(p.ws->saveTo(folder, p.file).ok());
-    EXPECT_EQ(markedBoot(), QString());
-    expectFileHoldsFolder(p.file, folder);
+    const Case cases[] = {
+        { "save", [](Workspace &ws) { return ws.save(); } },
+        { "save on a worker",
+            [](Workspace &ws) {
+                EXPECT_FALSE(ws.startSave(nullptr).has_value());
+                return ws.finishSave().value_or(foundation::Error(QStringLiteral("no save ran")));
+            } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SingleFileProject p;
+        const QString folder = p.ws->folderPath();
+        const auto markedBoot = [&] {
+            const std::optional<workspace::WorkingCopyMarker> marker = workspace::readWorkingCopyMarker(folder);
+            EXPECT_TRUE(marker.has_value());
+            return marker ? marker->unsyncedBootId : QStringLiteral("no marker");
+        };
+        EXPECT_EQ(p.ws->workingCopyRecovery(), workspace::WorkingCopyRecovery::reusedCopy);
+        EXPECT_EQ(markedBoot(), filestore::bootId());
+
+        setEntityTag(*p.ws, p.ids[0], QStringLiteral("edited"));
+        ASSERT_TRUE(c.save(*p.ws).ok());
+        EXPECT_EQ(markedBoot(), QString());
+        expectFileHoldsFolder(p.file, folder);
+
+        const QString media = QStringLiteral("assets/map.png");
+        writeFile(QDir(folder).filePath(media), QByteArray("\x89PNG map"));
+        p.ws->adoptWrittenFile(media);
+        ASSERT_TRUE(c.save(*p.ws).ok());
+        EXPECT_EQ(markedBoot(), QString());
+        setEntityTag(*p.ws, p.ids[1], QStringLiteral("edited"));
+        ASSERT_TRUE(c.save(*p.ws).ok());
+        EXPECT_EQ(markedBoot(), QString());
+        expectFileHoldsFolder(p.file, folder);
+    }
+}
+
+// An OS crash during a save after a Save As, once the edit is in the folder
+// and before the file has it: the marker is the one from before the save as
+// the save's first step leaves it (without the boot). The next boot's open
+// restores the edit into the file; had the marker kept the boot, the folder
+// would only be backed up.
+TEST(WorkingCopyUnsynced, EditInTheFolderAfterACrashIsRestoredIntoTheFile)
+{
+    if (filestore::bootId().isEmpty())
+        GTEST_SKIP() << "the system names no boot";
+    struct Case
+    {
+        const char *name;
+        bool bootDropped;
+        workspace::WorkingCopyRecovery recovery;
+        const char *tag; // the edited object's tag once opened, and in the file
+    };
+    using Recovery = workspace::WorkingCopyRecovery;
+    const Case cases[] = {
+        { "marker as the save's first step leaves it", true, Recovery::restoredUnsavedChanges, "edited" },
+        { "marker still naming a boot", false, Recovery::replacedStaleCopy, "start" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SingleFileProject p;
+        const QString folder = p.ws->folderPath();
+        std::optional<workspace::WorkingCopyMarker> marker = workspace::readWorkingCopyMarker(folder);
+        ASSERT_TRUE(marker.has_value());
+        ASSERT_EQ(marker->unsyncedBootId, filestore::bootId());
+        const QByteArray fileBefore = readFile(p.file);
+        // The save itself writes the folder; the crash then takes back the
+        // file and the markers that followed the first step.
+        setEntityTag(*p.ws, p.ids[2], QStringLiteral("edited"));
+        ASSERT_TRUE(p.ws->save().ok());
+        p.ws.reset();
+        writeFile(p.file, fileBefore);
+        // As a crash in the boot that left the folder unsynced leaves it.
+        marker->unsyncedBootId = c.bootDropped ? QString() : QStringLiteral("00000000-0000-0000-0000-000000000000");
+        ASSERT_TRUE(workspace::writeWorkingCopyMarker(folder, *marker).ok());
+
+        auto reopened = Workspace::open(p.file);
+        ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
+        Workspace &ws = *reopened.value();
+        EXPECT_EQ(ws.workingCopyRecovery(), c.recovery);
+        const std::set<QString> tag { QString::fromLatin1(c.tag) };
+        EXPECT_EQ(ws.project().object(p.ids[2])->tags(), tag);
+        EXPECT_TRUE(
+            p.entries().value(entryOf(p.ids[2])).contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(c.tag))));
+        if (!c.bootDropped) {
+            EXPECT_TRUE(QFileInfo(ws.recoveryBackupPath()).isFile());
+        }
+        expectFileHoldsFolder(p.file, ws.folderPath());
+    }
 }
