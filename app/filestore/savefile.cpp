@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStorageInfo>
@@ -151,8 +152,8 @@ Result<void> writeFileAtomically(const QString &path, const QByteArray &bytes, c
     return writeFileAtomically(path, std::vector<QByteArray> { bytes }, failureMessage);
 }
 
-Result<void> writeFileAtomically(
-    const QString &path, const std::vector<QByteArray> &pieces, const QString &failureMessage)
+Result<void> writeFileAtomically(const QString &path, const std::vector<QByteArray> &pieces,
+    const QString &failureMessage, const std::function<Result<void>()> &beforeCommit)
 {
     qint64 size = 0;
     for (const QByteArray &piece : pieces)
@@ -166,11 +167,12 @@ Result<void> writeFileAtomically(
             }
             return Result<void>::success();
         },
-        failureMessage);
+        failureMessage, beforeCommit);
 }
 
 Result<void> writeFileAtomically(const QString &path, qint64 expectedSize,
-    const std::function<Result<void>(const PieceSink &sink)> &produce, const QString &failureMessage)
+    const std::function<Result<void>(const PieceSink &sink)> &produce, const QString &failureMessage,
+    const std::function<Result<void>()> &beforeCommit)
 {
     const qint64 size = expectedSize;
     waitForRoom(path, size);
@@ -198,6 +200,16 @@ Result<void> writeFileAtomically(const QString &path, qint64 expectedSize,
     // The flush must succeed on its own: commit() would ignore its failure.
     if (written)
         written = file.flush() && file.error() == QFileDevice::NoError;
+    if (written && beforeCommit) {
+        // The sync commit() makes is then only the rename's.
+        written = ::fsync(file.handle()) == 0;
+        if (written) {
+            if (Result<void> ready = beforeCommit(); !ready) {
+                file.cancelWriting();
+                return ready;
+            }
+        }
+    }
     const int flushErrno = errno;
     if (written && file.commit())
         return Result<void>::success();
@@ -560,6 +572,17 @@ Result<void> syncFileSystem(const QString &path)
         return Result<void>::success();
     return Error(QCoreApplication::translate("SaveFile", "Could not write the files of '%1' to the disk: %2.")
                      .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))));
+}
+
+QString bootId()
+{
+    static const QString id = [] {
+        QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        return QString::fromLatin1(file.readAll().trimmed());
+    }();
+    return id;
 }
 
 Result<void> syncFiles(const QString &folder, const std::vector<QString> &files)

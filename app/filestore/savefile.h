@@ -28,9 +28,13 @@ core::foundation::Result<void> writeFileAtomically(
 
 // The same for bytes given in pieces, written one after the other: the file
 // holds their concatenation, so a large archive need not be copied into one
-// buffer first.
-core::foundation::Result<void> writeFileAtomically(
-    const QString &path, const std::vector<QByteArray> &pieces, const QString &failureMessage = QString());
+// buffer first. beforeCommit, when given, is called once every byte is on
+// the disk, just before the new file takes the old one's place (so that what
+// the caller waits for there overlaps the write and its sync); its error
+// gives the new file up and is returned as it is, the old file whole.
+core::foundation::Result<void> writeFileAtomically(const QString &path, const std::vector<QByteArray> &pieces,
+    const QString &failureMessage = QString(),
+    const std::function<core::foundation::Result<void>()> &beforeCommit = {});
 
 // Writes one piece of a file being made; false when it was not written.
 using PieceSink = std::function<bool(QByteArrayView piece)>;
@@ -44,7 +48,8 @@ using PieceSink = std::function<bool(QByteArrayView piece)>;
 // as it is known, decides whether a full volume is to blame.
 core::foundation::Result<void> writeFileAtomically(const QString &path, qint64 expectedSize,
     const std::function<core::foundation::Result<void>(const PieceSink &sink)> &produce,
-    const QString &failureMessage = QString());
+    const QString &failureMessage = QString(),
+    const std::function<core::foundation::Result<void>()> &beforeCommit = {});
 
 // The same replacement without waiting for the disk: the bytes go to a
 // temporary file beside the target, which is renamed over it, so a killed
@@ -133,6 +138,13 @@ DisplacedFileCheck holdsText(const SnapshotText &expected);
 // on the disk (one call for all the files written without a sync). Fails with
 // "Could not write the files of '%1' to the disk: %2."
 core::foundation::Result<void> syncFileSystem(const QString &path);
+
+// The id the system gave the boot it runs in (Linux's
+// /proc/sys/kernel/random/boot_id), read once; empty where the system names
+// no boot. Files written without a sync are whole for every reader while
+// the boot lasts (a killed program leaves the page cache as it was), and no
+// longer vouched for once another boot has started. Thread-safe.
+QString bootId();
 
 // Waits until the files (absolute paths) and the folders holding them are
 // on the disk: each is synced on its own, or, for many, the whole file

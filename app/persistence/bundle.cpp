@@ -171,7 +171,7 @@ Result<std::vector<ZipFileEntry>> projectBundleEntries(const QString &folder, co
 // Writes the archive of the entries (in path order) through a save-file with
 // retries, piece by piece; digest as for writeProjectBundle.
 Result<void> writeBundleEntries(const std::vector<ZipFileEntry> &entries, const QString &filePath, QString *digest,
-    const BundleReplacement *replacement)
+    const BundleReplacement *replacement, const std::function<Result<void>()> &beforeCommit = {})
 {
     if (!QDir().mkpath(QFileInfo(filePath).absolutePath()))
         return Error(QCoreApplication::translate("Bundle", "Could not create the folder for: %1")
@@ -185,7 +185,9 @@ Result<void> writeBundleEntries(const std::vector<ZipFileEntry> &entries, const 
     Result<void> saved = Result<void>::success();
     if (!replacement) {
         saved = filestore::retryFileWrite(
-            [&]() -> Result<void> { return filestore::writeFileAtomically(filePath, pieces, message); });
+            [&]() -> Result<void> { return filestore::writeFileAtomically(filePath, pieces, message, beforeCommit); });
+    } else if (beforeCommit && !(saved = beforeCommit()).ok()) {
+        // Not ready for the file to be replaced: nothing is written.
     } else if (replacement->beforeSwap && !replacement->beforeSwap()) {
         saved = changedMeanwhile(filePath);
     } else if (replacement->beforeInstall && !(saved = replacement->beforeInstall(directoryDigest)).ok()) {
@@ -867,7 +869,8 @@ Result<void> writeProjectBundle(const QString &folder, const QString &filePath, 
 }
 
 Result<void> writeProjectBundle(const QMap<QString, QByteArray> &files, const QString &folder,
-    const QStringList &readFolders, const QString &filePath, QString *digest, const BundleReplacement *replacement)
+    const QStringList &readFolders, const QString &filePath, QString *digest, const BundleReplacement *replacement,
+    const std::function<Result<void>()> &beforeCommit)
 {
     if (!files.contains(QStringLiteral("project.json")))
         return Error(
@@ -888,7 +891,7 @@ Result<void> writeProjectBundle(const QMap<QString, QByteArray> &files, const QS
             return collected;
     }
     std::sort(entries.begin(), entries.end(), entryNameLess);
-    return writeBundleEntries(entries, filePath, digest, replacement);
+    return writeBundleEntries(entries, filePath, digest, replacement, beforeCommit);
 }
 
 std::optional<QString> isSafeBundleEntryPath(const QString &name)

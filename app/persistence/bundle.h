@@ -71,10 +71,15 @@ core::foundation::Result<void> writeProjectBundle(const QString &folder, const Q
 // back what it wrote: files holds every file written into the folder
 // (relative path to bytes, project.json among them), and the only other files
 // are those below the subfolders named in readFolders, which are read. The
-// bytes are those the folder would pack to.
+// bytes are those the folder would pack to. beforeCommit, when given, is
+// called before the new file takes the old one's place (without a
+// replacement, once it is written and synced: see
+// filestore::writeFileAtomically); its error fails the write, the old file
+// whole.
 core::foundation::Result<void> writeProjectBundle(const QMap<QString, QByteArray> &files, const QString &folder,
     const QStringList &readFolders, const QString &filePath, QString *digest = nullptr,
-    const BundleReplacement *replacement = nullptr);
+    const BundleReplacement *replacement = nullptr,
+    const std::function<core::foundation::Result<void>()> &beforeCommit = {});
 
 class ArchiveFile;
 

@@ -521,6 +521,10 @@ public:
     Result<void> write(const QString &relativePath, const QByteArray &bytes)
     {
         const QString path = QDir(m_folder).filePath(relativePath);
+        if (m_options.freshFolder && m_options.deferFreshWrites && m_options.written) {
+            m_options.written->texts.insert(relativePath, bytes);
+            return Result<void>::success();
+        }
         if (m_options.freshFolder) {
             filestore::FileStamp stamp;
             if (Result<void> written = filestore::writeNewFile(path, bytes, &stamp); !written)
@@ -636,7 +640,8 @@ Result<void> writeProject(const Project &project, const QString &folder, const S
     // several threads. The files of a folder the writer keeps are still
     // written one by one in id order; those of a scratch copy, which nothing
     // trusts until it is synced and packed, are written on the same threads.
-    const bool writeOnWorkers = !options.syncEachFile;
+    const bool writeOnWorkers
+        = !options.syncEachFile && !(options.freshFolder && options.deferFreshWrites && options.written);
     std::set<QString> objectFiles;
     const std::vector<ContentId> ids = project.objectIds();
     SavedObjects *record = options.savedObjects;
@@ -747,6 +752,25 @@ Result<void> saveProject(const Project &project, const QString &folder, const Sa
             record->complete = saved.ok() && onlyObjectFilesLeft && !options.prunable;
     }
     return saved;
+}
+
+Result<void> writeFreshFiles(const QString &folder, filestore::Snapshots &written)
+{
+    std::vector<std::pair<QString, QByteArray>> files;
+    files.reserve(size_t(written.texts.size()));
+    for (auto it = written.texts.cbegin(); it != written.texts.cend(); ++it)
+        files.emplace_back(it.key(), it->bytes());
+    std::vector<std::optional<Result<void>>> outcomes(files.size());
+    std::vector<filestore::FileStamp> stamps(files.size());
+    const QString root = QFileInfo(folder).absoluteFilePath() + u'/';
+    parallelFor(files.size(),
+        [&](size_t i) { outcomes[i] = filestore::writeNewFile(root + files[i].first, files[i].second, &stamps[i]); });
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!*outcomes[i])
+            return *outcomes[i];
+        written.textStamps.stamps.insert(files[i].first, stamps[i]);
+    }
+    return Result<void>::success();
 }
 
 QString objectFilePath(const ContentId &id)

@@ -192,9 +192,19 @@ struct SaveOptions
     // and there are no stale files to look for. A file that is there after
     // all fails the save.
     bool freshFolder = false;
+    // With freshFolder and written: the data files are not written at all,
+    // their bytes only go into written (texts, without stamps), for the
+    // caller to write with writeFreshFiles while it does other work.
+    bool deferFreshWrites = false;
 };
 core::foundation::Result<void> saveProject(
     const core::project::Project &project, const QString &folder, const SaveOptions &options);
+// Creates each file of written.texts in the folder as a save into a fresh
+// folder does (see SaveOptions::freshFolder), on a few threads, and notes
+// each one's stamp just after its write in written.textStamps; the texts are
+// only read. The first failure in path order is returned; the files written
+// before it stay.
+core::foundation::Result<void> writeFreshFiles(const QString &folder, filestore::Snapshots &written);
 
 // A save split in two so that the disk work can run away from the thread that
 // owns the project: planSave serialises only what changed since the last

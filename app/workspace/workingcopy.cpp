@@ -229,6 +229,7 @@ std::optional<WorkingCopyMarker> readWorkingCopyMarker(const QString &workingFol
     marker.pendingAppendFrom.directoryOffset
         = qint64(object.value(QStringLiteral("pendingAppendDirectoryOffset")).toDouble());
     marker.pendingAppendToDigest = object.value(QStringLiteral("pendingAppendToDigest")).toString();
+    marker.unsyncedBootId = object.value(QStringLiteral("unsyncedBootId")).toString();
     const QJsonArray overwritten = object.value(QStringLiteral("pendingAppendOverwritten")).toArray();
     for (const QJsonValue &value : overwritten) {
         const QJsonObject piece = value.toObject();
@@ -258,6 +259,8 @@ Result<void> writeWorkingCopyMarker(const QString &workingFolder, const WorkingC
         object.insert(QStringLiteral("folderDigest"), marker.folderDigest);
     if (!marker.pendingDirectoryDigest.isEmpty())
         object.insert(QStringLiteral("pendingDirectoryDigest"), marker.pendingDirectoryDigest);
+    if (!marker.unsyncedBootId.isEmpty())
+        object.insert(QStringLiteral("unsyncedBootId"), marker.unsyncedBootId);
     if (!marker.pendingAppendToDigest.isEmpty()) {
         // Doubles hold file sizes exactly up to 2^53 bytes.
         object.insert(QStringLiteral("pendingAppendFrom"), double(marker.pendingAppendFrom.fileSize));
@@ -782,6 +785,12 @@ Result<Preparation> prepare(
     if (Result<QString> finished = persistence::finishInterruptedSave(folder); !finished.ok())
         return finished.error();
     const std::optional<WorkingCopyMarker> marker = readWorkingCopyMarker(folder);
+    // Files written without a sync in an earlier boot may have been cut
+    // short or emptied by the crash that ended it, whatever their stamps say.
+    const bool folderVouched
+        = !marker || marker->unsyncedBootId.isEmpty() || marker->unsyncedBootId == filestore::bootId();
+    if (marker && folderVouched)
+        preparation.copy.unsyncedBootId = marker->unsyncedBootId;
     bool fileUnchanged = false;
     if (marker && !marker->directoryDigest.isEmpty()) {
         fileUnchanged = archive->hasDirectoryDigest(marker->directoryDigest);
@@ -796,7 +805,7 @@ Result<Preparation> prepare(
 
     if (hasVisibleEntries(folder)) {
         preparation.stamps = filestore::stampFolder(folder);
-        const bool asMarked = marker && !marker->folderDigest.isEmpty()
+        const bool asMarked = marker && folderVouched && !marker->folderDigest.isEmpty()
             && marker->folderDigest == folderStampsDigest(preparation.stamps.textStamps, preparation.stamps.hashStamps);
         preparation.folderAsMarked = fileUnchanged && asMarked;
         if (preparation.folderAsMarked) {
@@ -823,9 +832,11 @@ Result<Preparation> prepare(
         copy.recovery = WorkingCopyRecovery::reusedCopy;
         break;
     case FolderState::different:
-        copy.recovery = fileUnchanged ? WorkingCopyRecovery::restoredUnsavedChanges
-            : ownInterruptedSave      ? WorkingCopyRecovery::finishedInterruptedSave
-                                      : WorkingCopyRecovery::replacedStaleCopy;
+        // What differs in a folder no longer vouched for may be the crash's
+        // doing, not the writer's: the file wins, the folder is backed up.
+        copy.recovery = fileUnchanged && folderVouched ? WorkingCopyRecovery::restoredUnsavedChanges
+            : ownInterruptedSave                       ? WorkingCopyRecovery::finishedInterruptedSave
+                                                       : WorkingCopyRecovery::replacedStaleCopy;
         break;
     case FolderState::unusable:
         copy.recovery = ownInterruptedSave ? WorkingCopyRecovery::finishedInterruptedSave
@@ -894,6 +905,7 @@ Result<void> markFolder(const QString &filePath, const WorkingCopy &copy, const 
     marker.bundlePath = QFileInfo(filePath).absoluteFilePath();
     marker.directoryDigest = copy.fileDigest;
     marker.folderDigest = folderStampsDigest(snapshots.textStamps, snapshots.hashStamps);
+    marker.unsyncedBootId = copy.unsyncedBootId;
     return writeWorkingCopyMarker(copy.folder, marker);
 }
 
@@ -927,6 +939,7 @@ Result<OpenedWorkingCopy> openWorkingCopy(const QString &filePath, const Working
             return aside.error();
         if (Result<void> dropped = dropMarker(folder); !dropped.ok())
             return dropped.error();
+        copy.unsyncedBootId = filestore::bootId();
         return loadFromArchive(*archive, folder, FolderFill::fresh, {}, load);
     };
     Result<OpenedWorkingCopy> opened = Error(QString());
@@ -946,6 +959,9 @@ Result<OpenedWorkingCopy> openWorkingCopy(const QString &filePath, const Working
             if (Result<void> cleared = discardFolder(folder); !cleared.ok())
                 return cleared.error();
         }
+        // Unpacked without waiting for the disk: the file is the durable
+        // copy, and the marker says in which boot the folder may be trusted.
+        copy.unsyncedBootId = filestore::bootId();
         opened = loadFromArchive(*archive, folder, FolderFill::fresh, {}, load);
         break;
     case WorkingCopyRecovery::replacedStaleCopy:
@@ -1023,6 +1039,8 @@ Result<OpenedWorkingCopy> refreshWorkingCopy(
     opened->copy.fileStamp = archive.stamp();
     opened->copy.fileDigest = archive.directoryDigest();
     opened->copy.fileLayout = persistence::archiveLayout(archive);
+    // The files it rewrote were not waited for.
+    opened->copy.unsyncedBootId = filestore::bootId();
     if (Result<void> marked = markFolder(archive.path(), opened->copy, opened->snapshots); !marked)
         return marked.error();
     return opened;
@@ -1032,18 +1050,22 @@ namespace {
 
 // Writes the file with write, which also gives its directory digest, while
 // the folder is synced on another thread; the marker follows once both
-// succeeded. It holds no folder digest: the caller marks the folder once
-// its snapshots are taken.
+// succeeded. Without syncFolder, the folder is not synced here (write saw
+// to it, or it is left unsynced): the marker names unsyncedBoot, the boot
+// it was left unsynced in, if any. It holds no folder digest: the caller
+// marks the folder once its snapshots are taken.
 template <typename Write>
-Result<void> packAndMark(const QString &workingFolder, const QString &filePath, QString *writtenDigest, Write write)
+Result<void> packAndMark(const QString &workingFolder, const QString &filePath, QString *writtenDigest, bool syncFolder,
+    const QString &unsyncedBoot, Write write)
 {
     // The folder is a scratch copy written without waiting for the disk; its
     // sync runs while the archive is packed and written.
-    std::future<Result<void>> synced
-        = std::async(std::launch::async, [workingFolder] { return filestore::syncFileSystem(workingFolder); });
+    std::future<Result<void>> synced;
+    if (syncFolder)
+        synced = std::async(std::launch::async, [workingFolder] { return filestore::syncFileSystem(workingFolder); });
     QString digest;
     const Result<void> saved = write(&digest);
-    const Result<void> folderSynced = synced.get();
+    const Result<void> folderSynced = synced.valid() ? synced.get() : Result<void>::success();
     if (!saved.ok())
         return saved;
     if (!folderSynced.ok())
@@ -1053,6 +1075,7 @@ Result<void> packAndMark(const QString &workingFolder, const QString &filePath, 
     WorkingCopyMarker marker;
     marker.bundlePath = QFileInfo(filePath).absoluteFilePath();
     marker.directoryDigest = digest;
+    marker.unsyncedBootId = unsyncedBoot;
     return writeWorkingCopyMarker(workingFolder, marker);
 }
 
@@ -1061,18 +1084,47 @@ Result<void> packAndMark(const QString &workingFolder, const QString &filePath, 
 Result<void> packWorkingCopy(const QString &workingFolder, const QString &filePath, const filestore::Snapshots *written,
     const persistence::BundleReplacement *replacement, QString *digest)
 {
-    return packAndMark(workingFolder, filePath, digest, [&](QString *packedDigest) {
+    return packAndMark(workingFolder, filePath, digest, true, QString(), [&](QString *packedDigest) {
         return persistence::writeProjectBundle(workingFolder, filePath, written, packedDigest, replacement);
     });
 }
 
-Result<void> packFreshWorkingCopy(const QString &workingFolder, const QString &filePath,
-    const QMap<QString, QByteArray> &files, const persistence::BundleReplacement *replacement, QString *digest)
+Result<void> packFreshWorkingCopy(const QString &workingFolder, const QString &filePath, filestore::Snapshots &written,
+    const persistence::BundleReplacement *replacement, QString *digest, QString *unsyncedBootId)
 {
-    return packAndMark(workingFolder, filePath, digest, [&](QString *packedDigest) {
-        return persistence::writeProjectBundle(
-            files, workingFolder, { QStringLiteral("assets") }, filePath, packedDigest, replacement);
+    // The folder and the file hold the same bytes, serialised once: a crash
+    // of the program leaves the file whole once it is in place, and one of
+    // the system too, which the marker then sends the next open to.
+    const QString boot = filestore::bootId();
+    QMap<QString, QByteArray> files;
+    for (auto it = written.texts.cbegin(); it != written.texts.cend(); ++it)
+        files.insert(it.key(), it->bytes());
+    Result<void> packed = packAndMark(workingFolder, filePath, digest, false, boot, [&](QString *packedDigest) {
+        // The folder's many small files are created while the file is
+        // packed and waits for the disk; the file takes its place only
+        // once the folder is whole, so a Save As that fails leaves the
+        // file there as it was.
+        std::future<Result<void>> filled = std::async(std::launch::async,
+            [&workingFolder, &written] { return persistence::writeFreshFiles(workingFolder, written); });
+        std::optional<Result<void>> folderFilled;
+        const auto waitForFolder = [&]() -> Result<void> {
+            if (!folderFilled) {
+                folderFilled = filled.get();
+                // Where no boot can be named, the folder must be on the
+                // disk before the marker vouches for it.
+                if (folderFilled->ok() && boot.isEmpty())
+                    folderFilled = filestore::syncFileSystem(workingFolder);
+            }
+            return *folderFilled;
+        };
+        const Result<void> archived = persistence::writeProjectBundle(
+            files, workingFolder, { QStringLiteral("assets") }, filePath, packedDigest, replacement, waitForFolder);
+        const Result<void> folderDone = waitForFolder();
+        return archived.ok() ? folderDone : archived;
     });
+    if (packed.ok() && unsyncedBootId)
+        *unsyncedBootId = boot;
+    return packed;
 }
 
 } // namespace iw::app::workspace

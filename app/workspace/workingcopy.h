@@ -58,6 +58,11 @@ struct WorkingCopy
     // reading its directory again; null when it is not laid out as this
     // program writes (see persistence::archiveLayout).
     std::shared_ptr<const persistence::ArchiveLayout> fileLayout;
+    // The boot in which files of the folder were written without a sync, as
+    // its marker notes it (WorkingCopyMarker::unsyncedBootId); empty when
+    // they are all on the disk. Every later marker of the folder keeps it
+    // until the folder is synced whole.
+    QString unsyncedBootId;
 };
 
 // Beside each working folder: the file it belongs to, what the file and the
@@ -74,7 +79,14 @@ struct WorkingCopy
 // the file ended and its directory started before, and that directory's
 // digest (pendingAppendFrom, pendingAppendToDigest), so that an open after a
 // kill cuts an unfinished append back (see
-// persistence::truncateUnfinishedAppend).
+// persistence::truncateUnfinishedAppend). unsyncedBootId names the boot
+// (filestore::bootId) in which files of the folder were written without
+// waiting for the disk, empty once they are all on it: in that boot the
+// folder is what it was written as; after another boot a crash may have cut
+// its files short, so the marker vouches for nothing in it: the folder is
+// compared with the file byte for byte, and one that differs is backed up
+// and unpacked from the file anew, never taken for unsaved work. Markers
+// without it are of folders whose files were synced.
 struct WorkingCopyMarker
 {
     QString bundlePath;
@@ -84,6 +96,7 @@ struct WorkingCopyMarker
     QString pendingDirectoryDigest = QString();
     persistence::BundleAppendPoint pendingAppendFrom = {};
     QString pendingAppendToDigest = QString();
+    QString unsyncedBootId = QString();
 };
 
 // A digest of the stamps of every file of a folder's snapshots (path, size,
@@ -225,12 +238,21 @@ core::foundation::Result<OpenedWorkingCopy> refreshWorkingCopy(
 core::foundation::Result<void> packWorkingCopy(const QString &workingFolder, const QString &filePath,
     const filestore::Snapshots *written = nullptr, const persistence::BundleReplacement *replacement = nullptr,
     QString *digest = nullptr);
-// The same for a working folder a Save As has just filled whole, with no
-// marker beside it yet (persistence::SaveOptions::freshFolder): the file is
-// packed from files, the bytes written into the folder, and from the media
-// carried into "assets/", without reading the folder back.
+// The same for a working folder a Save As is filling whole, with no marker
+// beside it yet (persistence::SaveOptions::freshFolder), whose data files a
+// save noted in written without writing them
+// (persistence::SaveOptions::deferFreshWrites): they are written into the
+// folder (persistence::writeFreshFiles, their stamps into written) while the
+// file is packed from their bytes and from the media already carried into
+// "assets/". The file is on the disk when this returns; the folder, a copy
+// of it, is not waited for where the system names its boot: the marker
+// notes the boot instead (WorkingCopyMarker::unsyncedBootId), and
+// unsyncedBootId receives it (empty when the folder was synced). The file
+// takes the old one's place only once the folder is written whole: when
+// either write fails, the file there stays as it was, no marker is written,
+// and the file's failure is the one reported.
 core::foundation::Result<void> packFreshWorkingCopy(const QString &workingFolder, const QString &filePath,
-    const QMap<QString, QByteArray> &files, const persistence::BundleReplacement *replacement = nullptr,
-    QString *digest = nullptr);
+    filestore::Snapshots &written, const persistence::BundleReplacement *replacement = nullptr,
+    QString *digest = nullptr, QString *unsyncedBootId = nullptr);
 
 } // namespace iw::app::workspace

@@ -256,6 +256,7 @@ Result<std::unique_ptr<Workspace>> Workspace::open(const QString &path, const Wo
         workspace->m_bundleStampTakenAtNs = filestore::stampClockNs();
         workspace->m_bundleDigest = copy.copy.fileDigest;
         workspace->m_bundleLayout = copy.copy.fileLayout;
+        workspace->m_unsyncedBootId = copy.copy.unsyncedBootId;
         workspace->m_folderClaim = std::move(copy.claim.lock);
         workspace->mountLibraries();
         return workspace;
@@ -551,6 +552,9 @@ struct Workspace::PlanWrite
     filestore::FileStamp bundleStamp;
     QString bundleDigest;
     std::shared_ptr<const persistence::ArchiveLayout> bundleLayout;
+    // The working folder, left unsynced before, was synced whole and its
+    // marker no longer names a boot.
+    bool folderSynced = false;
     filestore::Snapshots packedPending;
     // Files written outside saves that were gone again when the file was
     // packed, and so were taken out of it.
@@ -571,6 +575,7 @@ struct Workspace::BundleTarget
     qint64 stampTakenAtNs = 0;
     QString digest;
     std::shared_ptr<const persistence::ArchiveLayout> layout;
+    QString unsyncedBootId;
     QStringList pending;
     // The workspace's stamp tables, shared: the target is gone before the
     // workspace takes in what the save wrote, so that taking it in does not
@@ -619,6 +624,7 @@ Workspace::BundleTarget Workspace::bundleTarget() const
     target.stampTakenAtNs = m_bundleStampTakenAtNs;
     target.digest = m_bundleDigest;
     target.layout = m_bundleLayout;
+    target.unsyncedBootId = m_unsyncedBootId;
     for (const QString &path : m_pendingBundlePaths)
         target.pending.append(path);
     target.textStamps = m_textStamps;
@@ -679,6 +685,24 @@ Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persis
         else
             write.packedPending.hashes.insert(
                 path, QString::fromLatin1(QCryptographicHash::hash(read.bytes, QCryptographicHash::Sha1).toHex()));
+    }
+
+    // The writer's edits go into a folder the next open trusts: an OS
+    // crash that leaves them there and not in the file must find a folder
+    // whose differences are restored into the file, not backed up as the
+    // crash's doing. One left unsynced is synced whole first, and its
+    // marker, as it stands, then names no boot.
+    QString unsyncedBoot = target.unsyncedBootId;
+    if (!unsyncedBoot.isEmpty() && !plan.steps.empty()) {
+        if (Result<void> synced = filestore::syncFileSystem(target.folder); !synced.ok())
+            return synced;
+        if (std::optional<WorkingCopyMarker> marker = readWorkingCopyMarker(target.folder)) {
+            marker->unsyncedBootId.clear();
+            if (Result<void> marked = writeWorkingCopyMarker(target.folder, *marker); !marked.ok())
+                return marked;
+        }
+        write.folderSynced = true;
+        unsyncedBoot.clear();
     }
 
     // Swapped in only over the very file opened above.
@@ -783,6 +807,8 @@ Result<void> Workspace::writeBundlePlan(const BundleTarget &target, const persis
         marker.bundlePath = destination;
         marker.directoryDigest = write.bundleDigest;
         marker.folderDigest = sums.digest();
+        // Only the files written now were synced, unless the whole folder was.
+        marker.unsyncedBootId = unsyncedBoot;
         followed = writeWorkingCopyMarker(target.folder, marker);
     }
     if (!followed.ok()) {
@@ -821,6 +847,10 @@ std::optional<Result<void>> Workspace::saveChanges()
 Result<void> Workspace::takeInCommit(
     const persistence::SavePlan &plan, const PlanWrite &write, const Result<void> &committed, bool changedMeanwhile)
 {
+    // Whatever became of the save, the folder is on the disk: later
+    // markers name no boot.
+    if (write.folderSynced)
+        m_unsyncedBootId.clear();
     if (isBundled() && !write.bundleWritten) {
         // Nothing reached the file: only a plan that had nothing to write
         // moves the records (objects changed and changed back).
@@ -1158,6 +1188,8 @@ Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundl
     options.syncEachFile = bundleFilePath.isEmpty();
     freshFolder = freshFolder && !bundleFilePath.isEmpty() && folderPath != m_folderPath;
     options.freshFolder = freshFolder;
+    // Its files are written while the file is packed.
+    options.deferFreshWrites = freshFolder;
     if (folderPath == m_folderPath) {
         options.knownTexts = &m_textSnapshot;
         options.knownStamps = &m_textStamps;
@@ -1189,6 +1221,7 @@ Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundl
     }
     filestore::FileStamp bundleStamp;
     QString bundleDigest;
+    QString unsyncedBootId;
     if (!bundleFilePath.isEmpty()) {
         // The project's own file is replaced only while it is the one this
         // program last read or wrote; a Save As replaces what the writer chose.
@@ -1198,10 +1231,7 @@ Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundl
         if (freshFolder) {
             // The written texts are still held as written (they are compressed
             // only when they become the snapshot): the bytes are shared, not copied.
-            QMap<QString, QByteArray> files;
-            for (auto it = written.texts.cbegin(); it != written.texts.cend(); ++it)
-                files.insert(it.key(), it->bytes());
-            packed = packFreshWorkingCopy(folderPath, bundleFilePath, files, checked, &bundleDigest);
+            packed = packFreshWorkingCopy(folderPath, bundleFilePath, written, checked, &bundleDigest, &unsyncedBootId);
         } else {
             packed = packWorkingCopy(folderPath, bundleFilePath, &written, checked, &bundleDigest);
         }
@@ -1222,6 +1252,7 @@ Result<void> Workspace::saveInto(const QString &folderPath, const QString &bundl
     m_bundleStamp = bundleStamp;
     m_bundleStampTakenAtNs = filestore::stampClockNs();
     m_bundleDigest = bundleDigest;
+    m_unsyncedBootId = unsyncedBootId;
     m_bundleLayout.reset();
     m_pendingBundlePaths.clear();
     m_capturedBases.clear();
@@ -1250,6 +1281,7 @@ Result<void> Workspace::markWorkingFolder() const
     marker.bundlePath = m_bundleFilePath;
     marker.directoryDigest = m_bundleDigest;
     marker.folderDigest = stampSums().digest();
+    marker.unsyncedBootId = m_unsyncedBootId;
     return writeWorkingCopyMarker(m_folderPath, marker);
 }
 
@@ -1390,6 +1422,7 @@ Result<void> Workspace::reloadBundle(
     m_bundleStampTakenAtNs = filestore::stampClockNs();
     m_bundleDigest = refreshed->copy.fileDigest;
     m_bundleLayout = refreshed->copy.fileLayout;
+    m_unsyncedBootId = refreshed->copy.unsyncedBootId;
     m_pendingBundlePaths.clear();
     adoptWholeProject(std::move(refreshed->project), std::move(refreshed->report), std::move(refreshed->snapshots));
     return {};

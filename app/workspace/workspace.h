@@ -461,7 +461,9 @@ private:
     static core::foundation::Result<void> writePlan(const QString &folder, const persistence::SavePlan &plan,
         const filestore::TextSnapshot &texts, const filestore::StampSnapshot &stamps, PlanWrite &write);
     // The same for a single-file project: the archive, then its working
-    // folder and marker. Touches only those and write.
+    // folder and marker; a folder left unsynced (target.unsyncedBootId) is
+    // synced first when the plan changes it (write.folderSynced). Touches
+    // only those and write.
     struct BundleTarget;
     static core::foundation::Result<void> writeBundlePlan(
         const BundleTarget &target, const persistence::SavePlan &plan, PlanWrite &write);
@@ -528,6 +530,10 @@ private:
     qint64 m_bundleStampTakenAtNs = 0;
     // Its directory digest (persistence::ArchiveFile::directoryDigest).
     QString m_bundleDigest;
+    // The boot in which files of the working folder were written without a
+    // sync (WorkingCopy::unsyncedBootId): every marker written keeps it
+    // until a save syncs the folder whole.
+    QString m_unsyncedBootId;
     // Where its entries lie (null when unknown): a save from a file whose
     // stamp still vouches for it copies them without reading the directory
     // again. A file another program changed since is never taken by this:

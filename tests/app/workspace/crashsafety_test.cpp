@@ -5,10 +5,12 @@
 #include "core/project/objectcommands.h"
 #include "core/project/project.h"
 #include "support/appfixture.h"
+#include "support/bundlefiles.h"
 #include "support/testchild.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
@@ -20,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 // Kills a process in the middle of saving and checks that nothing is ever
 // left half written: every file holds its old or its new content, and a
@@ -123,6 +126,21 @@ TEST(DISABLED_CrashChild, Run)
     iw::test::ensureApplication();
     const QString mode = qEnvironmentVariable("IW_CRASH_MODE");
     const QString path = qEnvironmentVariable("IW_CRASH_PATH");
+    if (mode == QStringLiteral("save-as")) {
+        // Each round the folder project, opened afresh and retagged, saved
+        // as a file beside it.
+        const QString file = path + QStringLiteral(".inkwarden");
+        for (int round = 0;; ++round) {
+            auto source = Workspace::open(path);
+            ASSERT_TRUE(source.ok());
+            retagAll(*source.value(), payload(QString::number(round)));
+            std::printf("saving %d\n", round);
+            std::fflush(stdout);
+            ASSERT_TRUE(source.value()->saveAs(file).ok());
+            std::printf("saved %d\n", round);
+            std::fflush(stdout);
+        }
+    }
     auto opened = Workspace::open(path);
     ASSERT_TRUE(opened.ok());
     Workspace &ws = *opened.value();
@@ -167,6 +185,46 @@ TEST(CrashSafety, KilledFolderSaveLeavesEveryFileWhole)
         const QJsonDocument project
             = QJsonDocument::fromJson(iw::test::readFile(QDir(folder).filePath(QStringLiteral("project.json"))));
         EXPECT_TRUE(project.isObject());
+    }
+    EXPECT_EQ(insideASave, 6);
+}
+
+// A Save As of a folder project into a file, killed anywhere, leaves no file
+// or a whole one of one round; the next open of it works in a folder that
+// holds exactly the file, whatever the kill left of the folder being filled.
+TEST(CrashSafety, KilledSaveAsLeavesNoFileOrAWholeOne)
+{
+    iw::test::TemporaryUserData userData;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Novel"));
+    ASSERT_TRUE(makeProject()->saveAsFolder(folder).ok());
+    const QString file = folder + QStringLiteral(".inkwarden");
+    int insideASave = 0;
+    for (int attempt = 0; attempt < 30 && insideASave < 6; ++attempt) {
+        insideASave += killInsideASave(startChild(QStringLiteral("save-as"), folder), 60);
+        if (!QFileInfo::exists(file))
+            continue;
+        const auto texts = persistence::readBundleEntries(iw::test::readFile(file));
+        ASSERT_TRUE(texts.has_value()) << "attempt " << attempt;
+        std::set<QString> rounds;
+        int objects = 0;
+        for (auto it = texts->cbegin(); it != texts->cend(); ++it) {
+            if (!it.key().startsWith(QStringLiteral("objects/")))
+                continue;
+            ++objects;
+            rounds.insert(QJsonDocument::fromJson(it.value().toUtf8())
+                              .object()
+                              .value(QStringLiteral("tags"))
+                              .toArray()
+                              .at(0)
+                              .toString());
+        }
+        EXPECT_EQ(objects, kObjects);
+        EXPECT_EQ(rounds.size(), 1u);
+        auto reopened = Workspace::open(file);
+        ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
+        expectWholeObjectFiles(reopened.value()->folderPath());
+        iw::test::expectFileHoldsFolder(file, reopened.value()->folderPath());
     }
     EXPECT_EQ(insideASave, 6);
 }

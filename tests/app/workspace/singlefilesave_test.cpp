@@ -1,4 +1,5 @@
 #include "app/filestore/changedetection.h"
+#include "app/filestore/savefile.h"
 #include "app/persistence/bundle.h"
 #include "app/workspace/workingcopy.h"
 #include "app/workspace/workspace.h"
@@ -532,4 +533,184 @@ TEST(SingleFileSave, WorkingFolderCutShortIsNeverPackedIntoTheFile)
     EXPECT_TRUE(QFileInfo(reopened.value()->recoveryBackupPath()).isFile());
     EXPECT_EQ(readFile(p.file), before);
     EXPECT_EQ(reopened.value()->project().object(p.ids[3])->tags(), std::set<QString> { QStringLiteral("start") });
+}
+
+// A Save As fills the new working folder without waiting for the disk: its
+// marker names the boot, and only that boot trusts the folder's stamps or
+// takes what differs in it for the writer's unsaved work. After another boot
+// (a power loss may have emptied files whose stamps still look right) the
+// file's content wins and the folder is kept in a backup.
+TEST(WorkingCopyUnsynced, OnlyTheBootThatWroteTheFolderTrustsIt)
+{
+    if (filestore::bootId().isEmpty())
+        GTEST_SKIP() << "the system names no boot";
+    enum class Damage { none, emptiedAsMarked, edited };
+    struct Case
+    {
+        const char *name;
+        Damage damage;
+        bool sameBoot;
+        workspace::WorkingCopyRecovery recovery;
+        const char *tag; // the damaged object's tag once opened, and in the file
+    };
+    using Recovery = workspace::WorkingCopyRecovery;
+    const Case cases[] = {
+        { "untouched, same boot", Damage::none, true, Recovery::reusedCopy, "start" },
+        { "untouched, another boot", Damage::none, false, Recovery::reusedCopy, "start" },
+        { "emptied, stamps as marked, another boot", Damage::emptiedAsMarked, false, Recovery::replacedStaleCopy,
+            "start" },
+        { "edited, same boot", Damage::edited, true, Recovery::restoredUnsavedChanges, "folder" },
+        { "edited, another boot", Damage::edited, false, Recovery::replacedStaleCopy, "start" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SingleFileProject p;
+        const QString folder = p.ws->folderPath();
+        p.ws.reset();
+        std::optional<workspace::WorkingCopyMarker> marker = workspace::readWorkingCopyMarker(folder);
+        ASSERT_TRUE(marker.has_value());
+        ASSERT_EQ(marker->unsyncedBootId, filestore::bootId());
+        const QString damaged = QDir(folder).filePath(entryOf(p.ids[2]));
+        const QByteArray original = readFile(damaged);
+        if (c.damage == Damage::emptiedAsMarked) {
+            // As a crash leaves a file whose size reached the disk and whose
+            // bytes did not; the marker's digest is made to match, as it
+            // would when the stamps came through.
+            writeFile(damaged, QByteArray(original.size(), '\0'));
+            const filestore::Snapshots stamps = filestore::stampFolder(folder);
+            marker->folderDigest = workspace::folderStampsDigest(stamps.textStamps, stamps.hashStamps);
+        } else if (c.damage == Damage::edited) {
+            QByteArray edited = original;
+            edited.replace("\"start\"", "\"folder\"");
+            ASSERT_NE(edited, original);
+            writeFile(damaged, edited);
+        }
+        if (!c.sameBoot)
+            marker->unsyncedBootId = QStringLiteral("00000000-0000-0000-0000-000000000000");
+        ASSERT_TRUE(workspace::writeWorkingCopyMarker(folder, *marker).ok());
+        const QByteArray fileBefore = readFile(p.file);
+
+        auto reopened = Workspace::open(p.file);
+        ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
+        Workspace &ws = *reopened.value();
+        EXPECT_EQ(ws.workingCopyRecovery(), c.recovery);
+        EXPECT_EQ(ws.project().object(p.ids[2])->tags(), std::set<QString> { QString::fromLatin1(c.tag) });
+        const bool replaced = c.recovery == Recovery::replacedStaleCopy;
+        if (replaced) {
+            // Nothing lost: the folder as it was is in the backup.
+            EXPECT_TRUE(QFileInfo(ws.recoveryBackupPath()).isFile());
+            EXPECT_EQ(readFile(p.file), fileBefore);
+        }
+        expectFileHoldsFolder(p.file, ws.folderPath());
+        // A folder unpacked anew is unsynced again; one read back whole
+        // after another boot is what the disk holds.
+        const std::optional<workspace::WorkingCopyMarker> after = workspace::readWorkingCopyMarker(ws.folderPath());
+        ASSERT_TRUE(after.has_value());
+        EXPECT_EQ(after->unsyncedBootId, c.sameBoot || replaced ? filestore::bootId() : QString());
+    }
+}
+
+// Markers written after a Save As keep saying that the folder was not
+// synced (an open that reuses it writes one too) until a save writes the
+// writer's edits into it: that save, on either path, syncs the folder first
+// and its marker names no boot, nor does any later one, also of a save that
+// only packs a file written outside saves.
+TEST(WorkingCopyUnsynced, ASaveThatWritesIntoTheFolderSyncsItFirst)
+{
+    if (filestore::bootId().isEmpty())
+        GTEST_SKIP() << "the system names no boot";
+    struct Case
+    {
+        const char *name;
+        std::function<foundation::Result<void>(Workspace &)> save;
+    };
+    const Case cases[] = {
+        { "save", [](Workspace &ws) { return ws.save(); } },
+        { "save on a worker",
+            [](Workspace &ws) {
+                EXPECT_FALSE(ws.startSave(nullptr).has_value());
+                return ws.finishSave().value_or(foundation::Error(QStringLiteral("no save ran")));
+            } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SingleFileProject p;
+        const QString folder = p.ws->folderPath();
+        const auto markedBoot = [&] {
+            const std::optional<workspace::WorkingCopyMarker> marker = workspace::readWorkingCopyMarker(folder);
+            EXPECT_TRUE(marker.has_value());
+            return marker ? marker->unsyncedBootId : QStringLiteral("no marker");
+        };
+        EXPECT_EQ(p.ws->workingCopyRecovery(), workspace::WorkingCopyRecovery::reusedCopy);
+        EXPECT_EQ(markedBoot(), filestore::bootId());
+
+        setEntityTag(*p.ws, p.ids[0], QStringLiteral("edited"));
+        ASSERT_TRUE(c.save(*p.ws).ok());
+        EXPECT_EQ(markedBoot(), QString());
+        expectFileHoldsFolder(p.file, folder);
+
+        const QString media = QStringLiteral("assets/map.png");
+        writeFile(QDir(folder).filePath(media), QByteArray("\x89PNG map"));
+        p.ws->adoptWrittenFile(media);
+        ASSERT_TRUE(c.save(*p.ws).ok());
+        EXPECT_EQ(markedBoot(), QString());
+        setEntityTag(*p.ws, p.ids[1], QStringLiteral("edited"));
+        ASSERT_TRUE(c.save(*p.ws).ok());
+        EXPECT_EQ(markedBoot(), QString());
+        expectFileHoldsFolder(p.file, folder);
+    }
+}
+
+// An OS crash during a save after a Save As, once the edit is in the folder
+// and before the file has it: the marker is the one from before the save as
+// the save's first step leaves it (without the boot). The next boot's open
+// restores the edit into the file; had the marker kept the boot, the folder
+// would only be backed up.
+TEST(WorkingCopyUnsynced, EditInTheFolderAfterACrashIsRestoredIntoTheFile)
+{
+    if (filestore::bootId().isEmpty())
+        GTEST_SKIP() << "the system names no boot";
+    struct Case
+    {
+        const char *name;
+        bool bootDropped;
+        workspace::WorkingCopyRecovery recovery;
+        const char *tag; // the edited object's tag once opened, and in the file
+    };
+    using Recovery = workspace::WorkingCopyRecovery;
+    const Case cases[] = {
+        { "marker as the save's first step leaves it", true, Recovery::restoredUnsavedChanges, "edited" },
+        { "marker still naming a boot", false, Recovery::replacedStaleCopy, "start" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SingleFileProject p;
+        const QString folder = p.ws->folderPath();
+        std::optional<workspace::WorkingCopyMarker> marker = workspace::readWorkingCopyMarker(folder);
+        ASSERT_TRUE(marker.has_value());
+        ASSERT_EQ(marker->unsyncedBootId, filestore::bootId());
+        const QByteArray fileBefore = readFile(p.file);
+        // The save itself writes the folder; the crash then takes back the
+        // file and the markers that followed the first step.
+        setEntityTag(*p.ws, p.ids[2], QStringLiteral("edited"));
+        ASSERT_TRUE(p.ws->save().ok());
+        p.ws.reset();
+        writeFile(p.file, fileBefore);
+        // As a crash in the boot that left the folder unsynced leaves it.
+        marker->unsyncedBootId = c.bootDropped ? QString() : QStringLiteral("00000000-0000-0000-0000-000000000000");
+        ASSERT_TRUE(workspace::writeWorkingCopyMarker(folder, *marker).ok());
+
+        auto reopened = Workspace::open(p.file);
+        ASSERT_TRUE(reopened.ok()) << reopened.message().toStdString();
+        Workspace &ws = *reopened.value();
+        EXPECT_EQ(ws.workingCopyRecovery(), c.recovery);
+        const std::set<QString> tag { QString::fromLatin1(c.tag) };
+        EXPECT_EQ(ws.project().object(p.ids[2])->tags(), tag);
+        EXPECT_TRUE(
+            p.entries().value(entryOf(p.ids[2])).contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(c.tag))));
+        if (!c.bootDropped) {
+            EXPECT_TRUE(QFileInfo(ws.recoveryBackupPath()).isFile());
+        }
+        expectFileHoldsFolder(p.file, ws.folderPath());
+    }
 }
