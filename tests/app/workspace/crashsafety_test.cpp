@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 // Kills a process in the middle of saving and checks that nothing is ever
 // left half written: every file holds its old or its new content, and a
@@ -189,6 +190,30 @@ TEST(CrashSafety, KilledFolderSaveLeavesEveryFileWhole)
     EXPECT_EQ(insideASave, 6);
 }
 
+namespace {
+
+// The object files of an archive's entries, and the rounds of retagging
+// they hold (each object's first tag).
+std::pair<int, std::set<QString>> objectRounds(const QMap<QString, QString> &texts)
+{
+    std::set<QString> rounds;
+    int objects = 0;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        if (!it.key().startsWith(QStringLiteral("objects/")))
+            continue;
+        ++objects;
+        rounds.insert(QJsonDocument::fromJson(it.value().toUtf8())
+                          .object()
+                          .value(QStringLiteral("tags"))
+                          .toArray()
+                          .at(0)
+                          .toString());
+    }
+    return { objects, rounds };
+}
+
+} // namespace
+
 // A Save As of a folder project into a file, killed anywhere, leaves no file
 // or a whole one of one round; the next open of it works in a folder that
 // holds exactly the file, whatever the kill left of the folder being filled.
@@ -206,19 +231,7 @@ TEST(CrashSafety, KilledSaveAsLeavesNoFileOrAWholeOne)
             continue;
         const auto texts = persistence::readBundleEntries(iw::test::readFile(file));
         ASSERT_TRUE(texts.has_value()) << "attempt " << attempt;
-        std::set<QString> rounds;
-        int objects = 0;
-        for (auto it = texts->cbegin(); it != texts->cend(); ++it) {
-            if (!it.key().startsWith(QStringLiteral("objects/")))
-                continue;
-            ++objects;
-            rounds.insert(QJsonDocument::fromJson(it.value().toUtf8())
-                              .object()
-                              .value(QStringLiteral("tags"))
-                              .toArray()
-                              .at(0)
-                              .toString());
-        }
+        const auto [objects, rounds] = objectRounds(*texts);
         EXPECT_EQ(objects, kObjects);
         EXPECT_EQ(rounds.size(), 1u);
         auto reopened = Workspace::open(file);
@@ -248,19 +261,7 @@ void expectKilledBundleSavesLeaveWholeArchives(const QString &mode, size_t first
         // the first holds one round of retagging. (A later one may hold a
         // folder that a kill left part-saved and the reopen restored into
         // the file: each object file is still whole.)
-        std::set<QString> rounds;
-        int objects = 0;
-        for (auto it = texts->cbegin(); it != texts->cend(); ++it) {
-            if (!it.key().startsWith(QStringLiteral("objects/")))
-                continue;
-            ++objects;
-            rounds.insert(QJsonDocument::fromJson(it.value().toUtf8())
-                              .object()
-                              .value(QStringLiteral("tags"))
-                              .toArray()
-                              .at(0)
-                              .toString());
-        }
+        const auto [objects, rounds] = objectRounds(*texts);
         EXPECT_EQ(objects, kObjects);
         if (attempt == 0) {
             EXPECT_LE(rounds.size(), firstRounds);
